@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Fresh machine to a running game: installs packages, builds optimised, starts Quorvane.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+build=${QV_PLAY_BUILD_DIR:-build/release}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target quorvane
+exec "$build/quorvane" "$@"
