@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libopenal-dev libstb-dev nlohmann-json3-dev
   zlib1g-dev libglm-dev libfmt-dev libimgui-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libvorbis-dev
   fonts-wqy-microhei
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
 )
