@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libepoxy-dev libopenal-dev libstb-dev nlohmann-json3-dev
-  zlib1g-dev libglm-dev libfmt-dev libimgui-dev libfreetype-dev
+  zlib1g-dev libminizip-dev libglm-dev libfmt-dev libimgui-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libvorbis-dev
   fonts-wqy-microhei

@@ -1,0 +1,50 @@
+#pragma once
+// In-memory gzip (deflate inside) for the save and replay files, and
+// single-entry zip archives. Decompression never throws: damaged input gives
+// an absent result and, in the forms with a message, the reason.
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class ZipCodec {
+ public:
+  // One gzip member. level 0..9 (-1 is zlib's default); any other level
+  // throws std::invalid_argument.
+  static Bytes GzipBytes(const Bytes& bytes, int level);
+  // The same from the stream's current position to its end; the result reads
+  // from its start.
+  static std::stringstream GzipStream(std::istream& input, int level);
+
+  static std::optional<Bytes> GunzipBytes(const Bytes& bytes);
+  static std::optional<Bytes> GunzipBytes(const Bytes& bytes, std::optional<std::string>& message);
+  static std::optional<Bytes> GunzipBytes(const std::optional<Bytes>& bytes);
+  static std::optional<Bytes> GunzipBytes(const std::optional<Bytes>& bytes,
+                                          std::optional<std::string>& message);
+
+  // One entry, dated now, its name stored as UTF-8.
+  static Bytes ZipBytes(const Bytes& bytes, const std::string& entryName, int level);
+
+  // Data of the first entry with a non-empty file name (folders are skipped).
+  static std::optional<Bytes> UnzipBytes(const Bytes& bytes);
+  static std::optional<Bytes> UnzipBytes(const Bytes& bytes, std::optional<std::string>& message);
+  static std::optional<Bytes> UnzipBytes(const std::optional<Bytes>& bytes);
+  static std::optional<Bytes> UnzipBytes(const std::optional<Bytes>& bytes,
+                                         std::optional<std::string>& message);
+
+  // Largest output one decompression may produce; beyond it the input counts
+  // as damaged, so a crafted file cannot exhaust memory.
+  static constexpr std::size_t kDefaultMaxOutput = std::size_t{256} << 20;
+  static void SetMaxOutputSize(std::size_t bytes);
+  static std::size_t MaxOutputSize();
+};
+
+}  // namespace qv
