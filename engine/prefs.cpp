@@ -1,0 +1,185 @@
+#include "engine/prefs.h"
+
+#include "engine/files.h"
+#include "engine/log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <variant>
+
+namespace eng {
+namespace {
+
+using Value = std::variant<int, std::string>;
+
+struct PrefsState {
+  std::mutex mutex;
+  bool loaded = false;
+  bool dirty = false;
+  std::map<std::string, Value, std::less<>> values;
+};
+
+PrefsState& State() {
+  static PrefsState s;
+  return s;
+}
+
+// Keeps a copy of a file we could not fully use next to it.
+void SetAside(const std::string& path, bool move) {
+  std::string bad = path + std::string(PlayerPrefs::kDamagedSuffix);
+  std::error_code ec;
+  if (move)
+    std::filesystem::rename(path, bad, ec);
+  else
+    std::filesystem::copy_file(path, bad, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) Log::Error("PlayerPrefs: cannot keep the damaged file as {0}: {1}", bad, ec.message());
+}
+
+void LoadLocked(PrefsState& s) {
+  s.loaded = true;
+  s.dirty = false;
+  s.values.clear();
+  std::string path = PlayerPrefs::FilePath();
+  if (!Files::FileExists(path)) return;
+  auto text = Files::ReadText(path);
+  if (!text) {
+    Log::Error("PlayerPrefs: cannot read {0}; starting with defaults", path);
+    return;
+  }
+
+  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    Log::Error("PlayerPrefs: damaged file {0}, kept as {1}; starting with defaults", path,
+               std::string(PlayerPrefs::kDamagedSuffix));
+    SetAside(path, true);
+    return;
+  }
+
+  int skipped = 0;
+  for (auto& [key, v] : doc.items()) {
+    if (v.is_string()) {
+      s.values.emplace(key, v.get<std::string>());
+    } else if (v.is_number_integer()) {
+      auto n = v.get<long long>();
+      if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+        s.values.emplace(key, static_cast<int>(n));
+      else
+        ++skipped;
+    } else {
+      ++skipped;
+    }
+  }
+  if (skipped > 0) {
+    Log::Error("PlayerPrefs: {0} unusable entries in {1} ignored, file copied to {2}", skipped, path,
+               std::string(PlayerPrefs::kDamagedSuffix));
+    SetAside(path, false);
+  }
+}
+
+PrefsState& Loaded(std::unique_lock<std::mutex>& lock) {
+  PrefsState& s = State();
+  lock = std::unique_lock(s.mutex);
+  if (!s.loaded) LoadLocked(s);
+  return s;
+}
+
+}  // namespace
+
+std::string PlayerPrefs::FilePath() { return Files::DataRoot() + "/" + std::string(kFileName); }
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+  std::unique_lock<std::mutex> lock;
+  PrefsState& s = Loaded(lock);
+  auto it = s.values.find(key);
+  if (it == s.values.end()) return defaultValue;
+  if (auto* i = std::get_if<int>(&it->second)) return *i;
+  return defaultValue;
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+  std::unique_lock<std::mutex> lock;
+  PrefsState& s = Loaded(lock);
+  auto it = s.values.find(key);
+  if (it == s.values.end()) return std::string(defaultValue);
+  if (auto* str = std::get_if<std::string>(&it->second)) return *str;
+  return std::string(defaultValue);
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+  std::unique_lock<std::mutex> lock;
+  PrefsState& s = Loaded(lock);
+  auto it = s.values.find(key);
+  if (it != s.values.end() && it->second == Value(value)) return;
+  s.values.insert_or_assign(std::string(key), value);
+  s.dirty = true;
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+  std::unique_lock<std::mutex> lock;
+  PrefsState& s = Loaded(lock);
+  auto it = s.values.find(key);
+  if (it != s.values.end() && it->second == Value(std::string(value))) return;
+  s.values.insert_or_assign(std::string(key), std::string(value));
+  s.dirty = true;
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+  std::unique_lock<std::mutex> lock;
+  PrefsState& s = Loaded(lock);
+  return s.values.find(key) != s.values.end();
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+  std::unique_lock<std::mutex> lock;
+  PrefsState& s = Loaded(lock);
+  auto it = s.values.find(key);
+  if (it == s.values.end()) return;
+  s.values.erase(it);
+  s.dirty = true;
+}
+
+void PlayerPrefs::DeleteAll() {
+  std::unique_lock<std::mutex> lock;
+  PrefsState& s = Loaded(lock);
+  if (s.values.empty()) return;
+  s.values.clear();
+  s.dirty = true;
+}
+
+bool PlayerPrefs::Save() {
+  std::unique_lock<std::mutex> lock;
+  PrefsState& s = Loaded(lock);
+  if (!s.dirty) return true;
+  nlohmann::json doc = nlohmann::json::object();
+  for (auto& [key, v] : s.values) {
+    if (auto* i = std::get_if<int>(&v))
+      doc[key] = *i;
+    else
+      doc[key] = std::get<std::string>(v);
+  }
+  // Replace invalid UTF-8 rather than throw: a key typed on some keyboard
+  // must never stop the other preferences from being written.
+  std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  text.push_back('\n');
+  std::string error;
+  if (!Files::WriteText(FilePath(), text, &error)) {
+    Log::Error("PlayerPrefs: Save(): {0}", error);
+    return false;
+  }
+  s.dirty = false;
+  return true;
+}
+
+void PlayerPrefs::Reload() {
+  PrefsState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.loaded = false;
+  s.dirty = false;
+  s.values.clear();
+}
+
+}  // namespace eng
