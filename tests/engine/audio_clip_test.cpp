@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -111,6 +113,29 @@ TEST(AudioClip, UnreadableInputGivesNullAndALogLine) {
   eng::LogCapture cap;
   EXPECT_FALSE(eng::AudioClip::LoadFromFile("/nonexistent/dir/missing.ogg"));
   EXPECT_TRUE(cap.Contains("missing.ogg"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioClip, DecodesOnSeveralThreadsAtOnce) {
+  // Music is loaded off the main thread; the decoders must share no state.
+  const std::vector<std::uint8_t> ogg =
+      audio_test::OggVorbisBytes(22050, 1, audio_test::Sine(22050, 330.0, 22050, 0.4));
+  const std::vector<std::uint8_t> wav =
+      audio_test::WavBytes16(22050, 1, audio_test::ToPcm16(audio_test::Sine(22050, 330.0, 22050, 0.4)));
+  std::vector<std::thread> threads;
+  std::atomic<int> good{0};
+  for (int t = 0; t < 6; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 3; ++i) {
+        auto clip = eng::AudioClip::LoadFromMemory(t % 2 ? ogg : wav, "tone");
+        if (clip && clip->Samples() == 22050) ++good;
+      }
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(good.load(), 18);
 }
 
 }  // namespace
