@@ -1,0 +1,40 @@
+#pragma once
+// Components live on scene objects. Component is the bare base (no update
+// callbacks); Behaviour (behaviour.h) adds the enabled flag and the life cycle.
+
+#include "engine/object.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+ public:
+  GameObject* GetGameObject() const { return gameObject_; }
+  Transform* GetTransform() const;
+
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent() const;
+
+ protected:
+  Component() = default;
+
+  // Creation handler: runs inside AddComponent when the object is active in
+  // the hierarchy, otherwise when the object first becomes active.
+  virtual void Awake() {}
+  // Destruction handler: runs for every component whose Awake ran.
+  virtual void OnDestroy() {}
+
+ private:
+  friend class World;
+  friend class GameObject;
+  GameObject* gameObject_ = nullptr;
+  bool awoken_ = false;
+};
+
+}  // namespace eng

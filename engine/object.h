@@ -1,0 +1,86 @@
+#pragma once
+// Base of every engine object (scene objects and components), and the
+// generation-checked reference that reads as absent once its object is gone.
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+namespace eng {
+
+class Object {
+ public:
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object();
+
+  const std::string& GetName() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  // Unique for the life of the process; never reused.
+  std::uint64_t GetInstanceId() const { return (std::uint64_t(gen_) << 32) | slot_; }
+
+  // True once Destroy was called (the object may live until the end of the frame).
+  bool IsDestroying() const { return destroying_; }
+
+  std::uint32_t HandleSlot() const { return slot_; }
+  std::uint32_t HandleGeneration() const { return gen_; }
+
+ protected:
+  Object();
+
+ private:
+  friend class World;
+  std::string name_;
+  std::uint32_t slot_ = 0;
+  std::uint32_t gen_ = 0;
+  bool destroying_ = false;
+};
+
+namespace detail {
+// Resolves a (slot, generation) pair to the live object, or null.
+Object* ResolveHandle(std::uint32_t slot, std::uint32_t gen);
+}  // namespace detail
+
+// Weak reference to an Object or Component. Never dangles: once the object is
+// destroyed, Get() returns null. Cheap to copy; main thread only.
+template <typename T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) {  // NOLINT: implicit on purpose, like a pointer
+    if (p) {
+      slot_ = p->HandleSlot();
+      gen_ = p->HandleGeneration();
+    }
+  }
+  template <typename U, typename = std::enable_if_t<std::is_base_of_v<T, U>>>
+  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+
+  T* Get() const {
+    if (gen_ == 0) return nullptr;
+    return static_cast<T*>(detail::ResolveHandle(slot_, gen_));
+  }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool IsAlive() const { return Get() != nullptr; }
+  void Reset() { slot_ = gen_ = 0; }
+
+  // Identity comparison: two refs to the same (possibly dead) object are equal.
+  bool operator==(const Ref& o) const { return slot_ == o.slot_ && gen_ == o.gen_; }
+  bool operator==(const T* p) const { return Get() == p; }
+
+ private:
+  std::uint32_t slot_ = 0;
+  std::uint32_t gen_ = 0;
+};
+
+// Liveness test for a raw pointer kept across frames is impossible; hold a Ref.
+template <typename T>
+bool IsAlive(const Ref<T>& r) {
+  return r.IsAlive();
+}
+
+}  // namespace eng

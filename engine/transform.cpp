@@ -1,0 +1,218 @@
+#include "engine/transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace eng {
+namespace {
+
+constexpr float kDeg = 3.14159265358979323846f / 180.0f;
+
+float NormalizeDegrees(float a) {
+  a = std::fmod(a, 360.0f);
+  if (a < 0.0f) a += 360.0f;
+  if (a >= 360.0f) a -= 360.0f;
+  return a;
+}
+
+}  // namespace
+
+Quat Transform::EulerToQuat(const Vec3& d) {
+  Quat qy = glm::angleAxis(d.y * kDeg, Vec3(0, 1, 0));
+  Quat qx = glm::angleAxis(d.x * kDeg, Vec3(1, 0, 0));
+  Quat qz = glm::angleAxis(d.z * kDeg, Vec3(0, 0, 1));
+  return qy * qx * qz;
+}
+
+Vec3 Transform::QuatToEuler(const Quat& q) {
+  // R = Ry * Rx * Rz; glm matrices are column-major: m[col][row].
+  glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  float r12 = m[2][1];
+  float x = std::asin(std::clamp(-r12, -1.0f, 1.0f));
+  float y, z;
+  if (std::fabs(r12) < 0.9999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0.0f;
+  }
+  return {NormalizeDegrees(x / kDeg), NormalizeDegrees(y / kDeg), NormalizeDegrees(z / kDeg)};
+}
+
+void Transform::MarkDirty() {
+  if (dirty_) return;
+  dirty_ = true;
+  for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::SetLocalPosition(const Vec3& p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+void Transform::SetLocalRotation(const Quat& q) {
+  localRotation_ = q;
+  MarkDirty();
+}
+void Transform::SetLocalScale(const Vec3& s) {
+  localScale_ = s;
+  MarkDirty();
+}
+Vec3 Transform::GetLocalEulerAngles() const { return QuatToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+
+const Mat4& Transform::GetLocalToWorldMatrix() const {
+  if (dirty_) {
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.0f), localScale_);
+    world_ = parent_ ? parent_->GetLocalToWorldMatrix() * local : local;
+    dirty_ = false;
+  }
+  return world_;
+}
+
+Mat4 Transform::GetWorldToLocalMatrix() const { return glm::inverse(GetLocalToWorldMatrix()); }
+
+Vec3 Transform::GetPosition() const { return Vec3(GetLocalToWorldMatrix()[3]); }
+
+void Transform::SetPosition(const Vec3& p) {
+  SetLocalPosition(parent_ ? Vec3(parent_->GetWorldToLocalMatrix() * Vec4(p, 1.0f)) : p);
+}
+
+Quat Transform::GetRotation() const { return parent_ ? parent_->GetRotation() * localRotation_ : localRotation_; }
+
+void Transform::SetRotation(const Quat& q) {
+  SetLocalRotation(parent_ ? glm::inverse(parent_->GetRotation()) * q : q);
+}
+
+Vec3 Transform::GetEulerAngles() const { return QuatToEuler(GetRotation()); }
+void Transform::SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+
+Vec3 Transform::GetLossyScale() const { return parent_ ? parent_->GetLossyScale() * localScale_ : localScale_; }
+
+Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(GetLocalToWorldMatrix() * Vec4(p, 1.0f)); }
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(GetWorldToLocalMatrix() * Vec4(p, 1.0f)); }
+Vec3 Transform::TransformDirection(const Vec3& d) const { return GetRotation() * d; }
+Vec3 Transform::InverseTransformDirection(const Vec3& d) const { return glm::inverse(GetRotation()) * d; }
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= GetChildCount()) return nullptr;
+  return children_[static_cast<std::size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty() && cur) {
+    std::size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : cur->children_)
+      if (c->GetGameObject()->GetName() == part) {
+        next = c;
+        break;
+      }
+    cur = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(cur == this ? nullptr : cur);
+}
+
+int Transform::GetSiblingIndex() const {
+  if (parent_) {
+    const auto& list = parent_->children_;
+    return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+  }
+  Scene* s = GetGameObject()->GetScene();
+  if (!s) return 0;
+  const auto& roots = s->GetRootGameObjects();
+  auto it = std::find(roots.begin(), roots.end(), GetGameObject());
+  return static_cast<int>(it - roots.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (parent_) {
+    auto& list = parent_->children_;
+    std::erase(list, this);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+    return;
+  }
+  if (Scene* s = GetGameObject()->GetScene()) {
+    auto& roots = s->roots_;
+    std::erase(roots, GetGameObject());
+    index = std::clamp(index, 0, static_cast<int>(roots.size()));
+    roots.insert(roots.begin() + index, GetGameObject());
+  }
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Transform* Transform::GetRoot() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == other) return true;
+  return false;
+}
+
+void Transform::DetachFromParentList() {
+  if (parent_) std::erase(parent_->children_, this);
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  GameObject* go = GetGameObject();
+  if (parent && parent->IsChildOf(this)) {
+    Log::Error("Transform: cannot parent '{0}' under its own descendant '{1}'", go->GetName(),
+               parent->GetGameObject()->GetName());
+    return;
+  }
+  Vec3 worldPos = GetPosition();
+  Quat worldRot = GetRotation();
+  Vec3 worldScale = GetLossyScale();
+
+  Scene* oldScene = go->GetScene();
+  if (parent_)
+    DetachFromParentList();
+  else if (oldScene)
+    World::RemoveRoot(oldScene, go);
+
+  parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(this);
+    Scene* newScene = parent->GetGameObject()->GetScene();
+    if (newScene != oldScene) World::MoveToScene(go, newScene);
+  } else if (oldScene) {
+    World::AddRoot(oldScene, go);
+  }
+
+  if (worldPositionStays) {
+    if (parent) {
+      localPosition_ = Vec3(parent->GetWorldToLocalMatrix() * Vec4(worldPos, 1.0f));
+      localRotation_ = glm::inverse(parent->GetRotation()) * worldRot;
+      Vec3 ps = parent->GetLossyScale();
+      localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                         ps.z != 0 ? worldScale.z / ps.z : 0);
+    } else {
+      localPosition_ = worldPos;
+      localRotation_ = worldRot;
+      localScale_ = worldScale;
+    }
+  }
+  dirty_ = false;
+  MarkDirty();
+  World::RefreshActive(go);
+  OnParentChanged();
+}
+
+}  // namespace eng

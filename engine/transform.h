@@ -1,0 +1,81 @@
+#pragma once
+// Position, rotation and scale, local and world, in a parent-child hierarchy.
+// Euler angles are degrees applied z, then x, then y, as the game data assumes.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math_types.h"
+
+namespace eng {
+
+class Transform : public Component {
+ public:
+  Transform() = default;
+
+  Vec3 GetLocalPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vec3& p);
+  Quat GetLocalRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quat& q);
+  Vec3 GetLocalScale() const { return localScale_; }
+  void SetLocalScale(const Vec3& s);
+  Vec3 GetLocalEulerAngles() const;
+  void SetLocalEulerAngles(const Vec3& degrees);
+
+  Vec3 GetPosition() const;
+  void SetPosition(const Vec3& p);
+  Quat GetRotation() const;
+  void SetRotation(const Quat& q);
+  Vec3 GetEulerAngles() const;
+  void SetEulerAngles(const Vec3& degrees);
+  // World scale ignoring shear, like the usual "lossy scale".
+  Vec3 GetLossyScale() const;
+
+  const Mat4& GetLocalToWorldMatrix() const;
+  Mat4 GetWorldToLocalMatrix() const;
+  Vec3 TransformPoint(const Vec3& p) const;
+  Vec3 InverseTransformPoint(const Vec3& p) const;
+  Vec3 TransformDirection(const Vec3& d) const;
+  Vec3 InverseTransformDirection(const Vec3& d) const;
+  void Translate(const Vec3& worldDelta) { SetPosition(GetPosition() + worldDelta); }
+
+  Transform* GetParent() const { return parent_; }
+  // Re-parent; with worldPositionStays the world placement is kept, otherwise
+  // the local values are kept. A null parent makes the object a scene root.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int GetChildCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  // Finds a descendant by name or by a "a/b/c" path below this transform.
+  Transform* Find(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  Transform* GetRoot();
+  bool IsChildOf(const Transform* other) const;
+
+  static Quat EulerToQuat(const Vec3& degrees);
+  static Vec3 QuatToEuler(const Quat& q);
+
+ protected:
+  // Called after this transform's parent changed (RectTransform relayouts).
+  virtual void OnParentChanged() {}
+
+ private:
+  friend class World;
+  friend class GameObject;
+  void MarkDirty();
+  void DetachFromParentList();
+  void AttachToParent(Transform* parent, int index);
+
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 localScale_{1.0f};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  mutable Mat4 world_{1.0f};
+  mutable bool dirty_ = true;
+};
+
+}  // namespace eng

@@ -1,0 +1,544 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/log.h"
+
+namespace eng {
+namespace {
+
+struct Slot {
+  Object* object = nullptr;
+  std::uint32_t gen = 0;
+};
+
+struct WorldState {
+  std::vector<Slot> slots{Slot{}};  // slot 0 is never used
+  std::vector<std::uint32_t> freeSlots;
+
+  std::vector<Behaviour*> behaviours;  // creation order; null = removed
+  bool behavioursDirty = false;
+  std::vector<Ref<Object>> pendingDestroy;
+
+  int awakeSuspend = 0;
+  std::vector<Ref<GameObject>> awaitingAwake;
+
+  std::vector<std::unique_ptr<Scene>> scenes;
+  std::unique_ptr<Scene> persistent;
+  Scene* active = nullptr;
+  Scene* building = nullptr;  // scene a builder is filling
+  int nextSceneHandle = 1;
+};
+
+WorldState& W() {
+  static WorldState state;
+  return state;
+}
+
+template <typename Fn>
+void Guarded(Component* c, const char* what, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Error("{0} of '{1}' failed: {2}", what, c->GetGameObject() ? c->GetGameObject()->GetName() : "?", e.what());
+  } catch (...) {
+    Log::Error("{0} of '{1}' failed", what, c->GetGameObject() ? c->GetGameObject()->GetName() : "?");
+  }
+}
+
+template <typename Fn>
+void ForEachBehaviour(Fn&& fn) {
+  auto& list = W().behaviours;
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i];
+    if (b) fn(b);
+  }
+}
+
+}  // namespace
+
+namespace detail {
+Object* ResolveHandle(std::uint32_t slot, std::uint32_t gen) { return World::Resolve(slot, gen); }
+}  // namespace detail
+
+// ---------------------------------------------------------------- registry
+
+Object::Object() { World::Register(this); }
+Object::~Object() { World::Unregister(this); }
+
+void World::Register(Object* o) {
+  auto& w = W();
+  std::uint32_t slot;
+  if (!w.freeSlots.empty()) {
+    slot = w.freeSlots.back();
+    w.freeSlots.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(w.slots.size());
+    w.slots.push_back(Slot{});
+  }
+  Slot& s = w.slots[slot];
+  ++s.gen;
+  if (s.gen == 0) s.gen = 1;  // generation 0 means "no object"
+  s.object = o;
+  o->slot_ = slot;
+  o->gen_ = s.gen;
+}
+
+void World::Unregister(Object* o) {
+  auto& w = W();
+  if (o->slot_ == 0 || o->slot_ >= w.slots.size()) return;
+  Slot& s = w.slots[o->slot_];
+  if (s.object != o) return;
+  s.object = nullptr;
+  w.freeSlots.push_back(o->slot_);
+  o->slot_ = 0;
+}
+
+Object* World::Resolve(std::uint32_t slot, std::uint32_t gen) {
+  auto& w = W();
+  if (slot == 0 || slot >= w.slots.size()) return nullptr;
+  const Slot& s = w.slots[slot];
+  return s.gen == gen ? s.object : nullptr;
+}
+
+// ---------------------------------------------------------------- life cycle
+
+bool World::AwakeSuspended() { return W().awakeSuspend > 0; }
+void World::SuspendAwake() { ++W().awakeSuspend; }
+
+void World::ResumeAwake() {
+  auto& w = W();
+  if (--w.awakeSuspend > 0) return;
+  auto pending = std::move(w.awaitingAwake);
+  w.awaitingAwake.clear();
+  for (auto& ref : pending)
+    if (GameObject* go = ref.Get(); go && go->ActiveInHierarchy()) DeliverActivation(go);
+}
+
+void World::RememberForAwake(GameObject* go) { W().awaitingAwake.emplace_back(go); }
+
+void World::ComponentAttached(GameObject* go, Component* c) {
+  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    b->listIndex_ = static_cast<std::int32_t>(W().behaviours.size());
+    W().behaviours.push_back(b);
+  }
+  if (!go->ActiveInHierarchy()) return;
+  if (AwakeSuspended()) {
+    RememberForAwake(go);
+    return;
+  }
+  Ref<Component> ref(c);
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    Guarded(c, "Awake", [&] { c->Awake(); });
+  }
+  if (auto* b = dynamic_cast<Behaviour*>(ref.Get()); b && b->enabled_ && !b->enableDelivered_ && go->ActiveInHierarchy()) {
+    b->enableDelivered_ = true;
+    Guarded(b, "OnEnable", [&] { b->OnEnable(); });
+  }
+}
+
+// Awake (once) and OnEnable for the components of one object, in order.
+void World::DeliverActivation(GameObject* go) {
+  Ref<GameObject> self(go);
+  for (std::size_t i = 0; i < go->components_.size(); ++i) {
+    Ref<Component> ref(go->components_[i]);
+    Component* c = ref.Get();
+    if (!c || c->IsDestroying()) continue;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      Guarded(c, "Awake", [&] { c->Awake(); });
+      if (!self || !go->ActiveInHierarchy()) return;
+    }
+    auto* b = dynamic_cast<Behaviour*>(ref.Get());
+    if (b && b->enabled_ && !b->enableDelivered_) {
+      b->enableDelivered_ = true;
+      Guarded(b, "OnEnable", [&] { b->OnEnable(); });
+      if (!self || !go->ActiveInHierarchy()) return;
+    }
+  }
+}
+
+void World::DeliverDeactivation(GameObject* go) {
+  for (std::size_t i = 0; i < go->components_.size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(go->components_[i]);
+    if (b && b->enableDelivered_) {
+      b->enableDelivered_ = false;
+      Routines::StopAll(b);
+      Guarded(b, "OnDisable", [&] { b->OnDisable(); });
+    }
+  }
+}
+
+// Recomputes active-in-hierarchy for go and its subtree and delivers the
+// callbacks of every change.
+void World::RefreshActive(GameObject* go) {
+  Transform* parent = go->transform_->GetParent();
+  bool parentActive = parent ? parent->GetGameObject()->activeInHierarchy_ : true;
+  bool now = parentActive && go->activeSelf_;
+  if (now == go->activeInHierarchy_) return;
+  go->activeInHierarchy_ = now;
+  Ref<GameObject> self(go);
+  if (now) {
+    if (AwakeSuspended())
+      RememberForAwake(go);
+    else
+      DeliverActivation(go);
+  } else {
+    DeliverDeactivation(go);
+  }
+  if (!self) return;
+  std::vector<Ref<GameObject>> children;
+  for (Transform* t : go->transform_->children_) children.emplace_back(t->GetGameObject());
+  for (auto& c : children)
+    if (GameObject* child = c.Get(); child && child->transform_->GetParent() == go->transform_) RefreshActive(child);
+}
+
+void World::SetBehaviourEnabled(Behaviour* b, bool enabled) {
+  if (b->enabled_ == enabled) return;
+  b->enabled_ = enabled;
+  GameObject* go = b->GetGameObject();
+  if (!go || !go->ActiveInHierarchy() || AwakeSuspended()) return;
+  if (enabled) {
+    if (!b->awoken_) {
+      b->awoken_ = true;
+      Guarded(b, "Awake", [&] { b->Awake(); });
+    }
+    if (b->enabled_ && !b->enableDelivered_) {
+      b->enableDelivered_ = true;
+      Guarded(b, "OnEnable", [&] { b->OnEnable(); });
+    }
+  } else if (b->enableDelivered_) {
+    b->enableDelivered_ = false;
+    Guarded(b, "OnDisable", [&] { b->OnDisable(); });
+  }
+}
+
+void World::DestroyLater(Object* o) {
+  if (!o || o->destroying_) return;
+  o->destroying_ = true;
+  W().pendingDestroy.emplace_back(o);
+}
+
+void World::MarkDestroying(GameObject* go) {
+  go->destroying_ = true;
+  for (Component* c : go->components_) c->destroying_ = true;
+  Transform* t = go->GetTransform();
+  for (int i = 0; i < t->GetChildCount(); ++i) MarkDestroying(t->GetChild(i)->GetGameObject());
+}
+
+void World::RemoveBehaviour(Component* c) {
+  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->listIndex_ >= 0) {
+    auto& list = W().behaviours;
+    if (static_cast<std::size_t>(b->listIndex_) < list.size() && list[b->listIndex_] == b) list[b->listIndex_] = nullptr;
+    b->listIndex_ = -1;
+    W().behavioursDirty = true;
+    Routines::StopAll(b);
+  }
+}
+
+void World::DestroyNow(Object* o) {
+  if (!o) return;
+  if (auto* go = dynamic_cast<GameObject*>(o)) {
+    if (go->transform_ == nullptr) return;  // already torn down
+    Ref<GameObject> self(go);
+    MarkDestroying(go);
+    if (go->activeInHierarchy_) {
+      DeliverDeactivation(go);
+      if (!self) return;
+    }
+    // Children go first, so a parent's OnDestroy still sees its siblings but
+    // no longer its children.
+    while (go->transform_->GetChildCount() > 0) {
+      Transform* last = go->transform_->GetChild(go->transform_->GetChildCount() - 1);
+      DestroyNow(last->GetGameObject());
+    }
+    for (std::size_t i = 0; i < go->components_.size(); ++i) {
+      Component* c = go->components_[i];
+      if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+    }
+    if (go->transform_->parent_)
+      go->transform_->DetachFromParentList();
+    else if (go->scene_)
+      RemoveRoot(go->scene_, go);
+    go->transform_->parent_ = nullptr;
+    for (auto it = go->components_.rbegin(); it != go->components_.rend(); ++it) {
+      RemoveBehaviour(*it);
+      delete *it;
+    }
+    go->components_.clear();
+    go->transform_ = nullptr;
+    delete go;
+    return;
+  }
+  auto* c = dynamic_cast<Component*>(o);
+  if (!c) return;
+  GameObject* go = c->GetGameObject();
+  if (go && c == go->transform_) {
+    Log::Error("Destroying the transform of '{0}' is not allowed; destroy the object instead", go->GetName());
+    c->destroying_ = false;
+    return;
+  }
+  c->destroying_ = true;
+  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enableDelivered_) {
+    b->enableDelivered_ = false;
+    Guarded(b, "OnDisable", [&] { b->OnDisable(); });
+  }
+  if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+  RemoveBehaviour(c);
+  if (go) std::erase(go->components_, c);
+  delete c;
+}
+
+// ---------------------------------------------------------------- frame passes
+
+void World::RunStarts() {
+  ForEachBehaviour([](Behaviour* b) {
+    if (b->enableDelivered_ && !b->started_) {
+      b->started_ = true;
+      Guarded(b, "Start", [&] { b->Start(); });
+    }
+  });
+}
+
+void World::RunFixedUpdate() {
+  ForEachBehaviour([](Behaviour* b) {
+    if (b->enableDelivered_ && b->started_) Guarded(b, "FixedUpdate", [&] { b->FixedUpdate(); });
+  });
+}
+
+void World::RunUpdate() {
+  ForEachBehaviour([](Behaviour* b) {
+    if (b->enableDelivered_ && b->started_) Guarded(b, "Update", [&] { b->Update(); });
+  });
+}
+
+void World::RunLateUpdate() {
+  ForEachBehaviour([](Behaviour* b) {
+    if (b->enableDelivered_ && b->started_) Guarded(b, "LateUpdate", [&] { b->LateUpdate(); });
+  });
+}
+
+void World::BroadcastPause(bool paused) {
+  ForEachBehaviour([&](Behaviour* b) {
+    if (b->enableDelivered_) Guarded(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
+  });
+}
+
+void World::BroadcastFocus(bool focused) {
+  ForEachBehaviour([&](Behaviour* b) {
+    if (b->enableDelivered_) Guarded(b, "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
+  });
+}
+
+void World::BroadcastQuit() {
+  ForEachBehaviour([](Behaviour* b) {
+    if (b->enableDelivered_) Guarded(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+  });
+}
+
+void World::EndOfFrame() {
+  auto& w = W();
+  // Destroys may queue more destroys; run until none are left.
+  while (!w.pendingDestroy.empty()) {
+    auto batch = std::move(w.pendingDestroy);
+    w.pendingDestroy.clear();
+    for (auto& ref : batch)
+      if (Object* o = ref.Get()) DestroyNow(o);
+  }
+  if (w.behavioursDirty) {
+    std::erase(w.behaviours, nullptr);
+    for (std::size_t i = 0; i < w.behaviours.size(); ++i) w.behaviours[i]->listIndex_ = static_cast<std::int32_t>(i);
+    w.behavioursDirty = false;
+  }
+}
+
+// ---------------------------------------------------------------- scenes
+
+std::vector<std::unique_ptr<Scene>>& World::Scenes() { return W().scenes; }
+Scene*& World::ActiveScene() { return W().active; }
+Scene*& World::BuildingScene() { return W().building; }
+
+Scene* World::PersistentScene() {
+  auto& w = W();
+  if (!w.persistent) {
+    w.persistent = std::make_unique<Scene>();
+    w.persistent->name_ = "DontDestroyOnLoad";
+    w.persistent->handle_ = w.nextSceneHandle++;
+    w.persistent->loaded_ = true;
+    w.persistent->persistent_ = true;
+  }
+  return w.persistent.get();
+}
+
+Scene* World::CreateScene(const std::string& name) {
+  auto& w = W();
+  auto s = std::make_unique<Scene>();
+  s->name_ = name;
+  s->handle_ = w.nextSceneHandle++;
+  Scene* raw = s.get();
+  w.scenes.push_back(std::move(s));
+  return raw;
+}
+
+Scene* World::NewObjectScene() {
+  auto& w = W();
+  if (w.building) return w.building;
+  if (!w.active) {
+    w.active = CreateScene("Untitled");
+    w.active->loaded_ = true;
+  }
+  return w.active;
+}
+
+void World::AddRoot(Scene* s, GameObject* go) {
+  s->roots_.push_back(go);
+  go->scene_ = s;
+}
+
+void World::RemoveRoot(Scene* s, GameObject* go) { std::erase(s->roots_, go); }
+
+void World::MoveToScene(GameObject* go, Scene* s) {
+  // Only the scene pointer of the whole subtree changes.
+  std::vector<GameObject*> stack{go};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    g->scene_ = s;
+    Transform* t = g->transform_;
+    for (Transform* c : t->children_) stack.push_back(c->GetGameObject());
+  }
+}
+
+void World::UnloadScene(Scene* s) {
+  auto& w = W();
+  s->loaded_ = false;
+  while (!s->roots_.empty()) DestroyNow(s->roots_.back());
+  SceneManager::SceneUnloaded.Invoke(s);
+  auto it = std::find_if(w.scenes.begin(), w.scenes.end(), [&](auto& p) { return p.get() == s; });
+  std::unique_ptr<Scene> keep;
+  if (it != w.scenes.end()) {
+    keep = std::move(*it);
+    w.scenes.erase(it);
+  }
+  if (w.active == s) {
+    w.active = w.scenes.empty() ? nullptr : w.scenes.front().get();
+    SceneManager::ActiveSceneChanged.Invoke(s, w.active);
+  }
+}
+
+void World::Reset() {
+  auto& w = W();
+  while (!w.scenes.empty()) UnloadScene(w.scenes.back().get());
+  if (w.persistent) {
+    while (!w.persistent->roots_.empty()) DestroyNow(w.persistent->roots_.back());
+    w.persistent.reset();
+  }
+  EndOfFrame();
+  w.behaviours.clear();
+  w.pendingDestroy.clear();
+  w.awaitingAwake.clear();
+  w.awakeSuspend = 0;
+  w.active = nullptr;
+  w.building = nullptr;
+}
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject* GameObject::Create(std::string name, Scene* scene) {
+  return CreateWith(std::move(name), scene, std::make_unique<Transform>());
+}
+
+GameObject* GameObject::CreateWith(std::string name, Scene* scene, std::unique_ptr<Transform> transform) {
+  auto* go = new GameObject();
+  go->SetName(std::move(name));
+  Transform* t = transform.release();
+  t->gameObject_ = go;
+  t->awoken_ = true;
+  go->transform_ = t;
+  go->components_.push_back(t);
+  World::AddRoot(scene ? scene : World::NewObjectScene(), go);
+  return go;
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::AttachComponent(std::unique_ptr<Component> c) {
+  Component* raw = c.release();
+  raw->gameObject_ = this;
+  components_.push_back(raw);
+  World::ComponentAttached(this, raw);
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  World::RefreshActive(this);
+}
+
+ActivationBatch::ActivationBatch() { World::SuspendAwake(); }
+ActivationBatch::~ActivationBatch() { World::ResumeAwake(); }
+
+void Destroy(Object* object) { World::DestroyLater(object); }
+void DestroyImmediate(Object* object) { World::DestroyNow(object); }
+
+void DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  GameObject* root = object->GetTransform()->GetRoot()->GetGameObject();
+  Scene* target = World::PersistentScene();
+  if (root->GetScene() == target) return;
+  World::RemoveRoot(root->GetScene(), root);
+  World::AddRoot(target, root);
+  World::MoveToScene(root, target);
+}
+
+GameObject* FindGameObject(std::string_view name) {
+  GameObject* found = nullptr;
+  detail::VisitObjects(false, [&](GameObject* go) {
+    if (go->GetName() == name) found = go;
+    return found != nullptr;
+  });
+  return found;
+}
+
+namespace detail {
+namespace {
+bool VisitTree(GameObject* go, bool includeInactive, const std::function<bool(GameObject*)>& fn) {
+  if (go->IsDestroying()) return false;
+  if (!includeInactive && !go->ActiveInHierarchy()) return false;
+  if (fn(go)) return true;
+  Transform* t = go->GetTransform();
+  for (int i = 0; i < t->GetChildCount(); ++i)
+    if (VisitTree(t->GetChild(i)->GetGameObject(), includeInactive, fn)) return true;
+  return false;
+}
+}  // namespace
+
+void VisitObjects(bool includeInactive, const std::function<bool(GameObject*)>& fn) {
+  std::vector<Scene*> scenes;
+  for (auto& s : World::Scenes())
+    if (s->IsLoaded() || s.get() == W().building) scenes.push_back(s.get());
+  if (W().persistent) scenes.push_back(W().persistent.get());
+  for (Scene* s : scenes) {
+    auto roots = s->GetRootGameObjects();  // copy: fn may create objects
+    for (GameObject* go : roots)
+      if (VisitTree(go, includeInactive, fn)) return;
+  }
+}
+}  // namespace detail
+
+// ---------------------------------------------------------------- Component / Behaviour
+
+Transform* Component::GetTransform() const { return gameObject_ ? gameObject_->GetTransform() : nullptr; }
+
+void Behaviour::SetEnabled(bool enabled) { World::SetBehaviourEnabled(this, enabled); }
+
+bool Behaviour::IsActiveAndEnabled() const { return enabled_ && GetGameObject() && GetGameObject()->ActiveInHierarchy(); }
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) { return Routines::Start(std::move(routine), this); }
+void Behaviour::StopRoutine(RoutineHandle handle) { Routines::Stop(handle); }
+void Behaviour::StopAllRoutines() { Routines::StopAll(this); }
+
+}  // namespace eng

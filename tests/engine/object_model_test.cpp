@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/testing.h"
+
+namespace {
+
+using eng::GameObject;
+
+std::vector<std::string>* gLog = nullptr;
+
+class Probe : public eng::Behaviour {
+ public:
+  std::string tag = "p";
+
+ protected:
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  void Note(const char* what) {
+    if (gLog) gLog->push_back(tag + ":" + what);
+  }
+};
+
+class ObjectModel : public ::testing::Test {
+ protected:
+  void SetUp() override { gLog = &log; }
+  void TearDown() override { gLog = nullptr; }
+  eng::EngineTestScope engine;
+  std::vector<std::string> log;
+};
+
+TEST_F(ObjectModel, LifeCycleOrderOverOneFrame) {
+  auto* go = GameObject::Create("a");
+  go->AddComponent<Probe>();
+  // The creation handler and OnEnable run inside AddComponent.
+  EXPECT_EQ(log, (std::vector<std::string>{"p:Awake", "p:OnEnable"}));
+  log.clear();
+  engine.Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"p:Start", "p:FixedUpdate", "p:Update", "p:LateUpdate"}));
+}
+
+TEST_F(ObjectModel, InactiveObjectDefersAwakeUntilActivated) {
+  auto* go = GameObject::Create("a");
+  go->SetActive(false);
+  go->AddComponent<Probe>();
+  EXPECT_TRUE(log.empty());
+  engine.Frame();
+  EXPECT_TRUE(log.empty());
+  go->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"p:Awake", "p:OnEnable"}));
+}
+
+TEST_F(ObjectModel, ParentDeactivationReachesChildren) {
+  auto* parent = GameObject::Create("parent");
+  auto* child = GameObject::Create("child");
+  child->GetTransform()->SetParent(parent->GetTransform());
+  child->AddComponent<Probe>()->tag = "c";
+  log.clear();
+  parent->SetActive(false);
+  EXPECT_TRUE(child->ActiveSelf());
+  EXPECT_FALSE(child->ActiveInHierarchy());
+  EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable"}));
+  log.clear();
+  engine.Frame();
+  EXPECT_TRUE(log.empty());  // no updates while inactive
+}
+
+TEST_F(ObjectModel, DeferredDestroyLeavesRefAliveUntilEndOfFrame) {
+  auto* go = GameObject::Create("a");
+  auto* p = go->AddComponent<Probe>();
+  eng::Ref<Probe> ref(p);
+  eng::Ref<GameObject> goRef(go);
+  eng::Destroy(go);
+  EXPECT_TRUE(ref);
+  engine.Frame();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(goRef);
+  EXPECT_EQ(log.back(), "p:OnDestroy");
+}
+
+TEST_F(ObjectModel, RefToDestroyedObjectStaysAbsentWhenSlotIsReused) {
+  auto* a = GameObject::Create("a");
+  eng::Ref<GameObject> ref(a);
+  eng::DestroyImmediate(a);
+  EXPECT_FALSE(ref);
+  // The next object takes the freed slot; the old ref must not see it.
+  auto* b = GameObject::Create("b");
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(eng::Ref<GameObject>(b).Get(), b);
+}
+
+TEST_F(ObjectModel, DestroyingParentDestroysChildrenFirst) {
+  auto* parent = GameObject::Create("parent");
+  auto* child = GameObject::Create("child");
+  child->GetTransform()->SetParent(parent->GetTransform());
+  parent->AddComponent<Probe>()->tag = "p";
+  child->AddComponent<Probe>()->tag = "c";
+  log.clear();
+  eng::DestroyImmediate(parent);
+  EXPECT_EQ(log, (std::vector<std::string>{"p:OnDisable", "c:OnDisable", "c:OnDestroy", "p:OnDestroy"}));
+}
+
+TEST_F(ObjectModel, TransformReparentKeepsOrDropsWorldPlacement) {
+  auto* parent = GameObject::Create("parent");
+  parent->GetTransform()->SetPosition({10, 20, 0});
+  parent->GetTransform()->SetLocalScale({2, 2, 1});
+  auto* a = GameObject::Create("a");
+  a->GetTransform()->SetPosition({12, 20, 0});
+  a->GetTransform()->SetParent(parent->GetTransform(), true);
+  EXPECT_NEAR(a->GetTransform()->GetPosition().x, 12.0f, 1e-5);
+  EXPECT_NEAR(a->GetTransform()->GetLocalPosition().x, 1.0f, 1e-5);
+
+  auto* b = GameObject::Create("b");
+  b->GetTransform()->SetLocalPosition({1, 0, 0});
+  b->GetTransform()->SetParent(parent->GetTransform(), false);
+  EXPECT_NEAR(b->GetTransform()->GetPosition().x, 12.0f, 1e-5);
+
+  parent->GetTransform()->SetPosition({0, 0, 0});  // children follow
+  EXPECT_NEAR(b->GetTransform()->GetPosition().x, 2.0f, 1e-5);
+}
+
+TEST_F(ObjectModel, EulerAnglesRoundTrip) {
+  struct Case {
+    eng::Vec3 in;
+  } cases[] = {{{0, 0, 90}}, {{0, 0, 270}}, {{30, 40, 50}}, {{0, 180, 0}}, {{10, 0, 350}}};
+  for (auto& c : cases) {
+    eng::Vec3 back = eng::Transform::QuatToEuler(eng::Transform::EulerToQuat(c.in));
+    eng::Quat q1 = eng::Transform::EulerToQuat(c.in), q2 = eng::Transform::EulerToQuat(back);
+    EXPECT_NEAR(std::abs(glm::dot(q1, q2)), 1.0f, 1e-4) << c.in.x << "," << c.in.y << "," << c.in.z;
+  }
+  // A z rotation of 90 turns +x into +y (counter-clockwise on screen).
+  eng::Vec3 v = eng::Transform::EulerToQuat({0, 0, 90}) * eng::Vec3(1, 0, 0);
+  EXPECT_NEAR(v.y, 1.0f, 1e-5);
+}
+
+TEST_F(ObjectModel, ParentingUnderOwnDescendantIsRefused) {
+  auto* a = GameObject::Create("a");
+  auto* b = GameObject::Create("b");
+  b->GetTransform()->SetParent(a->GetTransform());
+  eng::LogCapture cap;
+  a->GetTransform()->SetParent(b->GetTransform());
+  EXPECT_EQ(a->GetTransform()->GetParent(), nullptr);
+  EXPECT_TRUE(cap.Contains("descendant"));
+}
+
+TEST_F(ObjectModel, FindByTypeSeesActiveObjectsAcrossScenes) {
+  auto* inactive = GameObject::Create("inactive");
+  inactive->AddComponent<Probe>()->tag = "hidden";
+  inactive->SetActive(false);
+  EXPECT_EQ(eng::FindObjectOfType<Probe>(), nullptr);
+  EXPECT_NE(eng::FindObjectOfType<Probe>(true), nullptr);
+  auto* kept = GameObject::Create("kept");
+  kept->AddComponent<Probe>()->tag = "kept";
+  eng::DontDestroyOnLoad(kept);
+  EXPECT_EQ(eng::FindObjectOfType<Probe>()->tag, "kept");
+  EXPECT_EQ(eng::FindGameObject("kept"), kept);
+}
+
+TEST_F(ObjectModel, ActivationBatchHoldsAwakeUntilFieldsAreSet) {
+  std::string seen;
+  struct Reader : eng::Behaviour {
+    std::string* out = nullptr;
+    std::string value = "default";
+    void Awake() override { *out = value; }
+  };
+  {
+    eng::ActivationBatch batch;
+    auto* go = GameObject::Create("t");
+    auto* r = go->AddComponent<Reader>();
+    r->out = &seen;
+    r->value = "from data";
+    EXPECT_EQ(seen, "");
+  }
+  EXPECT_EQ(seen, "from data");
+}
+
+TEST_F(ObjectModel, ComponentAddedDuringUpdateStartsNextFrame) {
+  struct Spawner : eng::Behaviour {
+    bool done = false;
+    void Update() override {
+      if (done) return;
+      done = true;
+      GameObject::Create("spawned")->AddComponent<Probe>()->tag = "s";
+    }
+  };
+  GameObject::Create("spawner")->AddComponent<Spawner>();
+  engine.Frame();
+  // Awake ran inside AddComponent, before the tag was set.
+  EXPECT_EQ(log, (std::vector<std::string>{"p:Awake", "p:OnEnable"}));
+  log.clear();
+  engine.Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"s:Start", "s:FixedUpdate", "s:Update", "s:LateUpdate"}));
+}
+
+TEST_F(ObjectModel, FailingCallbackIsLoggedAndOthersStillRun) {
+  struct Thrower : eng::Behaviour {
+    void Update() override { throw std::runtime_error("boom"); }
+  };
+  GameObject::Create("t")->AddComponent<Thrower>();
+  GameObject::Create("p")->AddComponent<Probe>();
+  eng::LogCapture cap;
+  log.clear();
+  engine.Frame();
+  EXPECT_TRUE(cap.Contains("boom"));
+  EXPECT_NE(std::find(log.begin(), log.end(), "p:Update"), log.end());
+}
+
+}  // namespace
