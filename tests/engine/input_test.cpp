@@ -1,0 +1,285 @@
+#include "engine/input.h"
+
+#include "engine/log.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using eng::Input;
+using eng::KeyCode;
+using eng::ScriptedInput;
+using eng::TouchPhase;
+using eng::Vec2;
+
+struct KeyEdges {
+  bool held, down, up;
+  bool operator==(const KeyEdges&) const = default;
+};
+KeyEdges Edges(KeyCode k) { return {Input::GetKey(k), Input::GetKeyDown(k), Input::GetKeyUp(k)}; }
+
+// Finger positions travel through SDL's normalised floats.
+#define EXPECT_VEC(a, b)                      \
+  do {                                        \
+    Vec2 va = (a), vb = (b);                  \
+    EXPECT_NEAR(va.x, vb.x, 1e-3) << #a;      \
+    EXPECT_NEAR(va.y, vb.y, 1e-3) << #a;      \
+  } while (0)
+
+TEST(Input, KeyHeldOverFramesHasOneDownAndOneUp) {
+  ScriptedInput in;
+  in.NextFrame();
+  in.PressKey(KeyCode::Z);
+  EXPECT_EQ(Edges(KeyCode::Z), (KeyEdges{true, true, false}));
+  EXPECT_TRUE(Input::AnyKeyDown());
+  for (int f = 0; f < 3; ++f) {
+    in.NextFrame();
+    in.PressKey(KeyCode::Z);  // auto-repeat style duplicate
+    EXPECT_EQ(Edges(KeyCode::Z), (KeyEdges{true, false, false})) << f;
+    EXPECT_FALSE(Input::AnyKeyDown());
+  }
+  in.NextFrame();
+  in.ReleaseKey(KeyCode::Z);
+  EXPECT_EQ(Edges(KeyCode::Z), (KeyEdges{false, false, true}));
+  in.NextFrame();
+  EXPECT_EQ(Edges(KeyCode::Z), (KeyEdges{false, false, false}));
+  EXPECT_FALSE(Input::AnyKey());
+}
+
+TEST(Input, TapWithinOneFrameReadsDownAndUp) {
+  ScriptedInput in;
+  in.NextFrame();
+  in.PressKey(KeyCode::X);
+  in.ReleaseKey(KeyCode::X);
+  EXPECT_EQ(Edges(KeyCode::X), (KeyEdges{false, true, true}));
+  in.NextFrame();
+  EXPECT_EQ(Edges(KeyCode::X), (KeyEdges{false, false, false}));
+}
+
+TEST(Input, NamedAxesAndButtons) {
+  ScriptedInput in;
+  in.NextFrame();
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
+  in.PressKey(KeyCode::LeftArrow);
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f);
+  EXPECT_TRUE(Input::GetButtonDown("Horizontal"));
+  in.NextFrame();
+  in.PressKey(KeyCode::RightArrow);
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);  // both held cancel out
+  EXPECT_TRUE(Input::GetButtonDown("Horizontal"));
+  in.NextFrame();
+  in.ReleaseKey(KeyCode::LeftArrow);
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+  EXPECT_FALSE(Input::GetButtonUp("Horizontal"));  // right still held
+  in.NextFrame();
+  in.ReleaseKey(KeyCode::RightArrow);
+  EXPECT_TRUE(Input::GetButtonUp("Horizontal"));
+  EXPECT_FALSE(Input::GetButton("Horizontal"));
+
+  in.NextFrame();
+  in.PressKey(KeyCode::UpArrow);
+  EXPECT_EQ(Input::GetAxisRaw("Vertical"), 1.0f);
+
+  struct Case {
+    KeyCode key;
+    const char* button;
+  } cases[] = {{KeyCode::Return, "Submit"}, {KeyCode::KeypadEnter, "Submit"}, {KeyCode::Space, "Submit"},
+               {KeyCode::Escape, "Cancel"}, {KeyCode::Backspace, "Cancel"}};
+  for (const auto& c : cases) {
+    in.NextFrame();
+    in.PressKey(c.key);
+    EXPECT_TRUE(Input::GetButtonDown(c.button)) << c.button;
+    in.NextFrame();
+    in.ReleaseKey(c.key);
+    EXPECT_TRUE(Input::GetButtonUp(c.button)) << c.button;
+  }
+  // The game's Z and X are not part of the named buttons.
+  in.NextFrame();
+  in.PressKey(KeyCode::Z);
+  in.PressKey(KeyCode::X);
+  EXPECT_FALSE(Input::GetButtonDown("Submit"));
+  EXPECT_FALSE(Input::GetButtonDown("Cancel"));
+
+  Input::BindButton("Submit", {KeyCode::Z});
+  EXPECT_TRUE(Input::GetButtonDown("Submit"));
+
+  eng::LogCapture cap;
+  EXPECT_EQ(Input::GetAxisRaw("Jump"), 0.0f);
+  EXPECT_FALSE(Input::GetButton("Jump"));
+  EXPECT_EQ(cap.Count(eng::LogLevel::Error), 1);
+}
+
+TEST(Input, TouchPhasesAcrossFrames) {
+  ScriptedInput in(720, 1280);
+  in.NextFrame();
+  int f = in.TouchDown({100, 200});
+  ASSERT_EQ(Input::TouchCount(), 1);
+  eng::Touch t = Input::GetTouch(0);
+  EXPECT_EQ(t.phase, TouchPhase::Began);
+  EXPECT_EQ(t.fingerId, 0);
+  EXPECT_VEC(t.position, Vec2(100, 200));
+  EXPECT_EQ(t.deltaPosition, Vec2(0, 0));
+
+  in.NextFrame();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+
+  in.NextFrame();
+  in.TouchMove(f, {110, 190});
+  in.TouchMove(f, {120, 180});
+  t = Input::GetTouch(0);
+  EXPECT_EQ(t.phase, TouchPhase::Moved);
+  EXPECT_VEC(t.position, Vec2(120, 180));
+  EXPECT_VEC(t.deltaPosition, Vec2(20, -20));  // summed over the frame
+
+  in.NextFrame();
+  t = Input::GetTouch(0);
+  EXPECT_EQ(t.phase, TouchPhase::Stationary);
+  EXPECT_EQ(t.deltaPosition, Vec2(0, 0));
+
+  in.NextFrame();
+  in.TouchUp(f);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  in.NextFrame();
+  EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST(Input, TouchBeganAndEndedInOneFrameShowsBothPhases) {
+  ScriptedInput in;
+  in.NextFrame();
+  int f = in.TouchDown({5, 5});
+  in.TouchUp(f);
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  in.NextFrame();
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  in.NextFrame();
+  EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST(Input, FingerIdsAreSmallAndReused) {
+  ScriptedInput in;
+  in.NextFrame();
+  int a = in.TouchDown({10, 10});
+  int b = in.TouchDown({20, 20});
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+  EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+  in.NextFrame();
+  in.TouchUp(a);
+  // Lifting one finger and putting another down in the same frame: the old
+  // id is still taken by the ending touch.
+  in.TouchDown({30, 30});
+  ASSERT_EQ(Input::TouchCount(), 3);
+  EXPECT_EQ(Input::GetTouch(2).fingerId, 2);
+  EXPECT_EQ(Input::GetTouch(2).phase, TouchPhase::Began);
+  in.NextFrame();
+  ASSERT_EQ(Input::TouchCount(), 2);
+  in.TouchDown({40, 40}, eng::TouchType::Indirect);
+  EXPECT_EQ(Input::GetTouch(2).fingerId, 0);
+  EXPECT_EQ(Input::GetTouch(2).type, eng::TouchType::Indirect);
+  (void)b;
+
+  eng::LogCapture cap;
+  EXPECT_EQ(Input::GetTouch(7).fingerId, -1);
+}
+
+TEST(Input, LeftMouseButtonActsAsOneTouch) {
+  ScriptedInput in(720, 1280);
+  in.NextFrame();
+  in.MouseMove({300, 400});
+  EXPECT_EQ(Input::MousePosition(), Vec2(300, 400));
+  EXPECT_EQ(Input::TouchCount(), 0);  // hovering is no touch
+  in.MouseDown(eng::kMouseLeft);
+  EXPECT_TRUE(Input::GetMouseButtonDown(eng::kMouseLeft));
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(Input::GetTouch(0).position, Vec2(300, 400));
+  EXPECT_EQ(Input::GetTouch(0).type, eng::TouchType::Direct);
+
+  in.NextFrame();
+  EXPECT_TRUE(Input::GetMouseButton(eng::kMouseLeft));
+  EXPECT_FALSE(Input::GetMouseButtonDown(eng::kMouseLeft));
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+
+  in.NextFrame();
+  in.MouseMove({310, 380});
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(10, -20));
+
+  in.NextFrame();
+  in.MouseDown(eng::kMouseRight);  // other buttons make no touch
+  EXPECT_EQ(Input::TouchCount(), 1);
+  in.MouseUp(eng::kMouseLeft);
+  EXPECT_TRUE(Input::GetMouseButtonUp(eng::kMouseLeft));
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  in.NextFrame();
+  EXPECT_EQ(Input::TouchCount(), 0);
+  EXPECT_TRUE(Input::GetMouseButton(eng::kMouseRight));
+
+  Input::SetMouseAsTouch(false);
+  in.NextFrame();
+  in.MouseDown(eng::kMouseLeft);
+  EXPECT_TRUE(Input::GetMouseButtonDown(eng::kMouseLeft));
+  EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST(Input, SdlSynthesisedDuplicatesAreDropped) {
+  ScriptedInput in(100, 100);
+  in.NextFrame();
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.which = SDL_TOUCH_MOUSEID;
+  e.button.button = SDL_BUTTON_LEFT;
+  Input::HandleSdlEvent(e);
+  e = {};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.touchId = SDL_MOUSE_TOUCHID;
+  Input::HandleSdlEvent(e);
+  EXPECT_FALSE(Input::GetMouseButton(eng::kMouseLeft));
+  EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST(Input, HighDpiWindowCoordinatesBecomePixels) {
+  ScriptedInput in;
+  Input::SetScreenSize(1440, 2560, 720, 1280);
+  in.NextFrame();
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = 100;
+  e.motion.y = 280;  // from the top, in window units
+  Input::HandleSdlEvent(e);
+  EXPECT_EQ(Input::MousePosition(), Vec2(200, 2560 - 560));
+}
+
+TEST(Input, WheelAndTextLastOneFrame) {
+  ScriptedInput in;
+  in.NextFrame();
+  in.Scroll(1.5f);
+  in.Scroll(1.0f, -2.0f);
+  in.TypeText("名前 is a rather long name typed in one go");
+  EXPECT_EQ(Input::MouseScrollDelta(), Vec2(-2.0f, 2.5f));
+  EXPECT_EQ(Input::InputString(), "名前 is a rather long name typed in one go");
+  in.NextFrame();
+  EXPECT_EQ(Input::MouseScrollDelta(), Vec2(0, 0));
+  EXPECT_EQ(Input::InputString(), "");
+}
+
+TEST(Input, LosingFocusReleasesEverything) {
+  ScriptedInput in;
+  in.NextFrame();
+  in.PressKey(KeyCode::LeftShift);
+  in.MouseDown(eng::kMouseLeft, {50, 50});
+  in.TouchDown({60, 60});
+  in.NextFrame();
+  in.LoseFocus();
+  EXPECT_EQ(Edges(KeyCode::LeftShift), (KeyEdges{false, false, true}));
+  EXPECT_TRUE(Input::GetMouseButtonUp(eng::kMouseLeft));
+  ASSERT_EQ(Input::TouchCount(), 2);
+  for (const auto& t : Input::Touches()) EXPECT_EQ(t.phase, TouchPhase::Canceled);
+  in.NextFrame();
+  EXPECT_EQ(Input::TouchCount(), 0);
+  EXPECT_FALSE(Input::AnyKey());
+}
+
+}  // namespace
