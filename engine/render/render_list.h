@@ -1,0 +1,113 @@
+#pragma once
+// One camera's worth of draws for one frame: sprite quads and dynamic meshes
+// sorted by (sorting layer, order, material, texture), ties kept in the order
+// they were added, and merged into as few draw calls as the sort allows.
+//
+// The list holds plain pointers to sprites, meshes, materials and property
+// blocks: they must outlive the frame that draws them.
+
+#include "engine/math_types.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/sprite.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+struct Vertex {
+  float x, y, z;
+  float u, v;
+  std::uint32_t rgba;  // bytes r, g, b, a in memory order
+};
+static_assert(sizeof(Vertex) == 24);
+
+struct SpriteDraw {
+  const Sprite* sprite = nullptr;
+  Color color = Color::White();
+  bool flipX = false;
+  bool flipY = false;
+  const Material* material = nullptr;  // null: RenderList::DefaultSpriteMaterial()
+  const MaterialPropertyBlock* properties = nullptr;
+  int layer = 0;  // SortingLayers index
+  int order = 0;
+  Mat4 world{1.0f};
+};
+
+struct MeshDraw {
+  const Mesh* mesh = nullptr;
+  const Material* material = nullptr;  // null: RenderList::DefaultSpriteMaterial()
+  const MaterialPropertyBlock* properties = nullptr;
+  int layer = 0;
+  int order = 0;
+  Mat4 world{1.0f};
+};
+
+// One draw call: a run of sorted items that share material, texture and
+// property values.
+struct DrawBatch {
+  const Material* material = nullptr;
+  const Texture* texture = nullptr;  // what "_MainTex" binds to; null = white
+  const MaterialPropertyBlock* properties = nullptr;
+  int firstLayer = 0;
+  int lastLayer = 0;
+  int firstOrder = 0;
+  int lastOrder = 0;
+  std::uint32_t firstIndex = 0;
+  std::uint32_t indexCount = 0;
+  std::uint32_t vertexCount = 0;
+  std::uint32_t itemCount = 0;
+};
+
+class RenderList {
+ public:
+  // "Sprites/Default" material shared by renderers that set none.
+  static const Material* DefaultSpriteMaterial();
+
+  void Clear();
+  void Reserve(std::size_t sprites, std::size_t meshes = 0);
+  // Items without a sprite, a valid mesh, or a material whose shader exists
+  // are dropped here.
+  void AddSprite(const SpriteDraw& draw);
+  void AddMesh(const MeshDraw& draw);
+
+  // Sorts, writes the vertex stream and cuts it into batches.
+  void Build();
+
+  std::size_t ItemCount() const { return order_.size(); }
+  const std::vector<Vertex>& Vertices() const { return vertices_; }
+  const std::vector<std::uint32_t>& Indices() const { return indices_; }
+  const std::vector<DrawBatch>& Batches() const { return batches_; }
+
+ private:
+  struct Key {
+    std::uint64_t hi;  // layer, biased order
+    std::uint64_t lo;  // material id, texture id, submission number
+    bool operator<(const Key& o) const { return hi < o.hi || (hi == o.hi && lo < o.lo); }
+  };
+  struct Ref {
+    const Material* material;
+    const Texture* texture;
+    const MaterialPropertyBlock* properties;
+    std::uint32_t index;  // into sprites_ or meshes_
+    bool isMesh;
+  };
+
+  void Push(const Material* material, const Texture* texture, const MaterialPropertyBlock* props, int layer, int order,
+            std::uint32_t index, bool isMesh);
+  void EmitSprite(const SpriteDraw& d);
+  void EmitMesh(const MeshDraw& d);
+
+  std::vector<SpriteDraw> sprites_;
+  std::vector<MeshDraw> meshes_;
+  std::vector<Ref> refs_;
+  std::vector<Key> order_;
+  std::vector<Vertex> vertices_;
+  std::vector<std::uint32_t> indices_;
+  std::vector<DrawBatch> batches_;
+};
+
+std::uint32_t PackColor(const Color& c);
+
+}  // namespace eng

@@ -1,0 +1,131 @@
+#include "engine/render/renderer.h"
+
+#include "engine/log.h"
+#include "engine/render/null_backend.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+Renderer& Renderer::Instance() {
+  static Renderer r;
+  return r;
+}
+
+Renderer::Renderer() : backend_(std::make_unique<NullBackend>()) {}
+
+void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
+  backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
+}
+
+void Renderer::SetScreenSize(int width, int height) { screen_ = {float(std::max(width, 1)), float(std::max(height, 1))}; }
+
+void Renderer::BeginFrame() {
+  if (inFrame_) EndFrame();
+  inFrame_ = true;
+  drawCalls_ = 0;
+  backend_->BeginFrame(int(screen_.x), int(screen_.y));
+}
+
+void Renderer::EndFrame() {
+  if (!inFrame_) return;
+  inFrame_ = false;
+  backend_->EndFrame();
+  lastDrawCalls_ = drawCalls_;
+}
+
+void Renderer::RenderCamera(const CameraView& camera, RenderList& list) {
+  if (!inFrame_) BeginFrame();
+  list.Build();
+  RenderPass pass;
+  pass.cameraName = camera.name;
+  pass.target = camera.targetTexture.get();
+  pass.viewport = camera.PixelRect(screen_);
+  pass.clearColor = camera.clearFlags == CameraClearFlags::SolidColor;
+  pass.clearDepth = camera.clearFlags != CameraClearFlags::Nothing;
+  pass.clearValue = camera.backgroundColor;
+  pass.viewProjection = camera.ViewProjection(screen_);
+  pass.list = &list;
+  backend_->Execute(pass);
+  drawCalls_ += list.Batches().size();
+}
+
+void Renderer::Compact() {
+  if (liveRenderables_ == renderables_.size()) return;
+  std::size_t out = 0;
+  for (Renderable* r : renderables_) {
+    if (!r) continue;
+    r->renderSlot_ = std::int32_t(out);
+    renderables_[out++] = r;
+  }
+  renderables_.resize(out);
+}
+
+void Renderer::RenderFrame() {
+  BeginFrame();
+  Compact();
+  std::vector<const CameraView*> views;
+  for (CameraSource* c : cameras_) {
+    if (!c) continue;
+    if (const CameraView* v = c->GetView()) views.push_back(v);
+  }
+  std::stable_sort(views.begin(), views.end(), [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
+  for (const CameraView* view : views) {
+    frameList_.Clear();
+    for (std::size_t i = 0; i < renderables_.size(); ++i) {
+      const Renderable* r = renderables_[i];
+      // A renderable removed while submitting leaves a hole; skip it.
+      if (!r || !(r->RenderLayerBit() & view->cullingMask) || !r->IsRenderVisible()) continue;
+      r->Submit(frameList_);
+    }
+    RenderCamera(*view, frameList_);
+  }
+  EndFrame();
+}
+
+void Renderer::AddRenderable(Renderable* r) {
+  if (!r || r->renderSlot_ >= 0) return;
+  r->renderSlot_ = std::int32_t(renderables_.size());
+  renderables_.push_back(r);
+  ++liveRenderables_;
+}
+
+void Renderer::RemoveRenderable(Renderable* r) {
+  if (!r || r->renderSlot_ < 0) return;
+  const auto slot = std::size_t(r->renderSlot_);
+  if (slot < renderables_.size() && renderables_[slot] == r) {
+    renderables_[slot] = nullptr;
+    --liveRenderables_;
+  }
+  r->renderSlot_ = -1;
+}
+
+void Renderer::AddCamera(CameraSource* c) {
+  if (!c || c->cameraSlot_ >= 0) return;
+  c->cameraSlot_ = std::int32_t(cameras_.size());
+  cameras_.push_back(c);
+}
+
+void Renderer::RemoveCamera(CameraSource* c) {
+  if (!c || c->cameraSlot_ < 0) return;
+  cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end());
+  for (std::size_t i = 0; i < cameras_.size(); ++i) cameras_[i]->cameraSlot_ = std::int32_t(i);
+  c->cameraSlot_ = -1;
+}
+
+void Renderer::ClearRenderTexture(const RenderTexture& target, const Color& value) {
+  backend_->ClearTarget(&target, true, true, value);
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  if (!backend_->ReadPixels(nullptr, px, w, h)) {
+    Log::Error("Renderer: SaveScreenshot(): the {0} backend has no pixels to read", backend_->Name());
+    return false;
+  }
+  return WritePngFile(path, w, h, px);
+}
+
+}  // namespace eng

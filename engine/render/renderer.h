@@ -1,0 +1,95 @@
+#pragma once
+// The renderer front end: owns the backend, knows the screen size, and draws
+// a frame either from explicit (camera, list) pairs or from the registered
+// cameras and renderables (the scene components register themselves).
+
+#include "engine/math_types.h"
+#include "engine/render/backend.h"
+#include "engine/render/camera_view.h"
+#include "engine/render/render_list.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Something that adds draws to a camera's list: sprite and mesh renderers.
+class Renderable {
+ public:
+  virtual ~Renderable() = default;
+  // Bit of the object layer the renderer sits on, tested against a camera's culling mask.
+  virtual std::uint32_t RenderLayerBit() const { return 1u; }
+  // False skips the renderer this frame (disabled, inactive, nothing to draw).
+  virtual bool IsRenderVisible() const = 0;
+  virtual void Submit(RenderList& list) const = 0;
+
+ private:
+  friend class Renderer;
+  std::int32_t renderSlot_ = -1;
+};
+
+// Something that contributes a camera: the camera component.
+class CameraSource {
+ public:
+  virtual ~CameraSource() = default;
+  // Null when the camera should not draw this frame.
+  virtual const CameraView* GetView() const = 0;
+
+ private:
+  friend class Renderer;
+  std::int32_t cameraSlot_ = -1;
+};
+
+class Renderer {
+ public:
+  static Renderer& Instance();
+
+  // Null puts a NullBackend in place.
+  void SetBackend(std::unique_ptr<RenderBackend> backend);
+  RenderBackend& Backend() { return *backend_; }
+
+  void SetScreenSize(int width, int height);
+  Vec2 ScreenSize() const { return screen_; }
+
+  // Explicit path: BeginFrame, any number of RenderCamera, EndFrame.
+  void BeginFrame();
+  void RenderCamera(const CameraView& camera, RenderList& list);
+  void EndFrame();
+
+  // Registered path, one call per rendered frame: every enabled camera by
+  // ascending depth (ties in registration order) draws every visible
+  // renderable on its culling mask.
+  void RenderFrame();
+
+  void AddRenderable(Renderable* r);
+  void RemoveRenderable(Renderable* r);
+  void AddCamera(CameraSource* c);
+  void RemoveCamera(CameraSource* c);
+  std::size_t RenderableCount() const { return liveRenderables_; }
+
+  // Clears colour and depth of a render texture to a colour.
+  void ClearRenderTexture(const RenderTexture& target, const Color& value);
+  // Reads the screen back and writes a PNG; false (and a log line) when the
+  // backend has no pixels or the file cannot be written.
+  bool SaveScreenshot(const std::string& path);
+
+  // Draw calls issued by the last frame.
+  std::size_t LastFrameDrawCalls() const { return lastDrawCalls_; }
+
+ private:
+  Renderer();
+  void Compact();
+
+  std::unique_ptr<RenderBackend> backend_;
+  Vec2 screen_{540, 960};
+  bool inFrame_ = false;
+  std::vector<Renderable*> renderables_;
+  std::size_t liveRenderables_ = 0;
+  std::vector<CameraSource*> cameras_;
+  RenderList frameList_;
+  std::size_t drawCalls_ = 0, lastDrawCalls_ = 0;
+};
+
+}  // namespace eng

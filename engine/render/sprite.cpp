@@ -1,0 +1,141 @@
+#include "engine/render/sprite.h"
+
+#include "engine/log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+
+Sprite::Sprite(std::string name, std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot, float pixelsPerUnit)
+    : name_(std::move(name)), texture_(std::move(texture)), rect_(rect), pivot_(pivot),
+      pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f) {
+  const Vec2 size = Size();
+  localMin_ = -pivot_ * size;
+  localMax_ = localMin_ + size;
+  if (texture_) {
+    const Vec2 texel = texture_->TexelSize();
+    uvMin_ = {rect_.x * texel.x, rect_.y * texel.y};
+    uvMax_ = {rect_.XMax() * texel.x, rect_.YMax() * texel.y};
+  } else {
+    uvMin_ = {0, 0};
+    uvMax_ = {1, 1};
+  }
+}
+
+std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, Vec2 pivot, float pixelsPerUnit) {
+  if (!texture) return nullptr;
+  Rect r{0, 0, float(texture->Width()), float(texture->Height())};
+  std::string name = texture->Name();
+  return std::make_shared<Sprite>(std::move(name), std::move(texture), r, pivot, pixelsPerUnit);
+}
+
+std::shared_ptr<SpriteSheet> SpriteSheet::Load(const std::string& jsonPath) {
+  std::ifstream in(jsonPath, std::ios::binary);
+  if (!in) {
+    Log::Error("SpriteSheet: Load(): cannot open {0}", jsonPath);
+    return nullptr;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string textureFile;
+  try {
+    auto doc = nlohmann::json::parse(text.str());
+    if (!doc.is_object() || !doc.contains("texture") || !doc["texture"].is_string()) {
+      Log::Error("SpriteSheet: Load(): {0} names no texture", jsonPath);
+      return nullptr;
+    }
+    textureFile = doc["texture"].get<std::string>();
+  } catch (const nlohmann::json::exception& e) {
+    Log::Error("SpriteSheet: Load(): {0} is not valid JSON: {1}", jsonPath, e.what());
+    return nullptr;
+  }
+  // The texture must sit beside the sheet: no absolute paths, no climbing out.
+  std::filesystem::path rel(textureFile);
+  if (rel.is_absolute() || std::any_of(rel.begin(), rel.end(), [](const auto& part) { return part == ".."; })) {
+    Log::Error("SpriteSheet: Load(): {0}: texture path {1} leaves the sheet's folder", jsonPath, textureFile);
+    return nullptr;
+  }
+  auto texture = Texture::LoadPng((std::filesystem::path(jsonPath).parent_path() / rel).string());
+  if (!texture) return nullptr;
+  return Parse(text.str(), std::move(texture), std::filesystem::path(jsonPath).stem().string());
+}
+
+std::shared_ptr<SpriteSheet> SpriteSheet::Parse(const std::string& jsonText, std::shared_ptr<Texture> texture,
+                                                const std::string& sheetName) {
+  if (!texture) {
+    Log::Error("SpriteSheet: Parse(): {0} has no texture", sheetName);
+    return nullptr;
+  }
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(jsonText);
+  } catch (const nlohmann::json::exception& e) {
+    Log::Error("SpriteSheet: Parse(): {0} is not valid JSON: {1}", sheetName, e.what());
+    return nullptr;
+  }
+  if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_array()) {
+    Log::Error("SpriteSheet: Parse(): {0} has no sprite list", sheetName);
+    return nullptr;
+  }
+  auto sheet = std::make_shared<SpriteSheet>();
+  sheet->name_ = sheetName;
+  sheet->texture_ = texture;
+  float sheetPpu = doc.value("pixelsPerUnit", 1.0f);
+  if (!(sheetPpu > 0)) sheetPpu = 1.0f;
+  if (doc.value("filter", std::string("bilinear")) == "point") texture->SetFilter(FilterMode::Point);
+
+  const float texW = float(texture->Width()), texH = float(texture->Height());
+  int index = -1;
+  for (const auto& entry : doc["sprites"]) {
+    ++index;
+    auto numbers = [](const nlohmann::json& j, std::size_t n) {
+      return j.is_array() && j.size() == n && std::all_of(j.begin(), j.end(), [](const auto& v) { return v.is_number(); });
+    };
+    if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() || entry["name"].get<std::string>().empty() ||
+        !entry.contains("rect") || !numbers(entry["rect"], 4)) {
+      Log::Error("SpriteSheet: Parse(): {0}: sprite {1} needs a name and a rect [x, y, w, h]; skipped", sheetName, index);
+      continue;
+    }
+    const std::string name = entry["name"].get<std::string>();
+    const auto& r = entry["rect"];
+    const float x = r[0].get<float>(), yTop = r[1].get<float>(), w = r[2].get<float>(), h = r[3].get<float>();
+    if (!(w > 0) || !(h > 0) || x < 0 || yTop < 0 || x + w > texW || yTop + h > texH) {
+      Log::Error("SpriteSheet: Parse(): {0}: sprite {1} rect lies outside the {2}x{3} texture; skipped", sheetName, name,
+                 texture->Width(), texture->Height());
+      continue;
+    }
+    Vec2 pivot{0.5f, 0.5f};
+    if (entry.contains("pivot")) {
+      if (numbers(entry["pivot"], 2)) {
+        pivot = {entry["pivot"][0].get<float>(), entry["pivot"][1].get<float>()};
+      } else {
+        Log::Warn("SpriteSheet: Parse(): {0}: sprite {1} has a malformed pivot; centred", sheetName, name);
+      }
+    }
+    float ppu = sheetPpu;
+    if (entry.contains("pixelsPerUnit") && entry["pixelsPerUnit"].is_number() && entry["pixelsPerUnit"].get<float>() > 0) {
+      ppu = entry["pixelsPerUnit"].get<float>();
+    }
+    if (sheet->Find(name)) {
+      Log::Error("SpriteSheet: Parse(): {0}: the same sprite name twice: {1}; the first stays", sheetName, name);
+      continue;
+    }
+    // Files count rows from the top; sprites from the bottom.
+    Rect rect{x, texH - yTop - h, w, h};
+    sheet->index_.emplace(name, sheet->sprites_.size());
+    sheet->sprites_.push_back(std::make_shared<Sprite>(name, texture, rect, pivot, ppu));
+  }
+  return sheet;
+}
+
+std::shared_ptr<Sprite> SpriteSheet::Find(const std::string& name) const {
+  auto it = index_.find(name);
+  return it == index_.end() ? nullptr : sprites_[it->second];
+}
+
+}  // namespace eng

@@ -1,0 +1,205 @@
+#include "engine/log.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempDir(const char* name) {
+  const char* root = std::getenv("QV_DATA_ROOT");
+  fs::path dir = fs::path(root ? root : fs::temp_directory_path().string()) / "render_tests" / name;
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::shared_ptr<eng::Texture> Checker(int w, int h) {
+  auto t = std::make_shared<eng::Texture>("checker", w, h, std::vector<std::uint8_t>(std::size_t(w * h * 4), 0));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) t->SetPixel(x, y, eng::Color(float(x) / float(w - 1), float(y) / float(h - 1), 0.5f, 1));
+  return t;
+}
+
+TEST(Texture, PngRoundTripKeepsBottomLeftOrigin) {
+  auto t = Checker(5, 3);
+  t->SetPixel(0, 0, eng::Color(1, 0, 0, 1));       // bottom-left
+  t->SetPixel(4, 2, eng::Color(0, 0, 1, 0.5f));    // top-right
+  const fs::path file = TempDir("png") / "round.png";
+  ASSERT_TRUE(t->SavePng(file.string()));
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  auto back = eng::Texture::LoadPng(file.string());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Width(), 5);
+  EXPECT_EQ(back->Height(), 3);
+  EXPECT_EQ(back->Pixels(), t->Pixels());
+  EXPECT_EQ(back->GetPixel(0, 0), eng::Color(1, 0, 0, 1));
+  EXPECT_EQ(back->GetPixel(-1, 0), eng::Color::Clear());
+}
+
+TEST(Texture, UnreadableFilesGiveNullAndALogLine) {
+  const fs::path dir = TempDir("badpng");
+  std::ofstream(dir / "junk.png") << "not a png at all";
+  eng::LogCapture cap;
+  EXPECT_EQ(eng::Texture::LoadPng((dir / "junk.png").string()), nullptr);
+  EXPECT_EQ(eng::Texture::LoadPng((dir / "missing.png").string()), nullptr);
+  EXPECT_EQ(cap.Count(eng::LogLevel::Error), 2);
+}
+
+TEST(Texture, WritingIntoAMissingFolderCreatesIt) {
+  const fs::path file = TempDir("nested") / "a" / "b" / "shot.png";
+  fs::remove_all(file.parent_path());
+  EXPECT_TRUE(Checker(2, 2)->SavePng(file.string()));
+  EXPECT_TRUE(fs::exists(file));
+}
+
+TEST(Sprite, RectPivotAndUvs) {
+  auto tex = Checker(64, 32);
+  eng::Sprite s("s", tex, {16, 8, 16, 8}, {0.5f, 0.25f}, 2.0f);
+  EXPECT_EQ(s.Size(), eng::Vec2(8, 4));
+  EXPECT_EQ(s.LocalMin(), eng::Vec2(-4, -1));
+  EXPECT_EQ(s.LocalMax(), eng::Vec2(4, 3));
+  EXPECT_EQ(s.UvMin(), eng::Vec2(0.25f, 0.25f));
+  EXPECT_EQ(s.UvMax(), eng::Vec2(0.5f, 0.5f));
+  auto whole = eng::Sprite::FromTexture(tex);
+  EXPECT_EQ(whole->UvMax(), eng::Vec2(1, 1));
+  EXPECT_EQ(eng::Sprite::FromTexture(nullptr), nullptr);
+}
+
+TEST(SpriteSheet, ParsesEntriesAndSkipsBrokenOnes) {
+  auto tex = Checker(64, 32);
+  eng::LogCapture cap;
+  auto sheet = eng::SpriteSheet::Parse(R"({
+    "pixelsPerUnit": 2, "filter": "point",
+    "sprites": [
+      {"name": "a", "rect": [0, 0, 16, 8]},
+      {"name": "b", "rect": [16, 24, 16, 8], "pivot": [0, 1], "pixelsPerUnit": 4},
+      {"name": "a", "rect": [32, 0, 8, 8]},
+      {"name": "out", "rect": [60, 0, 8, 8]},
+      {"name": "neg", "rect": [0, 0, -1, 8]},
+      {"rect": [0, 0, 4, 4]},
+      {"name": "short", "rect": [0, 0, 4]},
+      {"name": "oddpivot", "rect": [0, 0, 4, 4], "pivot": "middle"}
+    ]})", tex, "test");
+  ASSERT_TRUE(sheet);
+  ASSERT_EQ(sheet->Sprites().size(), 3u);
+  EXPECT_EQ(tex->Filter(), eng::FilterMode::Point);
+  auto a = sheet->Find("a");
+  ASSERT_TRUE(a);
+  // The file counts rows from the top: [0, 0, 16, 8] is the top strip.
+  EXPECT_EQ(a->TextureRect(), (eng::Rect{0, 24, 16, 8}));
+  EXPECT_EQ(a->PixelsPerUnit(), 2.0f);
+  auto b = sheet->Find("b");
+  EXPECT_EQ(b->TextureRect(), (eng::Rect{16, 0, 16, 8}));
+  EXPECT_EQ(b->Pivot(), eng::Vec2(0, 1));
+  EXPECT_EQ(b->PixelsPerUnit(), 4.0f);
+  EXPECT_EQ(sheet->Find("oddpivot")->Pivot(), eng::Vec2(0.5f, 0.5f));
+  EXPECT_EQ(sheet->Find("out"), nullptr);
+  EXPECT_TRUE(cap.Contains("the same sprite name twice: a"));
+  EXPECT_EQ(cap.Count(eng::LogLevel::Error), 5);
+  EXPECT_EQ(cap.Count(eng::LogLevel::Warning), 1);
+}
+
+TEST(SpriteSheet, LoadFromDiskAndRefuseBadFiles) {
+  const fs::path dir = TempDir("sheet");
+  ASSERT_TRUE(Checker(8, 8)->SavePng((dir / "tiny.png").string()));
+  std::ofstream(dir / "tiny.json") << R"({"texture": "tiny.png", "sprites": [{"name": "dot", "rect": [0, 0, 4, 4]}]})";
+  std::ofstream(dir / "climb.json") << R"({"texture": "../tiny.png", "sprites": []})";
+  std::ofstream(dir / "broken.json") << R"({"texture": "tiny.png", "sprites": [)";
+  std::ofstream(dir / "notex.json") << R"({"texture": "nope.png", "sprites": []})";
+
+  auto sheet = eng::SpriteSheet::Load((dir / "tiny.json").string());
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->Name(), "tiny");
+  ASSERT_TRUE(sheet->Find("dot"));
+  EXPECT_EQ(sheet->Find("dot")->GetTexture(), sheet->GetTexture());
+
+  eng::LogCapture cap;
+  EXPECT_EQ(eng::SpriteSheet::Load((dir / "climb.json").string()), nullptr);
+  EXPECT_EQ(eng::SpriteSheet::Load((dir / "broken.json").string()), nullptr);
+  EXPECT_EQ(eng::SpriteSheet::Load((dir / "notex.json").string()), nullptr);
+  EXPECT_EQ(eng::SpriteSheet::Load((dir / "absent.json").string()), nullptr);
+  EXPECT_EQ(cap.Count(eng::LogLevel::Error), 4);
+}
+
+TEST(SpriteSheet, CommittedPlaceholderSheetLoads) {
+  auto sheet = eng::SpriteSheet::Load(std::string(QV_SOURCE_DIR) + "/assets/Sprites/placeholder_generic.json");
+  ASSERT_TRUE(sheet);
+  for (const char* name : {"circle_red", "rice_blue", "star_yellow", "plane", "enemy", "item_power", "item_point"}) {
+    EXPECT_TRUE(sheet->Find(name)) << name;
+  }
+}
+
+TEST(Material, SharedMaterialsAndPerRendererValues) {
+  auto alphaShader = eng::Shader::Find("STG/Common/AlphaBlend");
+  auto addShader = eng::Shader::Find("STG/Common/Addtive");
+  ASSERT_TRUE(alphaShader);
+  ASSERT_TRUE(addShader);
+  EXPECT_EQ(alphaShader->Blend(), eng::BlendMode::Alpha);
+  EXPECT_EQ(addShader->Blend(), eng::BlendMode::Additive);
+  EXPECT_EQ(eng::Shader::Find("Sprites/Default")->Blend(), eng::BlendMode::Alpha);
+  {
+    eng::LogCapture cap;
+    EXPECT_EQ(eng::Shader::Find("STG/Common/Additive"), nullptr);  // the real name keeps its spelling
+    EXPECT_EQ(cap.Count(eng::LogLevel::Error), 1);
+  }
+
+  eng::Material shared(addShader, "STGAddtive");
+  EXPECT_EQ(shared.MainColor(), eng::Color::White());
+  EXPECT_EQ(shared.MainTextureOffset(), eng::Vec2(0, 0));
+  EXPECT_EQ(shared.GetTextureScale("_MainTex"), eng::Vec2(1, 1));
+
+  eng::MaterialPropertyBlock block;
+  auto tex = Checker(4, 4);
+  block.SetMainTexture(tex);
+  block.SetMainColor(eng::Color(1, 0, 0, 0.5f));
+  block.SetFloat("_Angle", 30.0f);
+  block.SetMainTextureOffset({0.25f, 0.5f});
+  EXPECT_EQ(block.MainTexture(), tex);
+  EXPECT_EQ(block.GetFloat("_Angle"), 30.0f);
+  EXPECT_EQ(block.GetVector("_MainTex_ST"), eng::Vec4(1, 1, 0.25f, 0.5f));
+  // The shared material never sees a renderer's values.
+  EXPECT_FALSE(shared.HasProperty("_Angle"));
+  EXPECT_FALSE(shared.HasProperty("_MainTex"));
+
+  eng::Material copy(shared);
+  copy.SetTextureScale("_MainTex", {2, 3});
+  copy.SetMainTextureOffset({0.1f, 0});
+  EXPECT_NE(copy.Id(), shared.Id());
+  EXPECT_EQ(copy.GetVector("_MainTex_ST"), eng::Vec4(2, 3, 0.1f, 0));
+  EXPECT_FALSE(shared.HasProperty("_MainTex_ST"));
+
+  block.SetMainTexture(nullptr);
+  EXPECT_FALSE(block.HasProperty("_MainTex"));
+  block.Clear();
+  EXPECT_TRUE(block.IsEmpty());
+}
+
+TEST(ShaderGlobals, BackgroundValuesSetAndCleared) {
+  eng::ShaderGlobals::Reset();
+  auto rt = std::make_shared<eng::RenderTexture>("BackgroundRT", 384, 448);
+  eng::Mat4 m(2.0f);
+  eng::ShaderGlobals::EnableKeyword("BG_SCENE_RT_ENABLE");
+  eng::ShaderGlobals::SetGlobalTexture("_G_BgSceneRT", rt);
+  eng::ShaderGlobals::SetGlobalMatrix("_G_World2BgLocal_Matrix", m);
+  EXPECT_TRUE(eng::ShaderGlobals::IsKeywordEnabled("BG_SCENE_RT_ENABLE"));
+  EXPECT_EQ(eng::ShaderGlobals::GetGlobalTexture("_G_BgSceneRT"), rt);
+  EXPECT_EQ(eng::ShaderGlobals::GetGlobalMatrix("_G_World2BgLocal_Matrix"), m);
+
+  eng::ShaderGlobals::DisableKeyword("BG_SCENE_RT_ENABLE");
+  eng::ShaderGlobals::SetGlobalTexture("_G_BgSceneRT", nullptr);
+  eng::ShaderGlobals::SetGlobalMatrix("_G_World2BgLocal_Matrix", eng::Mat4(1.0f));
+  EXPECT_FALSE(eng::ShaderGlobals::IsKeywordEnabled("BG_SCENE_RT_ENABLE"));
+  EXPECT_EQ(eng::ShaderGlobals::GetGlobalTexture("_G_BgSceneRT"), nullptr);
+  EXPECT_EQ(eng::ShaderGlobals::GetGlobalMatrix("_G_World2BgLocal_Matrix"), eng::Mat4(1.0f));
+  EXPECT_TRUE(rt->IsRenderTarget());
+  EXPECT_TRUE(rt->Pixels().empty());
+}
+
+}  // namespace
