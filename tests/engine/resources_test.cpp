@@ -1,0 +1,270 @@
+#include "engine/resources.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Wave {
+  int frame = 0;
+  float speed = 1;
+  static void Describe(eng::FieldList<Wave>& f) { f.Add("frame", &Wave::frame).Add("speed", &Wave::speed); }
+};
+
+struct StageAsset {
+  int id = 0;
+  std::string title = "untitled";
+  std::vector<Wave> waves;
+  eng::ResourceRef<StageAsset> next;
+  static void Describe(eng::FieldList<StageAsset>& f) {
+    f.Add("id", &StageAsset::id).Add("title", &StageAsset::title).Add("waves", &StageAsset::waves).Add("next", &StageAsset::next);
+  }
+};
+
+struct SoundAsset {
+  float volume = 0;
+  static void Describe(eng::FieldList<SoundAsset>& f) { f.Add("volume", &SoundAsset::volume); }
+};
+
+// A non-JSON resource type, as the texture and audio loaders register theirs.
+struct Blob {
+  std::string name;
+  std::size_t size = 0;
+};
+
+class ResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int n = 0;
+    base_ = fs::temp_directory_path() / ("qv_resources_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    root_ = base_ / "assets";
+    fs::create_directories(root_);
+    eng::Resources::SetRoot(root_);
+    eng::Resources::Clear();
+    eng::Resources::RegisterDataAsset<StageAsset>("StageAsset");
+    eng::Resources::RegisterDataAsset<SoundAsset>("SoundAsset");
+    eng::Resources::RegisterLoader<Blob>("Blob", {".bin"}, [](const eng::ResourceSource& src, std::string& error) {
+      if (src.bytes.empty()) {
+        error = "empty blob";
+        return std::shared_ptr<Blob>();
+      }
+      return std::make_shared<Blob>(Blob{src.Name(), src.bytes.size()});
+    });
+  }
+  void TearDown() override {
+    eng::Resources::Clear();
+    eng::Resources::SetRoot({});
+    std::error_code ec;
+    fs::remove_all(base_, ec);
+  }
+  void Write(const std::string& rel, const std::string& text) {
+    fs::path p = root_ / rel;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  }
+  fs::path base_, root_;
+};
+
+TEST_F(ResourcesTest, LoadsByPathWithoutExtensionAndCachesTheSameObject) {
+  Write("_StageDatas/StageData01_N.json",
+        R"({"$type":"StageAsset","id":1,"waves":[{"frame":60},{"frame":120,"speed":2.5}]})");
+  auto a = eng::Resources::Load<StageAsset>("_StageDatas/StageData01_N");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->id, 1);
+  EXPECT_EQ(a->title, "untitled");
+  ASSERT_EQ(a->waves.size(), 2u);
+  EXPECT_EQ(a->waves[1].speed, 2.5f);
+  EXPECT_TRUE(eng::Resources::IsCached("_StageDatas/StageData01_N"));
+  EXPECT_EQ(eng::Resources::Load<StageAsset>("_StageDatas/StageData01_N"), a);
+  EXPECT_EQ(eng::Resources::PathOf(a), "_StageDatas/StageData01_N");
+  // The cache answers even after the file is gone.
+  fs::remove(root_ / "_StageDatas/StageData01_N.json");
+  EXPECT_EQ(eng::Resources::Load<StageAsset>("_StageDatas/StageData01_N"), a);
+
+  // Unload forgets it: the next load reads the file again.
+  Write("_StageDatas/StageData01_N.json", R"({"$type":"StageAsset","id":2})");
+  eng::Resources::Unload("_StageDatas/StageData01_N");
+  auto b = eng::Resources::Load<StageAsset>("_StageDatas/StageData01_N");
+  ASSERT_TRUE(b);
+  EXPECT_NE(b, a);
+  EXPECT_EQ(b->id, 2);
+}
+
+TEST_F(ResourcesTest, TypedLoadRefusesAnotherType) {
+  Write("AssetSet/stage.json", R"({"$type":"StageAsset","id":4})");
+  {
+    eng::LogCapture cap;
+    EXPECT_FALSE(eng::Resources::Load<SoundAsset>("AssetSet/stage"));  // from the file
+    EXPECT_TRUE(cap.Contains("\"AssetSet/stage\" is a StageAsset, not a SoundAsset"));
+    EXPECT_FALSE(eng::Resources::IsCached("AssetSet/stage"));
+  }
+  auto stage = eng::Resources::Load<StageAsset>("AssetSet/stage");
+  ASSERT_TRUE(stage);
+  {
+    eng::LogCapture cap;
+    EXPECT_FALSE(eng::Resources::Load<SoundAsset>("AssetSet/stage"));  // from the cache
+    EXPECT_TRUE(cap.Contains("\"AssetSet/stage\" is a StageAsset, not a SoundAsset"));
+    EXPECT_FALSE(eng::Resources::Load<Blob>("AssetSet/stage"));  // a type whose files are not JSON
+  }
+  EXPECT_EQ(eng::Resources::Load<StageAsset>("AssetSet/stage"), stage);  // the entry stayed
+}
+
+TEST_F(ResourcesTest, BadAssetsGiveNullWithOneLineNamingFileAndField) {
+  struct Case {
+    const char* text;
+    const char* line;
+  };
+  const Case cases[] = {
+      {R"({"$type":"StageAsset","waves":[{"frame":1},)", "Resources: AssetSet/bad: parse error at line 1"},
+      {R"({"$type":"StageAsset","waves":[{"frame":1},{"speed":"fast"}]})",
+       "Resources: AssetSet/bad: waves[1].speed: expected number, got string"},
+      {R"({"$type":"StageAsset","id":4294967296})", "Resources: AssetSet/bad: id: 4294967296 is out of range"},
+      {R"({"$type":"StageAsset","next":"../../etc/passwd"})",
+       "Resources: AssetSet/bad: next: \"../../etc/passwd\" is not a resource path"},
+      {R"({"id":1})", "Resources: AssetSet/bad: no \"$type\""},
+      {R"([1,2])", "Resources: AssetSet/bad: no \"$type\""},
+      {"", "Resources: AssetSet/bad: parse error"},
+  };
+  for (const auto& c : cases) {
+    Write("AssetSet/bad.json", c.text);
+    eng::LogCapture cap;
+    EXPECT_FALSE(eng::Resources::Load<StageAsset>("AssetSet/bad")) << c.text;
+    EXPECT_EQ(cap.Count(eng::LogLevel::Error), 1) << c.text;
+    ASSERT_FALSE(cap.Lines().empty());
+    EXPECT_TRUE(cap.Contains(c.line)) << c.text << "\n got: " << cap.Lines().back();
+    EXPECT_FALSE(eng::Resources::IsCached("AssetSet/bad"));
+  }
+  // Nothing was cached, so a mended file loads.
+  Write("AssetSet/bad.json", R"({"$type":"StageAsset","id":9})");
+  auto ok = eng::Resources::Load<StageAsset>("AssetSet/bad");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->id, 9);
+
+  // A loader's own failure is reported the same way.
+  Write("Blobs/empty.bin", "");
+  eng::LogCapture cap;
+  EXPECT_FALSE(eng::Resources::Load<Blob>("Blobs/empty"));
+  EXPECT_TRUE(cap.Contains("Resources: Blobs/empty: empty blob"));
+}
+
+TEST_F(ResourcesTest, MissingAndUnsafePathsGiveNull) {
+  eng::LogCapture cap;
+  EXPECT_FALSE(eng::Resources::Load<StageAsset>("_StageDatas/StageData07_N"));
+  EXPECT_TRUE(cap.Contains("no StageAsset at \"_StageDatas/StageData07_N\""));
+  EXPECT_FALSE(eng::Resources::Load<StageAsset>(""));
+
+  // Something outside the folder that a climbing path would reach.
+  Write("../outside.json", R"({"$type":"StageAsset"})");
+  for (const char* p : {"../outside", "/etc/passwd", "a//b", "a/./b", "a\\b", "a/", "C:/x"}) {
+    EXPECT_FALSE(eng::Resources::IsValidPath(p)) << p;
+    EXPECT_FALSE(eng::Resources::Load<StageAsset>(p)) << p;
+  }
+  for (const char* p : {"AssetSet/drop_item_asset_set(qvn)", "Quorvane (320k+cover)/st01", "Effect/BonusTips/eff_ExtendTips"})
+    EXPECT_TRUE(eng::Resources::IsValidPath(p)) << p;
+
+  struct Unregistered {};
+  EXPECT_FALSE(eng::Resources::Load<Unregistered>("AssetSet/x"));
+  EXPECT_TRUE(cap.Contains("no loader for"));
+}
+
+TEST_F(ResourcesTest, ReferencesLoadLazilyAndWriteAsPaths) {
+  Write("St/one.json", R"({"$type":"StageAsset","id":1,"next":"St/two"})");
+  Write("St/two.json", R"({"$type":"StageAsset","id":2,"next":null})");
+  auto one = eng::Resources::Load<StageAsset>("St/one");
+  ASSERT_TRUE(one);
+  EXPECT_FALSE(eng::Resources::IsCached("St/two"));  // not until asked
+  auto two = one->next.Get();
+  ASSERT_TRUE(two);
+  EXPECT_EQ(two->id, 2);
+  EXPECT_EQ(eng::Resources::Load<StageAsset>("St/two"), two);
+  EXPECT_TRUE(two->next.Empty());
+  EXPECT_FALSE(two->next.Get());
+
+  eng::Json j = eng::WriteFields(*one);
+  EXPECT_EQ(j["next"], "St/two");
+  EXPECT_TRUE(eng::WriteFields(*two)["next"].is_null());
+
+  // A reference to nothing is tried once and stays null.
+  StageAsset lost;
+  lost.next = eng::ResourceRef<StageAsset>("St/none");
+  eng::LogCapture cap;
+  EXPECT_FALSE(lost.next.Get());
+  EXPECT_FALSE(lost.next.Get());
+  EXPECT_EQ(cap.Count(eng::LogLevel::Warning), 1);
+}
+
+TEST_F(ResourcesTest, UnloadUnusedDropsWhatNobodyHoldsIncludingWhatOnlyTheyHeld) {
+  Write("a.json", R"({"$type":"StageAsset","id":1})");
+  Write("b.json", R"({"$type":"StageAsset","id":2,"next":"c"})");
+  Write("c.json", R"({"$type":"StageAsset","id":3})");
+  Write("d.json", R"({"$type":"SoundAsset","volume":0.5})");
+  auto a = eng::Resources::Load<StageAsset>("a");
+  eng::Resources::Load<StageAsset>("b")->next.Get();  // b holds c; nobody holds b
+  std::weak_ptr<StageAsset> c = eng::Resources::Load<StageAsset>("c");
+  auto d = eng::Resources::LoadAny("d");
+  ASSERT_TRUE(a && !c.expired() && d);
+  EXPECT_EQ(eng::Resources::CachedCount(), 4u);
+
+  EXPECT_EQ(eng::Resources::UnloadUnusedNow(), 2);
+  EXPECT_TRUE(eng::Resources::IsCached("a"));
+  EXPECT_FALSE(eng::Resources::IsCached("b"));
+  EXPECT_FALSE(eng::Resources::IsCached("c"));
+  EXPECT_TRUE(c.expired());
+  EXPECT_TRUE(eng::Resources::IsCached("d"));  // held through the untyped handle
+  EXPECT_EQ(eng::Resources::Load<StageAsset>("a"), a);
+
+  a.reset();
+  d = {};
+  EXPECT_EQ(eng::Resources::UnloadUnusedNow(), 2);
+  EXPECT_EQ(eng::Resources::CachedCount(), 0u);
+}
+
+TEST_F(ResourcesTest, UntypedLoadPicksTheLoaderByTypeOrExtension) {
+  Write("x/sound.json", R"({"$type":"SoundAsset","volume":0.25})");
+  Write("x/data.bin", "12345");
+  Write("x/odd.json", R"({"$type":"Nonesuch"})");
+  auto sound = eng::Resources::LoadAny("x/sound");
+  ASSERT_TRUE(sound.Is<SoundAsset>());
+  EXPECT_EQ(sound.As<SoundAsset>()->volume, 0.25f);
+  EXPECT_FALSE(sound.As<StageAsset>());
+  EXPECT_EQ(eng::Resources::Load<SoundAsset>("x/sound"), sound.As<SoundAsset>());
+
+  auto blob = eng::Resources::LoadAny("x/data");
+  ASSERT_TRUE(blob.Is<Blob>());
+  EXPECT_EQ(blob.As<Blob>()->name, "data");
+  EXPECT_EQ(blob.As<Blob>()->size, 5u);
+
+  Write("Config/build_info_temp.txt", "build 7\n");
+  auto text = eng::Resources::Load<eng::TextAsset>("Config/build_info_temp");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->text, "build 7\n");
+
+  eng::LogCapture cap;
+  EXPECT_FALSE(eng::Resources::LoadAny("x/odd"));
+  EXPECT_TRUE(cap.Contains("no loader for \"$type\" Nonesuch"));
+}
+
+TEST_F(ResourcesTest, RootComesFromTheEnvironmentUnlessSet) {
+  fs::path envRoot = root_ / "env_assets";
+  ::setenv("QV_ASSETS", envRoot.c_str(), 1);
+  eng::Resources::SetRoot({});
+  EXPECT_EQ(eng::Resources::Root(), envRoot);
+  ::unsetenv("QV_ASSETS");
+  eng::Resources::SetRoot({});
+  // Without either, the program's folder or the source tree: a folder named assets.
+  EXPECT_EQ(eng::Resources::Root().filename(), "assets");
+  eng::Resources::SetRoot(root_);
+  EXPECT_EQ(eng::Resources::Root(), root_);
+}
+
+}  // namespace
