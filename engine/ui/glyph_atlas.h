@@ -1,0 +1,73 @@
+#pragma once
+// CPU-side glyph atlas: fixed-size 8-bit coverage pages, packed on demand,
+// with a new page opened when one is full. Placed glyphs never move, so
+// texture coordinates handed out stay valid for the life of the atlas.
+//
+// The renderer owns the GPU copies: it compares each page's `version` with
+// the one it last uploaded and re-uploads (at least `dirty`) when they differ,
+// then may call ClearDirty. Row 0 of `pixels` is the top row and maps to v = 0.
+
+#include "engine/event.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace eng {
+
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool Empty() const { return width <= 0 || height <= 0; }
+  bool operator==(const PixelRect&) const = default;
+};
+
+struct AtlasPage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height coverage bytes
+  std::uint64_t version = 0;         // bumped by every change to the pixels
+  PixelRect dirty;                   // union of changes since the last ClearDirty
+};
+
+class GlyphAtlas {
+ public:
+  struct Region {
+    int page = 0;
+    PixelRect rect;  // where the bitmap was copied, in the page's pixels
+  };
+
+  // Pages are pageSize x pageSize; `padding` empty pixels surround each
+  // glyph so bilinear sampling does not bleed between neighbours.
+  explicit GlyphAtlas(int pageSize = 1024, int padding = 1);
+  ~GlyphAtlas();
+  GlyphAtlas(const GlyphAtlas&) = delete;
+  GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+  // Copies a width x height coverage bitmap (rows `pitch` bytes apart) into
+  // the atlas. Empty bitmaps take no space and give an empty rect on page 0.
+  // A bitmap larger than a page gives nullopt.
+  std::optional<Region> Add(int width, int height, const std::uint8_t* pixels, int pitch);
+
+  int PageSize() const { return pageSize_; }
+  int PageCount() const { return static_cast<int>(pages_.size()); }
+  const AtlasPage& Page(int index) const;
+  void ClearDirty(int index);
+  // Sum of every page's version: one number to compare per frame.
+  std::uint64_t Version() const { return version_; }
+
+  // Raised with the page index when a page is opened.
+  Event<int> onPageAdded;
+
+ private:
+  struct Packer;
+  bool AddPage();
+
+  int pageSize_;
+  int padding_;
+  std::vector<AtlasPage> pages_;
+  std::vector<std::unique_ptr<Packer>> packers_;
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace eng

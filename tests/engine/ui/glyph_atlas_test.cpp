@@ -1,0 +1,112 @@
+#include "engine/ui/glyph_atlas.h"
+
+#include "engine/log.h"
+#include "engine/ui/font.h"
+#include "text_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using eng::GlyphAtlas;
+
+TEST(GlyphAtlas, CopiesBitmapsAndTracksChanges) {
+  GlyphAtlas atlas(64, 1);
+  std::vector<std::uint8_t> bmp{1, 2, 3, 4, 5, 6};  // 3 x 2
+  auto r = atlas.Add(3, 2, bmp.data(), 3);
+  ASSERT_TRUE(r);
+  ASSERT_EQ(atlas.PageCount(), 1);
+  const auto& page = atlas.Page(0);
+  auto at = [&](int x, int y) { return page.pixels[static_cast<size_t>(y * page.width + x)]; };
+  EXPECT_EQ(at(r->rect.x, r->rect.y), 1);
+  EXPECT_EQ(at(r->rect.x + 2, r->rect.y + 1), 6);
+  // Padding stays empty.
+  EXPECT_EQ(at(r->rect.x - 1, r->rect.y), 0);
+  EXPECT_EQ(at(r->rect.x + 3, r->rect.y + 1), 0);
+
+  auto version = page.version;
+  atlas.ClearDirty(0);
+  EXPECT_TRUE(atlas.Page(0).dirty.Empty());
+  auto r2 = atlas.Add(3, 2, bmp.data(), 3);
+  ASSERT_TRUE(r2);
+  EXPECT_GT(atlas.Page(0).version, version);
+  EXPECT_EQ(atlas.Page(0).dirty, r2->rect);
+  // Rects never overlap.
+  bool apart = r2->rect.x >= r->rect.x + 3 || r->rect.x >= r2->rect.x + 3 || r2->rect.y >= r->rect.y + 2 ||
+               r->rect.y >= r2->rect.y + 2;
+  EXPECT_TRUE(apart);
+}
+
+TEST(GlyphAtlas, OpensPagesWhenFullAndRejectsOversizedBitmaps) {
+  GlyphAtlas atlas(32, 1);
+  int added = 0;
+  atlas.onPageAdded.Add([&](int) { ++added; });
+  std::vector<std::uint8_t> bmp(14 * 14, 200);
+  for (int i = 0; i < 9; ++i) ASSERT_TRUE(atlas.Add(14, 14, bmp.data(), 14));  // four 16x16 cells per page
+  EXPECT_EQ(atlas.PageCount(), 3);
+  EXPECT_EQ(added, 3);
+  eng::LogCapture cap;
+  std::vector<std::uint8_t> big(40 * 40, 1);
+  EXPECT_FALSE(atlas.Add(40, 40, big.data(), 40));
+  EXPECT_TRUE(cap.Contains("does not fit"));
+  auto empty = atlas.Add(0, 5, bmp.data(), 0);
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->rect.Empty());
+}
+
+TEST(GlyphAtlas, FontGrowsItsAtlasAndKeepsEarlierGlyphsIntact) {
+  auto font = eng::Font::LoadFile(texttest::kFontPath, 0, 128);
+  ASSERT_TRUE(font);
+  const eng::Glyph& first = font->GetGlyph(U'中', 24);
+  ASSERT_TRUE(first.HasPixels());
+  auto& atlas = font->Atlas();
+  const int px = static_cast<int>(first.u0 * 128 + 0.5f), py = static_cast<int>(first.v0 * 128 + 0.5f);
+  auto snapshot = [&](const eng::Glyph& g) {
+    std::vector<std::uint8_t> out;
+    const auto& page = atlas.Page(g.page);
+    for (int y = 0; y < g.height; ++y)
+      for (int x = 0; x < g.width; ++x) out.push_back(page.pixels[static_cast<size_t>((py + y) * page.width + px + x)]);
+    return out;
+  };
+  auto before = snapshot(first);
+  auto version = atlas.Version();
+
+  // Two hundred distinct ideographs cannot share one 128-pixel page.
+  for (char32_t c = 0x4E00; c < 0x4E00 + 200; ++c) font->GetGlyph(c, 24);
+  EXPECT_GT(atlas.PageCount(), 3);
+  EXPECT_GT(atlas.Version(), version);
+  const eng::Glyph& again = font->GetGlyph(U'中', 24);
+  EXPECT_EQ(&again, &first);  // cached, not rasterised again
+  EXPECT_EQ(snapshot(first), before);
+  const eng::Glyph& last = font->GetGlyph(0x4E00 + 199, 24);
+  EXPECT_EQ(last.page, atlas.PageCount() - 1);
+  EXPECT_GE(last.u0, 0);
+  EXPECT_LE(last.u1, 1);
+}
+
+TEST(Font, BadFilesAreLoggedAndGiveNull) {
+  eng::LogCapture cap;
+  EXPECT_FALSE(eng::Font::LoadFile("/nonexistent/font.ttf"));
+  EXPECT_FALSE(eng::Font::LoadMemory({1, 2, 3, 4}, "junk"));
+  EXPECT_EQ(cap.Count(eng::LogLevel::Error), 2);
+  EXPECT_TRUE(cap.Contains("junk"));
+}
+
+TEST(Font, DefaultIsTheBundledFaceWithChineseGlyphs) {
+  auto font = eng::Font::Default();
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->Name(), texttest::kFontPath);
+  EXPECT_EQ(font->FamilyName(), "WenQuanYi Micro Hei");
+  EXPECT_TRUE(font->HasCharacter(U'符'));
+  EXPECT_TRUE(font->HasCharacter(0x00A0));
+  EXPECT_EQ(eng::Font::Default(), font);
+  auto metrics = font->LineMetrics(20);
+  EXPECT_GT(metrics.ascent, 0);
+  EXPECT_GT(metrics.descent, 0);
+  EXPECT_GE(metrics.lineHeight, metrics.ascent + metrics.descent);
+}
+
+}  // namespace
