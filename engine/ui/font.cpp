@@ -1,6 +1,7 @@
 #include "engine/ui/font.h"
 
 #include "engine/log.h"
+#include "engine/resources.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -62,7 +63,7 @@ struct Font::Impl {
 };
 
 Font::Font(std::unique_ptr<Impl> impl, std::string name, int atlasPageSize)
-    : impl_(std::move(impl)), name_(std::move(name)), atlas_(atlasPageSize) {
+    : impl_(std::move(impl)), name_(std::move(name)), atlas_(atlasPageSize), textures_(atlas_, name_) {
   FT_Face face = impl_->face;
   family_ = face->family_name ? face->family_name : "";
   faceCount_ = static_cast<int>(face->num_faces);
@@ -109,8 +110,16 @@ std::shared_ptr<Font> Font::LoadMemory(std::vector<std::uint8_t> data, std::stri
 }
 
 std::vector<std::string> Font::DefaultFontPaths() {
-  return {std::string(QV_SOURCE_DIR) + "/assets/Fonts/wqy-microhei.ttc",
+  return {(Resources::Root() / "Fonts" / "wqy-microhei.ttc").string(),
           "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
+}
+
+void Font::RegisterResourceLoader() {
+  Resources::RegisterLoader<Font>("Font", {".ttf", ".ttc", ".otf"}, [](const ResourceSource& src, std::string& error) {
+    auto font = LoadMemory(src.bytes, src.path);
+    if (!font) error = "not a readable font";
+    return font;
+  });
 }
 
 std::shared_ptr<Font> Font::Default() {
@@ -124,8 +133,13 @@ std::shared_ptr<Font> Font::Default() {
     font = LoadFile(path);
     if (font) return font;
   }
-  Log::Error("Font: Default(): no usable font found (looked for assets/Fonts/wqy-microhei.ttc)");
+  Log::Error("Font: Default(): no usable font found (looked for Fonts/wqy-microhei.ttc in the resource folder)");
   return nullptr;
+}
+
+std::shared_ptr<Texture> Font::PageTexture(int page) {
+  textures_.Sync();
+  return textures_.PageTexture(page);
 }
 
 bool Font::HasCharacter(char32_t c) const { return FT_Get_Char_Index(impl_->face, c) != 0; }
@@ -212,9 +226,9 @@ Glyph Font::Rasterise(char32_t c, int pixelSize, FontStyle style) {
   g.page = region->page;
   float size = static_cast<float>(atlas_.PageSize());
   g.u0 = static_cast<float>(region->rect.x) / size;
-  g.v0 = static_cast<float>(region->rect.y) / size;
+  g.v0 = static_cast<float>(region->rect.y + height) / size;
   g.u1 = static_cast<float>(region->rect.x + width) / size;
-  g.v1 = static_cast<float>(region->rect.y + height) / size;
+  g.v1 = static_cast<float>(region->rect.y) / size;
   return g;
 }
 

@@ -5,6 +5,7 @@
 // Main thread only.
 
 #include "engine/ui/glyph_atlas.h"
+#include "engine/ui/glyph_atlas_textures.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +29,9 @@ struct Glyph {
   int top = 0;              // bitmap's top edge above the baseline
   int width = 0, height = 0;  // 0 for blanks
   int page = 0;             // atlas page holding the bitmap
-  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // top-left and bottom-right texture coordinates
+  // Texture coordinates of the top-left and bottom-right corners (v grows
+  // upward, so v0 > v1).
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
   bool HasPixels() const { return width > 0 && height > 0; }
 };
 
@@ -48,10 +51,13 @@ class Font {
   static std::shared_ptr<Font> LoadMemory(std::vector<std::uint8_t> data, std::string name, int faceIndex = 0,
                                           int atlasPageSize = 1024);
 
-  // The game's font: assets/Fonts/wqy-microhei.ttc, else the system copy of
-  // the same face. Loaded once; null (logged) when neither can be read.
+  // The game's font: Fonts/wqy-microhei.ttc in the resource folder, else the
+  // system copy of the same face. Loaded once; null (logged) when neither can be read.
   static std::shared_ptr<Font> Default();
   static std::vector<std::string> DefaultFontPaths();
+  // Lets data name fonts by resource path ("Fonts/wqy-microhei" for the .ttc,
+  // .ttf or .otf file); face 0 of the file is used.
+  static void RegisterResourceLoader();
 
   ~Font();
   Font(const Font&) = delete;
@@ -70,6 +76,9 @@ class Font {
 
   GlyphAtlas& Atlas() { return atlas_; }
   const GlyphAtlas& Atlas() const { return atlas_; }
+  // The atlas page as a renderer texture, brought up to date first; null for
+  // a page that does not exist.
+  std::shared_ptr<Texture> PageTexture(int page);
 
  private:
   struct Impl;
@@ -84,6 +93,7 @@ class Font {
   int faceCount_ = 1;
   int currentSize_ = 0;
   GlyphAtlas atlas_;
+  GlyphAtlasTextures textures_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   std::unordered_map<int, FontLineMetrics> lineMetrics_;
 };

@@ -76,8 +76,10 @@ std::optional<GlyphAtlas::Region> GlyphAtlas::Add(int width, int height, const s
   AtlasPage& page = pages_.back();
   PixelRect placed{rect.x + padding_, rect.y + padding_, width, height};
   for (int row = 0; row < height; ++row) {
+    // Source rows run top down, page rows bottom up.
     const std::uint8_t* src = pixels + static_cast<std::ptrdiff_t>(row) * pitch;
-    std::uint8_t* dst = page.pixels.data() + static_cast<size_t>(placed.y + row) * static_cast<size_t>(page.width) +
+    int pageRow = placed.y + height - 1 - row;
+    std::uint8_t* dst = page.pixels.data() + static_cast<size_t>(pageRow) * static_cast<size_t>(page.width) +
                         static_cast<size_t>(placed.x);
     std::memcpy(dst, src, static_cast<size_t>(width));
   }

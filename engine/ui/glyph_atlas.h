@@ -3,9 +3,9 @@
 // with a new page opened when one is full. Placed glyphs never move, so
 // texture coordinates handed out stay valid for the life of the atlas.
 //
-// The renderer owns the GPU copies: it compares each page's `version` with
-// the one it last uploaded and re-uploads (at least `dirty`) when they differ,
-// then may call ClearDirty. Row 0 of `pixels` is the top row and maps to v = 0.
+// Rows are stored bottom row first, as in eng::Texture, so texture
+// coordinates grow upward. Each page's `version` and `dirty` rect tell a
+// consumer (GlyphAtlasTextures) what to copy since it last looked.
 
 #include "engine/event.h"
 
@@ -34,7 +34,7 @@ class GlyphAtlas {
  public:
   struct Region {
     int page = 0;
-    PixelRect rect;  // where the bitmap was copied, in the page's pixels
+    PixelRect rect;  // where the bitmap went, in page pixels from the bottom-left
   };
 
   // Pages are pageSize x pageSize; `padding` empty pixels surround each
@@ -44,8 +44,8 @@ class GlyphAtlas {
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-  // Copies a width x height coverage bitmap (rows `pitch` bytes apart) into
-  // the atlas. Empty bitmaps take no space and give an empty rect on page 0.
+  // Copies a width x height coverage bitmap, given top row first with rows
+  // `pitch` bytes apart (FreeType's layout), into the atlas. Empty bitmaps take no space and give an empty rect on page 0.
   // A bitmap larger than a page gives nullopt.
   std::optional<Region> Add(int width, int height, const std::uint8_t* pixels, int pitch);
 

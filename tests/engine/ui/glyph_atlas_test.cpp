@@ -1,6 +1,7 @@
 #include "engine/ui/glyph_atlas.h"
 
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/ui/font.h"
 #include "text_test_util.h"
 
@@ -21,11 +22,13 @@ TEST(GlyphAtlas, CopiesBitmapsAndTracksChanges) {
   ASSERT_EQ(atlas.PageCount(), 1);
   const auto& page = atlas.Page(0);
   auto at = [&](int x, int y) { return page.pixels[static_cast<size_t>(y * page.width + x)]; };
-  EXPECT_EQ(at(r->rect.x, r->rect.y), 1);
-  EXPECT_EQ(at(r->rect.x + 2, r->rect.y + 1), 6);
+  // Rows are stored bottom first: the bitmap's top row lands above its second.
+  EXPECT_EQ(at(r->rect.x, r->rect.y + 1), 1);
+  EXPECT_EQ(at(r->rect.x + 2, r->rect.y), 6);
   // Padding stays empty.
   EXPECT_EQ(at(r->rect.x - 1, r->rect.y), 0);
   EXPECT_EQ(at(r->rect.x + 3, r->rect.y + 1), 0);
+  EXPECT_EQ(at(r->rect.x, r->rect.y + 2), 0);
 
   auto version = page.version;
   atlas.ClearDirty(0);
@@ -63,7 +66,7 @@ TEST(GlyphAtlas, FontGrowsItsAtlasAndKeepsEarlierGlyphsIntact) {
   const eng::Glyph& first = font->GetGlyph(U'中', 24);
   ASSERT_TRUE(first.HasPixels());
   auto& atlas = font->Atlas();
-  const int px = static_cast<int>(first.u0 * 128 + 0.5f), py = static_cast<int>(first.v0 * 128 + 0.5f);
+  const int px = static_cast<int>(first.u0 * 128 + 0.5f), py = static_cast<int>(first.v1 * 128 + 0.5f);
   auto snapshot = [&](const eng::Glyph& g) {
     std::vector<std::uint8_t> out;
     const auto& page = atlas.Page(g.page);
@@ -85,6 +88,59 @@ TEST(GlyphAtlas, FontGrowsItsAtlasAndKeepsEarlierGlyphsIntact) {
   EXPECT_EQ(last.page, atlas.PageCount() - 1);
   EXPECT_GE(last.u0, 0);
   EXPECT_LE(last.u1, 1);
+}
+
+TEST(GlyphAtlas, PageTexturesFollowTheAtlas) {
+  auto font = eng::Font::LoadFile(texttest::kFontPath, 0, 64);
+  ASSERT_TRUE(font);
+  EXPECT_FALSE(font->PageTexture(0));  // nothing rasterised yet
+  const eng::Glyph& a = font->GetGlyph(U'A', 20);
+  auto tex = font->PageTexture(a.page);
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->Width(), 64);
+  // The glyph's texels hold its coverage as alpha on white, bottom row first
+  // like every texture, so the glyph's uv rect addresses them directly.
+  const auto& page = font->Atlas().Page(a.page);
+  int x0 = static_cast<int>(a.u0 * 64 + 0.5f), y0 = static_cast<int>(a.v1 * 64 + 0.5f);
+  int lit = 0;
+  for (int y = y0; y < y0 + a.height; ++y)
+    for (int x = x0; x < x0 + a.width; ++x) {
+      auto c = tex->GetPixel(x, y);
+      EXPECT_FLOAT_EQ(c.a, page.pixels[static_cast<size_t>(y * 64 + x)] / 255.0f);
+      EXPECT_FLOAT_EQ(c.r, 1);
+      if (c.a > 0) ++lit;
+    }
+  EXPECT_GT(lit, 10);
+
+  // A later glyph reaches the same texture and moves its version.
+  auto version = tex->Version();
+  const eng::Glyph& b = font->GetGlyph(U'B', 20);
+  ASSERT_EQ(b.page, a.page);
+  EXPECT_EQ(font->PageTexture(b.page), tex);
+  EXPECT_GT(tex->Version(), version);
+  int bx = static_cast<int>(b.u0 * 64 + 0.5f), by = static_cast<int>(b.v1 * 64 + 0.5f);
+  float sum = 0;
+  for (int y = by; y < by + b.height; ++y)
+    for (int x = bx; x < bx + b.width; ++x) sum += tex->GetPixel(x, y).a;
+  EXPECT_GT(sum, 1);
+  version = tex->Version();
+  font->PageTexture(b.page);
+  EXPECT_EQ(tex->Version(), version);  // nothing new: nothing copied
+
+  // Pages opened by growth get textures of their own.
+  for (char32_t c = 0x4E00; c < 0x4E00 + 40; ++c) font->GetGlyph(c, 20);
+  ASSERT_GT(font->Atlas().PageCount(), 1);
+  EXPECT_TRUE(font->PageTexture(font->Atlas().PageCount() - 1));
+  EXPECT_NE(font->PageTexture(1), tex);
+}
+
+TEST(Font, LoadsThroughResources) {
+  eng::Font::RegisterResourceLoader();
+  auto font = eng::Resources::Load<eng::Font>("Fonts/wqy-microhei");
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->FamilyName(), "WenQuanYi Micro Hei");
+  EXPECT_EQ(eng::Resources::Load<eng::Font>("Fonts/wqy-microhei"), font);
+  eng::Resources::Unload("Fonts/wqy-microhei");
 }
 
 TEST(Font, BadFilesAreLoggedAndGiveNull) {
