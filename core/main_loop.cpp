@@ -117,6 +117,10 @@ void TaskDispatcher::RunOnMainThread(std::function<void()> action) {
 }
 
 bool TaskDispatcher::Submit(std::function<void()> item) {
+  // Make the queue before the pool, so that at exit the pool (whose workers
+  // may still post) is torn down first.
+  QueueLock();
+  Queue();
   if (eng::ThreadPool::Shared().Submit(std::move(item))) return true;
   eng::Log::Warn("TaskDispatcher: the thread pool refused a work item (shut down)");
   return false;

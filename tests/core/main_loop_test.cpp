@@ -136,7 +136,10 @@ TEST(TaskDispatcher, WorkRunsOffTheMainThreadAndItsResultComesBack) {
         doneId = std::this_thread::get_id();
         got = std::move(r);
       });
-  ASSERT_TRUE(engine.FramesUntil([&] { return got.has_value(); }, 600));
+  eng::ThreadPool::Shared().WaitIdle();  // headless frames do not wait for workers
+  EXPECT_FALSE(got.has_value());         // the completion waits for a pass
+  engine.Frame();
+  ASSERT_TRUE(got.has_value());
   EXPECT_NE(workId, mainId);
   EXPECT_EQ(doneId, mainId);
   EXPECT_TRUE(got->Ok());
@@ -151,7 +154,9 @@ TEST(TaskDispatcher, FailingWorkStillReportsBack) {
   TaskDispatcher::RunOnThreadPoolThen([]() -> std::string { throw std::runtime_error("save file locked"); },
                                       [&](qv::WorkResult<std::string> r) { typed = std::move(r); });
   TaskDispatcher::RunOnThreadPoolThen([] { throw 7; }, [&](qv::WorkResult<void> r) { plain = std::move(r); });
-  ASSERT_TRUE(engine.FramesUntil([&] { return typed.has_value() && plain.has_value(); }, 600));
+  eng::ThreadPool::Shared().WaitIdle();
+  engine.Frame();
+  ASSERT_TRUE(typed.has_value() && plain.has_value());
   EXPECT_FALSE(typed->Ok());
   EXPECT_FALSE(typed->value.has_value());
   EXPECT_EQ(typed->error, "save file locked");
