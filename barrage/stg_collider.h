@@ -1,0 +1,153 @@
+#pragma once
+// Hit shapes and on-screen boxes of play-field objects. All coordinates are
+// play-field units in the screen plane; z is ignored.
+//
+// The shapes read their placement from a ShapePose (position, axes and scale
+// of the object's transform) so the geometry stays independent of the scene
+// layer: the object base hands the pose of its transform to UpdateWorldShape
+// once per step, before the collision pass.
+
+#include "engine/math_types.h"
+
+#include <cstdint>
+
+namespace qv {
+
+class BaseObject;
+
+enum class ColliderType : std::int32_t { Circle = 0, AABB = 1, OBB = 2, Empty = 99 };
+enum class BoxType : std::int32_t { Square = 0, Rectangle = 1, Empty = 99 };
+
+// Placement of a shape's transform in the play field.
+struct ShapePose {
+  eng::Vec2 position{0.0f, 0.0f};
+  eng::Vec2 right{1.0f, 0.0f};  // transform's right direction, unit length
+  eng::Vec2 up{0.0f, 1.0f};     // transform's up direction, unit length
+  eng::Vec2 scale{1.0f, 1.0f};  // sizes the shape and places its local offset
+
+  // Rotation about z in the transform's convention (counter-clockwise degrees).
+  static ShapePose FromRotation(eng::Vec2 position, float zDegrees, eng::Vec2 scale = {1.0f, 1.0f});
+  eng::Vec2 TransformPoint(eng::Vec2 local) const {
+    return position + right * (local.x * scale.x) + up * (local.y * scale.y);
+  }
+};
+
+// Oriented box: centre, scaled half extents and unit axes.
+struct OBB {
+  eng::Vec2 center{0.0f, 0.0f};
+  float extents_w = 0.0f;
+  float extents_h = 0.0f;
+  eng::Vec2 axisX{1.0f, 0.0f};
+  eng::Vec2 axisY{0.0f, 1.0f};
+
+  float ProjectedRadius(eng::Vec2 axis) const;
+};
+
+class CollisionMath {
+ public:
+  // Separating axes; boxes that only touch do not overlap.
+  static bool OBBOverlapsOBB(const OBB& a, const OBB& b);
+  // Touching counts as overlapping.
+  static bool CircleOverlapsOBB(eng::Vec2 center, float radius, const OBB& box);
+  // Touching circles do not overlap.
+  static bool CircleOverlapsCircle(eng::Vec2 c1, float r1, eng::Vec2 c2, float r2);
+  static eng::Vec2 ToLocal(eng::Vec2 point, const OBB& box);
+};
+
+struct ColliderInfo {
+  ColliderType type = ColliderType::Circle;
+  float circle_radius = 0.0f;
+  eng::Vec2 circle_centerOffset{0.0f, 0.0f};
+  float rectangle_width = 0.0f;
+  float rectangle_height = 0.0f;
+  eng::Vec2 rectangle_centerOffset{0.0f, 0.0f};
+};
+
+class STGCollider {
+ public:
+  // Authored shape.
+  ColliderType type = ColliderType::Circle;
+  float circle_radius = 0.0f;
+  eng::Vec2 circle_centerOffset{0.0f, 0.0f};
+  float rectangle_width = 0.0f;
+  float rectangle_height = 0.0f;
+  eng::Vec2 rectangle_centerOffset{0.0f, 0.0f};
+
+  // World placement of the last refresh.
+  bool useCircleOffset = false;
+  eng::Vec2 circleCenter{0.0f, 0.0f};
+  bool useRectangleOffset = false;
+  eng::Vec2 rectangleCenter{0.0f, 0.0f};
+  float halfWidth = 0.0f;
+  float halfHeight = 0.0f;
+  eng::Vec2 upAxis{0.0f, 1.0f};
+  eng::Vec2 rightAxis{1.0f, 0.0f};
+  OBB obb;
+
+  // Binds the owner, prepares the shape and, the first time only, snapshots
+  // the authored shape for RestoreOriginalShape.
+  void Init(BaseObject* owner, const ShapePose& pose = {});
+  BaseObject* GetOwner() const { return owner_; }
+
+  void UpdateWorldShape(const ShapePose& pose);
+  void RestoreOriginalShape();
+  void CopyShapeFrom(const STGCollider& other);
+  void SetEmpty();
+  void SetType(ColliderType t);
+
+  bool Overlaps(const STGCollider* other) const;
+  bool OverlapsCircle(eng::Vec2 point, float radius) const;
+  bool OverlapsOBB(const OBB& box) const;
+
+  // Sizes scale with the pose of the last refresh.
+  float GetScaledRadius() const;
+  float GetScaledHalfWidth() const;
+  float GetScaledHalfHeight() const;
+  eng::Vec2 ToLocal(eng::Vec2 point, const OBB& box) const { return CollisionMath::ToLocal(point, box); }
+
+  const ColliderInfo& SavedShape() const { return savedShape_; }
+
+ private:
+  void Precompute();
+  void BuildObb();
+
+  ShapePose pose_;
+  ColliderInfo savedShape_;
+  bool shapeSaved_ = false;
+  BaseObject* owner_ = nullptr;
+};
+
+struct BoundingBoxInfo {
+  BoxType type = BoxType::Square;
+  float width = 0.0f;
+  float height = 0.0f;
+  bool useCenterOffset = false;
+  eng::Vec2 centerOffset{0.0f, 0.0f};
+};
+
+// On-screen box: only decides whether an object is still (partly) in the field.
+class STGBoundingBox {
+ public:
+  BoxType type = BoxType::Square;
+  float width = 0.0f;
+  float height = 0.0f;
+  bool useCenterOffset = false;
+  eng::Vec2 centerOffset{0.0f, 0.0f};
+
+  void SaveOriginalShape();
+  void RestoreOriginalShape();
+  void CopyShapeFrom(const STGBoundingBox& other);
+  void SetEmpty() { type = BoxType::Empty; }
+
+  eng::Vec2 GetScaledSize(eng::Vec2 scale) const;
+  // The play field widened by half of each margin on every side; touching the
+  // widened edge is on screen. An empty box tests the position alone.
+  bool IsInScreen(const ShapePose& pose, float marginX, float marginY) const;
+  bool IsInScreen(const ShapePose& pose) const { return IsInScreen(pose, 0.0f, 0.0f); }
+
+ private:
+  BoundingBoxInfo savedShape_;
+  bool shapeSaved_ = false;
+};
+
+}  // namespace qv
