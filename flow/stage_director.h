@@ -1,0 +1,20 @@
+#pragma once
+// The play scene's stage clock. It publishes itself in GameContext while it
+// lives and owns the stage's controllers; the step driver, the frame count and
+// the shake join it with the fixed-step driver.
+
+#include "engine/behaviour.h"
+#include "flow/logic_task.h"
+
+namespace qv {
+
+class StageDirector : public eng::Behaviour {
+ public:
+  LogicObjController logicObjController;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+}  // namespace qv

@@ -1,0 +1,225 @@
+#include "flow/logic_task.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/testing.h"
+#include "flow/game_context.h"
+#include "flow/stage_director.h"
+
+namespace qv {
+namespace {
+
+// Records its hooks in a shared journal; optionally ends itself on a frame or
+// starts another task while it ticks.
+class JournalTask : public StageLogicTask {
+ public:
+  JournalTask(std::string name, std::vector<std::string>* journal) : name_(std::move(name)), journal_(journal) {}
+
+  int endAtFrame = -1;
+  std::shared_ptr<LogicTask> startOnFirstTick;
+  std::shared_ptr<LogicTask> stopOnFirstTick;
+
+ protected:
+  void OnCreate() override { Note("create"); }
+  void OnInit() override { Note("init"); }
+  void OnStart() override {
+    Note("start");
+    StageLogicTask::OnStart();
+  }
+  void OnStop() override {
+    Note("stop");
+    StageLogicTask::OnStop();
+  }
+  void OnFinish() override {
+    Note("finish");
+    StageLogicTask::OnFinish();
+  }
+  void OnUpdate() override {
+    Note("tick" + std::to_string(GetFrame()));
+    if (GetFrame() == 1 && startOnFirstTick) startOnFirstTick->Start();
+    if (GetFrame() == 1 && stopOnFirstTick) stopOnFirstTick->Stop();
+    if (GetFrame() == endAtFrame) {
+      Stop();
+      Finish();
+    }
+  }
+
+ private:
+  void Note(const std::string& what) { journal_->push_back(name_ + ":" + what); }
+  std::string name_;
+  std::vector<std::string>* journal_;
+};
+
+class LogicTaskTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    director_ = eng::GameObject::Create("stage")->AddComponent<StageDirector>();
+    ASSERT_EQ(GameContext::stageDirector.Get(), director_);
+  }
+  LogicObjController& Ctrl() { return director_->logicObjController; }
+  std::shared_ptr<JournalTask> Make(const std::string& name) { return LogicTask::Create<JournalTask>(name, &journal_); }
+
+  eng::EngineTestScope engine_;
+  StageDirector* director_ = nullptr;
+  std::vector<std::string> journal_;
+};
+
+TEST_F(LogicTaskTest, LifeCycleHooksRunOnceEachAndTicksCountFromOne) {
+  auto a = Make("a");
+  a->endAtFrame = 3;
+  a->Start();
+  a->Start();  // second start is ignored
+  EXPECT_EQ(Ctrl().LiveTaskCount(), 1);
+  for (int i = 0; i < 5; ++i) Ctrl().Step();
+  a->Stop();
+  a->Finish();
+  EXPECT_EQ(journal_, (std::vector<std::string>{"a:create", "a:init", "a:start", "a:tick1", "a:tick2", "a:tick3",
+                                                 "a:stop", "a:finish"}));
+  EXPECT_EQ(Ctrl().LiveTaskCount(), 0);
+  EXPECT_TRUE(Ctrl().Tasks().empty());
+  EXPECT_EQ(a->GetListIndex(), -1);
+}
+
+TEST_F(LogicTaskTest, StoppingAnUnstartedTaskDoesNothingAndAFinishedTaskNeverTicks) {
+  auto a = Make("a");
+  a->Stop();
+  a->Finish();
+  a->Start();  // listed again, but finished tasks do not tick
+  Ctrl().Step();
+  EXPECT_EQ(journal_, (std::vector<std::string>{"a:create", "a:init", "a:finish", "a:start"}));
+  EXPECT_EQ(a->GetFrame(), 0);
+}
+
+TEST_F(LogicTaskTest, RemovalDuringThePassLeavesNoGapAndKeepsOrder) {
+  auto a = Make("a");
+  auto b = Make("b");
+  auto c = Make("c");
+  a->stopOnFirstTick = b;  // b is removed in the middle of the pass, before its turn
+  a->Start();
+  b->Start();
+  c->Start();
+  journal_.clear();
+  Ctrl().Step();
+  EXPECT_EQ(journal_, (std::vector<std::string>{"a:tick1", "b:stop", "c:tick1"}));
+  ASSERT_EQ(Ctrl().Tasks().size(), 2u);
+  EXPECT_EQ(Ctrl().Tasks()[0].get(), a.get());
+  EXPECT_EQ(Ctrl().Tasks()[1].get(), c.get());
+  EXPECT_EQ(a->GetListIndex(), 0);
+  EXPECT_EQ(c->GetListIndex(), 1);
+  journal_.clear();
+  Ctrl().Step();
+  EXPECT_EQ(journal_, (std::vector<std::string>{"a:tick2", "c:tick2"}));
+}
+
+TEST_F(LogicTaskTest, TaskStartedDuringThePassWaitsForTheNextStep) {
+  auto a = Make("a");
+  auto late = Make("late");
+  a->startOnFirstTick = late;
+  a->Start();
+  journal_.clear();
+  Ctrl().Step();
+  EXPECT_EQ(journal_, (std::vector<std::string>{"a:tick1", "late:start"}));
+  journal_.clear();
+  Ctrl().Step();
+  EXPECT_EQ(journal_, (std::vector<std::string>{"a:tick2", "late:tick1"}));
+}
+
+TEST_F(LogicTaskTest, TaskEndingItselfIsKeptAliveThroughItsOwnTick) {
+  // The controller holds the only reference; the task unlists itself in its
+  // own update and must survive until the update returns.
+  {
+    auto a = Make("a");
+    a->endAtFrame = 1;
+    a->Start();
+  }
+  Ctrl().Step();
+  EXPECT_EQ(journal_.back(), "a:finish");
+  EXPECT_EQ(Ctrl().LiveCount(), 0);
+}
+
+TEST_F(LogicTaskTest, RemoveOfUnlistedOrForeignTaskChangesNothing) {
+  auto a = Make("a");
+  auto never = Make("never");
+  a->Start();
+  Ctrl().RemoveTask(never.get());
+  Ctrl().RemoveTask(nullptr);
+  EXPECT_EQ(Ctrl().LiveTaskCount(), 1);
+  Ctrl().RemoveTask(a.get());
+  Ctrl().RemoveTask(a.get());
+  EXPECT_EQ(Ctrl().LiveTaskCount(), 0);
+  Ctrl().Step();
+  EXPECT_TRUE(Ctrl().Tasks().empty());
+}
+
+TEST_F(LogicTaskTest, AddingAListedTaskTwiceIsRefused) {
+  auto a = Make("a");
+  a->Start();
+  Ctrl().AddTask(a);
+  EXPECT_EQ(Ctrl().LiveTaskCount(), 1);
+  EXPECT_EQ(Ctrl().Tasks().size(), 1u);
+}
+
+TEST_F(LogicTaskTest, StopAllStopsAndFinishesEveryTask) {
+  auto a = Make("a");
+  auto b = Make("b");
+  a->Start();
+  b->Start();
+  journal_.clear();
+  Ctrl().StopAll();
+  EXPECT_EQ(journal_, (std::vector<std::string>{"a:stop", "a:finish", "b:stop", "b:finish"}));
+  EXPECT_EQ(Ctrl().LiveCount(), 0);
+}
+
+TEST_F(LogicTaskTest, DelayedActionRunsOnItsFrameOnceAndForgetsTheAction) {
+  int calls = 0;
+  auto task = LogicTask::Create<DelayedActionTask>(3, [&] { ++calls; });
+  task->Start();
+  Ctrl().Step();
+  Ctrl().Step();
+  EXPECT_EQ(calls, 0);
+  Ctrl().Step();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(task->IsFinished());
+  EXPECT_FALSE(task->action);
+  Ctrl().Step();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(Ctrl().LiveCount(), 0);
+}
+
+TEST_F(LogicTaskTest, UnregisterWithoutDirectorIsHarmless) {
+  auto a = Make("a");
+  a->Start();
+  eng::DestroyImmediate(director_->GetGameObject());
+  EXPECT_FALSE(GameContext::stageDirector);
+  EXPECT_EQ(a->GetListIndex(), -1);
+  a->Stop();
+  a->Finish();
+  EXPECT_TRUE(a->IsFinished());
+}
+
+TEST(LogicTaskChildren, StoppingAParentLetsGoOfItsChildren) {
+  struct Plain : LogicTask {};
+  auto parent = LogicTask::Create<Plain>();
+  auto child = LogicTask::Create<Plain>();
+  child->SetParent(parent);
+  parent->AddChild(child);
+  parent->AddChild(child);  // no duplicates
+  ASSERT_EQ(parent->GetChildren().size(), 1u);
+  child->Start();
+  child->Stop();  // leaves its parent
+  EXPECT_TRUE(parent->GetChildren().empty());
+  EXPECT_FALSE(child->GetParent());
+
+  child->SetParent(parent);
+  parent->AddChild(child);
+  child->Start();
+  parent->StopAndFinishChildren();
+  EXPECT_TRUE(child->IsFinished());
+  EXPECT_TRUE(parent->GetChildren().empty());
+}
+
+}  // namespace
+}  // namespace qv
