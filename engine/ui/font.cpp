@@ -123,15 +123,17 @@ void Font::RegisterResourceLoader() {
 }
 
 std::shared_ptr<Font> Font::Default() {
-  static std::shared_ptr<Font> font;
+  // Never destroyed: its page textures must not outlive the renderer's id
+  // pool when statics are torn down at exit.
+  static auto* font = new std::shared_ptr<Font>();
   static bool tried = false;
-  if (tried) return font;
+  if (tried) return *font;
   tried = true;
   for (const auto& path : DefaultFontPaths()) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) continue;
-    font = LoadFile(path);
-    if (font) return font;
+    *font = LoadFile(path);
+    if (*font) return *font;
   }
   Log::Error("Font: Default(): no usable font found (looked for Fonts/wqy-microhei.ttc in the resource folder)");
   return nullptr;
