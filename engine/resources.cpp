@@ -2,13 +2,18 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <system_error>
 
+#include "engine/app.h"
 #include "engine/log.h"
+#include "engine/thread_pool.h"
+#include "engine/time.h"
 
 namespace eng {
 
@@ -22,6 +27,41 @@ struct Loader {
   std::string typeName;
   std::string extension;
   std::function<std::shared_ptr<void>(const ResourceSource&, std::string&)> load;
+  bool anyThread = false;
+};
+
+// One load from file to object, in two halves: Prepare (find, read, parse,
+// pick the loader; safe on any thread) and Construct (run the loader).
+struct Job {
+  std::string path;
+  std::type_index wanted = typeid(void);  // void: any type
+  std::vector<Loader> candidates;         // copies: a loader may register others
+  fs::path root;
+
+  ResourceSource src;
+  Json doc;
+  const Loader* loader = nullptr;
+  AnyResource result;
+  bool constructed = false;
+  // Set when the load failed; logged on the main thread.
+  std::string failure;
+  LogLevel failureLevel = LogLevel::Error;
+
+  // Asynchronous side.
+  std::atomic<bool> ready{false};
+  bool cancelled = false;  // main thread only
+  std::uint64_t startFrame = 0;
+  std::vector<std::shared_ptr<ResourceRequestBase>> waiters;
+
+  void Fail(LogLevel level, std::string text) {
+    failureLevel = level;
+    failure = std::move(text);
+  }
+};
+
+struct PendingUnload {
+  std::shared_ptr<AsyncOperation> op;
+  std::uint64_t startFrame;
 };
 
 struct State {
@@ -29,6 +69,11 @@ struct State {
   std::map<std::type_index, std::string> typeNames;
   std::map<std::string, AnyResource, std::less<>> cache;
   std::vector<std::string> building;  // paths whose loader is running
+  // Asynchronous loads by path, in the order they were asked for.
+  std::vector<std::shared_ptr<Job>> pending;
+  // Cached requests and unloads waiting for the next frame.
+  std::vector<std::pair<std::shared_ptr<ResourceRequestBase>, std::uint64_t>> ready;
+  std::vector<PendingUnload> unloads;
   fs::path root;
   bool rootFound = false;
 };
@@ -39,6 +84,8 @@ State& S() {
   static State* s = [] {
     auto* state = new State;  // never destroyed: holders may outlive static teardown
     RegisterBuiltIns(*state);
+    FrameHooks::Add(FramePhase::EarlyUpdate, [] { Resources::Update(); });
+    FrameHooks::Add(FramePhase::Shutdown, [] { Resources::Clear(); });
     return state;
   }();
   return *s;
@@ -51,7 +98,8 @@ void RegisterBuiltIns(State& s) {
                                auto t = std::make_shared<TextAsset>();
                                t->text.assign(src.bytes.begin(), src.bytes.end());
                                return t;
-                             }});
+                             },
+                             true});
 }
 
 fs::path FindRoot() {
@@ -86,87 +134,103 @@ bool IsFile(const fs::path& p) {
   return fs::is_regular_file(p, ec);
 }
 
-// Reads the file and hands it to the loader among `candidates` that fits:
-// by "$type" for JSON, by extension otherwise. `wanted` is the type asked for
-// (void for any). Logs and gives nothing on failure.
-AnyResource Build(std::string_view path, const fs::path& file, const std::string& extension,
-                  const std::vector<Loader>& candidates, std::type_index wanted) {
-  ResourceSource src;
-  src.path = std::string(path);
-  src.file = file;
-  if (!ReadFile(file, src.bytes)) {
-    Log::Error("Resources: {0}: cannot read {1}", path, file.string());
-    return {};
+std::string Names(std::type_index type, const std::map<std::type_index, std::string>& names) {
+  if (type == typeid(void)) return "resource";
+  auto it = names.find(type);
+  return it == names.end() ? std::string("unregistered type (") + type.name() + ")" : it->second;
+}
+
+// Finds the file (first candidate extension that exists), reads it, parses
+// JSON and picks the loader: by "$type" for JSON, by extension otherwise.
+// Touches no shared state, so it runs on workers as well.
+void Prepare(Job& job, const std::map<std::type_index, std::string>& typeNames) {
+  std::vector<std::string> tried;
+  std::string extension;
+  for (const Loader& l : job.candidates) {
+    bool seen = false;
+    for (const auto& t : tried) seen = seen || t == l.extension;
+    if (seen) continue;
+    tried.push_back(l.extension);
+    fs::path file = job.root / (job.path + l.extension);
+    if (IsFile(file)) {
+      job.src.file = file;
+      extension = l.extension;
+      break;
+    }
+  }
+  if (extension.empty()) {
+    job.Fail(LogLevel::Warning, job.wanted == typeid(void)
+                                    ? fmt::format("Resources: nothing at \"{0}\"", job.path)
+                                    : fmt::format("Resources: no {0} at \"{1}\"", Names(job.wanted, typeNames), job.path));
+    return;
+  }
+  job.src.path = job.path;
+  if (!ReadFile(job.src.file, job.src.bytes)) {
+    job.Fail(LogLevel::Error, fmt::format("Resources: {0}: cannot read {1}", job.path, job.src.file.string()));
+    return;
   }
 
-  const Loader* loader = nullptr;
-  Json doc;
   if (extension == ".json") {
     try {
-      doc = ParseJson(std::string_view(reinterpret_cast<const char*>(src.bytes.data()), src.bytes.size()));
+      job.doc = ParseJson(std::string_view(reinterpret_cast<const char*>(job.src.bytes.data()), job.src.bytes.size()));
     } catch (const FieldError& e) {
-      Log::Error("Resources: {0}: {1}", path, e.what());
-      return {};
+      job.Fail(LogLevel::Error, fmt::format("Resources: {0}: {1}", job.path, e.what()));
+      return;
     }
-    if (!doc.is_object() || !doc.contains("$type") || !doc["$type"].is_string()) {
-      Log::Error("Resources: {0}: no \"$type\" naming the resource's type", path);
-      return {};
+    if (!job.doc.is_object() || !job.doc.contains("$type") || !job.doc["$type"].is_string()) {
+      job.Fail(LogLevel::Error, fmt::format("Resources: {0}: no \"$type\" naming the resource's type", job.path));
+      return;
     }
-    std::string docType = doc["$type"].get<std::string>();
-    doc.erase("$type");
-    for (const Loader& l : candidates)
+    std::string docType = job.doc["$type"].get<std::string>();
+    job.doc.erase("$type");
+    for (const Loader& l : job.candidates)
       if (l.extension == ".json" && l.typeName == docType) {
-        loader = &l;
+        job.loader = &l;
         break;
       }
-    if (!loader) {
-      if (wanted != typeid(void))
-        Log::Warn("Resources: \"{0}\" is a {1}, not a {2}", path, docType, Resources::TypeName(wanted));
+    if (!job.loader) {
+      if (job.wanted != typeid(void))
+        job.Fail(LogLevel::Warning, fmt::format("Resources: \"{0}\" is a {1}, not a {2}", job.path, docType,
+                                                Names(job.wanted, typeNames)));
       else
-        Log::Error("Resources: {0}: no loader for \"$type\" {1}", path, docType);
-      return {};
+        job.Fail(LogLevel::Error, fmt::format("Resources: {0}: no loader for \"$type\" {1}", job.path, docType));
+      return;
     }
-    src.json = &doc;
+    job.src.json = &job.doc;
   } else {
-    for (const Loader& l : candidates)
+    for (const Loader& l : job.candidates)
       if (l.extension == extension) {
-        loader = &l;
+        job.loader = &l;
         break;
       }
-    if (!loader) return {};  // cannot happen: the extension came from a candidate
   }
+}
 
+void Construct(Job& job) {
+  job.constructed = true;
+  if (!job.failure.empty() || !job.loader) return;
   std::string error;
   std::shared_ptr<void> object;
   try {
-    object = loader->load(src, error);
+    object = job.loader->load(job.src, error);
   } catch (const std::exception& e) {
     object.reset();
     error = e.what();
   }
   if (!object) {
-    Log::Error("Resources: {0}: {1}", path, error.empty() ? loader->typeName + " could not be loaded" : error);
-    return {};
+    job.Fail(LogLevel::Error, fmt::format("Resources: {0}: {1}", job.path,
+                                          error.empty() ? job.loader->typeName + " could not be loaded" : error));
+    return;
   }
-  return AnyResource{std::move(object), loader->type};
+  job.result = AnyResource{std::move(object), job.loader->type};
+  // The file and document are no longer needed; async jobs linger a little.
+  job.src.bytes = {};
+  job.doc = Json();
+  job.src.json = nullptr;
 }
 
-// Builds and caches; a path that is already being built (a resource whose
-// loader asks for itself, directly or round a cycle) gives nothing.
-AnyResource BuildAndCache(std::string_view path, const fs::path& file, const std::string& extension,
-                          const std::vector<Loader>& candidates, std::type_index wanted) {
-  State& s = S();
-  std::string key(path);
-  for (const auto& p : s.building)
-    if (p == key) {
-      Log::Error("Resources: {0}: loading it needs itself", path);
-      return {};
-    }
-  s.building.push_back(key);
-  AnyResource res = Build(path, file, extension, candidates, wanted);
-  s.building.pop_back();
-  if (res) s.cache.emplace(std::move(key), res);
-  return res;
+void ReportFailure(const Job& job) {
+  if (!job.failure.empty()) Log::Write(job.failureLevel, job.failure);
 }
 
 // Path checks shared by every load; false when the caller should give nothing.
@@ -182,6 +246,44 @@ bool CheckPath(std::string_view path) {
   return true;
 }
 
+std::shared_ptr<Job> NewJob(std::string_view path, std::type_index wanted) {
+  State& s = S();
+  auto job = std::make_shared<Job>();
+  job->path = std::string(path);
+  job->wanted = wanted;
+  for (const auto& l : s.loaders)
+    if (wanted == typeid(void) || l.type == wanted) job->candidates.push_back(l);
+  job->root = Resources::Root();
+  return job;
+}
+
+// Loads now, caches on success; a path that is already being built (a
+// resource whose loader asks for itself, directly or round a cycle) gives
+// nothing.
+AnyResource LoadNow(std::string_view path, std::type_index wanted) {
+  State& s = S();
+  std::string key(path);
+  for (const auto& p : s.building)
+    if (p == key) {
+      Log::Error("Resources: {0}: loading it needs itself", path);
+      return {};
+    }
+  auto job = NewJob(path, wanted);
+  if (job->candidates.empty()) {
+    Log::Error("Resources: no loader for {0} (asked for \"{1}\")", Names(wanted, s.typeNames), path);
+    return {};
+  }
+  Prepare(*job, s.typeNames);
+  s.building.push_back(key);
+  Construct(*job);
+  s.building.pop_back();
+  ReportFailure(*job);
+  if (job->result) S().cache.emplace(std::move(key), job->result);
+  return job->result;
+}
+
+std::uint64_t CurrentFrame() { return Time::FrameCount(); }
+
 }  // namespace
 
 std::string ResourceSource::Name() const {
@@ -190,7 +292,7 @@ std::string ResourceSource::Name() const {
 }
 
 void Resources::RegisterErased(std::type_index type, std::string typeName, std::vector<std::string> extensions,
-                               ErasedLoader load) {
+                               ErasedLoader load, ResourceLoaderOptions options) {
   State& s = S();
   for (const auto& [t, name] : s.typeNames)
     if (name == typeName && t != type) {
@@ -205,9 +307,10 @@ void Resources::RegisterErased(std::type_index type, std::string typeName, std::
       if (l.type == type && l.extension == ext) {
         l.typeName = typeName;
         l.load = load;
+        l.anyThread = options.anyThread;
         replaced = true;
       }
-    if (!replaced) s.loaders.push_back(Loader{type, typeName, ext, load});
+    if (!replaced) s.loaders.push_back(Loader{type, typeName, ext, load, options.anyThread});
   }
 }
 
@@ -219,43 +322,131 @@ AnyResource Resources::LoadErased(std::string_view path, std::type_index type) {
     Log::Warn("Resources: \"{0}\" is a {1}, not a {2}", path, TypeName(it->second.type), TypeName(type));
     return {};
   }
-
-  std::vector<Loader> candidates;  // copies: a loader may register others
-  for (const auto& l : s.loaders)
-    if (l.type == type) candidates.push_back(l);
-  if (candidates.empty()) {
-    Log::Error("Resources: no loader for {0} (asked for \"{1}\")", TypeName(type), path);
-    return {};
-  }
-  const fs::path root = Root();
-  for (const Loader& l : candidates) {
-    fs::path file = root / (std::string(path) + l.extension);
-    if (!IsFile(file)) continue;
-    return BuildAndCache(path, file, l.extension, candidates, type);
-  }
-  Log::Warn("Resources: no {0} at \"{1}\"", TypeName(type), path);
-  return {};
+  return LoadNow(path, type);
 }
 
 AnyResource Resources::LoadAny(std::string_view path) {
   if (!CheckPath(path)) return {};
   State& s = S();
   if (auto it = s.cache.find(path); it != s.cache.end()) return it->second;
+  return LoadNow(path, typeid(void));
+}
 
-  std::vector<Loader> all = s.loaders;
-  const fs::path root = Root();
-  std::vector<std::string> tried;
-  for (const Loader& l : all) {
-    bool seen = false;
-    for (const auto& t : tried) seen = seen || t == l.extension;
-    if (seen) continue;
-    tried.push_back(l.extension);
-    fs::path file = root / (std::string(path) + l.extension);
-    if (!IsFile(file)) continue;
-    return BuildAndCache(path, file, l.extension, all, typeid(void));
+std::shared_ptr<ResourceRequestBase> Resources::LoadAnyAsync(std::string_view path) {
+  auto req = std::make_shared<ResourceRequestBase>(std::string(path), typeid(void));
+  StartAsync(req);
+  return req;
+}
+
+void Resources::StartAsync(std::shared_ptr<ResourceRequestBase> request) {
+  State& s = S();
+  const std::uint64_t frame = CurrentFrame();
+  const std::string& path = request->Path();
+  // Bad paths and cached paths answer in the next frame, without a read.
+  if (!CheckPath(path)) {
+    s.ready.emplace_back(std::move(request), frame);
+    return;
   }
-  Log::Warn("Resources: nothing at \"{0}\"", path);
-  return {};
+  if (auto it = s.cache.find(path); it != s.cache.end()) {
+    request->resource_ = it->second;  // checked against the wanted type on delivery
+    s.ready.emplace_back(std::move(request), frame);
+    return;
+  }
+  for (auto& job : s.pending)
+    if (job->path == path) {
+      job->waiters.push_back(std::move(request));
+      return;
+    }
+  auto job = NewJob(path, request->WantedType());
+  job->startFrame = frame;
+  job->waiters.push_back(std::move(request));
+  s.pending.push_back(job);
+  if (job->candidates.empty()) {
+    job->Fail(LogLevel::Error, fmt::format("Resources: no loader for {0} (asked for \"{1}\")",
+                                           Names(job->wanted, s.typeNames), path));
+    job->ready = true;
+    return;
+  }
+  auto typeNames = std::make_shared<std::map<std::type_index, std::string>>(s.typeNames);
+  bool submitted = ThreadPool::Shared().Submit([job, typeNames] {
+    Prepare(*job, *typeNames);
+    if (job->loader && job->loader->anyThread) Construct(*job);
+    job->ready.store(true, std::memory_order_release);
+  });
+  if (!submitted) {  // the pool is shutting down: do it here
+    Prepare(*job, *typeNames);
+    job->ready = true;
+  }
+}
+
+void Resources::Deliver(ResourceRequestBase& request, const AnyResource& resource) {
+  if (resource && request.WantedType() != typeid(void) && resource.type != request.WantedType()) {
+    Log::Warn("Resources: \"{0}\" is a {1}, not a {2}", request.Path(), TypeName(resource.type),
+              TypeName(request.WantedType()));
+    request.resource_ = {};
+  } else {
+    request.resource_ = resource;
+  }
+  request.Finish();
+}
+
+void Resources::Update() {
+  State& s = S();
+  const std::uint64_t frame = CurrentFrame();
+
+  // Requests answered at once (cached or refused) finish a frame later.
+  std::vector<std::shared_ptr<ResourceRequestBase>> finishing;
+  std::erase_if(s.ready, [&](auto& entry) {
+    if (entry.second >= frame) return false;
+    finishing.push_back(std::move(entry.first));
+    return true;
+  });
+  for (auto& req : finishing) {
+    AnyResource res = req->resource_;
+    Deliver(*req, res);
+  }
+
+  // Finished reads, in the order they were asked for.
+  std::vector<std::shared_ptr<Job>> done;
+  std::erase_if(s.pending, [&](const std::shared_ptr<Job>& job) {
+    if (job->startFrame >= frame || !job->ready.load(std::memory_order_acquire)) return false;
+    done.push_back(job);
+    return true;
+  });
+  for (auto& job : done) {
+    if (job->cancelled) continue;
+    AnyResource res;
+    if (auto it = s.cache.find(job->path); it != s.cache.end()) {
+      res = it->second;  // a synchronous load got there first: keep one object
+    } else {
+      if (!job->constructed) {
+        s.building.push_back(job->path);
+        Construct(*job);
+        s.building.pop_back();
+      }
+      ReportFailure(*job);
+      res = job->result;
+      if (res) s.cache.emplace(job->path, res);
+    }
+    for (auto& req : job->waiters) Deliver(*req, res);
+  }
+
+  std::vector<std::shared_ptr<AsyncOperation>> unloads;
+  std::erase_if(s.unloads, [&](PendingUnload& u) {
+    if (u.startFrame >= frame) return false;
+    unloads.push_back(std::move(u.op));
+    return true;
+  });
+  if (!unloads.empty()) {
+    UnloadUnusedNow();
+    for (auto& op : unloads) op->Finish();
+  }
+}
+
+AsyncOperationPtr Resources::UnloadUnused() {
+  auto op = std::make_shared<AsyncOperation>();
+  S().unloads.push_back(PendingUnload{op, CurrentFrame()});
+  return op;
 }
 
 bool Resources::IsCached(std::string_view path) { return S().cache.find(path) != S().cache.end(); }
@@ -283,8 +474,8 @@ int Resources::UnloadUnusedNow() {
     again = false;
     for (auto it = cache.begin(); it != cache.end();) {
       if (it->second.object.use_count() == 1) {
-        // Move the object out first so its destructor runs after the erase
-        // and may not see a half-changed map.
+        // Erase first, destroy after: the object's destructor may release
+        // references and must not see a half-changed map.
         std::shared_ptr<void> last = std::move(it->second.object);
         it = cache.erase(it);
         last.reset();
@@ -299,9 +490,29 @@ int Resources::UnloadUnusedNow() {
 }
 
 void Resources::Clear() {
+  State& s = S();
+  // Loads under way finish empty; their reads complete harmlessly.
+  auto pending = std::move(s.pending);
+  s.pending.clear();
+  auto ready = std::move(s.ready);
+  s.ready.clear();
+  auto unloads = std::move(s.unloads);
+  s.unloads.clear();
   // Swap out first: destructors of cached objects may ask the cache things.
   std::map<std::string, AnyResource, std::less<>> old;
-  old.swap(S().cache);
+  old.swap(s.cache);
+  for (auto& job : pending) {
+    job->cancelled = true;
+    for (auto& req : job->waiters) {
+      req->resource_ = {};
+      req->Finish();
+    }
+  }
+  for (auto& [req, frame] : ready) {
+    req->resource_ = {};
+    req->Finish();
+  }
+  for (auto& u : unloads) u.op->Finish();
 }
 
 fs::path Resources::Root() {
@@ -319,12 +530,7 @@ void Resources::SetRoot(fs::path root) {
   s.rootFound = !s.root.empty();
 }
 
-std::string Resources::TypeName(std::type_index type) {
-  if (type == typeid(void)) return "resource";
-  auto& names = S().typeNames;
-  auto it = names.find(type);
-  return it == names.end() ? std::string("unregistered type (") + type.name() + ")" : it->second;
-}
+std::string Resources::TypeName(std::type_index type) { return Names(type, S().typeNames); }
 
 bool Resources::IsValidPath(std::string_view path) {
   if (path.empty() || path.front() == '/') return false;

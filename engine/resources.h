@@ -21,7 +21,13 @@
 // .speed: expected number, got string"). Nothing is cached for a failed load,
 // so a later load tries again.
 //
-// Main thread only.
+// Main thread only. Asynchronous loads read (and, for loaders that allow it,
+// build) on the shared thread pool and complete in a later frame's
+// EarlyUpdate, before the routine pass, so `co_await` resumes in that frame:
+//
+//   auto req = eng::Resources::LoadAsync<StageData>("_StageDatas/StageData01_N");
+//   co_await req;
+//   std::shared_ptr<StageData> data = req->Get();  // null when it failed
 
 #include <cstdint>
 #include <filesystem>
@@ -34,6 +40,7 @@
 #include <vector>
 
 #include "engine/fields.h"
+#include "engine/routine.h"
 
 namespace eng {
 
@@ -74,17 +81,51 @@ struct TextAsset {
 template <class T>
 using ResourceLoaderFn = std::function<std::shared_ptr<T>(const ResourceSource& source, std::string& error)>;
 
+struct ResourceLoaderOptions {
+  // The loader touches nothing but its source (no device, no other resource),
+  // so asynchronous loads may run it on a worker thread.
+  bool anyThread = false;
+};
+
+// One asynchronous load. Done on a later frame than the one it was asked in;
+// Resource() is then the loaded resource, or empty when the load failed.
+class ResourceRequestBase : public AsyncOperation {
+ public:
+  ResourceRequestBase(std::string path, std::type_index wanted) : path_(std::move(path)), wanted_(wanted) {}
+  const std::string& Path() const { return path_; }
+  const AnyResource& Resource() const { return resource_; }
+  std::type_index WantedType() const { return wanted_; }
+
+ private:
+  friend class Resources;
+  std::string path_;
+  std::type_index wanted_;
+  AnyResource resource_;
+};
+
+template <class T>
+class ResourceRequest : public ResourceRequestBase {
+ public:
+  explicit ResourceRequest(std::string path) : ResourceRequestBase(std::move(path), typeid(T)) {}
+  std::shared_ptr<T> Get() const { return Resource().template As<T>(); }
+};
+
+template <class T>
+using ResourceRequestPtr = std::shared_ptr<ResourceRequest<T>>;
+
 class Resources {
  public:
   // Loaders are tried in registration order; a file is looked for with each
   // of their extensions. Registering the same type and extension again
   // replaces that loader. A loader gives null and fills error to fail.
   template <class T>
-  static void RegisterLoader(std::string typeName, std::vector<std::string> extensions, ResourceLoaderFn<T> load) {
+  static void RegisterLoader(std::string typeName, std::vector<std::string> extensions, ResourceLoaderFn<T> load,
+                             ResourceLoaderOptions options = {}) {
     RegisterErased(typeid(T), std::move(typeName), std::move(extensions),
                    [load = std::move(load)](const ResourceSource& src, std::string& error) -> std::shared_ptr<void> {
                      return load(src, error);
-                   });
+                   },
+                   options);
   }
 
   // A described class as a JSON data asset: a fresh T with the document read
@@ -100,7 +141,7 @@ class Resources {
         return std::shared_ptr<T>();
       }
       return obj;
-    });
+    }, ResourceLoaderOptions{true});
   }
 
   // The resource at path as a T, loaded on first use; null (with a log line)
@@ -111,6 +152,17 @@ class Resources {
   }
   // The resource at path, whatever its type.
   static AnyResource LoadAny(std::string_view path);
+
+  // Starts a load that completes on a later frame. Loads of one path share
+  // one read; a path that is cached, or becomes cached meanwhile, gives the
+  // cached object.
+  template <class T>
+  static ResourceRequestPtr<T> LoadAsync(std::string_view path) {
+    auto req = std::make_shared<ResourceRequest<T>>(std::string(path));
+    StartAsync(req);
+    return req;
+  }
+  static std::shared_ptr<ResourceRequestBase> LoadAnyAsync(std::string_view path);
 
   // Already loaded? (No load is started.)
   static bool IsCached(std::string_view path);
@@ -127,8 +179,13 @@ class Resources {
   // Drops every cached resource that only the cache holds, repeatedly, so
   // what they alone referenced goes too. Returns how many went.
   static int UnloadUnusedNow();
-  // Forgets everything cached.
+  // UnloadUnusedNow, done in the next frame; completes after it.
+  static AsyncOperationPtr UnloadUnused();
+  // Forgets everything cached. Loads under way finish with nothing.
   static void Clear();
+
+  // Completes asynchronous work; the engine runs it every frame (EarlyUpdate).
+  static void Update();
 
   // The resource folder: set explicitly, else the QV_ASSETS environment
   // variable, else "assets" beside the program, else the source tree's.
@@ -149,7 +206,9 @@ class Resources {
  private:
   using ErasedLoader = std::function<std::shared_ptr<void>(const ResourceSource&, std::string&)>;
   static void RegisterErased(std::type_index type, std::string typeName, std::vector<std::string> extensions,
-                             ErasedLoader load);
+                             ErasedLoader load, ResourceLoaderOptions options);
+  static void StartAsync(std::shared_ptr<ResourceRequestBase> request);
+  static void Deliver(ResourceRequestBase& request, const AnyResource& resource);
   static AnyResource LoadErased(std::string_view path, std::type_index type);
 };
 

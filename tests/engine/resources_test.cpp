@@ -7,9 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/routine.h"
+#include "engine/thread_pool.h"
+#include "engine/testing.h"
+#include "engine/time.h"
 
 namespace {
 
@@ -42,6 +47,12 @@ struct Blob {
   std::size_t size = 0;
 };
 
+// Built on the main thread only, as a texture would be.
+struct DeviceThing {
+  std::thread::id builtOn;
+};
+int g_blobLoads = 0;
+
 class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,8 +69,13 @@ class ResourcesTest : public ::testing::Test {
         error = "empty blob";
         return std::shared_ptr<Blob>();
       }
+      ++g_blobLoads;
       return std::make_shared<Blob>(Blob{src.Name(), src.bytes.size()});
     });
+    eng::Resources::RegisterLoader<DeviceThing>("DeviceThing", {".dev"}, [](const eng::ResourceSource&, std::string&) {
+      return std::make_shared<DeviceThing>(DeviceThing{std::this_thread::get_id()});
+    });
+    g_blobLoads = 0;
   }
   void TearDown() override {
     eng::Resources::Clear();
@@ -265,6 +281,136 @@ TEST_F(ResourcesTest, RootComesFromTheEnvironmentUnlessSet) {
   EXPECT_EQ(eng::Resources::Root().filename(), "assets");
   eng::Resources::SetRoot(root_);
   EXPECT_EQ(eng::Resources::Root(), root_);
+}
+
+// ---- asynchronous loads ------------------------------------------------------
+
+class ResourcesAsyncTest : public ResourcesTest {
+ protected:
+  eng::EngineTestScope engine_;
+  void SetUp() override {
+    ResourcesTest::SetUp();
+    Write("St/one.json", R"({"$type":"StageAsset","id":1})");
+    Write("B/blob.bin", "abc");
+  }
+  // Headless frames take no time, so let the workers finish their reads
+  // before moving on a frame.
+  void ReadsThenFrame() {
+    eng::ThreadPool::Shared().WaitIdle();
+    engine_.Frame();
+  }
+};
+
+TEST_F(ResourcesAsyncTest, CompletesOnALaterFrameAndSharesOneLoadPerPath) {
+  auto first = eng::Resources::LoadAsync<StageAsset>("St/one");
+  auto second = eng::Resources::LoadAsync<StageAsset>("St/one");
+  auto blob1 = eng::Resources::LoadAsync<Blob>("B/blob");
+  auto blob2 = eng::Resources::LoadAsync<Blob>("B/blob");
+  eng::ThreadPool::Shared().WaitIdle();
+  EXPECT_FALSE(first->IsDone());  // even with the read finished, not within the frame it was asked in
+  EXPECT_FALSE(eng::Resources::IsCached("St/one"));
+  std::vector<int> order;
+  first->Completed.Add([&] { order.push_back(1); });
+  second->Completed.Add([&] { order.push_back(2); });
+
+  engine_.Frame();
+  EXPECT_TRUE(first->IsDone());
+  EXPECT_TRUE(second->IsDone());
+  EXPECT_TRUE(blob2->IsDone());
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  ASSERT_TRUE(first->Get());
+  EXPECT_EQ(first->Get()->id, 1);
+  EXPECT_EQ(first->Get(), second->Get());
+  EXPECT_EQ(eng::Resources::Load<StageAsset>("St/one"), first->Get());
+  EXPECT_EQ(blob1->Get(), blob2->Get());
+  EXPECT_EQ(g_blobLoads, 1);
+  EXPECT_EQ(first->Progress(), 1.0f);
+
+  // A cached path answers in the next frame with the cached object.
+  auto cached = eng::Resources::LoadAsync<StageAsset>("St/one");
+  EXPECT_FALSE(cached->IsDone());
+  engine_.Frame();
+  EXPECT_TRUE(cached->IsDone());
+  EXPECT_EQ(cached->Get(), first->Get());
+}
+
+TEST_F(ResourcesAsyncTest, RoutinesResumeInTheFrameTheLoadCompletes) {
+  std::shared_ptr<StageAsset> got;
+  std::uint64_t askedFrame = 0, resumedFrame = 0;
+  eng::Routines::Start([](std::shared_ptr<StageAsset>& out, std::uint64_t& asked,
+                          std::uint64_t& resumed) -> eng::Routine {
+    asked = eng::Time::FrameCount();
+    auto req = eng::Resources::LoadAsync<StageAsset>("St/one");
+    co_await req;
+    resumed = eng::Time::FrameCount();
+    out = req->Get();
+  }(got, askedFrame, resumedFrame));
+  ReadsThenFrame();
+  ASSERT_TRUE(got);
+  EXPECT_GT(resumedFrame, askedFrame);
+  EXPECT_EQ(got->id, 1);
+}
+
+TEST_F(ResourcesAsyncTest, FailuresAndWrongTypesFinishEmpty) {
+  Write("St/broken.json", R"({"$type":"StageAsset","waves":[{"frame":"x"}]})");
+  eng::LogCapture cap;
+  auto broken = eng::Resources::LoadAsync<StageAsset>("St/broken");
+  auto missing = eng::Resources::LoadAsync<StageAsset>("St/none");
+  auto wrong = eng::Resources::LoadAsync<SoundAsset>("St/one");
+  auto bad = eng::Resources::LoadAsync<StageAsset>("../St/one");
+  ReadsThenFrame();
+  EXPECT_TRUE(broken->IsDone() && missing->IsDone() && wrong->IsDone() && bad->IsDone());
+  EXPECT_FALSE(broken->Get());
+  EXPECT_FALSE(missing->Get());
+  EXPECT_FALSE(wrong->Get());
+  EXPECT_FALSE(bad->Get());
+  EXPECT_TRUE(cap.Contains("Resources: St/broken: waves[0].frame: expected integer, got string"));
+  EXPECT_TRUE(cap.Contains("\"St/one\" is a StageAsset, not a SoundAsset"));
+  EXPECT_EQ(eng::Resources::CachedCount(), 0u);
+
+  // Once cached, asking for it as another type still gives nothing.
+  auto stage = eng::Resources::Load<StageAsset>("St/one");
+  auto wrongCached = eng::Resources::LoadAsync<SoundAsset>("St/one");
+  engine_.Frame();
+  EXPECT_TRUE(wrongCached->IsDone());
+  EXPECT_FALSE(wrongCached->Get());
+}
+
+TEST_F(ResourcesAsyncTest, MainThreadLoadersBuildOnTheMainThread) {
+  Write("D/thing.dev", "x");
+  auto req = eng::Resources::LoadAsync<DeviceThing>("D/thing");
+  ReadsThenFrame();
+  ASSERT_TRUE(req->Get());
+  EXPECT_EQ(req->Get()->builtOn, std::this_thread::get_id());
+}
+
+TEST_F(ResourcesAsyncTest, SyncLoadDuringAnAsyncLoadKeepsOneObject) {
+  auto req = eng::Resources::LoadAsync<StageAsset>("St/one");
+  auto now = eng::Resources::Load<StageAsset>("St/one");
+  ASSERT_TRUE(now);
+  ReadsThenFrame();
+  EXPECT_EQ(req->Get(), now);
+}
+
+TEST_F(ResourcesAsyncTest, UnloadUnusedCompletesOnTheNextFrame) {
+  auto held = eng::Resources::Load<Blob>("B/blob");
+  eng::Resources::Load<StageAsset>("St/one");
+  auto op = eng::Resources::UnloadUnused();
+  EXPECT_FALSE(op->IsDone());
+  EXPECT_EQ(eng::Resources::CachedCount(), 2u);
+  engine_.Frame();
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_EQ(eng::Resources::CachedCount(), 1u);
+  EXPECT_TRUE(eng::Resources::IsCached("B/blob"));
+}
+
+TEST_F(ResourcesAsyncTest, ClearFinishesLoadsUnderWayEmpty) {
+  auto req = eng::Resources::LoadAsync<StageAsset>("St/one");
+  eng::Resources::Clear();
+  EXPECT_TRUE(req->IsDone());
+  EXPECT_FALSE(req->Get());
+  engine_.Frames(3);
+  EXPECT_FALSE(eng::Resources::IsCached("St/one"));
 }
 
 }  // namespace
