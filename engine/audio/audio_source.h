@@ -1,79 +1,67 @@
 #pragma once
-// A clip player: one clip, a volume, looping, and a play position that reads
-// and seeks in seconds or in exact samples. Plain class: components wrap it.
+// The clip player as a scene component. With play-on-awake set it starts its
+// clip whenever it becomes enabled; disabling it (or its object) stops it. A
+// 3D source (spatial blend above 0) follows its object's world position.
 
-#include "engine/audio/audio_clip.h"
-#include "engine/math_types.h"
-
-#include <memory>
+#include "engine/audio/clip_player.h"
+#include "engine/behaviour.h"
 
 namespace eng {
 
-class AudioSystem;
-class AudioVoice;
-
-class AudioSource {
+class AudioSource : public Behaviour {
  public:
-  // Plays through `system`, or through AudioSystem::Get() when none is given.
-  explicit AudioSource(AudioSystem* system = nullptr);
-  ~AudioSource();
-  AudioSource(const AudioSource&) = delete;
-  AudioSource& operator=(const AudioSource&) = delete;
+  AudioSource() = default;
 
-  // A different clip stops playback and rewinds; the same clip changes nothing.
-  void SetClip(AudioClipPtr clip);
-  const AudioClipPtr& Clip() const { return clip_; }
+  ClipPlayer& Player() { return player_; }
+  const ClipPlayer& Player() const { return player_; }
 
-  float Volume() const { return volume_; }
-  void SetVolume(float volume);  // clamped to 0..1
-  bool Loop() const { return loop_; }
-  void SetLoop(bool loop);
-  // 0 plays flat (2D), anything above 0 places the sound at Position() (3D).
-  float SpatialBlend() const { return spatialBlend_; }
+  bool PlayOnAwake() const { return playOnAwake_; }
+  void SetPlayOnAwake(bool on) { playOnAwake_ = on; }
+
+  void SetClip(AudioClipPtr clip) { player_.SetClip(std::move(clip)); }
+  const AudioClipPtr& Clip() const { return player_.Clip(); }
+  float Volume() const { return player_.Volume(); }
+  void SetVolume(float volume) { player_.SetVolume(volume); }
+  bool Loop() const { return player_.Loop(); }
+  void SetLoop(bool loop) { player_.SetLoop(loop); }
+  float SpatialBlend() const { return player_.SpatialBlend(); }
   void SetSpatialBlend(float blend);
-  Vec3 Position() const { return position_; }
-  void SetPosition(Vec3 position);
 
-  // Starts the clip: from the position set while stopped, or from the top
-  // when it was playing or paused. Nothing without a clip.
+  // Playing needs the component enabled on an active object.
   void Play();
-  // Holds the position; IsPlaying() reads false until UnPause().
-  void Pause();
+  void Pause() { player_.Pause(); }
   void UnPause();
-  // Rewinds to 0.
-  void Stop();
-  // Playing and not paused. A clip that plays out without looping stops and
-  // rewinds. The listener's pause does not change it.
-  bool IsPlaying() const;
-  bool IsPaused() const { return state_ == State::Paused; }
+  void Stop() { player_.Stop(); }
+  bool IsPlaying() const { return player_.IsPlaying(); }
+  bool IsPaused() const { return player_.IsPaused(); }
 
-  // Play position. Seeks clamp below 0; past the end they wrap when looping
-  // and stop at the last sample otherwise. Seconds are truncated to samples.
-  float Time() const;
-  void SetTime(float seconds);
-  int TimeSamples() const;
-  void SetTimeSamples(int samples);
+  float Time() const { return player_.Time(); }
+  void SetTime(float seconds) { player_.SetTime(seconds); }
+  int TimeSamples() const { return player_.TimeSamples(); }
+  void SetTimeSamples(int samples) { player_.SetTimeSamples(samples); }
 
-  AudioSystem* System() const { return system_; }
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
 
  private:
-  friend class AudioSystem;
-  enum class State { Stopped, Playing, Paused };
+  void FollowTransform();
 
-  void StartVoice();
-  // Notices a clip that played out.
-  void Refresh() const;
-  void ApplyListenerPause(bool paused);
-  void Detach();
+  ClipPlayer player_;
+  bool playOnAwake_ = true;
+};
 
-  AudioSystem* system_;
-  std::unique_ptr<AudioVoice> voice_;
-  AudioClipPtr clip_;
-  float volume_ = 1.0f;
-  bool loop_ = false;
-  float spatialBlend_ = 0.0f;
-  Vec3 position_{0.0f};
-  mutable State state_ = State::Stopped;
+// The ear of the scene. The volume and pause are the audio service's and hold
+// for every player, whether or not a listener component exists.
+class AudioListener : public Behaviour {
+ public:
+  AudioListener() = default;
+
+  static float Volume();
+  static void SetVolume(float volume);
+  static bool Pause();
+  static void SetPause(bool paused);
 };
 
 }  // namespace eng

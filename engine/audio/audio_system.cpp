@@ -1,6 +1,10 @@
 #include "engine/audio/audio_system.h"
 
-#include "engine/audio/audio_source.h"
+#include "engine/app.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/clip_player.h"
+#include "engine/resources.h"
+#include "engine/time.h"
 
 #include <algorithm>
 
@@ -14,7 +18,31 @@ std::unique_ptr<AudioSystem>& DefaultSystem() {
   return system;
 }
 
+void InstallEngineHooks() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  // The frame's unscaled time at full precision: whole frames of 1/60 s must
+  // come to whole samples.
+  FrameHooks::Add(FramePhase::Update, [] {
+    if (current) current->Update(detail::TimeData().unscaledDeltaTime);
+  });
+  FrameHooks::Add(FramePhase::Shutdown, [] { DefaultSystem().reset(); });
+}
+
 }  // namespace
+
+void RegisterAudioResources() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  Resources::RegisterLoader<AudioClip>("AudioClip", {".ogg", ".wav"},
+                                       [](const ResourceSource& src, std::string& error) {
+                                         auto clip = AudioClip::LoadFromMemory(src.bytes, src.Name());
+                                         if (!clip) error = "not a playable sound";
+                                         return clip;
+                                       });
+}
 
 AudioSystem::AudioSystem(AudioSystemOptions options) : AudioSystem(OpenAudioDevice(options.nullDevice)) {}
 
@@ -22,19 +50,23 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : device_(std::mov
   if (!device_) device_ = CreateNullAudioDevice();
   device_->SetMasterGain(masterVolume_);
   if (!current) current = this;
+  InstallEngineHooks();
+  RegisterAudioResources();
 }
 
 AudioSystem::~AudioSystem() {
   // Players may outlive the service; they go quiet, and their voices go
   // before the device does.
-  for (AudioSource* s : sources_) s->Detach();
+  for (ClipPlayer* s : sources_) s->Detach();
   sources_.clear();
   if (current == this) current = nullptr;
 }
 
 AudioSystem& AudioSystem::Get() {
   if (current) return *current;
-  DefaultSystem() = std::make_unique<AudioSystem>();
+  AudioSystemOptions options;
+  options.nullDevice = Engine::IsInitialized() && Engine::Config().headless;
+  DefaultSystem() = std::make_unique<AudioSystem>(options);
   return *DefaultSystem();
 }
 
@@ -42,7 +74,7 @@ AudioSystem* AudioSystem::Current() { return current; }
 
 void AudioSystem::Update(double unscaledDelta) {
   device_->Update(unscaledDelta);
-  for (AudioSource* s : sources_) s->Refresh();
+  for (ClipPlayer* s : sources_) s->Refresh();
 }
 
 void AudioSystem::SetMasterVolume(float volume) {
@@ -54,14 +86,14 @@ void AudioSystem::SetMasterVolume(float volume) {
 void AudioSystem::SetPaused(bool paused) {
   if (paused == paused_) return;
   if (paused)
-    for (AudioSource* s : sources_) s->Refresh();  // what played out is not paused
+    for (ClipPlayer* s : sources_) s->Refresh();  // what played out is not paused
   paused_ = paused;
-  for (AudioSource* s : sources_) s->ApplyListenerPause(paused);
+  for (ClipPlayer* s : sources_) s->ApplyListenerPause(paused);
 }
 
-void AudioSystem::Register(AudioSource* source) { sources_.push_back(source); }
+void AudioSystem::Register(ClipPlayer* source) { sources_.push_back(source); }
 
-void AudioSystem::Unregister(AudioSource* source) {
+void AudioSystem::Unregister(ClipPlayer* source) {
   sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The audio service: owns the output device, knows every clip player, and
-// carries the listener's master volume and pause. The frame loop calls Update
-// once per rendered frame with the unscaled frame time.
+// carries the listener's master volume and pause. The current service is
+// updated once per rendered frame by an Update frame hook with the unscaled
+// frame time; the one made by Get() goes at engine shutdown, so the next
+// engine start opens a fresh one.
 
 #include "engine/audio/audio_device.h"
 
@@ -10,7 +12,11 @@
 
 namespace eng {
 
-class AudioSource;
+class ClipPlayer;
+
+// Makes audio clips loadable as resources (".ogg", ".wav"). Every service
+// construction calls it; boot code may call it earlier. Safe to repeat.
+void RegisterAudioResources();
 
 struct AudioSystemOptions {
   // No sound card wanted (headless runs, tests): the null device.
@@ -27,7 +33,8 @@ class AudioSystem {
   AudioSystem& operator=(const AudioSystem&) = delete;
 
   // The process's audio service: the first one constructed and still alive,
-  // else one made on first use with default options.
+  // else one made on first use, on the null device when the engine runs
+  // headless.
   static AudioSystem& Get();
   // The current one or null, never making one.
   static AudioSystem* Current();
@@ -46,22 +53,14 @@ class AudioSystem {
   void SetPaused(bool paused);
 
  private:
-  friend class AudioSource;
-  void Register(AudioSource* source);
-  void Unregister(AudioSource* source);
+  friend class ClipPlayer;
+  void Register(ClipPlayer* source);
+  void Unregister(ClipPlayer* source);
 
   std::unique_ptr<AudioDevice> device_;
-  std::vector<AudioSource*> sources_;
+  std::vector<ClipPlayer*> sources_;
   float masterVolume_ = 1.0f;
   bool paused_ = false;
-};
-
-// The listener's settings, on the process's audio service.
-struct AudioListener {
-  static float Volume() { return AudioSystem::Get().MasterVolume(); }
-  static void SetVolume(float volume) { AudioSystem::Get().SetMasterVolume(volume); }
-  static bool Pause() { return AudioSystem::Get().Paused(); }
-  static void SetPause(bool paused) { AudioSystem::Get().SetPaused(paused); }
 };
 
 }  // namespace eng

@@ -3,7 +3,7 @@
 // comparing them.
 
 #include "engine/audio/audio_device.h"
-#include "engine/audio/audio_source.h"
+#include "engine/audio/clip_player.h"
 #include "engine/audio/audio_system.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ TEST(OpenALAudio, SeeksPausesAndRewindsOnTheMixer) {
   eng::AudioSystem system(std::move(device));
   ASSERT_FALSE(system.IsNullDevice());
 
-  eng::AudioSource src(&system);
+  eng::ClipPlayer src(&system);
   src.SetClip(Silence(44100, 44100 * 10, 2));
   src.SetTimeSamples(5000);
   EXPECT_EQ(src.TimeSamples(), 5000);
@@ -72,7 +72,7 @@ TEST(OpenALAudio, AShortClipPlaysOutAndRewinds) {
   auto device = OpenSilentOpenAL();
   if (!device) GTEST_SKIP() << "OpenAL Soft without its null output";
   eng::AudioSystem system(std::move(device));
-  eng::AudioSource src(&system);
+  eng::ClipPlayer src(&system);
   src.SetClip(Silence(44100, 441, 1));  // 10 ms
   src.Play();
   for (int i = 0; i < 200 && src.IsPlaying(); ++i) Sleep(10);
