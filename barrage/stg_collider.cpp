@@ -1,5 +1,6 @@
 #include "barrage/stg_collider.h"
 
+#include "engine/transform.h"
 #include "flow/stg_math.h"
 
 #include <algorithm>
@@ -50,6 +51,23 @@ ShapePose ShapePose::FromRotation(eng::Vec2 position, float zDegrees, eng::Vec2 
   p.right = {c, s};
   p.up = {-s, c};
   p.scale = scale;
+  p.offsetScale = scale;
+  return p;
+}
+
+ShapePose ShapePose::FromTransform(const eng::Transform& t, const eng::Transform* sizeFrom) {
+  const eng::Quat rot = t.GetRotation();
+  const eng::Vec3 pos = t.GetPosition();
+  const eng::Vec3 right = rot * eng::Vec3(1.0f, 0.0f, 0.0f);
+  const eng::Vec3 up = rot * eng::Vec3(0.0f, 1.0f, 0.0f);
+  const eng::Vec3 lossy = t.GetLossyScale();
+  const eng::Vec3 local = (sizeFrom ? *sizeFrom : t).GetLocalScale();
+  ShapePose p;
+  p.position = {pos.x, pos.y};
+  p.right = {right.x, right.y};
+  p.up = {up.x, up.y};
+  p.scale = {local.x, local.y};
+  p.offsetScale = {lossy.x, lossy.y};
   return p;
 }
 
@@ -83,15 +101,42 @@ eng::Vec2 CollisionMath::ToLocal(eng::Vec2 point, const OBB& box) {
 
 // ------------------------------------------------------------------ STGCollider
 
+void STGCollider::Describe(eng::FieldList<STGCollider>& f) {
+  f.Add("type", &STGCollider::type)
+      .Add("circle_radius", &STGCollider::circle_radius)
+      .Add("circle_centerOffset", &STGCollider::circle_centerOffset)
+      .Add("rectangle_width", &STGCollider::rectangle_width)
+      .Add("rectangle_height", &STGCollider::rectangle_height)
+      .Add("rectangle_centerOffset", &STGCollider::rectangle_centerOffset);
+}
+
+void STGCollider::Snapshot() {
+  if (shapeSaved_) return;
+  savedShape_ = {type, circle_radius, circle_centerOffset, rectangle_width, rectangle_height, rectangle_centerOffset};
+  shapeSaved_ = true;
+}
+
+bool STGCollider::CurrentPose(ShapePose& pose) const {
+  const eng::Transform* own = GetTransform();
+  if (own == nullptr) return false;
+  pose = ShapePose::FromTransform(*own, ownerTransform_.Get());
+  return true;
+}
+
+void STGCollider::Init(BaseObject* owner, const eng::Transform* ownerTransform) {
+  owner_ = owner;
+  ownerTransform_ = ownerTransform;
+  CurrentPose(pose_);
+  Precompute();
+  Snapshot();
+}
+
 void STGCollider::Init(BaseObject* owner, const ShapePose& pose) {
   owner_ = owner;
+  ownerTransform_.Reset();
   pose_ = pose;
   Precompute();
-  if (!shapeSaved_) {
-    savedShape_ = {type, circle_radius, circle_centerOffset, rectangle_width, rectangle_height,
-                   rectangle_centerOffset};
-    shapeSaved_ = true;
-  }
+  Snapshot();
 }
 
 void STGCollider::Precompute() {
@@ -120,6 +165,11 @@ void STGCollider::BuildObb() {
   obb.extents_h = GetScaledHalfHeight();
   obb.axisX = rightAxis;
   obb.axisY = upAxis;
+}
+
+void STGCollider::UpdateWorldShape() {
+  ShapePose pose;
+  if (CurrentPose(pose)) UpdateWorldShape(pose);
 }
 
 void STGCollider::UpdateWorldShape(const ShapePose& pose) {
@@ -242,6 +292,14 @@ bool STGCollider::OverlapsOBB(const OBB& box) const {
 
 // ------------------------------------------------------------------ STGBoundingBox
 
+void STGBoundingBox::Describe(eng::FieldList<STGBoundingBox>& f) {
+  f.Add("type", &STGBoundingBox::type)
+      .Add("width", &STGBoundingBox::width)
+      .Add("height", &STGBoundingBox::height)
+      .Add("useCenterOffset", &STGBoundingBox::useCenterOffset)
+      .Add("centerOffset", &STGBoundingBox::centerOffset);
+}
+
 void STGBoundingBox::SaveOriginalShape() {
   if (shapeSaved_) return;
   savedShape_ = {type, width, height, useCenterOffset, centerOffset};
@@ -262,6 +320,19 @@ void STGBoundingBox::CopyShapeFrom(const STGBoundingBox& other) {
   height = other.height;
   useCenterOffset = other.useCenterOffset;
   centerOffset = other.centerOffset;
+}
+
+eng::Vec2 STGBoundingBox::GetScaledSize() const {
+  const eng::Transform* t = GetTransform();
+  if (t == nullptr) return GetScaledSize({1.0f, 1.0f});
+  const eng::Vec3 s = t->GetLocalScale();
+  return GetScaledSize({s.x, s.y});
+}
+
+bool STGBoundingBox::IsInScreen(float marginX, float marginY) const {
+  const eng::Transform* t = GetTransform();
+  if (t == nullptr) return true;
+  return IsInScreen(ShapePose::FromTransform(*t), marginX, marginY);
 }
 
 eng::Vec2 STGBoundingBox::GetScaledSize(eng::Vec2 scale) const {

@@ -1,13 +1,16 @@
 #pragma once
-// Hit shapes and on-screen boxes of play-field objects. All coordinates are
-// play-field units in the screen plane; z is ignored.
+// Hit shapes and on-screen boxes of play-field objects, authored on the
+// objects' templates. All coordinates are play-field units in the screen
+// plane; z is ignored.
 //
-// The shapes read their placement from a ShapePose (position, axes and scale
-// of the object's transform) so the geometry stays independent of the scene
-// layer: the object base hands the pose of its transform to UpdateWorldShape
-// once per step, before the collision pass.
+// The geometry reads its placement from a ShapePose (position, axes and scales
+// of a transform): the argument-less forms take it from the component's own
+// transform, the pose forms let code and tests place a shape directly.
 
+#include "engine/component.h"
+#include "engine/fields.h"
 #include "engine/math_types.h"
+#include "engine/object.h"
 
 #include <cstdint>
 
@@ -21,14 +24,19 @@ enum class BoxType : std::int32_t { Square = 0, Rectangle = 1, Empty = 99 };
 // Placement of a shape's transform in the play field.
 struct ShapePose {
   eng::Vec2 position{0.0f, 0.0f};
-  eng::Vec2 right{1.0f, 0.0f};  // transform's right direction, unit length
-  eng::Vec2 up{0.0f, 1.0f};     // transform's up direction, unit length
-  eng::Vec2 scale{1.0f, 1.0f};  // sizes the shape and places its local offset
+  eng::Vec2 right{1.0f, 0.0f};        // transform's right direction, unit length
+  eng::Vec2 up{0.0f, 1.0f};           // transform's up direction, unit length
+  eng::Vec2 scale{1.0f, 1.0f};        // sizes the shape
+  eng::Vec2 offsetScale{1.0f, 1.0f};  // world scale that places a local offset
 
-  // Rotation about z in the transform's convention (counter-clockwise degrees).
+  // Rotation about z in the transform's convention (counter-clockwise
+  // degrees); one scale for both uses.
   static ShapePose FromRotation(eng::Vec2 position, float zDegrees, eng::Vec2 scale = {1.0f, 1.0f});
+  // The transform's world placement; sizes follow sizeFrom's local scale
+  // (the transform's own when absent).
+  static ShapePose FromTransform(const eng::Transform& t, const eng::Transform* sizeFrom = nullptr);
   eng::Vec2 TransformPoint(eng::Vec2 local) const {
-    return position + right * (local.x * scale.x) + up * (local.y * scale.y);
+    return position + right * (local.x * offsetScale.x) + up * (local.y * offsetScale.y);
   }
 };
 
@@ -63,8 +71,11 @@ struct ColliderInfo {
   eng::Vec2 rectangle_centerOffset{0.0f, 0.0f};
 };
 
-class STGCollider {
+class STGCollider : public eng::Component {
  public:
+  STGCollider() = default;
+  static void Describe(eng::FieldList<STGCollider>& f);
+
   // Authored shape.
   ColliderType type = ColliderType::Circle;
   float circle_radius = 0.0f;
@@ -85,10 +96,16 @@ class STGCollider {
   OBB obb;
 
   // Binds the owner, prepares the shape and, the first time only, snapshots
-  // the authored shape for RestoreOriginalShape.
-  void Init(BaseObject* owner, const ShapePose& pose = {});
+  // the authored shape for RestoreOriginalShape. The shape scales with the
+  // owner's transform, or with its own when the owner has none.
+  void Init(BaseObject* owner, const eng::Transform* ownerTransform = nullptr);
+  // For shapes without a transform of their own (tests, tools).
+  void Init(BaseObject* owner, const ShapePose& pose);
   BaseObject* GetOwner() const { return owner_; }
 
+  // Refreshes the world placement from the component's transform; once per
+  // step after the object moved and before it is tested.
+  void UpdateWorldShape();
   void UpdateWorldShape(const ShapePose& pose);
   void RestoreOriginalShape();
   void CopyShapeFrom(const STGCollider& other);
@@ -110,11 +127,14 @@ class STGCollider {
  private:
   void Precompute();
   void BuildObb();
+  void Snapshot();
+  bool CurrentPose(ShapePose& pose) const;
 
   ShapePose pose_;
   ColliderInfo savedShape_;
   bool shapeSaved_ = false;
   BaseObject* owner_ = nullptr;
+  eng::Ref<const eng::Transform> ownerTransform_;
 };
 
 struct BoundingBoxInfo {
@@ -126,8 +146,11 @@ struct BoundingBoxInfo {
 };
 
 // On-screen box: only decides whether an object is still (partly) in the field.
-class STGBoundingBox {
+class STGBoundingBox : public eng::Component {
  public:
+  STGBoundingBox() = default;
+  static void Describe(eng::FieldList<STGBoundingBox>& f);
+
   BoxType type = BoxType::Square;
   float width = 0.0f;
   float height = 0.0f;
@@ -139,9 +162,15 @@ class STGBoundingBox {
   void CopyShapeFrom(const STGBoundingBox& other);
   void SetEmpty() { type = BoxType::Empty; }
 
+  // Size under the component's own scale (1, 1 without a transform).
+  eng::Vec2 GetScaledSize() const;
   eng::Vec2 GetScaledSize(eng::Vec2 scale) const;
   // The play field widened by half of each margin on every side; touching the
-  // widened edge is on screen. An empty box tests the position alone.
+  // widened edge is on screen. An empty box tests the position alone. The
+  // argument-less forms read the component's own transform (on screen
+  // without one).
+  bool IsInScreen(float marginX, float marginY) const;
+  bool IsInScreen() const { return IsInScreen(0.0f, 0.0f); }
   bool IsInScreen(const ShapePose& pose, float marginX, float marginY) const;
   bool IsInScreen(const ShapePose& pose) const { return IsInScreen(pose, 0.0f, 0.0f); }
 
