@@ -1,5 +1,6 @@
 #include "engine/ui/font.h"
 
+#include "engine/app.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
@@ -51,6 +52,16 @@ std::uint64_t GlyphKey(char32_t c, int size, FontStyle style) {
          (static_cast<std::uint64_t>(style) << 40);
 }
 
+// Fonts alive now, for the start-of-frame trim. Main thread only.
+std::vector<Font*>& LiveFonts() {
+  static std::vector<Font*> fonts;
+  return fonts;
+}
+
+void TrimLiveFonts() {
+  for (Font* f : LiveFonts()) f->TrimIfFull();
+}
+
 }  // namespace
 
 struct Font::Impl {
@@ -67,9 +78,22 @@ Font::Font(std::unique_ptr<Impl> impl, std::string name, int atlasPageSize)
   FT_Face face = impl_->face;
   family_ = face->family_name ? face->family_name : "";
   faceCount_ = static_cast<int>(face->num_faces);
+  static const bool hooked = (FrameHooks::Add(FramePhase::EarlyUpdate, TrimLiveFonts), true);
+  (void)hooked;
+  LiveFonts().push_back(this);
 }
 
-Font::~Font() = default;
+Font::~Font() { std::erase(LiveFonts(), this); }
+
+bool Font::TrimIfFull() {
+  if (atlas_.PageCount() <= maxPages_) return false;
+  Log::Info("Font: {0}: {1} atlas pages in use, rasterising glyphs afresh", name_, atlas_.PageCount());
+  glyphs_.clear();
+  atlas_.Clear();
+  textures_.Reset();
+  ++generation_;
+  return true;
+}
 
 std::shared_ptr<Font> Font::Finish(std::unique_ptr<Impl> impl, std::string name, int atlasPageSize) {
   if (!FT_IS_SCALABLE(impl->face)) {

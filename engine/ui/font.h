@@ -45,6 +45,8 @@ class Font {
  public:
   // The largest pixel size rasterised; larger requests are clamped.
   static constexpr int kMaxPixelSize = 512;
+  // Atlas pages kept before the glyphs are dropped and rasterised afresh.
+  static constexpr int kDefaultMaxPages = 8;
 
   // Null (with an error logged) when the file cannot be opened as a font.
   static std::shared_ptr<Font> LoadFile(const std::string& path, int faceIndex = 0, int atlasPageSize = 1024);
@@ -71,8 +73,19 @@ class Font {
   FontLineMetrics LineMetrics(int pixelSize);
   // The glyph, rasterised into the atlas if new. Characters the face lacks
   // give its missing-glyph box; the no-break space falls back to the space.
-  // The reference stays valid for the life of the font.
+  // The reference stays valid until the glyphs are trimmed (see TrimIfFull).
   const Glyph& GetGlyph(char32_t c, int pixelSize, FontStyle style = FontStyle::Normal);
+
+  // Every (character, size, style) ever asked for stays in the atlas, so a
+  // canvas whose scale keeps changing would grow it without end. Once it
+  // holds more than maxPages pages, the next TrimIfFull drops every glyph
+  // and page; texts laid out before then see Generation() change and lay
+  // themselves out again. Live fonts are trimmed at the start of each frame
+  // (EarlyUpdate), before anything lays text out.
+  void SetMaxPages(int pages) { maxPages_ = pages < 1 ? 1 : pages; }
+  int MaxPages() const { return maxPages_; }
+  bool TrimIfFull();
+  std::uint64_t Generation() const { return generation_; }
 
   GlyphAtlas& Atlas() { return atlas_; }
   const GlyphAtlas& Atlas() const { return atlas_; }
@@ -92,6 +105,8 @@ class Font {
   std::string family_;
   int faceCount_ = 1;
   int currentSize_ = 0;
+  int maxPages_ = kDefaultMaxPages;
+  std::uint64_t generation_ = 0;
   GlyphAtlas atlas_;
   GlyphAtlasTextures textures_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;

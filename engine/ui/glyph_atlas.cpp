@@ -89,6 +89,12 @@ std::optional<GlyphAtlas::Region> GlyphAtlas::Add(int width, int height, const s
   return Region{index, placed};
 }
 
+void GlyphAtlas::Clear() {
+  pages_.clear();
+  packers_.clear();
+  ++version_;
+}
+
 const AtlasPage& GlyphAtlas::Page(int index) const { return pages_.at(static_cast<size_t>(index)); }
 
 void GlyphAtlas::ClearDirty(int index) {

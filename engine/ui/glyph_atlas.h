@@ -49,6 +49,9 @@ class GlyphAtlas {
   // A bitmap larger than a page gives nullopt.
   std::optional<Region> Add(int width, int height, const std::uint8_t* pixels, int pitch);
 
+  // Drops every page. Regions handed out before are no longer valid.
+  void Clear();
+
   int PageSize() const { return pageSize_; }
   int PageCount() const { return static_cast<int>(pages_.size()); }
   const AtlasPage& Page(int index) const;

@@ -36,6 +36,12 @@ void GlyphAtlasTextures::Sync() {
   }
 }
 
+void GlyphAtlasTextures::Reset() {
+  textures_.clear();
+  versions_.clear();
+  atlasVersion_ = 0;
+}
+
 const std::shared_ptr<Texture>& GlyphAtlasTextures::PageTexture(int page) const {
   static const std::shared_ptr<Texture> none;
   if (page < 0 || page >= PageCount()) return none;

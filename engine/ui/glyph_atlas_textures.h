@@ -24,6 +24,8 @@ class GlyphAtlasTextures {
   // The page's texture as of the last Sync; null for a page not synced yet.
   const std::shared_ptr<Texture>& PageTexture(int page) const;
   int PageCount() const { return static_cast<int>(textures_.size()); }
+  // Forgets every texture, for after the atlas was cleared.
+  void Reset();
 
  private:
   GlyphAtlas& atlas_;

@@ -72,9 +72,18 @@ void TextMesh::RemoveModifier(ModifierId id) {
   }
 }
 
+bool TextMesh::IsDirty() const {
+  if (layoutDirty_ || verticesDirty_) return true;
+  return settings_.font && settings_.font->Generation() != fontGeneration_;
+}
+
 void TextMesh::Rebuild() {
   rebuilding_ = true;
-  if (layoutDirty_) layout_ = LayoutText(text_, settings_);
+  if (settings_.font && settings_.font->Generation() != fontGeneration_) layoutDirty_ = true;
+  if (layoutDirty_) {
+    layout_ = LayoutText(text_, settings_);
+    fontGeneration_ = settings_.font ? settings_.font->Generation() : 0;
+  }
   quads_ = layout_.quads;
   // Copy: a modifier may remove itself (or another) while it runs.
   auto modifiers = modifiers_;

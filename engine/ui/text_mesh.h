@@ -48,7 +48,8 @@ class TextMesh {
   // Marks the quads for rebuilding (re-running the modifiers on the same
   // layout) and raises onVerticesDirty. Text and setting changes do the same.
   void SetVerticesDirty();
-  bool IsDirty() const { return layoutDirty_ || verticesDirty_; }
+  // Also true when the font dropped its glyphs since the last layout.
+  bool IsDirty() const;
 
   ModifierId AddModifier(Modifier modifier);
   void RemoveModifier(ModifierId id);
@@ -77,6 +78,7 @@ class TextMesh {
   };
   std::vector<Entry> modifiers_;
   ModifierId nextModifier_ = 0;
+  std::uint64_t fontGeneration_ = 0;  // of the font at the last layout
   bool layoutDirty_ = true;
   bool verticesDirty_ = true;
   bool notifying_ = false;

@@ -1,8 +1,10 @@
 #include "engine/ui/glyph_atlas.h"
 
+#include "engine/app.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/ui/font.h"
+#include "engine/ui/text_mesh.h"
 #include "text_test_util.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +134,40 @@ TEST(GlyphAtlas, PageTexturesFollowTheAtlas) {
   ASSERT_GT(font->Atlas().PageCount(), 1);
   EXPECT_TRUE(font->PageTexture(font->Atlas().PageCount() - 1));
   EXPECT_NE(font->PageTexture(1), tex);
+}
+
+TEST(GlyphAtlas, FontOverItsPageBudgetStartsAfreshAndTextsFollow) {
+  auto font = eng::Font::LoadFile(texttest::kFontPath, 0, 64);
+  ASSERT_TRUE(font);
+  font->SetMaxPages(2);
+  eng::TextSettings s = texttest::Settings(1000);
+  s.font = font;
+  eng::TextMesh mesh(s);
+  mesh.SetText("中文");
+  ASSERT_EQ(mesh.Quads().size(), 2u);
+
+  // A canvas scale sweeping through many sizes, as a window resize does.
+  for (int size = 20; size < 40; ++size) font->GetGlyph(U'字', size);
+  ASSERT_GT(font->Atlas().PageCount(), 2);
+  EXPECT_FALSE(mesh.IsDirty());  // nothing dropped yet: old quads still good
+  auto generation = font->Generation();
+
+  eng::LogCapture cap;
+  eng::FrameHooks::Run(eng::FramePhase::EarlyUpdate);  // the start-of-frame trim
+  EXPECT_EQ(font->Atlas().PageCount(), 0);
+  EXPECT_GT(font->Generation(), generation);
+  EXPECT_TRUE(cap.Contains("rasterising glyphs afresh"));
+  EXPECT_FALSE(font->TrimIfFull());
+
+  // The mesh lays itself out again on fresh glyphs in the new atlas.
+  EXPECT_TRUE(mesh.IsDirty());
+  const auto& quads = mesh.Quads();
+  ASSERT_EQ(quads.size(), 2u);
+  EXPECT_EQ(font->Atlas().PageCount(), 1);
+  EXPECT_EQ(quads[0].page, 0);
+  const eng::Glyph& g = font->GetGlyph(U'中', 20);
+  EXPECT_FLOAT_EQ(quads[0].v[0].uv.x, g.u0);
+  EXPECT_TRUE(font->PageTexture(0));
 }
 
 TEST(Font, LoadsThroughResources) {
