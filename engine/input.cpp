@@ -1,11 +1,13 @@
 #include "engine/input.h"
 
+#include "engine/app.h"
 #include "engine/log.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <bitset>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -60,6 +62,10 @@ struct InputState {
   std::set<std::string, std::less<>> unknownLogged;
   // Touch device kinds that tests declare for their made-up devices.
   std::map<std::int64_t, TouchType> scriptedDevices;
+  // Events a ScriptedInput queued for the coming frame.
+  std::vector<SDL_Event> scriptQueue;
+  bool scripted = false;
+  bool hooksInstalled = false;
 };
 
 void InstallDefaultBindings(InputState& s) {
@@ -282,6 +288,28 @@ void Input::BeginFrame() {
   }
   s.touches.resize(keep);
   s.slots.resize(keep);
+
+  std::vector<SDL_Event> queued;
+  queued.swap(s.scriptQueue);
+  for (const SDL_Event& e : queued) HandleSdlEvent(e);
+}
+
+void Input::InstallEngineHooks() {
+  InputState& s = S();
+  if (s.hooksInstalled) return;
+  s.hooksInstalled = true;
+  FrameHooks::Add(FramePhase::Input, [] {
+    Platform* p = Engine::GetPlatform();
+    if (p && !S().scripted)
+      SetScreenSize(p->DrawableWidth(), p->DrawableHeight(), p->WindowWidth(), p->WindowHeight());
+    BeginFrame();
+  });
+  Engine::AddSdlEventListener([](const SDL_Event& e) { HandleSdlEvent(e); });
+  FrameHooks::Add(FramePhase::Shutdown, [] {
+    bool scripted = S().scripted;
+    Reset();
+    S().scripted = scripted;
+  });
 }
 
 void Input::HandleSdlEvent(const SDL_Event& e) {
@@ -377,6 +405,8 @@ void Input::Reset() {
   s.mouseAsTouch = true;
   s.unknownLogged.clear();
   s.scriptedDevices.clear();
+  s.scriptQueue.clear();
+  s.scripted = false;
   InstallDefaultBindings(s);
 }
 
@@ -486,12 +516,25 @@ std::int64_t ScriptDevice(TouchType type) {
     default: return kScriptDirect;
   }
 }
+
+void Queue(const SDL_Event& e) { S().scriptQueue.push_back(e); }
+
+Uint8 SdlButton(int button) {
+  switch (button) {
+    case kMouseRight: return SDL_BUTTON_RIGHT;
+    case kMouseMiddle: return SDL_BUTTON_MIDDLE;
+    case 3: return SDL_BUTTON_X1;
+    case 4: return SDL_BUTTON_X2;
+    default: return SDL_BUTTON_LEFT;
+  }
+}
 }  // namespace
 
 ScriptedInput::ScriptedInput(int screenWidth, int screenHeight) : width_(screenWidth), height_(screenHeight) {
   Input::Reset();
   Input::SetScreenSize(width_, height_);
   InputState& s = S();
+  s.scripted = true;
   s.scriptedDevices[kScriptDirect] = TouchType::Direct;
   s.scriptedDevices[kScriptIndirect] = TouchType::Indirect;
   s.scriptedDevices[kScriptStylus] = TouchType::Stylus;
@@ -509,7 +552,7 @@ void ScriptedInput::PressKey(KeyCode key) {
   e.type = SDL_KEYDOWN;
   e.key.state = SDL_PRESSED;
   e.key.keysym.scancode = static_cast<SDL_Scancode>(key);
-  Input::HandleSdlEvent(e);
+  Queue(e);
 }
 
 void ScriptedInput::ReleaseKey(KeyCode key) {
@@ -517,7 +560,7 @@ void ScriptedInput::ReleaseKey(KeyCode key) {
   e.type = SDL_KEYUP;
   e.key.state = SDL_RELEASED;
   e.key.keysym.scancode = static_cast<SDL_Scancode>(key);
-  Input::HandleSdlEvent(e);
+  Queue(e);
 }
 
 void ScriptedInput::TypeText(std::string_view utf8) {
@@ -527,7 +570,7 @@ void ScriptedInput::TypeText(std::string_view utf8) {
     e.type = SDL_TEXTINPUT;
     std::size_t n = std::min<std::size_t>(utf8.size(), sizeof(e.text.text) - 1);
     utf8.copy(e.text.text, n);
-    Input::HandleSdlEvent(e);
+    Queue(e);
     utf8.remove_prefix(n);
   }
 }
@@ -536,43 +579,20 @@ void ScriptedInput::MouseMove(Vec2 position) {
   mouse_ = position;
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
-  e.motion.x = static_cast<Sint32>(position.x);
-  e.motion.y = static_cast<Sint32>(static_cast<float>(height_) - position.y);
-  Input::HandleSdlEvent(e);
+  e.motion.x = static_cast<Sint32>(std::lround(position.x));
+  e.motion.y = static_cast<Sint32>(std::lround(static_cast<float>(height_) - position.y));
+  Queue(e);
 }
 
-namespace {
-Uint8 SdlButton(int button) {
-  switch (button) {
-    case kMouseRight: return SDL_BUTTON_RIGHT;
-    case kMouseMiddle: return SDL_BUTTON_MIDDLE;
-    case 3: return SDL_BUTTON_X1;
-    case 4: return SDL_BUTTON_X2;
-    default: return SDL_BUTTON_LEFT;
-  }
-}
-}  // namespace
-
-void ScriptedInput::MouseDown(int button, Vec2 position) {
+void ScriptedInput::MouseButton(bool down, int button, Vec2 position) {
   mouse_ = position;
   SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
   e.button.button = SdlButton(button);
-  e.button.state = SDL_PRESSED;
-  e.button.x = static_cast<Sint32>(position.x);
-  e.button.y = static_cast<Sint32>(static_cast<float>(height_) - position.y);
-  Input::HandleSdlEvent(e);
-}
-
-void ScriptedInput::MouseUp(int button, Vec2 position) {
-  mouse_ = position;
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONUP;
-  e.button.button = SdlButton(button);
-  e.button.state = SDL_RELEASED;
-  e.button.x = static_cast<Sint32>(position.x);
-  e.button.y = static_cast<Sint32>(static_cast<float>(height_) - position.y);
-  Input::HandleSdlEvent(e);
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = static_cast<Sint32>(std::lround(position.x));
+  e.button.y = static_cast<Sint32>(std::lround(static_cast<float>(height_) - position.y));
+  Queue(e);
 }
 
 void ScriptedInput::Scroll(float dy, float dx) {
@@ -583,41 +603,39 @@ void ScriptedInput::Scroll(float dy, float dx) {
   e.wheel.preciseY = dy;
   e.wheel.x = static_cast<Sint32>(dx);
   e.wheel.y = static_cast<Sint32>(dy);
-  Input::HandleSdlEvent(e);
+  Queue(e);
 }
 
-void ScriptedInput::Finger(unsigned type, int finger, Vec2 position, TouchType touchType) {
+void ScriptedInput::Finger(unsigned type, const ScriptFinger& f) {
   SDL_Event e{};
   e.type = type;
-  e.tfinger.touchId = static_cast<SDL_TouchID>(ScriptDevice(touchType));
-  e.tfinger.fingerId = finger;
-  e.tfinger.x = position.x / static_cast<float>(width_);
-  e.tfinger.y = 1.0f - position.y / static_cast<float>(height_);
+  e.tfinger.touchId = static_cast<SDL_TouchID>(ScriptDevice(f.type));
+  e.tfinger.fingerId = f.id;
+  e.tfinger.x = f.position.x / static_cast<float>(width_);
+  e.tfinger.y = 1.0f - f.position.y / static_cast<float>(height_);
   e.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
-  Input::HandleSdlEvent(e);
+  Queue(e);
 }
 
 int ScriptedInput::TouchDown(Vec2 position, TouchType type) {
-  int id = nextFinger_++;
-  fingers_.emplace_back(id, type);
-  Finger(SDL_FINGERDOWN, id, position, type);
-  return id;
+  ScriptFinger f{nextFinger_++, position, type};
+  fingers_.push_back(f);
+  Finger(SDL_FINGERDOWN, f);
+  return f.id;
 }
 
 void ScriptedInput::TouchMove(int finger, Vec2 position) {
-  for (auto& [id, type] : fingers_)
-    if (id == finger) Finger(SDL_FINGERMOTION, finger, position, type);
+  for (auto& f : fingers_) {
+    if (f.id != finger) continue;
+    f.position = position;
+    Finger(SDL_FINGERMOTION, f);
+  }
 }
 
 void ScriptedInput::TouchUp(int finger) {
   for (auto it = fingers_.begin(); it != fingers_.end(); ++it) {
-    if (it->first != finger) continue;
-    // The up event carries the last position the finger had.
-    Vec2 pos{0, 0};
-    auto device = ScriptDevice(it->second);
-    int i = FindTouch(device, finger);
-    if (i >= 0) pos = S().touches[static_cast<std::size_t>(i)].position;
-    Finger(SDL_FINGERUP, finger, pos, it->second);
+    if (it->id != finger) continue;
+    Finger(SDL_FINGERUP, *it);  // lifted where it last was
     fingers_.erase(it);
     return;
   }
@@ -627,7 +645,7 @@ void ScriptedInput::LoseFocus() {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  Input::HandleSdlEvent(e);
+  Queue(e);
   fingers_.clear();
 }
 

@@ -120,6 +120,9 @@ class Input {
   static void SetScreenSize(int pixelWidth, int pixelHeight, int windowWidth = 0, int windowHeight = 0);
   // Everything released, no touches, default bindings, mouse as touch on.
   static void Reset();
+  // Plugs BeginFrame into the frame loop's Input hooks (screen size from the
+  // platform) and HandleSdlEvent into its event pump. Safe to call again.
+  static void InstallEngineHooks();
 
   // ---- keys ----
   static bool GetKey(KeyCode key);
@@ -166,8 +169,10 @@ class Input {
 };
 
 // Drives Input from a test or a tool, frame by frame, through the same event
-// path the platform uses. Positions are screen pixels, origin bottom-left.
-// Resets Input when made and when destroyed.
+// path the platform uses. Calls queue events for the coming frame; they are
+// handled right after its BeginFrame (NextFrame() here, or the engine's own
+// frame when the engine runs). Positions are screen pixels, origin
+// bottom-left. Resets Input when made and when destroyed.
 class ScriptedInput {
  public:
   explicit ScriptedInput(int screenWidth = 720, int screenHeight = 1280);
@@ -175,7 +180,7 @@ class ScriptedInput {
   ScriptedInput(const ScriptedInput&) = delete;
   ScriptedInput& operator=(const ScriptedInput&) = delete;
 
-  // Starts the next frame (Input::BeginFrame).
+  // Starts the next frame (Input::BeginFrame), which takes the queued events.
   void NextFrame();
 
   void PressKey(KeyCode key);
@@ -183,8 +188,8 @@ class ScriptedInput {
   void TypeText(std::string_view utf8);
 
   void MouseMove(Vec2 position);
-  void MouseDown(int button, Vec2 position);
-  void MouseUp(int button, Vec2 position);
+  void MouseDown(int button, Vec2 position) { MouseButton(true, button, position); }
+  void MouseUp(int button, Vec2 position) { MouseButton(false, button, position); }
   void MouseDown(int button = kMouseLeft) { MouseDown(button, mouse_); }
   void MouseUp(int button = kMouseLeft) { MouseUp(button, mouse_); }
   void Scroll(float dy, float dx = 0);
@@ -198,11 +203,17 @@ class ScriptedInput {
   void LoseFocus();
 
  private:
-  void Finger(unsigned type, int finger, Vec2 position, TouchType touchType);
+  struct ScriptFinger {
+    int id;
+    Vec2 position;
+    TouchType type;
+  };
+  void MouseButton(bool down, int button, Vec2 position);
+  void Finger(unsigned type, const ScriptFinger& finger);
   int width_, height_;
   Vec2 mouse_{0, 0};
   int nextFinger_ = 1;
-  std::vector<std::pair<int, TouchType>> fingers_;
+  std::vector<ScriptFinger> fingers_;
 };
 
 }  // namespace eng
