@@ -4,11 +4,13 @@
 #include <map>
 #include <vector>
 
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/routine.h"
 #include "engine/time.h"
+#include "engine/tween/tween.h"
 #include "engine/world.h"
 
 namespace eng {
@@ -91,6 +93,9 @@ bool Engine::Init(const AppConfig& config) {
   a.vsyncCount = 0;
   a.lastNow = a.platform->Now();
   a.initialized = true;
+  // Services that plug into the frame loop (each installs once per process).
+  Input::InstallEngineHooks();
+  TweenManager::InstallEngineHooks();
   return true;
 }
 

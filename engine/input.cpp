@@ -305,10 +305,9 @@ void Input::InstallEngineHooks() {
     BeginFrame();
   });
   Engine::AddSdlEventListener([](const SDL_Event& e) { HandleSdlEvent(e); });
+  // Nothing held over into the next engine run (a script resets by itself).
   FrameHooks::Add(FramePhase::Shutdown, [] {
-    bool scripted = S().scripted;
-    Reset();
-    S().scripted = scripted;
+    if (!S().scripted) Reset();
   });
 }
 
