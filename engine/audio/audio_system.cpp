@@ -41,7 +41,9 @@ void RegisterAudioResources() {
                                          auto clip = AudioClip::LoadFromMemory(src.bytes, src.Name());
                                          if (!clip) error = "not a playable sound";
                                          return clip;
-                                       });
+                                       },
+                                       // Decoding touches no device: music decodes on a worker.
+                                       ResourceLoaderOptions{.anyThread = true});
 }
 
 AudioSystem::AudioSystem(AudioSystemOptions options) : AudioSystem(OpenAudioDevice(options.nullDevice)) {}

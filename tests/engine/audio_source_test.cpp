@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/testing.h"
+#include "engine/thread_pool.h"
 #include "tests/engine/audio_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,33 @@ TEST(AudioSourceComponent, ClipsLoadAsResources) {
     EXPECT_FALSE(eng::Resources::Load<eng::AudioClip>("Sound/broken"));
     EXPECT_TRUE(cap.Contains("broken"));
   }
+  eng::Resources::Clear();
+  eng::Resources::SetRoot({});
+}
+
+TEST(AudioSourceComponent, MusicLoadsAsynchronously) {
+  audio_test::TempDir dir;
+  std::filesystem::create_directories(dir.Path() / "Music");
+  audio_test::WriteFile(dir.Path() / "Music" / "stage1.ogg",
+                        audio_test::OggVorbisBytes(44100, 2, std::vector<float>(44100 * 2, 0.0f)));
+  eng::EngineTestScope engine;
+  eng::Resources::SetRoot(dir.Path());
+  eng::RegisterAudioResources();
+
+  auto req = eng::Resources::LoadAsync<eng::AudioClip>("Music/stage1");
+  eng::ThreadPool::Shared().WaitIdle();  // headless frames do not wait for the decoder
+  engine.Frame();
+  ASSERT_TRUE(req->IsDone());
+  auto clip = req->Get();
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->Name(), "stage1");
+  EXPECT_EQ(clip->Samples(), 44100);
+  auto* src = eng::GameObject::Create("bgm")->AddComponent<eng::AudioSource>();
+  src->SetClip(clip);
+  src->SetLoop(true);
+  src->Play();
+  engine.Frames(61);
+  EXPECT_EQ(src->TimeSamples(), 735);  // 61 frames of 735 wrap once at 44100
   eng::Resources::Clear();
   eng::Resources::SetRoot({});
 }
