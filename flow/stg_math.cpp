@@ -1,5 +1,7 @@
 #include "flow/stg_math.h"
 
+#include "engine/render/camera_view.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -139,6 +141,28 @@ std::int32_t StgMath::SubtractInt(std::int32_t a, std::int32_t b) {
 }
 
 std::int64_t StgMath::RoundDownToTen(std::int64_t n) { return n / 10 * 10; }
+
+namespace {
+// The plane z = 0 (normal (0, 0, -1)); hits only in front of the ray's origin.
+bool CastOntoGround(const eng::Ray& ray, eng::Vec2& hit) {
+  const float vdot = -ray.direction.z;
+  if (std::fabs(vdot) < 1e-6f) return false;
+  const float enter = ray.origin.z / vdot;
+  if (!(enter > 0.0f)) return false;
+  const eng::Vec3 p = ray.GetPoint(enter);
+  hit = {p.x, p.y};
+  return true;
+}
+}  // namespace
+
+eng::Vec2 StgMath::ScreenToWorldDelta(eng::Vec2 s, const eng::CameraView* camera, eng::Vec2 screenSize) {
+  if (camera == nullptr) return {0.0f, 0.0f};
+  eng::Vec2 a, b;
+  if (!CastOntoGround(camera->ScreenPointToRay({0.0f, 0.0f}, screenSize), a) ||
+      !CastOntoGround(camera->ScreenPointToRay(s, screenSize), b))
+    return {0.0f, 0.0f};
+  return b - a;
+}
 
 bool StgMath::TryParseResolutionPreset(std::string_view presetName, std::int32_t& width,
                                        std::int32_t& height) {

@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+namespace eng {
+class CameraView;
+}
+
 namespace qv {
 
 // The play field: 384 x 448 units centred on the origin, y pointing up.
@@ -86,6 +90,10 @@ class StgMath {
   }
   // Truncates toward zero to a multiple of 10: 12345 -> 12340, -15 -> -10.
   static std::int64_t RoundDownToTen(std::int64_t n);
+  // Play-field offset between screen point (0, 0) and screen point s, both
+  // cast onto the plane z = 0 through the camera; (0, 0) without a camera or
+  // when either ray misses the plane.
+  static eng::Vec2 ScreenToWorldDelta(eng::Vec2 s, const eng::CameraView* camera, eng::Vec2 screenSize);
   // Reads width and height from a resolution preset's member name such as
   // "_800x600"; false with both 0 when the name does not carry a size.
   static bool TryParseResolutionPreset(std::string_view presetName, std::int32_t& width,

@@ -1,5 +1,7 @@
 #include "flow/stg_math.h"
 
+#include "engine/render/camera_view.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -166,6 +168,26 @@ TEST(StgMathHelpers, ResolutionPresetNames) {
     EXPECT_EQ(w, 0);
     EXPECT_EQ(h, 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StgMathHelpers, ScreenToWorldDeltaThroughTheCamera) {
+  EXPECT_EQ(qv::StgMath::ScreenToWorldDelta({10, 20}, nullptr, {384, 448}), eng::Vec2(0, 0));
+  eng::CameraView cam;
+  cam.orthographic = true;
+  cam.orthographicSize = 224;  // one unit per pixel on a 448-pixel-high screen
+  cam.position = {0, 0, -10};
+  const eng::Vec2 d = qv::StgMath::ScreenToWorldDelta({10, 20}, &cam, {384, 448});
+  EXPECT_NEAR(d.x, 10.0f, 1e-3f);
+  EXPECT_NEAR(d.y, 20.0f, 1e-3f);
+  cam.orthographicSize = 112;
+  EXPECT_NEAR(qv::StgMath::ScreenToWorldDelta({0, 40}, &cam, {384, 448}).y, 20.0f, 1e-3f);
+  // Looking away from the plane: the rays miss it.
+  cam.rotation = glm::angleAxis(glm::pi<float>(), eng::Vec3(0, 1, 0));
+  EXPECT_EQ(qv::StgMath::ScreenToWorldDelta({10, 20}, &cam, {384, 448}), eng::Vec2(0, 0));
 }
 
 }  // namespace
