@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/audio/audio_system.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/platform/headless_platform.h"
@@ -96,6 +97,7 @@ bool Engine::Init(const AppConfig& config) {
   // Services that plug into the frame loop (each installs once per process).
   Input::InstallEngineHooks();
   TweenManager::InstallEngineHooks();
+  AudioSystem::InstallEngineHooks();
   return true;
 }
 

@@ -18,18 +18,6 @@ std::unique_ptr<AudioSystem>& DefaultSystem() {
   return system;
 }
 
-void InstallEngineHooks() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  // The frame's unscaled time at full precision: whole frames of 1/60 s must
-  // come to whole samples.
-  FrameHooks::Add(FramePhase::Update, [] {
-    if (current) current->Update(detail::TimeData().unscaledDeltaTime);
-  });
-  FrameHooks::Add(FramePhase::Shutdown, [] { DefaultSystem().reset(); });
-}
-
 }  // namespace
 
 void RegisterAudioResources() {
@@ -53,7 +41,6 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : device_(std::mov
   device_->SetMasterGain(masterVolume_);
   if (!current) current = this;
   InstallEngineHooks();
-  RegisterAudioResources();
 }
 
 AudioSystem::~AudioSystem() {
@@ -70,6 +57,19 @@ AudioSystem& AudioSystem::Get() {
   options.nullDevice = Engine::IsInitialized() && Engine::Config().headless;
   DefaultSystem() = std::make_unique<AudioSystem>(options);
   return *DefaultSystem();
+}
+
+void AudioSystem::InstallEngineHooks() {
+  RegisterAudioResources();
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  // The frame's unscaled time at full precision: whole frames of 1/60 s must
+  // come to whole samples.
+  FrameHooks::Add(FramePhase::Update, [] {
+    if (current) current->Update(detail::TimeData().unscaledDeltaTime);
+  });
+  FrameHooks::Add(FramePhase::Shutdown, [] { DefaultSystem().reset(); });
 }
 
 AudioSystem* AudioSystem::Current() { return current; }

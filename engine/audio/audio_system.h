@@ -38,6 +38,9 @@ class AudioSystem {
   static AudioSystem& Get();
   // The current one or null, never making one.
   static AudioSystem* Current();
+  // The frame hooks and the clip resource loader; once per process.
+  // Engine::Init calls it, and so does every service construction.
+  static void InstallEngineHooks();
 
   AudioDevice& Device() { return *device_; }
   bool IsNullDevice() const { return device_->IsNull(); }
