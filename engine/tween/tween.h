@@ -110,7 +110,8 @@ class Tween {
 
 // A timeline of tweens, intervals and callbacks. Tweens put into a sequence
 // belong to it: the sequence plays them, its ease and loops apply to the
-// whole timeline, and its update settings replace theirs.
+// whole timeline, and its update settings replace theirs. A part's loops and
+// delay count as they stand when it is put in, so set them first.
 class Sequence : public Tween {
  public:
   Sequence() = default;

@@ -393,6 +393,82 @@ TEST_F(TweenTest, MisuseIsRefusedSafely) {
   EXPECT_FALSE(empty.IsActive());
 }
 
+TEST_F(TweenTest, CompletingASequenceRunsEverythingToTheEnd) {
+  float a = 0, b = 0, inner = 0;
+  std::vector<std::string> log;
+  eng::Sequence nested = Tweens::NewSequence();
+  nested.Append(FloatTo(inner, 5, 1)).AppendCallback([&] { log.push_back("nested"); });
+  eng::Sequence s = Tweens::NewSequence();
+  s.Append(FloatTo(a, 1, 1))
+      .AppendCallback([&] { log.push_back("mid"); })
+      .Append(FloatTo(b, 2, 1).SetDelay(0.5f).OnComplete([&] { log.push_back("b"); }))
+      .Append(nested)
+      .SetDelay(1.0f)
+      .OnComplete([&] { log.push_back("done"); })
+      .OnKill([&] { log.push_back("kill"); });
+  EXPECT_EQ(s.Duration(), 3.5f);
+  Run(1, 0.5f);  // still in the sequence's own delay
+  EXPECT_EQ(a, 0.0f);
+  s.Complete();
+  EXPECT_EQ(a, 1.0f);
+  EXPECT_EQ(b, 2.0f);
+  EXPECT_EQ(inner, 5.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"mid", "b", "nested", "done", "kill"}));
+  EXPECT_TRUE(s.IsComplete());
+}
+
+TEST_F(TweenTest, DelayOfATweenInsideASequenceShiftsIt) {
+  float v = 0;
+  eng::Sequence s = Tweens::NewSequence();
+  s.AppendInterval(0.5f).Append(FloatTo(v, 1, 1).SetEase(Ease::Linear).SetDelay(0.5f));
+  EXPECT_EQ(s.Duration(), 2.0f);
+  Run(4, 0.25f);
+  EXPECT_EQ(v, 0.0f);
+  Run(2, 0.25f);
+  EXPECT_FLOAT_EQ(v, 0.5f);
+}
+
+TEST_F(TweenTest, PauseHoldsAndPlayResumes) {
+  float v = 0;
+  Tween t = FloatTo(v, 1, 1).SetEase(Ease::Linear);
+  Run(1, 0.25f);
+  t.Pause();
+  EXPECT_FALSE(t.IsPlaying());
+  EXPECT_TRUE(t.IsActive());
+  Run(4, 0.25f);
+  EXPECT_FLOAT_EQ(v, 0.25f);
+  t.Play();
+  Run(1, 0.25f);
+  EXPECT_FLOAT_EQ(v, 0.5f);
+  EXPECT_FLOAT_EQ(t.Elapsed(), 0.5f);
+}
+
+TEST_F(TweenTest, SequenceLinkedToATargetDiesWithItAndSparesDeadParts) {
+  bool seqAlive = true, partAlive = true;
+  float a = 0, b = 0;
+  int bWrites = 0;
+  eng::Sequence s = Tweens::NewSequence();
+  s.Append(FloatTo(a, 1, 1).SetEase(Ease::Linear))
+      .Join(Tweens::To<float>([&] { return b; },
+                              [&](float x) {
+                                ++bWrites;
+                                b = x;
+                              },
+                              1.0f, 1.0f)
+                .SetLink([&] { return partAlive; }))
+      .SetLink([&] { return seqAlive; });
+  Run(1, 0.25f);
+  EXPECT_EQ(bWrites, 1);
+  partAlive = false;  // one part's object went away: the rest plays on
+  Run(1, 0.25f);
+  EXPECT_EQ(bWrites, 1);
+  EXPECT_FLOAT_EQ(a, 0.5f);
+  seqAlive = false;
+  Run(1, 0.25f);
+  EXPECT_FLOAT_EQ(a, 0.5f);
+  EXPECT_FALSE(s.IsActive());
+}
+
 TEST(Ease, EndsAndShapes) {
   for (int e = static_cast<int>(Ease::Linear); e <= static_cast<int>(Ease::InOutBounce); ++e) {
     auto ease = static_cast<Ease>(e);
