@@ -57,7 +57,9 @@ RTIntNumber StgMath::ApplyChangeRTInt(EventActionType action, const RTIntNumber&
     }
     case EventActionType::Decrease: {
       const std::int32_t v = value.GetValue();
-      return RTIntNumber::Add(current, SubtractInt(0, v));
+      RTIntNumber r = current;
+      r.m_Value = SubtractInt(current.m_Value, v);
+      return r;
     }
     case EventActionType::Set:
       if (fixOnSet) return RTIntNumber(value.GetValue());
@@ -75,7 +77,9 @@ RTIntNumber StgMath::ApplyChangeRTIntByFloat(EventActionType action, const RTInt
     }
     case EventActionType::Decrease: {
       const std::int32_t v = value.GetIntValue();
-      return RTIntNumber::Add(current, SubtractInt(0, v));
+      RTIntNumber r = current;
+      r.m_Value = SubtractInt(current.m_Value, v);
+      return r;
     }
     case EventActionType::Set:
       if (fixOnSet) return RTIntNumber(value.GetIntValue());

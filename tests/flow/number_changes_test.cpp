@@ -158,3 +158,15 @@ TEST_F(NumberChangesTest, UnknownActionBehavesAsSet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NumberChangesLimits, DecreaseBySmallestIntegerIsExact) {
+  const qv::RTIntNumber current(-5);
+  const qv::RTIntNumber smallest(-2147483647 - 1);
+  EXPECT_EQ(qv::StgMath::ApplyChangeRTInt(qv::EventActionType::Decrease, current, smallest, false).m_Value,
+            2147483643);
+  EXPECT_EQ(qv::StgMath::EvalChangeInt(qv::EventActionType::Decrease, current, smallest), 2147483643);
+}
+
+}  // namespace
