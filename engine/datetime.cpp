@@ -64,6 +64,9 @@ constexpr const char* kMonthNames[] = {"January", "February", "March",     "Apri
                                        "July",    "August",   "September", "October", "November", "December"};
 constexpr const char* kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
+// Index into the month table, safe for fields set by hand out of range.
+int MonthIndex(int month) { return ((month - 1) % 12 + 12) % 12; }
+
 void AppendPadded(std::string& out, long long value, int width) {
   out += fmt::format("{:0{}d}", value, width);
 }
@@ -150,9 +153,9 @@ std::string DateTime::Format(std::string_view pattern) const {
       case 'M':
         n = runOf(c);
         if (n >= 4)
-          out += kMonthNames[(month - 1) % 12];
+          out += kMonthNames[MonthIndex(month)];
         else if (n == 3)
-          out.append(kMonthNames[(month - 1) % 12], 3);
+          out.append(kMonthNames[MonthIndex(month)], 3);
         else
           AppendPadded(out, month, n);
         break;

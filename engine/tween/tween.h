@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace eng {
 
@@ -76,6 +77,11 @@ class Tween {
   Tween& SetLink(const Ref<T>& object) {
     SetTarget(object.Get());
     return SetLink([object] { return object.IsAlive(); });
+  }
+  template <typename T>
+    requires std::is_base_of_v<Object, T>
+  Tween& SetLink(T* object) {
+    return SetLink(Ref<T>(object));
   }
   Tween& OnUpdate(std::function<void()> fn);
   // After the last loop, with the end value applied.
@@ -142,6 +148,11 @@ class Sequence : public Tween {
   Sequence& SetLink(std::function<bool()> alive) { return Self(Tween::SetLink(std::move(alive))); }
   template <typename T>
   Sequence& SetLink(const Ref<T>& object) {
+    return Self(Tween::SetLink(object));
+  }
+  template <typename T>
+    requires std::is_base_of_v<Object, T>
+  Sequence& SetLink(T* object) {
     return Self(Tween::SetLink(object));
   }
   Sequence& OnUpdate(std::function<void()> fn) { return Self(Tween::OnUpdate(std::move(fn))); }

@@ -80,6 +80,7 @@ TEST(DateTime, CustomPatterns) {
   for (const auto& c : cases) EXPECT_EQ(dt.Format(c.pattern), c.text) << c.pattern;
   EXPECT_EQ(At(2026, 1, 1, 0).Format("hh tt"), "12 AM");
   EXPECT_EQ(At(2026, 1, 1, 12).Format("h tt"), "12 PM");
+  EXPECT_EQ(At(2026, 0, 1).Format("MMM"), "Dec");  // a hand-made bad month reads safely
 }
 
 }  // namespace

@@ -525,9 +525,15 @@ TEST(TransformTweens, MoveScaleAndDieWithTheObject) {
   EXPECT_EQ(tr->GetLocalPosition().x, 30.0f);
   EXPECT_TRUE(TweenManager::IsTweening(tr));
 
+  bool killed = false;
+  eng::Sequence s = Tweens::NewSequence();
+  s.AppendInterval(5).SetLink(go).OnKill([&] { killed = true; });
+  EXPECT_EQ(s.Target(), go);
+
   eng::DestroyImmediate(go);
   engine.Frame();
   EXPECT_FALSE(TweenManager::IsTweening(tr));
+  EXPECT_TRUE(killed);
   EXPECT_EQ(TweenManager::ActiveCount(), 0);
 }
 
