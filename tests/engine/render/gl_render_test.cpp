@@ -1,0 +1,206 @@
+// Draws real pixels through OpenGL. Runs without a display: SDL's offscreen
+// video driver gives an EGL context on Mesa's software rasteriser.
+
+#include "engine/render/gl_backend.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sorting_layers.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+
+
+namespace {
+
+using eng::Color;
+using eng::Vec2;
+
+// One context for the whole test process. Mesa's driver loses a few small
+// blocks when it is unloaded after drawing, which the leak checker reports;
+// a context that lives until exit keeps the driver loaded.
+class GlContext {
+ public:
+  static GlContext& Get() {
+    static GlContext* ctx = new GlContext(128, 64);
+    return *ctx;
+  }
+  bool Ok() const { return error_.empty(); }
+  const std::string& Error() const { return error_; }
+
+ private:
+  GlContext(int w, int h) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error_ = SDL_GetError();
+      return;
+    }
+    sdl_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow("gl test", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window_) {
+      error_ = SDL_GetError();
+      return;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+      error_ = SDL_GetError();
+      return;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (!eng::GlBackend::ContextAvailable()) error_ = "context below OpenGL 3.3";
+  }
+
+  bool sdl_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::string error_;
+};
+
+std::shared_ptr<eng::Texture> Solid(const char* name, int w, int h, Color c) {
+  auto t = std::make_shared<eng::Texture>(name, w, h, std::vector<std::uint8_t>(std::size_t(w * h * 4), 0));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) t->SetPixel(x, y, c);
+  return t;
+}
+
+void ExpectColor(const eng::Texture& shot, Vec2 world, Color want, const char* what) {
+  // The screen is 128 x 64 pixels showing world x -64..64, y -32..32.
+  const int px = int(world.x + 64), py = int(world.y + 32);
+  const Color got = shot.GetPixel(px, py);
+  const float tol = 3.5f / 255.0f;
+  EXPECT_NEAR(got.r, want.r, tol) << what;
+  EXPECT_NEAR(got.g, want.g, tol) << what;
+  EXPECT_NEAR(got.b, want.b, tol) << what;
+}
+
+TEST(GlRender, LayersOrdersBlendModesMeshesAndRenderTexturesToAPng) {
+  GlContext& gl = GlContext::Get();
+  if (!gl.Ok()) GTEST_SKIP() << "no OpenGL 3.3 context: " << gl.Error();
+
+  auto& r = eng::Renderer::Instance();
+  r.SetBackend(std::make_unique<eng::GlBackend>());
+  r.SetScreenSize(128, 64);
+
+  auto white = Solid("white", 4, 4, Color::White());
+  eng::Sprite square("square", white, {0, 0, 4, 4}, {0.5f, 0.5f}, 0.25f);  // 16 x 16 units
+  eng::Sprite small("small", white, {0, 0, 4, 4}, {0.5f, 0.5f}, 0.5f);     // 8 x 8 units
+  eng::Material alpha(eng::Shader::Find("STG/Common/AlphaBlend"), "STGAlphaBlend");
+  eng::Material additive(eng::Shader::Find("STG/Common/Addtive"), "STGAddtive");
+
+  auto put = [](eng::RenderList& list, const eng::Sprite& s, const eng::Material& m, const char* layer, int order,
+                Vec2 at, Color c) {
+    eng::SpriteDraw d;
+    d.sprite = &s;
+    d.material = &m;
+    d.layer = eng::SortingLayers::IndexOf(layer);
+    d.order = order;
+    d.color = c;
+    d.world = glm::translate(eng::Mat4(1.0f), eng::Vec3(at, 0));
+    list.AddSprite(d);
+  };
+
+  // Into the render texture: blue, with a red top half.
+  auto rt = std::make_shared<eng::RenderTexture>("BackgroundRT", 32, 32);
+  eng::CameraView rtCam;
+  rtCam.name = "Bg";
+  rtCam.orthographicSize = 16;
+  rtCam.targetTexture = rt;
+  rtCam.backgroundColor = Color(0, 0, 1, 1);
+  eng::RenderList rtList;
+  eng::Sprite band("band", white, {0, 0, 4, 2}, {0.5f, 0.0f}, 0.125f);  // 32 x 16 units above the centre
+  put(rtList, band, alpha, "bg_normal", 0, {0, 0}, Color(1, 0, 0, 1));
+
+  eng::CameraView cam;
+  cam.name = "Main";
+  cam.orthographicSize = 32;
+  cam.backgroundColor = Color::Black();
+  eng::RenderList list;
+  // Submitted front layers first: the sort must put them back.
+  put(list, square, alpha, "enemy", 0, {-12, -12}, Color(0, 1, 0, 0.5f));
+  put(list, square, alpha, "bg_normal", 0, {-20, -20}, Color(1, 0, 0, 1));
+  put(list, small, additive, "bullet_highlight", 0, {20, -20}, Color(0, 0, 1, 1));
+  put(list, square, alpha, "bg_normal", 5, {20, -20}, Color(0.5f, 0.5f, 0.5f, 1));
+  // Same layer: the higher order wins whatever the submission order.
+  put(list, square, alpha, "effect_normal", 2, {-20, 20}, Color(1, 1, 0, 1));
+  put(list, square, alpha, "effect_normal", 1, {-14, 20}, Color(1, 0, 1, 1));
+  // A later layer wins over a higher order; the mesh takes "_MainTex" and "_Color" from its block.
+  put(list, square, alpha, "bg2_normal", 100, {20, 20}, Color(1, 0, 0, 1));
+  eng::Mesh strip("BendLaserMesh");
+  strip.vertices = {{16, 16, 0}, {24, 16, 0}, {16, 24, 0}, {24, 24, 0}};
+  strip.uv = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  strip.triangles = {0, 2, 1, 1, 2, 3};
+  eng::MaterialPropertyBlock laser;
+  laser.SetMainTexture(white);
+  laser.SetMainColor(Color(0, 1, 1, 1));
+  eng::MeshDraw md;
+  md.mesh = &strip;
+  md.material = &additive;
+  md.properties = &laser;
+  md.layer = eng::SortingLayers::IndexOf("player_hitpoint");
+  md.order = -100;
+  list.AddMesh(md);
+  // The render texture shown as a sprite.
+  auto rtSprite = eng::Sprite::FromTexture(rt, {0.5f, 0.5f}, 1.0f);
+  put(list, *rtSprite, alpha, "Default", 0, {44, 0}, Color::White());
+  // Main texture offset per renderer: a red|green stripe shifted by half wraps to green|red.
+  auto stripe = std::make_shared<eng::Texture>("stripe", 2, 1, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255});
+  stripe->SetFilter(eng::FilterMode::Point);
+  stripe->SetWrap(eng::WrapMode::Repeat);
+  eng::Sprite stripeSprite("stripe", stripe, {0, 0, 2, 1}, {0.5f, 0.5f}, 1.0f / 16.0f);  // 32 x 16 units
+  eng::MaterialPropertyBlock shifted;
+  shifted.SetMainTextureOffset({0.5f, 0});
+  eng::SpriteDraw sd;
+  sd.sprite = &stripeSprite;
+  sd.material = &alpha;
+  sd.properties = &shifted;
+  sd.world = glm::translate(eng::Mat4(1.0f), eng::Vec3(-44, 0, 0));
+  list.AddSprite(sd);
+
+  r.BeginFrame();
+  r.RenderCamera(rtCam, rtList);
+  r.RenderCamera(cam, list);
+  r.EndFrame();
+
+  const char* root = std::getenv("QV_DATA_ROOT");
+  const auto file = std::filesystem::path(root ? root : std::filesystem::temp_directory_path().string()) / "render_tests" /
+                    "gl_layers.png";
+  ASSERT_TRUE(r.SaveScreenshot(file.string()));
+  auto shot = eng::Texture::LoadPng(file.string());
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->Width(), 128);
+  ASSERT_EQ(shot->Height(), 64);
+
+  ExpectColor(*shot, {-24, -24}, Color(1, 0, 0), "red alone");
+  ExpectColor(*shot, {-16, -16}, Color(0.5f, 0.5f, 0), "half green blended over red");
+  ExpectColor(*shot, {-8, -8}, Color(0, 0.5f, 0), "half green over the clear colour");
+  ExpectColor(*shot, {20, -20}, Color(0.5f, 0.5f, 1), "additive blue over grey");
+  ExpectColor(*shot, {14, -26}, Color(0.5f, 0.5f, 0.5f), "grey alone");
+  ExpectColor(*shot, {-17, 20}, Color(1, 1, 0), "higher order on top");
+  ExpectColor(*shot, {-8, 20}, Color(1, 0, 1), "lower order where uncovered");
+  ExpectColor(*shot, {20, 20}, Color(1, 1, 1), "additive cyan mesh over red");
+  ExpectColor(*shot, {14, 14}, Color(1, 0, 0), "red under the mesh's edge");
+  ExpectColor(*shot, {44, 8}, Color(1, 0, 0), "render texture top");
+  ExpectColor(*shot, {44, -8}, Color(0, 0, 1), "render texture bottom");
+  ExpectColor(*shot, {-52, 0}, Color(0, 1, 0), "offset stripe left");
+  ExpectColor(*shot, {-36, 0}, Color(1, 0, 0), "offset stripe right");
+  ExpectColor(*shot, {0, 30}, Color(0, 0, 0), "clear colour");
+
+  // Clearing the render texture on its own.
+  r.ClearRenderTexture(*rt, Color(0, 1, 0, 1));
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(r.Backend().ReadPixels(rt.get(), px, w, h));
+  EXPECT_EQ(w, 32);
+  EXPECT_EQ(px[1], 255);
+  EXPECT_EQ(px[2], 0);
+
+  r.SetBackend(nullptr);  // frees the GL objects while the context lives
+}
+
+}  // namespace
