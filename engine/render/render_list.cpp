@@ -4,12 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 
 namespace {
 
-std::uint32_t ToByte(float v) { return std::uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Round half up; NaN reads as 0.
+std::uint32_t ToByte(float v) {
+  if (!(v > 0.0f)) return 0;
+  if (v >= 1.0f) return 255;
+  return std::uint32_t(v * 255.0f + 0.5f);
+}
 
 // The texture a draw binds as "_MainTex": the property block wins, then the
 // sprite's own texture, then the material's.
@@ -45,58 +51,45 @@ const Material* RenderList::DefaultSpriteMaterial() {
 }
 
 void RenderList::Clear() {
-  sprites_.clear();
-  meshes_.clear();
   refs_.clear();
-  order_.clear();
+  keys_.clear();
+  staged_.clear();
+  meshIndices_.clear();
+  indexTotal_ = 0;
   vertices_.clear();
   indices_.clear();
   batches_.clear();
 }
 
 void RenderList::Reserve(std::size_t sprites, std::size_t meshes) {
-  sprites_.reserve(sprites);
-  meshes_.reserve(meshes);
   refs_.reserve(sprites + meshes);
-  order_.reserve(sprites + meshes);
+  keys_.reserve(sprites + meshes);
+  staged_.reserve(sprites * 4);
   vertices_.reserve(sprites * 4);
   indices_.reserve(sprites * 6);
 }
 
-void RenderList::Push(const Material* material, const Texture* texture, const MaterialPropertyBlock* props, int layer,
-                      int order, std::uint32_t index, bool isMesh) {
-  const std::uint32_t seq = std::uint32_t(refs_.size());
-  refs_.push_back({material, texture, props, index, isMesh});
-  Key k;
-  k.hi = (std::uint64_t(std::uint32_t(layer) ^ 0x80000000u) << 32) | std::uint64_t(std::uint32_t(order) ^ 0x80000000u);
-  const std::uint64_t mat = material->Id() & 0xFFFFu;
-  const std::uint64_t tex = texture ? (texture->Id() & 0xFFFFu) : 0u;
-  k.lo = (mat << 48) | (tex << 32) | seq;
-  order_.push_back(k);
+void RenderList::Push(const Ref& ref) {
+  // 5 bits of layer, 32 of order, 12 each of material and texture id. Ids
+  // past 4095 may share a slot; that only changes how equal-order items
+  // group, never what draws with what (batches compare the pointers).
+  const std::uint64_t layer = std::uint64_t(std::uint32_t(ref.layer) & 31u);
+  const std::uint64_t order = std::uint64_t(std::uint32_t(ref.order) ^ 0x80000000u);
+  const std::uint64_t mat = ref.material->Id() & 0xFFFu;
+  const std::uint64_t tex = ref.texture ? (ref.texture->Id() & 0xFFFu) : 0u;
+  indexTotal_ += ref.indexCount;
+  keys_.push_back({(layer << 56) | (order << 24) | (mat << 12) | tex, std::uint32_t(refs_.size())});
+  refs_.push_back(ref);
 }
 
-void RenderList::AddSprite(const SpriteDraw& draw) {
-  if (!draw.sprite) return;
-  const Material* m = draw.material ? draw.material : DefaultSpriteMaterial();
+void RenderList::AddSprite(const SpriteDraw& d) {
+  if (!d.sprite) return;
+  const Material* m = d.material ? d.material : DefaultSpriteMaterial();
   if (!m->GetShader()) return;
-  const auto idx = std::uint32_t(sprites_.size());
-  sprites_.push_back(draw);
-  sprites_.back().material = m;
-  Push(m, MainTextureOf(m, draw.properties, draw.sprite->GetTexture().get()), draw.properties, draw.layer, draw.order, idx,
-       false);
-}
-
-void RenderList::AddMesh(const MeshDraw& draw) {
-  if (!draw.mesh || draw.mesh->triangles.empty() || !draw.mesh->IsValid()) return;
-  const Material* m = draw.material ? draw.material : DefaultSpriteMaterial();
-  if (!m->GetShader()) return;
-  const auto idx = std::uint32_t(meshes_.size());
-  meshes_.push_back(draw);
-  meshes_.back().material = m;
-  Push(m, MainTextureOf(m, draw.properties, nullptr), draw.properties, draw.layer, draw.order, idx, true);
-}
-
-void RenderList::EmitSprite(const SpriteDraw& d) {
+  if (d.layer < 0 || d.layer > 31) {
+    Log::Warn("RenderList: sorting layer index {0} out of range; sprite {1} dropped", d.layer, d.sprite->Name());
+    return;
+  }
   const Sprite& s = *d.sprite;
   Vec2 mn = s.LocalMin(), mx = s.LocalMax();
   // Flips mirror about the pivot, keeping each corner's uv.
@@ -111,44 +104,69 @@ void RenderList::EmitSprite(const SpriteDraw& d) {
   const Vec2 uv0 = s.UvMin(), uv1 = s.UvMax();
   const Vec3 c0(d.world[0]), c1(d.world[1]), c3(d.world[3]);
   const std::uint32_t rgba = PackColor(d.color);
-  const auto base = std::uint32_t(vertices_.size());
+  const auto first = std::uint32_t(staged_.size());
   auto put = [&](float x, float y, float u, float v) {
     const Vec3 p = c3 + c0 * x + c1 * y;
-    vertices_.push_back({p.x, p.y, p.z, u, v, rgba});
+    staged_.push_back({p.x, p.y, p.z, u, v, rgba});
   };
   put(mn.x, mn.y, uv0.x, uv0.y);
   put(mx.x, mn.y, uv1.x, uv0.y);
   put(mx.x, mx.y, uv1.x, uv1.y);
   put(mn.x, mx.y, uv0.x, uv1.y);
-  const std::uint32_t q[6] = {base, base + 1, base + 2, base + 2, base + 3, base};
-  indices_.insert(indices_.end(), q, q + 6);
+  Push({m, MainTextureOf(m, d.properties, s.GetTexture().get()), d.properties, first, 4, 0, 6, d.layer, d.order, false});
 }
 
-void RenderList::EmitMesh(const MeshDraw& d) {
-  const Mesh& m = *d.mesh;
-  const auto base = std::uint32_t(vertices_.size());
-  const bool hasUv = m.uv.size() == m.vertices.size();
-  const bool hasColor = m.colors.size() == m.vertices.size();
-  const std::uint32_t white = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < m.vertices.size(); ++i) {
-    const Vec4 p = d.world * Vec4(m.vertices[i], 1.0f);
-    const Vec2 uv = hasUv ? m.uv[i] : Vec2(0);
-    vertices_.push_back({p.x, p.y, p.z, uv.x, uv.y, hasColor ? PackColor(m.colors[i]) : white});
+void RenderList::AddMesh(const MeshDraw& d) {
+  if (!d.mesh || d.mesh->triangles.empty() || !d.mesh->IsValid()) return;
+  const Material* m = d.material ? d.material : DefaultSpriteMaterial();
+  if (!m->GetShader()) return;
+  if (d.layer < 0 || d.layer > 31) {
+    Log::Warn("RenderList: sorting layer index {0} out of range; mesh {1} dropped", d.layer, d.mesh->Name());
+    return;
   }
-  for (std::uint32_t t : m.triangles) indices_.push_back(base + t);
+  const Mesh& mesh = *d.mesh;
+  const auto first = std::uint32_t(staged_.size());
+  const bool hasUv = mesh.uv.size() == mesh.vertices.size();
+  const bool hasColor = mesh.colors.size() == mesh.vertices.size();
+  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const Vec4 p = d.world * Vec4(mesh.vertices[i], 1.0f);
+    const Vec2 uv = hasUv ? mesh.uv[i] : Vec2(0);
+    staged_.push_back({p.x, p.y, p.z, uv.x, uv.y, hasColor ? PackColor(mesh.colors[i]) : 0xFFFFFFFFu});
+  }
+  const auto firstIndex = std::uint32_t(meshIndices_.size());
+  meshIndices_.insert(meshIndices_.end(), mesh.triangles.begin(), mesh.triangles.end());
+  Push({m, MainTextureOf(m, d.properties, nullptr), d.properties, first, std::uint32_t(mesh.vertices.size()), firstIndex,
+        std::uint32_t(mesh.triangles.size()), d.layer, d.order, true});
 }
 
 void RenderList::Build() {
   vertices_.clear();
   indices_.clear();
   batches_.clear();
-  std::sort(order_.begin(), order_.end());
 
+  // Stable LSD radix sort on the 64-bit key, a byte at a time; bytes that
+  // every key shares cost one counting pass and no move.
+  scratch_.resize(keys_.size());
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::uint32_t count[257] = {};
+    for (const Key& k : keys_) ++count[((k.key >> shift) & 0xFFu) + 1];
+    bool oneBucket = false;
+    for (int b = 1; b <= 256; ++b) {
+      if (count[b] == keys_.size()) oneBucket = true;
+    }
+    if (oneBucket) continue;
+    for (int b = 0; b < 256; ++b) count[b + 1] += count[b];
+    for (const Key& k : keys_) scratch_[count[(k.key >> shift) & 0xFFu]++] = k;
+    keys_.swap(scratch_);
+  }
+
+  vertices_.resize(staged_.size());
+  indices_.resize(indexTotal_);
+  Vertex* out = vertices_.data();
+  std::uint32_t* idx = indices_.data();
   DrawBatch* cur = nullptr;
-  for (const Key& k : order_) {
-    const Ref& r = refs_[std::uint32_t(k.lo)];
-    const int layer = int(std::uint32_t(k.hi >> 32) ^ 0x80000000u);
-    const int order = int(std::uint32_t(k.hi) ^ 0x80000000u);
+  for (const Key& k : keys_) {
+    const Ref& r = refs_[k.ref];
     if (!cur || cur->material != r.material || cur->texture != r.texture ||
         !SameProperties(cur->properties, r.properties)) {
       batches_.push_back({});
@@ -156,20 +174,30 @@ void RenderList::Build() {
       cur->material = r.material;
       cur->texture = r.texture;
       cur->properties = (r.properties && !r.properties->IsEmpty()) ? r.properties : nullptr;
-      cur->firstLayer = layer;
-      cur->firstOrder = order;
-      cur->firstIndex = std::uint32_t(indices_.size());
+      cur->firstLayer = r.layer;
+      cur->firstOrder = r.order;
+      cur->firstIndex = std::uint32_t(idx - indices_.data());
     }
-    const std::size_t v0 = vertices_.size(), i0 = indices_.size();
+    const auto base = std::uint32_t(out - vertices_.data());
+    const Vertex* src = staged_.data() + r.firstVertex;
     if (r.isMesh) {
-      EmitMesh(meshes_[r.index]);
+      std::copy_n(src, r.vertexCount, out);
+      for (std::uint32_t i = 0; i < r.indexCount; ++i) idx[i] = base + meshIndices_[r.firstIndex + i];
     } else {
-      EmitSprite(sprites_[r.index]);
+      std::memcpy(static_cast<void*>(out), src, 4 * sizeof(Vertex));
+      idx[0] = base;
+      idx[1] = base + 1;
+      idx[2] = base + 2;
+      idx[3] = base + 2;
+      idx[4] = base + 3;
+      idx[5] = base;
     }
-    cur->lastLayer = layer;
-    cur->lastOrder = order;
-    cur->vertexCount += std::uint32_t(vertices_.size() - v0);
-    cur->indexCount += std::uint32_t(indices_.size() - i0);
+    out += r.vertexCount;
+    idx += r.indexCount;
+    cur->lastLayer = r.layer;
+    cur->lastOrder = r.order;
+    cur->vertexCount += r.vertexCount;
+    cur->indexCount += r.indexCount;
     cur->itemCount += 1;
   }
 }

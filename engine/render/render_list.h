@@ -17,6 +17,11 @@
 namespace eng {
 
 struct Vertex {
+  // Left uninitialised on purpose: the batcher resizes its stream every frame
+  // and writes every vertex itself.
+  Vertex() {}
+  Vertex(float x_, float y_, float z_, float u_, float v_, std::uint32_t rgba_)
+      : x(x_), y(y_), z(z_), u(u_), v(v_), rgba(rgba_) {}
   float x, y, z;
   float u, v;
   std::uint32_t rgba;  // bytes r, g, b, a in memory order
@@ -75,34 +80,36 @@ class RenderList {
   // Sorts, writes the vertex stream and cuts it into batches.
   void Build();
 
-  std::size_t ItemCount() const { return order_.size(); }
+  std::size_t ItemCount() const { return refs_.size(); }
   const std::vector<Vertex>& Vertices() const { return vertices_; }
   const std::vector<std::uint32_t>& Indices() const { return indices_; }
   const std::vector<DrawBatch>& Batches() const { return batches_; }
 
  private:
-  struct Key {
-    std::uint64_t hi;  // layer, biased order
-    std::uint64_t lo;  // material id, texture id, submission number
-    bool operator<(const Key& o) const { return hi < o.hi || (hi == o.hi && lo < o.lo); }
-  };
+  // Per item: what it draws with and where its vertices wait. Sprites and
+  // meshes are turned into world-space vertices as they are added, so Build
+  // only sorts and copies.
   struct Ref {
     const Material* material;
     const Texture* texture;
     const MaterialPropertyBlock* properties;
-    std::uint32_t index;  // into sprites_ or meshes_
+    std::uint32_t firstVertex, vertexCount;
+    std::uint32_t firstIndex, indexCount;  // into meshIndices_; sprites use the quad pattern
+    std::int32_t layer, order;
     bool isMesh;
   };
+  struct Key {
+    std::uint64_t key;  // layer, biased order, material id, texture id
+    std::uint32_t ref;  // submission number
+  };
 
-  void Push(const Material* material, const Texture* texture, const MaterialPropertyBlock* props, int layer, int order,
-            std::uint32_t index, bool isMesh);
-  void EmitSprite(const SpriteDraw& d);
-  void EmitMesh(const MeshDraw& d);
+  void Push(const Ref& ref);
 
-  std::vector<SpriteDraw> sprites_;
-  std::vector<MeshDraw> meshes_;
   std::vector<Ref> refs_;
-  std::vector<Key> order_;
+  std::vector<Key> keys_, scratch_;
+  std::vector<Vertex> staged_;
+  std::vector<std::uint32_t> meshIndices_;
+  std::size_t indexTotal_ = 0;
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<DrawBatch> batches_;
