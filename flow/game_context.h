@@ -77,6 +77,11 @@ class GameContext {
   // Development switch that nothing sets: misses never end the run and
   // bombing needs no bombs.
   static inline bool debugInvincible = false;
+
+  // The live plane's character, else the one chosen in the menu.
+  static PlayerCharacter GetCurrentPlaneType();
+  // The replay manager is recording.
+  static bool IsRecordingReplay();
 };
 
 }  // namespace qv

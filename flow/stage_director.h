@@ -3,6 +3,7 @@
 // lives and owns the stage's controllers; the step driver, the frame count and
 // the shake join it with the fixed-step driver.
 
+#include "barrage/obj_controller.h"
 #include "engine/behaviour.h"
 #include "flow/logic_task.h"
 
@@ -10,6 +11,7 @@ namespace qv {
 
 class StageDirector : public eng::Behaviour {
  public:
+  ObjController objController;
   LogicObjController logicObjController;
 
  protected:

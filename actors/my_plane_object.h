@@ -1,0 +1,45 @@
+#pragma once
+// Base of the player plane. At most one lives at a time; it registers in the
+// object controller's plane list while spawned and is published as
+// GameContext::player. Movement, shooting, bombs, hits and the respawn glide
+// grow here with the player plane itself.
+
+#include <cstdint>
+
+#include "barrage/base_object.h"
+#include "barrage/obj_controller.h"
+#include "engine/object.h"
+#include "flow/game_types.h"
+
+namespace qv {
+
+class MyPlaneBuffController;
+
+enum class PlaneLifeState : std::int32_t { Alive = 0, PreDead = 1, Dead = 2 };
+
+class MyPlaneObject : public BaseObject_MultiAlpha {
+ public:
+  PlaneLifeState lifeState = PlaneLifeState::Alive;
+  // Power level at the last refresh, 1 to 4.
+  std::int32_t powerLevel = 1;
+  // The star-gauge buff controller among the plane's child components.
+  eng::Ref<MyPlaneBuffController> buffController;
+
+  virtual PlayerCharacter GetCharacter() const = 0;
+  // Once per stage step in the collision pass, for the first registered
+  // plane only. May despawn and recycle objects (blanking their slots) but
+  // never adds to or removes from the lists it is given.
+  virtual void CheckCollisions(ObjList<BulletObject>& enemyBullets, ObjList<EnemyObject>& enemies,
+                               ObjList<ItemObject>& items) = 0;
+
+  bool IsAlive() const { return lifeState == PlaneLifeState::Alive; }
+  // Takes the power level from the player status; a rise queues its sound.
+  void RefreshPowerLevel();
+
+ protected:
+  MyPlaneObject() = default;
+  // Rebuilds what depends on the power level (the option planes).
+  virtual void OnPowerLevelChanged() {}
+};
+
+}  // namespace qv

@@ -1,0 +1,180 @@
+#include "barrage/base_object.h"
+
+#include <algorithm>
+
+#include "engine/game_object.h"
+#include "flow/stg_math.h"
+
+namespace qv {
+
+BaseObject::~BaseObject() {
+  if (childOf_) childOf_->UnlinkChild(this);
+  ReleaseChildren();
+}
+
+void BaseObject::Initialize() {
+  if (initialized_) return;
+  initialized_ = true;
+  OnPreInitialize();
+  stgCollider_ = FindCollider();
+  boundingBox_ = GetComponent<STGBoundingBox>();
+  if (stgCollider_) stgCollider_->Init(this, GetTransform());
+  if (boundingBox_) boundingBox_->SaveOriginalShape();
+  OnInitialized();
+}
+
+STGCollider* BaseObject::FindCollider() { return GetComponent<STGCollider>(); }
+
+void BaseObject::Spawn() {
+  if (spawned_) return;
+  spawned_ = true;
+  frameTime = 0;
+  spawnSerial_ = ObjectIdGenerator::NextId();
+  OnSpawn();
+}
+
+void BaseObject::Despawn() {
+  if (!spawned_) return;
+  spawned_ = false;
+  OnDespawn();
+  if (BaseObject* p = parent.Get()) p->RemoveChild(this);
+  parent.Reset();
+  if (childCount_ > 0 || !children_.empty()) ReleaseChildren();
+}
+
+// The children stay spawned and go on without a parent.
+void BaseObject::ReleaseChildren() {
+  for (BaseObject* child : children_) {
+    if (!child) continue;
+    if (child->parent.Get() == this) child->parent.Reset();
+    child->childOf_ = nullptr;
+    child->childSlot_ = -1;
+  }
+  children_.clear();
+  childCount_ = 0;
+}
+
+void BaseObject::DespawnChildren() {
+  if (childCount_ == 0) {
+    children_.clear();
+    return;
+  }
+  clearingChildren_ = true;
+  // Indexed: despawn and recycle hooks may add children or destroy objects.
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    BaseObject* child = children_[i];
+    if (!child) continue;
+    child->Despawn();
+    // The child may have been unlinked (destroyed at once) by its own hooks.
+    if (children_[i] == child) child->Recycle();
+  }
+  clearingChildren_ = false;
+  for (BaseObject* child : children_) {
+    if (!child) continue;
+    child->childOf_ = nullptr;
+    child->childSlot_ = -1;
+  }
+  children_.clear();
+  childCount_ = 0;
+}
+
+void BaseObject::DestroySelf() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  eng::Destroy(GetGameObject());
+}
+
+void BaseObject::OnDestroy() {
+  destroyed_ = true;
+  OnDestroyed();
+  // Nothing may keep a pointer to an object that is gone.
+  if (childOf_) childOf_->UnlinkChild(this);
+  ReleaseChildren();
+}
+
+void BaseObject::AddChild(BaseObject* child) {
+  if (!child || child == this || child->childOf_ == this) return;
+  if (child->childOf_) child->childOf_->UnlinkChild(child);
+  child->childOf_ = this;
+  child->childSlot_ = static_cast<std::int32_t>(children_.size());
+  children_.push_back(child);
+  ++childCount_;
+}
+
+void BaseObject::RemoveChild(BaseObject* child) {
+  if (clearingChildren_ || !child || child->childOf_ != this) return;
+  UnlinkChild(child);
+}
+
+void BaseObject::UnlinkChild(BaseObject* child) {
+  children_[static_cast<std::size_t>(child->childSlot_)] = nullptr;
+  child->childOf_ = nullptr;
+  child->childSlot_ = -1;
+  --childCount_;
+  if (!clearingChildren_) TidyChildren();
+}
+
+// Drops the empty slots once they make up most of the set, keeping order.
+void BaseObject::TidyChildren() {
+  if (childCount_ == 0) {
+    children_.clear();
+    return;
+  }
+  const std::size_t blanks = children_.size() - static_cast<std::size_t>(childCount_);
+  if (blanks < 16 || blanks * 2 < children_.size()) return;
+  std::size_t write = 0;
+  for (BaseObject* child : children_) {
+    if (!child) continue;
+    child->childSlot_ = static_cast<std::int32_t>(write);
+    children_[write++] = child;
+  }
+  children_.resize(write);
+}
+
+void BaseObject::UpdateCollider() {
+  if (stgCollider_) stgCollider_->UpdateWorldShape();
+}
+
+bool BaseObject::HitTest(const STGCollider* other) const {
+  if (IsCollisionDisabled()) return false;
+  return HitTestRaw(other);
+}
+
+bool BaseObject::HitTestRaw(const STGCollider* other) const {
+  if (!stgCollider_ || !other) return false;
+  return stgCollider_->Overlaps(other);
+}
+
+bool BaseObject::HitTestCircle(eng::Vec2 point, float radius) const {
+  if (IsCollisionDisabled()) return false;
+  return HitTestCircleRaw(point, radius);
+}
+
+bool BaseObject::HitTestCircleRaw(eng::Vec2 point, float radius) const {
+  if (!stgCollider_) return false;
+  return stgCollider_->OverlapsCircle(point, radius);
+}
+
+bool BaseObject::HitTestBox(const OBB& box) const {
+  if (IsCollisionDisabled() || !stgCollider_) return false;
+  return stgCollider_->OverlapsOBB(box);
+}
+
+bool BaseObject::HitTestObject(const BaseObject* other) const {
+  if (!other || other->IsCollisionDisabled()) return false;
+  return HitTest(other->stgCollider_);
+}
+
+bool BaseObject::IsInScreenWithMargin(float marginX, float marginY) const {
+  if (boundingBox_) return boundingBox_->IsInScreen(marginX, marginY);
+  return StgMath::IsInPlayfieldWithMargin(GetTransform()->GetPosition(), marginX, marginY);
+}
+
+float BaseObject::GetFacingAngle() const {
+  const eng::Vec3 up = GetTransform()->GetRotation() * eng::Vec3(0.0f, 1.0f, 0.0f);
+  return StgMath::DirectionToAngle({up.x, up.y});
+}
+
+void BaseObject_MultiAlpha::SetSecondaryAlpha(float alpha) { secondaryAlpha_ = std::clamp(alpha, 0.0f, 1.0f); }
+
+}  // namespace qv

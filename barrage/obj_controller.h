@@ -1,0 +1,110 @@
+#pragma once
+// The stage's registry of live play-field objects, one list per kind, and the
+// only thing that advances them. Once per stage step: tick every list in a
+// fixed order of kinds, refresh the hit shapes, run the collision pass, then
+// compact the lists (keeping their order).
+//
+// Removal only blanks a slot, so indices stay valid during the step; other
+// code may walk the lists but must skip null slots and never add or remove
+// entries itself. Main thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace qv {
+
+class BaseObject;
+class EmitterObject;
+class BulletObject;
+class BulletObject_CS_ForceFieldBase;
+class MyBulletObjectBase;
+class EffectObject;
+class EnemyObject;
+class MyPlaneObject;
+class ItemObject;
+
+// One kind's list: entries (null where removed this step), the number of
+// slots blanked since the last compaction and the number of live entries.
+template <typename T>
+struct ObjList {
+  std::vector<T*> items;
+  std::int32_t removedCount = 0;
+  std::int32_t liveCount = 0;
+
+  std::size_t size() const { return items.size(); }
+  bool empty() const { return items.empty(); }
+  T* operator[](std::size_t i) const { return items[i]; }
+  auto begin() const { return items.begin(); }
+  auto end() const { return items.end(); }
+};
+
+class ObjController {
+ public:
+  ObjController() = default;
+  ~ObjController();
+  ObjController(const ObjController&) = delete;
+  ObjController& operator=(const ObjController&) = delete;
+
+  ObjList<EmitterObject> emitterList;
+  ObjList<BulletObject> bulletList;
+  ObjList<BulletObject_CS_ForceFieldBase> forceFieldList;
+  ObjList<MyBulletObjectBase> playerBulletList;
+  ObjList<BulletObject> playerSideBulletList;
+  ObjList<EffectObject> effectList;
+  ObjList<EnemyObject> enemyList;
+  ObjList<MyPlaneObject> planeList;
+  ObjList<ItemObject> itemList;
+  bool collisionEnabled = true;
+
+  // Adding an object that is already registered (here or in another list)
+  // is refused; removing one whose slot does not hold it is refused.
+  void AddEmitter(EmitterObject* obj);
+  void RemoveEmitter(EmitterObject* obj);
+  void AddBullet(BulletObject* obj);
+  void RemoveBullet(BulletObject* obj);
+  void AddForceFieldBullet(BulletObject_CS_ForceFieldBase* obj);
+  void RemoveForceFieldBullet(BulletObject_CS_ForceFieldBase* obj);
+  void AddPlayerBullet(MyBulletObjectBase* obj);
+  void RemovePlayerBullet(MyBulletObjectBase* obj);
+  void AddPlayerSideBullet(BulletObject* obj);
+  void RemovePlayerSideBullet(BulletObject* obj);
+  void AddItem(ItemObject* obj);
+  void RemoveItem(ItemObject* obj);
+  void AddEffect(EffectObject* obj);
+  void RemoveEffect(EffectObject* obj);
+  void AddEnemy(EnemyObject* obj);
+  void RemoveEnemy(EnemyObject* obj);
+  void AddPlayerPlane(MyPlaneObject* obj);
+  void RemovePlayerPlane(MyPlaneObject* obj);
+
+  // One stage step.
+  void UpdateFrame();
+  void RunCollisionChecks();
+
+  const ObjList<EmitterObject>& GetEmitters() const { return emitterList; }
+  const ObjList<BulletObject>& GetBullets() const { return bulletList; }
+  const ObjList<MyBulletObjectBase>& GetPlayerBullets() const { return playerBulletList; }
+  const ObjList<BulletObject>& GetPlayerSideBullets() const { return playerSideBulletList; }
+  const ObjList<EffectObject>& GetEffects() const { return effectList; }
+  const ObjList<EnemyObject>& GetEnemies() const { return enemyList; }
+  const ObjList<ItemObject>& GetItems() const { return itemList; }
+  std::int32_t GetEmitterCount() const { return emitterList.liveCount; }
+  std::int32_t GetEffectCount() const { return effectList.liveCount; }
+  std::int32_t GetItemCount() const { return itemList.liveCount; }
+  std::int32_t GetTotalBulletCount() const {
+    return bulletList.liveCount + forceFieldList.liveCount + playerBulletList.liveCount +
+           playerSideBulletList.liveCount;
+  }
+
+  // Despawn and recycle every live object of the kind; the despawn hooks
+  // unregister them, and the lists are compacted at the next step.
+  void ReleaseAllEmitters();
+  void ReleaseAllBullets();
+  void ReleaseAllEffects();
+  void ReleaseAllEnemies();
+  void ReleaseAllItems();
+  void ReleaseAllPlayerBullets();
+};
+
+}  // namespace qv

@@ -1,0 +1,19 @@
+#include "flow/game_context.h"
+
+#include "actors/my_plane_object.h"
+#include "flow/player_status.h"
+#include "flow/replay_manager.h"
+
+namespace qv {
+
+PlayerCharacter GameContext::GetCurrentPlaneType() {
+  if (MyPlaneObject* plane = player.Get()) return plane->GetCharacter();
+  return PlayerStatus::character;
+}
+
+bool GameContext::IsRecordingReplay() {
+  ReplayManager* manager = ReplayManager::PeekInstance();
+  return manager && manager->GetMode() == ReplayMode::Record;
+}
+
+}  // namespace qv

@@ -1,0 +1,56 @@
+#include "presentation/hud.h"
+
+#include "flow/player_status.h"
+
+namespace qv {
+
+void ScorePanelCtrl::RefreshAll() {
+  RefreshLives();
+  RefreshSpellcards();
+  RefreshBorder();
+  RefreshPower();
+  RefreshMaxPoint();
+  RefreshGraze();
+}
+
+void ScorePanelCtrl::RefreshLives() {
+  shown_.lives = PlayerStatus::lifeCount;
+  shown_.lifeFragments = PlayerStatus::lifeFragmentCount;
+  ++refreshes_;
+}
+
+void ScorePanelCtrl::RefreshSpellcards() {
+  shown_.spellcards = PlayerStatus::spellcardCount;
+  shown_.spellcardFragments = PlayerStatus::spellcardFragmentCount;
+  ++refreshes_;
+}
+
+void ScorePanelCtrl::RefreshBorder() {
+  shown_.borderVisible = PlayerStatus::borderMax != 0;
+  shown_.borderMax = PlayerStatus::borderMax;
+  shown_.borderLit = PlayerStatus::borderCount;
+  ++refreshes_;
+}
+
+void ScorePanelCtrl::RefreshPower() {
+  shown_.power = PlayerStatus::power;
+  ++refreshes_;
+}
+
+void ScorePanelCtrl::RefreshMaxPoint() {
+  shown_.maxPoint = PlayerStatus::maxItemScore;
+  ++refreshes_;
+}
+
+void ScorePanelCtrl::RefreshGraze() {
+  shown_.graze = PlayerStatus::graze;
+  ++refreshes_;
+}
+
+void StarPointBarCtrl::SetStarType(StarShardColor color, bool animate) { color_ = color; }
+
+void StarPointBarCtrl::RefreshFill() {
+  fill_ = static_cast<float>(PlayerStatus::starPoint) / static_cast<float>(PlayerStatus::MaxStarPoint);
+}
+
+}  // namespace qv

@@ -1,0 +1,67 @@
+#pragma once
+// The HUD panel with its score panel and star gauge. The counters shown are
+// taken from the player status when a refresh is asked for; drawing them
+// joins these classes with the HUD.
+
+#include <cstdint>
+
+#include "barrage/item_types.h"
+#include "engine/behaviour.h"
+#include "engine/object.h"
+#include "presentation/ui_mgr.h"
+
+namespace qv {
+
+class ScorePanelCtrl : public eng::Behaviour {
+ public:
+  struct Shown {
+    std::int32_t lives = 0;
+    std::int32_t lifeFragments = 0;
+    std::int32_t spellcards = 0;
+    std::int32_t spellcardFragments = 0;
+    // Hidden when the quota is 0; else borderMax marks, the first borderCount lit.
+    bool borderVisible = false;
+    std::int32_t borderMax = 0;
+    std::int32_t borderLit = 0;
+    std::int32_t power = 0;
+    std::int32_t maxPoint = 0;
+    std::int32_t graze = 0;
+  };
+
+  void RefreshAll();
+  void RefreshLives();
+  void RefreshSpellcards();
+  void RefreshBorder();
+  void RefreshPower();
+  void RefreshMaxPoint();
+  void RefreshGraze();
+
+  const Shown& GetShown() const { return shown_; }
+  std::int32_t RefreshCount() const { return refreshes_; }
+
+ private:
+  Shown shown_;
+  std::int32_t refreshes_ = 0;
+};
+
+class StarPointBarCtrl : public eng::Behaviour {
+ public:
+  void SetStarType(StarShardColor color, bool animate);
+  // Fill = star points / 3000.
+  void RefreshFill();
+
+  StarShardColor GetShownColor() const { return color_; }
+  float GetShownFill() const { return fill_; }
+
+ private:
+  StarShardColor color_ = StarShardColor::Red;
+  float fill_ = 0.0f;
+};
+
+class Panel_PlayUI : public BasePanel {
+ public:
+  eng::Ref<ScorePanelCtrl> scorePanel;
+  eng::Ref<StarPointBarCtrl> starPointBar;
+};
+
+}  // namespace qv

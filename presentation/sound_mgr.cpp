@@ -1,0 +1,24 @@
+#include "presentation/sound_mgr.h"
+
+#include <algorithm>
+
+namespace qv {
+
+void SoundMgr::Awake() { instance_ = this; }
+
+void SoundMgr::OnDestroy() {
+  if (instance_.Get() == this) instance_.Reset();
+}
+
+void SoundMgr::QueueSE(std::string_view name) {
+  if (name.empty()) return;
+  if (std::find(queued_.begin(), queued_.end(), name) != queued_.end()) return;
+  queued_.emplace_back(name);
+}
+
+void SoundEffects::QueueSE(std::string_view name) {
+  if (name.empty()) return;
+  if (SoundMgr* mgr = SoundMgr::Instance()) mgr->QueueSE(name);
+}
+
+}  // namespace qv

@@ -1,0 +1,41 @@
+#pragma once
+// The sound manager of the first scene and the queue of sound effects of the
+// current stage step. Callers test for the manager: without one nothing is
+// queued. Playing the queue at the end of the step joins the manager with the
+// sound table.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/object.h"
+
+namespace qv {
+
+class SoundMgr : public eng::Behaviour {
+ public:
+  // The published manager, or null until one is created.
+  static SoundMgr* Instance() { return instance_.Get(); }
+
+  // Each name at most once per step, in the order first queued.
+  void QueueSE(std::string_view name);
+  void ClearQueuedSE() { queued_.clear(); }
+  const std::vector<std::string>& QueuedSE() const { return queued_; }
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  static inline eng::Ref<SoundMgr> instance_;
+  std::vector<std::string> queued_;
+};
+
+class SoundEffects {
+ public:
+  // Empty names are ignored; nothing happens without a sound manager.
+  static void QueueSE(std::string_view name);
+};
+
+}  // namespace qv

@@ -1,0 +1,38 @@
+#pragma once
+// The panel manager of the first scene's UI root and the panel base. Panels
+// under the manager's object are registered when it initialises; panels made
+// later register themselves through RegisterPanel. Showing, hiding, focus and
+// the panel animations join it with the panel framework.
+
+#include <vector>
+
+#include "core/scene_singleton.h"
+#include "engine/behaviour.h"
+#include "engine/object.h"
+
+namespace qv {
+
+class BasePanel : public eng::Behaviour {
+ public:
+  virtual bool IsShowing() const;
+};
+
+class UIMgr : public SceneSingleton<UIMgr> {
+ public:
+  // The registered panel of class T, or null.
+  template <typename T>
+  T* GetPanel() const {
+    for (const auto& ref : panels_)
+      if (auto* panel = dynamic_cast<T*>(ref.Get())) return panel;
+    return nullptr;
+  }
+  void RegisterPanel(BasePanel* panel);
+
+ protected:
+  void OnInit() override;
+
+ private:
+  std::vector<eng::Ref<BasePanel>> panels_;  // in registration order
+};
+
+}  // namespace qv
