@@ -1,0 +1,415 @@
+#include "barrage/barrage_compiler.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <functional>
+#include <set>
+
+#include "engine/log.h"
+
+namespace qv {
+namespace {
+
+std::string Join(const std::string& path, const char* member) { return path.empty() ? member : path + "." + member; }
+std::string At(const std::string& path, const char* member, std::size_t i) {
+  return fmt::format("{0}[{1}]", Join(path, member), i);
+}
+
+std::string Show(const std::optional<std::string>& text) { return text ? "\"" + *text + "\"" : "absent"; }
+
+RTFloatNumber Float(const std::string& text, const std::string& path, const char* member) {
+  if (auto n = RTFloatNumber::Parse(text)) return *n;
+  throw BarrageCompileError(Join(path, member), "\"" + text + "\" is not a float number");
+}
+RTFloatNumber Float(const std::optional<std::string>& text, const std::string& path, const char* member) {
+  if (!text) throw BarrageCompileError(Join(path, member), "a float number is required");
+  return Float(*text, path, member);
+}
+// Absent or empty text gives a fixed fallback; anything else must parse.
+RTFloatNumber FloatOr(const std::optional<std::string>& text, float fallback, const std::string& path,
+                      const char* member) {
+  if (!text || text->empty()) return RTFloatNumber(fallback);
+  return Float(*text, path, member);
+}
+RTIntNumber Int(const std::string& text, const std::string& path, const char* member) {
+  if (auto n = RTIntNumber::Parse(text)) return *n;
+  throw BarrageCompileError(Join(path, member), "\"" + text + "\" is not an integer number");
+}
+RTDirNumber Dir(const std::optional<std::string>& text, const std::string& path, const char* member) {
+  if (text)
+    if (auto n = RTDirNumber::Parse(*text)) return *n;
+  throw BarrageCompileError(Join(path, member), Show(text) + " is not a direction number");
+}
+RTPosNumber Pos(const std::optional<std::string>& text, bool isX, const std::string& path, const char* member) {
+  if (text)
+    if (auto n = RTPosNumber::Parse(*text, isX)) return *n;
+  throw BarrageCompileError(Join(path, member), Show(text) + " is not a position number");
+}
+
+std::optional<std::string> TrimmedOrAbsent(const std::optional<std::string>& text) {
+  if (!text || text->empty()) return std::nullopt;
+  const std::string& s = *text;
+  auto b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return std::string();
+  auto e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+std::vector<std::string> SplitDroppingEmpty(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= s.size()) {
+    std::size_t end = s.find(sep, start);
+    if (end == std::string::npos) end = s.size();
+    if (end > start) out.push_back(s.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+template <class Enum>
+std::shared_ptr<const std::vector<Enum>> ParseIntList(const std::string& part, const std::string& path) {
+  if (part == "_") return nullptr;
+  auto list = std::make_shared<std::vector<Enum>>();
+  for (const std::string& piece : SplitDroppingEmpty(part, ',')) {
+    auto b = piece.find_first_not_of(" \t");
+    auto e = piece.find_last_not_of(" \t");
+    std::string_view digits =
+        b == std::string::npos ? std::string_view{} : std::string_view(piece).substr(b, e - b + 1);
+    std::int32_t v = 0;
+    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size())
+      throw BarrageCompileError(Join(path, "randomBulletStr"), "\"" + piece + "\" is not an integer");
+    list->push_back(static_cast<Enum>(v));
+  }
+  return list;
+}
+
+template <class Data, class Template>
+void CopyCondition(const Data& c, Template& t) {
+  t.type = c.type;
+  t.compareType = c.compareType;
+  t.compareValue = c.compareValue;
+  t.compareValueF = c.compareValueF;
+  t.logicType = c.logicType;
+  t.variableID = c.variableID;
+}
+
+EmitterEventResultTemplate CompileEmitterResult(const EmitterEventResultData& r, const std::string& path) {
+  EmitterEventResultTemplate t;
+  t.type = r.type;
+  switch (static_cast<int>(r.type)) {
+    case 17:
+      t.targetBulletStyle = r.targetBulletStyle;
+      t.targetBulletColorStyle = r.targetBulletColorStyle;
+      BarrageCompiler::ParseRandomBulletStr(r.randomBulletStr, t.randomStyles, t.randomColors, path);
+      t.targetObjectTemplate = r.targetObjectTemplate;
+      return t;
+    case 500:
+      t.soundNameDefine = r.soundNameDefine;
+      t.customSoundName = r.customSoundName;
+      return t;
+    case 27: t.floatValue = FloatOr(r.targetValue, 0.0f, path, "targetValue"); return t;
+    case 28:
+    case 29: return t;
+    default: break;
+  }
+  t.actionType = r.actionType;
+  if (BarrageDataUtil::IsDirectionResult(r.type))
+    t.dirValue = Dir(r.targetValue, path, "targetValue");
+  else if (BarrageDataUtil::IsPositionResult(r.type))
+    t.posValue = Pos(r.targetValue, r.type == EmitterResultType::EmitX || r.type == EmitterResultType::SelfX, path,
+                     "targetValue");
+  else
+    t.floatValue = Float(r.targetValue, path, "targetValue");
+  t.extraValue = FloatOr(r.extraValue, 0.0f, path, "extraValue");
+  t.isExplicitValue = r.isExplicitValue;
+  t.updateEmitProperty = r.updateEmitProperty;
+  t.changeMode = r.changeMode;
+  t.changeTime = r.changeTime;
+  t.calculateMode = r.calculateMode;
+  t.multiShootPropertyChangeType = r.multiShootPropertyChangeType;
+  t.variableID = r.variableID;
+  return t;
+}
+
+BulletEventResultTemplate CompileBulletResult(const BulletEventResultData& r, const std::string& path) {
+  BulletEventResultTemplate t;
+  t.type = r.type;
+  switch (static_cast<int>(r.type)) {
+    case 11:
+      t.targetBulletStyle = r.targetBulletStyle;
+      t.targetBulletColorStyle = r.targetBulletColorStyle;
+      BarrageCompiler::ParseRandomBulletStr(r.randomBulletStr, t.randomStyles, t.randomColors, path);
+      return t;
+    case 100: return t;
+    case 101: t.floatValue = FloatOr(r.targetValue, 1.0f, path, "targetValue"); return t;
+    case 102: t.floatValue = FloatOr(r.targetValue, 0.0f, path, "targetValue"); return t;
+    default: break;
+  }
+  t.actionType = r.actionType;
+  if (BarrageDataUtil::IsBulletDirectionResult(r.type))
+    t.dirValue = Dir(r.targetValue, path, "targetValue");
+  else if (BarrageDataUtil::IsBulletPositionResult(r.type))
+    t.posValue = Pos(r.targetValue, r.type == BulletResultType::X, path, "targetValue");
+  else
+    t.floatValue = Float(r.targetValue, path, "targetValue");
+  t.changeMode = r.changeMode;
+  t.changeTime = r.changeTime;
+  t.calculateMode = r.calculateMode;
+  t.wrapDir = r.wrapDir;
+  t.variableID = r.variableID;
+  return t;
+}
+
+template <class GroupT, class GroupD, class CompileResult>
+std::vector<GroupT> CompileGroups(const std::vector<GroupD>& groups, const std::string& path,
+                                  CompileResult compileResult) {
+  std::vector<GroupT> out;
+  out.reserve(groups.size());
+  for (std::size_t gi = 0; gi < groups.size(); ++gi) {
+    const GroupD& g = groups[gi];
+    std::string gpath = At(path, "eventGroups", gi);
+    GroupT gt;
+    gt.enable = g.enable;
+    gt.description = g.description;
+    gt.loopInterval = g.loopInterval;
+    gt.loopIntervalIncreasement = g.loopIntervalIncreasement;
+    for (std::size_t ei = 0; ei < g.eventDatas.size(); ++ei) {
+      const auto& e = g.eventDatas[ei];
+      std::string epath = At(gpath, "eventDatas", ei);
+      auto& et = gt.events.emplace_back();
+      et.enable = e.enable;
+      for (const auto& c : e.conditions) CopyCondition(c, et.conditions.emplace_back());
+      if (!e.result) throw BarrageCompileError(Join(epath, "result"), "the event has no result");
+      et.result = compileResult(*e.result, Join(epath, "result"));
+    }
+    out.push_back(std::move(gt));
+  }
+  return out;
+}
+
+// Emitter indices on a bind cycle (a profile may bind an emitter to itself,
+// directly or through others).
+std::vector<int> FindBindCycles(const BarrageTemplate& t) {
+  const int n = static_cast<int>(t.emitters.size());
+  std::vector<int> state(static_cast<std::size_t>(n), 0);  // 0 new, 1 on stack, 2 done
+  std::set<int> cyclic;
+  std::vector<int> stack;
+  std::function<void(int)> visit = [&](int i) {
+    state[i] = 1;
+    stack.push_back(i);
+    if (const auto& binds = t.emitters[i]->binds)
+      for (const EmitterBindLink& link : *binds) {
+        int c = link.child->index;
+        if (state[c] == 1) {
+          for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+            cyclic.insert(*it);
+            if (*it == c) break;
+          }
+        } else if (state[c] == 0) {
+          visit(c);
+        }
+      }
+    stack.pop_back();
+    state[i] = 2;
+  };
+  for (int i = 0; i < n; ++i)
+    if (state[i] == 0) visit(i);
+  return {cyclic.begin(), cyclic.end()};
+}
+
+}  // namespace
+
+void BarrageCompiler::ParseRandomBulletStr(const std::optional<std::string>& text, StyleList& styles, ColorList& colors,
+                                           const std::string& path) {
+  styles.reset();
+  colors.reset();
+  auto trimmed = TrimmedOrAbsent(text);
+  if (!trimmed || trimmed->empty()) return;
+  auto parts = SplitDroppingEmpty(*trimmed, ';');
+  if (parts.size() < 2) return;
+  styles = ParseIntList<BulletStyle>(parts[0], path);
+  colors = ParseIntList<ColorStyle>(parts[1], path);
+}
+
+std::vector<EmitterEventGroupTemplate> BarrageCompiler::CompileEmitterEventGroups(
+    const std::vector<EmitterEventGroupData>& groups, const std::string& path) {
+  return CompileGroups<EmitterEventGroupTemplate>(groups, path, CompileEmitterResult);
+}
+
+std::vector<BulletEventGroupTemplate> BarrageCompiler::CompileBulletEventGroups(
+    const std::vector<BulletEventGroupData>& groups, const std::string& path) {
+  return CompileGroups<BulletEventGroupTemplate>(groups, path, CompileBulletResult);
+}
+
+std::vector<DropItemTemplate> BarrageCompiler::CompileDropItems(const std::vector<DropItemData>& items,
+                                                                const std::string& path) {
+  std::vector<DropItemTemplate> out;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    out.push_back(DropItemTemplate{items[i].type, Int(items[i].count, At(path, "dropItems", i), "count")});
+  return out;
+}
+
+std::vector<EnemyDeadEventTemplate> BarrageCompiler::CompileDeadEvents(const std::vector<EnemyDeadEventData>& events) {
+  std::vector<EnemyDeadEventTemplate> out;
+  for (const auto& d : events)
+    out.push_back(EnemyDeadEventTemplate{d.type, d.DestroyBullet_StartRadius, d.DestroyBullet_RadiusSpeed,
+                                         d.DestroyBullet_LifeTime, d.DestroyBullet_DropScore,
+                                         d.DestroySelfBullet_RootObjOffset, d.DestroySelfBullet_DropScore,
+                                         d.DestroySubEnemy_RootObjOffset, d.DestroySubEnemy_DropItem, d.forceDestroy});
+  return out;
+}
+
+BulletTemplate BarrageCompiler::CompileBullet(const BulletData& d, const std::string& path) {
+  BulletTemplate t;
+  t.objectType = d.objectType;
+  t.objectTemplate = d.objectTemplate;
+  t.sortingLayerType = d.sortingLayerType;
+  t.bulletType = d.bulletType;
+  t.laserType = d.laserType;
+  t.hp = Int(d.hp, path, "hp");
+  t.lifeTime = Int(d.lifeTime, path, "lifeTime");
+  t.style = d.style;
+  t.colorStyle = d.colorStyle;
+  ParseRandomBulletStr(d.randomBulletStr, t.randomStyles, t.randomColors, path);
+  t.colorR = Int(d.colorR, path, "colorR");
+  t.colorG = Int(d.colorG, path, "colorG");
+  t.colorB = Int(d.colorB, path, "colorB");
+  t.colorAlpha = Float(d.colorAlpha, path, "colorAlpha");
+  t.sizeScaleW = Float(d.sizeScaleW, path, "sizeScaleW");
+  t.sizeScaleH = Float(d.sizeScaleH, path, "sizeScaleH");
+  t.forwardDir = Dir(d.forwardDir, path, "forwardDir");
+  t.forwardDirSameToMoveDir = d.forwardDirSameToMoveDir;
+  t.forwardDirAlwaysUseSetting = d.forwardDirAlwaysUseSetting;
+  t.moveSpeed = Float(d.moveSpeed, path, "moveSpeed");
+  t.maxMoveSpeed = Float(d.maxMoveSpeed, path, "maxMoveSpeed");
+  t.acceleration = Float(d.acceleration, path, "acceleration");
+  t.accDir = Dir(d.accDir, path, "accDir");
+  t.horizontalScale = Float(d.horizontalScale, path, "horizontalScale");
+  t.verticalScale = Float(d.verticalScale, path, "verticalScale");
+  t.useSpawnEffect = d.useSpawnEffect;
+  t.spawnEffectUseAddtive = d.spawnEffectUseAddtive;
+  t.followSrcObjOnSpawningEffect = d.followSrcObjOnSpawningEffect;
+  t.useDestroyEffect = d.useDestroyEffect;
+  t.useAddtiveEffect = d.useAddtiveEffect;
+  t.useTrailEfffect = d.useTrailEfffect;
+  t.useForceField = d.useForceField;
+  t.destroyOnHit = d.destroyOnHit;
+  t.destroyOnOutside = d.destroyOnOutside;
+  t.ignoreHit = d.ignoreHit;
+  t.ignoreErase = d.ignoreErase;
+  t.unableGetDamageBeforeShoot = d.unableGetDamageBeforeShoot;
+  t.destroyOnOutsideProtectTime = Int(d.destroyOnOutsideProtectTime, path, "destroyOnOutsideProtectTime");
+  t.screenSizeOffsetW = d.screenSizeOffsetW;
+  t.screenSizeOffsetH = d.screenSizeOffsetH;
+  t.spawnEffectTemplate = d.spawnEffectTemplate;
+  t.laserAimTime = Int(d.laserAimTime, path, "laserAimTime");
+  t.laserStartSizeScaleW = Float(d.laserStartSizeScaleW, path, "laserStartSizeScaleW");
+  t.laserStartColorAlpha = Float(d.laserStartColorAlpha, path, "laserStartColorAlpha");
+  t.laserShowShootPoint = d.laserShowShootPoint;
+  t.laserShootPointScale = Float(d.laserShootPointScale, path, "laserShootPointScale");
+  t.laserShowHead = d.laserShowHead;
+  t.laserHeadScale = Float(d.laserHeadScale, path, "laserHeadScale");
+  t.dropItems = CompileDropItems(d.dropItems, path);
+  t.deadEvents = CompileDeadEvents(d.deadEvents);
+  t.eventGroups = CompileBulletEventGroups(d.eventGroups, path);
+  return t;
+}
+
+std::shared_ptr<BarrageTemplate> BarrageCompiler::CompileProfile(const BarrageProfile& profile) {
+  auto bt = std::make_shared<BarrageTemplate>();
+  for (std::size_t i = 0; i < profile.emitters.size(); ++i) {
+    const EmitterData& e = profile.emitters[i];
+    std::string path = At("", "emitters", i);
+    auto t = std::make_unique<EmitterTemplate>();
+    t->owner = bt.get();
+    t->index = static_cast<std::int32_t>(i);
+    t->name = e.name;
+    t->enable = e.enable;
+    t->posX = e.posX;
+    t->posY = e.posY;
+    t->start = e.start;
+    t->duration = e.duration;
+    if (e.layerIndex < 0 || static_cast<std::size_t>(e.layerIndex) >= profile.layers.size())
+      throw BarrageCompileError(Join(path, "layerIndex"), fmt::format("{0} names no layer (the profile has {1})",
+                                                                      e.layerIndex, profile.layers.size()));
+    t->layerDuration = profile.layers[static_cast<std::size_t>(e.layerIndex)].duration;
+    t->layerLoopCount = profile.layers[static_cast<std::size_t>(e.layerIndex)].loopCount;
+    t->moveSpeed = Float(e.moveSpeed, path, "moveSpeed");
+    t->speedDir = Dir(e.speedDir, path, "speedDir");
+    t->acceleration = Float(e.acceleration, path, "acceleration");
+    t->accDir = Dir(e.accDir, path, "accDir");
+    t->emitForwardDir = Dir(e.emitForwardDir, path, "emitForwardDir");
+    t->emitPosX = Pos(e.emitPosX, true, path, "emitPosX");
+    t->emitPosY = Pos(e.emitPosY, false, path, "emitPosY");
+    t->emitRadius = Float(e.emitRadius, path, "emitRadius");
+    t->emitRadiusDir = Dir(e.emitRadiusDir, path, "emitRadiusDir");
+    t->emitDirCount = Int(e.emitDirCount, path, "emitDirCount");
+    t->emitInterval = Int(e.emitInterval, path, "emitInterval");
+    t->emitDegree = Dir(e.emitDegree, path, "emitDegree");
+    t->emitRange = Float(e.emitRange, path, "emitRange");
+    t->shootOnDead = e.shootOnDead;
+    t->playShootSound = e.playShootSound;
+    t->shootSoundNameDefine = e.shootSoundNameDefine;
+    t->customShootSoundName = TrimmedOrAbsent(e.customShootSoundName);
+    t->eventGroups = CompileEmitterEventGroups(e.eventGroups, path);
+    t->bullet = CompileBullet(e.bullet, Join(path, "bullet"));
+    bt->emitters.push_back(std::move(t));
+  }
+
+  std::vector<bool> isChild(bt->emitters.size(), false);
+  for (std::size_t i = 0; i < profile.emitterBinds.size(); ++i) {
+    const EmitterBindData& b = profile.emitterBinds[i];
+    std::string path = At("", "emitterBinds", i);
+    auto valid = [&](int idx) { return idx >= 0 && static_cast<std::size_t>(idx) < bt->emitters.size(); };
+    if (!valid(b.srcIndex))
+      throw BarrageCompileError(Join(path, "srcIndex"), fmt::format("{0} names no emitter", b.srcIndex));
+    if (!valid(b.subIndex))
+      throw BarrageCompileError(Join(path, "subIndex"), fmt::format("{0} names no emitter", b.subIndex));
+    EmitterTemplate& parent = *bt->emitters[static_cast<std::size_t>(b.srcIndex)];
+    if (!parent.binds) parent.binds.emplace();
+    parent.binds->push_back(
+        EmitterBindLink{bt->emitters[static_cast<std::size_t>(b.subIndex)].get(),
+                        EmitterBindFlags{b.isRelativeBind, b.isDeepBind, b.isMoveBind, b.shouldRelativeBindKeep}});
+    isChild[static_cast<std::size_t>(b.subIndex)] = true;
+  }
+  for (std::size_t i = 0; i < bt->emitters.size(); ++i)
+    if (!isChild[i]) bt->rootEmitters.push_back(bt->emitters[i].get());
+  bt->cyclicEmitters = FindBindCycles(*bt);
+  return bt;
+}
+
+BarrageCompiler::TemplatePtr BarrageCompiler::Compile(const std::shared_ptr<const BarrageProfile>& profile) {
+  return CompileEx(profile, true);
+}
+
+BarrageCompiler::TemplatePtr BarrageCompiler::CompileEx(const std::shared_ptr<const BarrageProfile>& profile,
+                                                        bool useCache) {
+  if (!profile) return nullptr;
+  std::string key = fmt::format("{0}_{1}", profile->assetName, reinterpret_cast<std::uintptr_t>(profile.get()));
+  if (useCache) {
+    auto it = compiledCache_.find(key);
+    if (it != compiledCache_.end()) {
+      if (it->second.source.lock() == profile) return it->second.compiled;
+      compiledCache_.erase(it);  // a freed profile's address, reused by a new one
+    }
+  }
+  std::shared_ptr<BarrageTemplate> t;
+  try {
+    t = CompileProfile(*profile);
+  } catch (const BarrageCompileError& e) {
+    eng::Log::Error("BarrageCompiler: CompileEx(): profile {0} refused: {1}", profile->assetName, e.what());
+    return nullptr;
+  }
+  if (!t->cyclicEmitters.empty())
+    eng::Log::Warn("BarrageCompiler: CompileEx(): profile {0} binds emitters in a cycle: {1}; their spawns are capped",
+                   profile->assetName, fmt::join(t->cyclicEmitters, ", "));
+  if (useCache) compiledCache_[key] = Entry{profile, t};
+  return t;
+}
+
+void BarrageCompiler::ClearCache() { compiledCache_.clear(); }
+
+}  // namespace qv

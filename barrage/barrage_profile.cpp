@@ -1,0 +1,265 @@
+#include "barrage/barrage_profile.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace qv {
+
+void BarrageLayerData::Describe(eng::FieldList<BarrageLayerData>& f) {
+  f.Add("enable", &BarrageLayerData::enable)
+      .Add("duration", &BarrageLayerData::duration)
+      .Add("loopCount", &BarrageLayerData::loopCount);
+}
+
+void EmitterBindData::Describe(eng::FieldList<EmitterBindData>& f) {
+  f.Add("srcIndex", &EmitterBindData::srcIndex)
+      .Add("subIndex", &EmitterBindData::subIndex)
+      .Add("isRelativeBind", &EmitterBindData::isRelativeBind)
+      .Add("isDeepBind", &EmitterBindData::isDeepBind)
+      .Add("isMoveBind", &EmitterBindData::isMoveBind)
+      .Add("shouldRelativeBindKeep", &EmitterBindData::shouldRelativeBindKeep);
+}
+
+void EmitterEventConditionData::Describe(eng::FieldList<EmitterEventConditionData>& f) {
+  f.Add("type", &EmitterEventConditionData::type)
+      .Add("compareType", &EmitterEventConditionData::compareType)
+      .Add("compareValue", &EmitterEventConditionData::compareValue)
+      .Add("compareValueF", &EmitterEventConditionData::compareValueF)
+      .Add("logicType", &EmitterEventConditionData::logicType)
+      .Add("variableID", &EmitterEventConditionData::variableID);
+}
+
+void BulletEventConditionData::Describe(eng::FieldList<BulletEventConditionData>& f) {
+  f.Add("type", &BulletEventConditionData::type)
+      .Add("compareType", &BulletEventConditionData::compareType)
+      .Add("compareValue", &BulletEventConditionData::compareValue)
+      .Add("compareValueF", &BulletEventConditionData::compareValueF)
+      .Add("logicType", &BulletEventConditionData::logicType)
+      .Add("variableID", &BulletEventConditionData::variableID);
+}
+
+void EmitterEventResultData::Describe(eng::FieldList<EmitterEventResultData>& f) {
+  f.Add("type", &EmitterEventResultData::type)
+      .Add("actionType", &EmitterEventResultData::actionType)
+      .Add("targetValue", &EmitterEventResultData::targetValue)
+      .Add("isExplicitValue", &EmitterEventResultData::isExplicitValue)
+      .Add("updateEmitProperty", &EmitterEventResultData::updateEmitProperty)
+      .Add("extraValue", &EmitterEventResultData::extraValue)
+      .Add("changeMode", &EmitterEventResultData::changeMode)
+      .Add("changeTime", &EmitterEventResultData::changeTime)
+      .Add("calculateMode", &EmitterEventResultData::calculateMode)
+      .Add("multiShootPropertyChangeType", &EmitterEventResultData::multiShootPropertyChangeType)
+      .Add("targetBulletStyle", &EmitterEventResultData::targetBulletStyle)
+      .Add("targetBulletColorStyle", &EmitterEventResultData::targetBulletColorStyle)
+      .Add("randomBulletStr", &EmitterEventResultData::randomBulletStr)
+      .Add("targetObjectTemplate", &EmitterEventResultData::targetObjectTemplate)
+      .Add("soundNameDefine", &EmitterEventResultData::soundNameDefine)
+      .Add("customSoundName", &EmitterEventResultData::customSoundName)
+      .Add("variableID", &EmitterEventResultData::variableID);
+}
+
+void BulletEventResultData::Describe(eng::FieldList<BulletEventResultData>& f) {
+  f.Add("type", &BulletEventResultData::type)
+      .Add("actionType", &BulletEventResultData::actionType)
+      .Add("targetValue", &BulletEventResultData::targetValue)
+      .Add("changeMode", &BulletEventResultData::changeMode)
+      .Add("changeTime", &BulletEventResultData::changeTime)
+      .Add("calculateMode", &BulletEventResultData::calculateMode)
+      .Add("wrapDir", &BulletEventResultData::wrapDir)
+      .Add("targetBulletStyle", &BulletEventResultData::targetBulletStyle)
+      .Add("targetBulletColorStyle", &BulletEventResultData::targetBulletColorStyle)
+      .Add("randomBulletStr", &BulletEventResultData::randomBulletStr)
+      .Add("variableID", &BulletEventResultData::variableID);
+}
+
+void EmitterEventData::Describe(eng::FieldList<EmitterEventData>& f) {
+  f.Add("enable", &EmitterEventData::enable)
+      .Add("conditions", &EmitterEventData::conditions)
+      .Add("result", &EmitterEventData::result);
+}
+
+void BulletEventData::Describe(eng::FieldList<BulletEventData>& f) {
+  f.Add("enable", &BulletEventData::enable)
+      .Add("conditions", &BulletEventData::conditions)
+      .Add("result", &BulletEventData::result);
+}
+
+void EmitterEventGroupData::Describe(eng::FieldList<EmitterEventGroupData>& f) {
+  f.Add("enable", &EmitterEventGroupData::enable)
+      .Add("description", &EmitterEventGroupData::description)
+      .Add("loopInterval", &EmitterEventGroupData::loopInterval)
+      .Add("loopIntervalIncreasement", &EmitterEventGroupData::loopIntervalIncreasement)
+      .Add("eventDatas", &EmitterEventGroupData::eventDatas);
+}
+
+void BulletEventGroupData::Describe(eng::FieldList<BulletEventGroupData>& f) {
+  f.Add("enable", &BulletEventGroupData::enable)
+      .Add("description", &BulletEventGroupData::description)
+      .Add("loopInterval", &BulletEventGroupData::loopInterval)
+      .Add("loopIntervalIncreasement", &BulletEventGroupData::loopIntervalIncreasement)
+      .Add("eventDatas", &BulletEventGroupData::eventDatas);
+}
+
+void DropItemData::Describe(eng::FieldList<DropItemData>& f) {
+  f.Add("type", &DropItemData::type).Add("count", &DropItemData::count);
+}
+
+void EnemyDeadEventData::Describe(eng::FieldList<EnemyDeadEventData>& f) {
+  f.Add("type", &EnemyDeadEventData::type)
+      .Add("DestroyBullet_StartRadius", &EnemyDeadEventData::DestroyBullet_StartRadius)
+      .Add("DestroyBullet_RadiusSpeed", &EnemyDeadEventData::DestroyBullet_RadiusSpeed)
+      .Add("DestroyBullet_LifeTime", &EnemyDeadEventData::DestroyBullet_LifeTime)
+      .Add("DestroyBullet_DropScore", &EnemyDeadEventData::DestroyBullet_DropScore)
+      .Add("DestroySelfBullet_RootObjOffset", &EnemyDeadEventData::DestroySelfBullet_RootObjOffset)
+      .Add("DestroySelfBullet_DropScore", &EnemyDeadEventData::DestroySelfBullet_DropScore)
+      .Add("DestroySubEnemy_RootObjOffset", &EnemyDeadEventData::DestroySubEnemy_RootObjOffset)
+      .Add("DestroySubEnemy_DropItem", &EnemyDeadEventData::DestroySubEnemy_DropItem)
+      .Add("forceDestroy", &EnemyDeadEventData::forceDestroy);
+}
+
+void BulletData::Describe(eng::FieldList<BulletData>& f) {
+  f.Add("objectType", &BulletData::objectType)
+      .Add("objectTemplate", &BulletData::objectTemplate)
+      .Add("sortingLayerType", &BulletData::sortingLayerType)
+      .Add("bulletType", &BulletData::bulletType)
+      .Add("laserType", &BulletData::laserType)
+      .Add("lifeTime", &BulletData::lifeTime)
+      .Add("style", &BulletData::style)
+      .Add("colorStyle", &BulletData::colorStyle)
+      .Add("randomBulletStr", &BulletData::randomBulletStr)
+      .Add("hp", &BulletData::hp)
+      .Add("colorR", &BulletData::colorR)
+      .Add("colorG", &BulletData::colorG)
+      .Add("colorB", &BulletData::colorB)
+      .Add("colorAlpha", &BulletData::colorAlpha)
+      .Add("sizeScaleW", &BulletData::sizeScaleW)
+      .Add("sizeScaleH", &BulletData::sizeScaleH)
+      .Add("forwardDir", &BulletData::forwardDir)
+      .Add("forwardDirSameToMoveDir", &BulletData::forwardDirSameToMoveDir)
+      .Add("forwardDirAlwaysUseSetting", &BulletData::forwardDirAlwaysUseSetting)
+      .Add("moveSpeed", &BulletData::moveSpeed)
+      .Add("maxMoveSpeed", &BulletData::maxMoveSpeed)
+      .Add("acceleration", &BulletData::acceleration)
+      .Add("accDir", &BulletData::accDir)
+      .Add("horizontalScale", &BulletData::horizontalScale)
+      .Add("verticalScale", &BulletData::verticalScale)
+      .Add("useSpawnEffect", &BulletData::useSpawnEffect)
+      .Add("spawnEffectUseAddtive", &BulletData::spawnEffectUseAddtive)
+      .Add("followSrcObjOnSpawningEffect", &BulletData::followSrcObjOnSpawningEffect)
+      .Add("useDestroyEffect", &BulletData::useDestroyEffect)
+      .Add("useAddtiveEffect", &BulletData::useAddtiveEffect)
+      .Add("useTrailEfffect", &BulletData::useTrailEfffect)
+      .Add("useForceField", &BulletData::useForceField)
+      .Add("destroyOnHit", &BulletData::destroyOnHit)
+      .Add("destroyOnOutside", &BulletData::destroyOnOutside)
+      .Add("ignoreHit", &BulletData::ignoreHit)
+      .Add("ignoreErase", &BulletData::ignoreErase)
+      .Add("unableGetDamageBeforeShoot", &BulletData::unableGetDamageBeforeShoot)
+      .Add("destroyOnOutsideProtectTime", &BulletData::destroyOnOutsideProtectTime)
+      .Add("screenSizeOffsetW", &BulletData::screenSizeOffsetW)
+      .Add("screenSizeOffsetH", &BulletData::screenSizeOffsetH)
+      .Add("spawnEffectTemplate", &BulletData::spawnEffectTemplate)
+      .Add("laserStartSizeScaleW", &BulletData::laserStartSizeScaleW)
+      .Add("laserStartColorAlpha", &BulletData::laserStartColorAlpha)
+      .Add("laserAimTime", &BulletData::laserAimTime)
+      .Add("laserShowShootPoint", &BulletData::laserShowShootPoint)
+      .Add("laserShootPointScale", &BulletData::laserShootPointScale)
+      .Add("laserShowHead", &BulletData::laserShowHead)
+      .Add("laserHeadScale", &BulletData::laserHeadScale)
+      .Add("dropItems", &BulletData::dropItems)
+      .Add("deadEvents", &BulletData::deadEvents)
+      .Add("eventGroups", &BulletData::eventGroups);
+}
+
+void EmitterData::Describe(eng::FieldList<EmitterData>& f) {
+  f.Add("name", &EmitterData::name)
+      .Add("enable", &EmitterData::enable)
+      .Add("posX", &EmitterData::posX)
+      .Add("posY", &EmitterData::posY)
+      .Add("layerIndex", &EmitterData::layerIndex)
+      .Add("start", &EmitterData::start)
+      .Add("duration", &EmitterData::duration)
+      .Add("moveSpeed", &EmitterData::moveSpeed)
+      .Add("speedDir", &EmitterData::speedDir)
+      .Add("acceleration", &EmitterData::acceleration)
+      .Add("accDir", &EmitterData::accDir)
+      .Add("emitForwardDir", &EmitterData::emitForwardDir)
+      .Add("emitPosX", &EmitterData::emitPosX)
+      .Add("emitPosY", &EmitterData::emitPosY)
+      .Add("emitRadius", &EmitterData::emitRadius)
+      .Add("emitRadiusDir", &EmitterData::emitRadiusDir)
+      .Add("emitDirCount", &EmitterData::emitDirCount)
+      .Add("emitInterval", &EmitterData::emitInterval)
+      .Add("emitDegree", &EmitterData::emitDegree)
+      .Add("emitRange", &EmitterData::emitRange)
+      .Add("shootOnDead", &EmitterData::shootOnDead)
+      .Add("playShootSound", &EmitterData::playShootSound)
+      .Add("shootSoundNameDefine", &EmitterData::shootSoundNameDefine)
+      .Add("customShootSoundName", &EmitterData::customShootSoundName)
+      .Add("eventGroups", &EmitterData::eventGroups)
+      .Add("bullet", &EmitterData::bullet);
+}
+
+void BarrageProfile::Describe(eng::FieldList<BarrageProfile>& f) {
+  f.Add("description", &BarrageProfile::description)
+      .Add("emitters", &BarrageProfile::emitters)
+      .Add("emitterBinds", &BarrageProfile::emitterBinds)
+      .Add("layers", &BarrageProfile::layers);
+}
+
+namespace {
+template <class E>
+int V(E e) {
+  return static_cast<int>(e);
+}
+}  // namespace
+
+bool BarrageDataUtil::IsDirectionResult(EmitterResultType t) {
+  switch (V(t)) {
+    case 4:
+    case 7:
+    case 10:
+    case 12:
+    case 15:
+    case 16:
+    case 32:
+    case 33: return true;
+    default: return false;
+  }
+}
+bool BarrageDataUtil::IsPositionResult(EmitterResultType t) {
+  int v = V(t);
+  return v == 1 || v == 2 || v == 30 || v == 31;
+}
+bool BarrageDataUtil::IsEmitShapeResult(EmitterResultType t) {
+  int v = V(t);
+  return (v >= 1 && v <= 8) || v == 10 || v == 12 || v == 15 || v == 16 || (v >= 30 && v <= 33);
+}
+bool BarrageDataUtil::IsBulletFlagResult(EmitterResultType t) { return V(t) >= 100 && V(t) <= 106; }
+bool BarrageDataUtil::IsActionResult(EmitterResultType t) { return V(t) >= 27 && V(t) <= 29; }
+bool BarrageDataUtil::IsBulletDirectionResult(BulletResultType t) { return V(t) == 2 || V(t) == 4 || V(t) == 5; }
+bool BarrageDataUtil::IsBulletWrapResult(BulletResultType t) { return V(t) == 2 || V(t) == 4; }
+bool BarrageDataUtil::IsBulletPositionResult(BulletResultType t) { return V(t) == 50 || V(t) == 51; }
+bool BarrageDataUtil::IsBulletFlagResultOfBullet(BulletResultType t) { return V(t) >= 16 && V(t) <= 23; }
+bool BarrageDataUtil::IsBulletActionResult(BulletResultType t) { return V(t) >= 100 && V(t) <= 102; }
+bool BarrageDataUtil::UsesFloatCompareValue(EmitterConditionType) { return false; }
+bool BarrageDataUtil::BulletUsesFloatCompareValue(BulletConditionType t) { return V(t) == 7; }
+
+bool BarrageDataUtil::BindChildMatch(const EmitterBindData& bind, int emitterIndex) {
+  return bind.subIndex == emitterIndex;
+}
+
+int BarrageDataUtil::GetFirstStartFrame(const BarrageProfile* profile) {
+  if (!profile || profile->emitters.empty()) return 0;
+  int best = INT_MAX;
+  for (std::size_t i = 0; i < profile->emitters.size(); ++i) {
+    const EmitterData& e = profile->emitters[i];
+    if (!e.enable) continue;
+    bool isChild = std::any_of(profile->emitterBinds.begin(), profile->emitterBinds.end(),
+                               [&](const EmitterBindData& b) { return BindChildMatch(b, static_cast<int>(i)); });
+    if (!isChild) best = std::min(best, e.start);
+  }
+  return best == INT_MAX ? 0 : best;
+}
+
+}  // namespace qv

@@ -1,0 +1,269 @@
+#include "barrage/barrage_compiler.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/fields.h"
+#include "engine/log.h"
+
+namespace {
+
+using namespace qv;
+
+std::shared_ptr<BarrageProfile> Profile(int emitters) {
+  auto p = std::make_shared<BarrageProfile>();
+  p->assetName = "test_profile";
+  p->emitters.resize(static_cast<std::size_t>(emitters));
+  return p;
+}
+
+EmitterBindData Bind(int src, int sub) {
+  EmitterBindData b;
+  b.srcIndex = src;
+  b.subIndex = sub;
+  return b;
+}
+
+TEST(BarrageData, DefaultsOfNewRecords) {
+  BarrageProfile p;
+  ASSERT_EQ(p.layers.size(), 1u);
+  EXPECT_EQ(p.layers[0].duration, 200);
+  EXPECT_EQ(p.layers[0].loopCount, 1);
+  EXPECT_TRUE(p.emitters.empty());
+  EmitterData e;
+  EXPECT_EQ(e.emitInterval, "5");
+  EXPECT_EQ(e.emitPosX, "self");
+  EXPECT_EQ(e.bullet.style, BulletStyle::Scale);
+  EXPECT_EQ(e.bullet.colorStyle, ColorStyle::Red);
+  EXPECT_EQ(e.bullet.moveSpeed, "5");
+  EXPECT_EQ(e.bullet.lifeTime, "200");
+}
+
+TEST(BarrageData, ReadsAuthoredJsonAndNamesTheBadField) {
+  const char* good = R"({"emitters":[{"emitDirCount":"8","bullet":{"style":3,"moveSpeed":"2+1"}}]})";
+  auto p = eng::FromJsonText<BarrageProfile>(good, {"Barrages/test"});
+  ASSERT_EQ(p.emitters.size(), 1u);
+  EXPECT_EQ(p.emitters[0].emitDirCount, "8");
+  EXPECT_EQ(p.emitters[0].bullet.style, BulletStyle::Rice);
+  EXPECT_EQ(p.layers.size(), 1u);  // missing member keeps the default layer
+
+  const char* bad = R"({"emitters":[{},{"bullet":{"lifeTime":200}}]})";
+  BarrageProfile out;
+  std::string error;
+  EXPECT_FALSE(eng::TryFromJsonText(bad, out, {"Barrages/test"}, &error));
+  EXPECT_NE(error.find("emitters[1].bullet.lifeTime"), std::string::npos) << error;
+}
+
+TEST(BarrageData, ConditionsCombineLeftToRightWithoutPrecedence) {
+  struct C {
+    bool null;
+    bool value;
+    LogicType logicType;
+  };
+  struct Case {
+    std::vector<C> conditions;
+    bool expected;
+  } cases[] = {
+      {{}, false},
+      {{{true, true, LogicType::And}, {false, true, LogicType::And}}, false},  // first Null: false
+      {{{false, true, LogicType::And}, {true, false, LogicType::And}}, true},  // later Null skipped
+      {{{false, false, LogicType::And}, {false, true, LogicType::Or}, {false, true, LogicType::And}}, true},
+      {{{false, true, LogicType::And}, {false, true, LogicType::Or}, {false, false, LogicType::And}}, false},
+      {{{false, true, LogicType::And}, {false, false, static_cast<LogicType>(7)}}, true},  // unknown: unchanged
+  };
+  for (const auto& c : cases) {
+    int evaluated = 0;
+    bool r = EvaluateConditions(
+        c.conditions, [](const C& x) { return x.null; },
+        [&](const C& x) {
+          ++evaluated;
+          return x.value;
+        });
+    EXPECT_EQ(r, c.expected);
+  }
+}
+
+TEST(BarrageData, GroupFrameOffsetMovesFrameConditions) {
+  auto holdsAt = [](int interval, int increment) {
+    std::vector<int> frames;
+    int offset = 0;
+    for (int f = 1; f <= 160; ++f) {
+      offset = AdvanceGroupFrameOffset(offset, f, interval, increment);
+      if (f == 30 + offset) frames.push_back(f);
+    }
+    return frames;
+  };
+  EXPECT_EQ(holdsAt(60, 60), (std::vector<int>{30, 90, 150}));
+  EXPECT_EQ(holdsAt(60, 0), (std::vector<int>{30}));
+}
+
+TEST(BarrageCompiler, RandomBulletTextGivesStyleAndColourLists) {
+  struct Case {
+    std::optional<std::string> text;
+    std::optional<std::vector<int>> styles, colors;
+  } cases[] = {
+      {std::nullopt, std::nullopt, std::nullopt},
+      {"  ", std::nullopt, std::nullopt},
+      {"1,2", std::nullopt, std::nullopt},  // no semicolon
+      {"3,4;0,5", std::vector<int>{3, 4}, std::vector<int>{0, 5}},
+      {" 1 , 2 ;_", std::vector<int>{1, 2}, std::nullopt},
+      {"_;2", std::nullopt, std::vector<int>{2}},
+      {";;3;;1", std::vector<int>{3}, std::vector<int>{1}},
+  };
+  for (const auto& c : cases) {
+    StyleList s;
+    ColorList col;
+    BarrageCompiler::ParseRandomBulletStr(c.text, s, col, "x");
+    ASSERT_EQ(static_cast<bool>(s), c.styles.has_value()) << c.text.value_or("(absent)");
+    ASSERT_EQ(static_cast<bool>(col), c.colors.has_value()) << c.text.value_or("(absent)");
+    if (s)
+      for (std::size_t i = 0; i < s->size(); ++i) EXPECT_EQ(static_cast<int>((*s)[i]), (*c.styles)[i]);
+    if (col)
+      for (std::size_t i = 0; i < col->size(); ++i) EXPECT_EQ(static_cast<int>((*col)[i]), (*c.colors)[i]);
+  }
+  StyleList s;
+  ColorList col;
+  EXPECT_THROW(BarrageCompiler::ParseRandomBulletStr("a;1", s, col, "x"), BarrageCompileError);
+  EXPECT_THROW(BarrageCompiler::ParseRandomBulletStr("_ ;1", s, col, "x"), BarrageCompileError);
+}
+
+TEST(BarrageCompiler, CacheReturnsTheSameTemplateForTheSameAsset) {
+  BarrageCompiler compiler;
+  auto p = Profile(1);
+  auto a = compiler.Compile(p);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(compiler.Compile(p), a);
+  auto fresh = compiler.CompileEx(p, false);
+  EXPECT_NE(fresh, a);
+  EXPECT_EQ(compiler.CacheSize(), 1u);
+  // A reloaded (changed) asset is a new object and compiles anew.
+  auto changed = std::make_shared<BarrageProfile>(*p);
+  changed->emitters[0].emitDirCount = "12";
+  auto b = compiler.Compile(changed);
+  EXPECT_NE(b, a);
+  EXPECT_EQ(b->emitters[0]->emitDirCount.GetValue(), 12);
+  compiler.ClearCache();
+  EXPECT_EQ(compiler.CacheSize(), 0u);
+  EXPECT_EQ(compiler.Compile(nullptr), nullptr);
+}
+
+TEST(BarrageCompiler, BindsDecideTheRoots) {
+  BarrageCompiler compiler;
+  {
+    auto p = Profile(0);
+    EXPECT_TRUE(compiler.Compile(p)->rootEmitters.empty());
+  }
+  {
+    auto p = Profile(3);
+    p->emitters[0].enable = false;
+    p->emitterBinds = {Bind(0, 1)};
+    auto t = compiler.Compile(p);
+    ASSERT_EQ(t->rootEmitters.size(), 2u);  // 0 (disabled, still a root) and 2
+    EXPECT_EQ(t->rootEmitters[0]->index, 0);
+    EXPECT_EQ(t->rootEmitters[1]->index, 2);
+    ASSERT_TRUE(t->emitters[0]->binds);
+    EXPECT_EQ((*t->emitters[0]->binds)[0].child, t->emitters[1].get());
+    EXPECT_FALSE(t->emitters[2]->binds);  // absent, not empty
+  }
+  {
+    eng::LogCapture cap;
+    auto p = Profile(3);
+    p->emitterBinds = {Bind(0, 1), Bind(1, 0), Bind(2, 2)};
+    auto t = compiler.Compile(p);
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(t->rootEmitters.empty());
+    EXPECT_EQ(t->cyclicEmitters, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(cap.Contains("cycle"));
+  }
+}
+
+TEST(BarrageCompiler, EmptyValuesFallBackOnlyWhereAllowed) {
+  BarrageCompiler compiler;
+  auto p = Profile(1);
+  auto& group = p->emitters[0].eventGroups.emplace_back();
+  EmitterEventResultData extra;
+  extra.type = EmitterResultType::ExtraShoot;
+  group.eventDatas.push_back({true, {}, extra});
+  auto& bgroup = p->emitters[0].bullet.eventGroups.emplace_back();
+  BulletEventResultData destroy;
+  destroy.type = BulletResultType::DestroySelf;
+  bgroup.eventDatas.push_back({true, {}, destroy});
+  auto t = compiler.Compile(p);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->emitters[0]->eventGroups[0].events[0].result.floatValue.GetValue(), 0.0f);
+  EXPECT_EQ(t->emitters[0]->bullet.eventGroups[0].events[0].result.floatValue.GetValue(), 1.0f);
+}
+
+TEST(BarrageCompiler, BadProfilesAreRefusedWholeWithThePath) {
+  struct Case {
+    const char* name;
+    void (*edit)(BarrageProfile&);
+    const char* path;
+  } cases[] = {
+      {"empty radius value",
+       [](BarrageProfile& p) {
+         EmitterEventResultData r;
+         r.type = EmitterResultType::Radius;
+         p.emitters[0].eventGroups.push_back({true, {}, 1, 0, {{true, {}, r}}});
+       },
+       "emitters[0].eventGroups[0].eventDatas[0].result.targetValue"},
+      {"event without result",
+       [](BarrageProfile& p) {
+         p.emitters[0].bullet.eventGroups.push_back({true, {}, 1, 0, {{true, {}, std::nullopt}}});
+       },
+       "emitters[0].bullet.eventGroups[0].eventDatas[0].result"},
+      {"layer out of range", [](BarrageProfile& p) { p.emitters[0].layerIndex = 3; }, "emitters[0].layerIndex"},
+      {"bind out of range", [](BarrageProfile& p) { p.emitterBinds.push_back(Bind(0, 5)); },
+       "emitterBinds[0].subIndex"},
+      {"bad text number", [](BarrageProfile& p) { p.emitters[0].bullet.moveSpeed = "fast"; },
+       "emitters[0].bullet.moveSpeed"},
+      {"bad drop count",
+       [](BarrageProfile& p) {
+         p.emitters[0].bullet.dropItems.push_back({DropItemType::Life, "x"});
+       },
+       "emitters[0].bullet.dropItems[0].count"},
+  };
+  for (const auto& c : cases) {
+    BarrageCompiler compiler;
+    auto p = Profile(1);
+    c.edit(*p);
+    eng::LogCapture cap;
+    EXPECT_EQ(compiler.Compile(p), nullptr) << c.name;
+    EXPECT_TRUE(cap.Contains(c.path)) << c.name << ": " << (cap.Lines().empty() ? "" : cap.Lines().back());
+    EXPECT_EQ(compiler.CacheSize(), 0u);
+  }
+}
+
+TEST(BarrageTemplates, RuntimeCopiesNeverReachTheTemplate) {
+  BarrageCompiler compiler;
+  auto p = Profile(1);
+  p->emitters[0].bullet.randomBulletStr = "1,2;3";
+  p->emitters[0].bullet.dropItems.push_back({DropItemType::PowerPoint, "2"});
+  BulletEventResultData speed;
+  speed.type = BulletResultType::Speed;
+  speed.targetValue = "3";
+  p->emitters[0].bullet.eventGroups.push_back({true, {}, 1, 0, {{true, {}, speed}}});
+  auto t = compiler.Compile(p);
+  const BulletTemplate& bt = t->emitters[0]->bullet;
+
+  BulletRuntimeData a(bt), b(bt);
+  a.eventGroups[0].events[0].enable = false;
+  a.dropItems[0].count = RTIntNumber(9);
+  EXPECT_TRUE(bt.eventGroups[0].events[0].enable);
+  EXPECT_TRUE(b.eventGroups[0].events[0].enable);
+  EXPECT_EQ(bt.dropItems[0].count.GetValue(), 2);
+  EXPECT_EQ(a.randomStyles, bt.randomStyles);  // shared, not copied
+
+  EmitterRuntimeData e(*t->emitters[0]);
+  e.emitDirCount = RTIntNumber(40);
+  e.CopyFrom(*t->emitters[0]);  // a new cycle undoes the change
+  EXPECT_EQ(e.emitDirCount.GetValue(), 1);
+  // An emitter handle keeps the whole barrage alive.
+  auto handle = t->Share(t->emitters[0].get());
+  t.reset();
+  compiler.ClearCache();
+  EXPECT_EQ(handle->index, 0);
+}
+
+}  // namespace
