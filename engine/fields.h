@@ -157,6 +157,9 @@ class FieldList {
     std::string name;
     std::function<void(const Json&, T&, FieldReader&)> read;
     std::function<Json(const T&)> write;
+    // Reads into a scratch value of the member's type: checks a document
+    // without an object to read it onto.
+    std::function<void(const Json&, FieldReader&)> check;
   };
 
   template <class M, class C>
@@ -165,7 +168,11 @@ class FieldList {
     static_assert(FieldType<M>, "this member type has no FieldCodec");
     Push(Field{std::move(name),
                [member](const Json& j, T& obj, FieldReader& r) { ReadValue(j, static_cast<C&>(obj).*member, r); },
-               [member](const T& obj) -> Json { return FieldCodec<M>::Write(static_cast<const C&>(obj).*member); }});
+               [member](const T& obj) -> Json { return FieldCodec<M>::Write(static_cast<const C&>(obj).*member); },
+               [](const Json& j, FieldReader& r) {
+                 M scratch{};
+                 ReadValue(j, scratch, r);
+               }});
     return *this;
   }
 
@@ -222,7 +229,7 @@ FieldList<T>& FieldList<T>::Base() {
     auto read = bf.read;
     auto write = bf.write;
     Push(Field{bf.name, [read](const Json& j, T& obj, FieldReader& r) { read(j, static_cast<B&>(obj), r); },
-               [write](const T& obj) { return write(static_cast<const B&>(obj)); }});
+               [write](const T& obj) { return write(static_cast<const B&>(obj)); }, bf.check});
   }
   return *this;
 }
@@ -356,6 +363,14 @@ struct FieldCodec<Rect> {
   }
 };
 
+// A member that keeps its JSON as it stands (null included).
+template <>
+struct FieldCodec<Json> {
+  static constexpr bool kReadsNull = true;
+  static void Read(const Json& j, Json& out, FieldReader&) { out = j; }
+  static Json Write(const Json& v) { return v; }
+};
+
 template <FieldType T, class A>
 struct FieldCodec<std::vector<T, A>> {
   static void Read(const Json& j, std::vector<T, A>& out, FieldReader& r) {
@@ -416,6 +431,24 @@ struct FieldCodec<T> {
 };
 
 // ---- entry points ---------------------------------------------------------
+
+// Checks that j would read onto a T (types, ranges, unknown members warned)
+// without a T to read it onto; throws FieldError.
+template <Described T>
+void CheckFields(const Json& j, FieldReader& r) {
+  if (j.is_null()) return;
+  if (!j.is_object()) r.FailType("object", j);
+  const FieldList<T>& fields = FieldsOf<T>();
+  for (const auto& [key, value] : j.items()) {
+    if (const auto* f = fields.Find(key)) {
+      auto scope = r.Member(f->name);
+      f->check(value, r);
+    } else if (r.Options().warnUnknown) {
+      auto scope = r.Member(key);
+      r.Warn("unknown member, ignored");
+    }
+  }
+}
 
 // Overlays j onto obj; throws FieldError. obj may be left partly read.
 template <FieldType T>

@@ -362,4 +362,30 @@ TEST(Fields, InvalidUtf8IsReplacedNotThrown) {
   EXPECT_EQ(eng::FromJsonText<Emitter>(text).name, "bad\xEF\xBF\xBD");
 }
 
+TEST(Fields, CheckWithoutAnObjectFindsTheSameFaults) {
+  eng::ReadOptions opts;
+  opts.source = "T";
+  eng::FieldReader ok(opts);
+  EXPECT_NO_THROW(eng::CheckFields<Profile>(eng::WriteFields(SampleProfile()), ok));
+  eng::FieldReader bad(opts);
+  try {
+    eng::CheckFields<Profile>(eng::Json::parse(R"({"emitters":[{"bullet":{"dropItems":[{"type":"x"}]}}]})"), bad);
+    FAIL() << "no error";
+  } catch (const eng::FieldError& e) {
+    EXPECT_STREQ(e.what(), "T: emitters[0].bullet.dropItems[0].type: expected integer, got string");
+  }
+}
+
+struct Raw {
+  int kind = 0;
+  eng::Json payload;
+  static void Describe(eng::FieldList<Raw>& f) { f.Add("kind", &Raw::kind).Add("payload", &Raw::payload); }
+};
+
+TEST(Fields, JsonMembersKeepTheirDocumentAsItStands) {
+  auto r = eng::FromJsonText<Raw>(R"({"kind":2,"payload":{"b":[1,"x",null],"a":true}})");
+  EXPECT_EQ(r.payload.dump(), R"({"b":[1,"x",null],"a":true})");
+  EXPECT_EQ(eng::ToJsonText(r), R"({"kind":2,"payload":{"b":[1,"x",null],"a":true}})");
+}
+
 }  // namespace
