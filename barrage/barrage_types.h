@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "barrage/barrage_enums.h"
+#include "barrage/item_types.h"
 
 namespace qv {
 
@@ -23,16 +24,6 @@ enum class ColorStyle : std::int32_t {
   Purple = 6,
   White = 7
 };
-enum class DropItemType : std::int32_t {
-  ScorePoint = 0,
-  PowerPoint = 1,
-  Spell = 2,
-  Life = 3,
-  StarShard = 10,
-  ScorePoint_Green = 11,
-  BulletScore = 50,
-};
-enum class StarShardColor : std::int32_t { Red = 0, Green = 1, Blue = 2 };
 enum class EnemyDeadEventType : std::int32_t { DestroyBullet = 0, DestroySelfBullet = 1, DestroySubEnemy = 2 };
 enum class MultiShootPropertyChangeType : std::int32_t { BulletSpeed = 0, Radius = 1 };
 

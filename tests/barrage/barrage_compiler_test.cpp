@@ -117,10 +117,12 @@ TEST(BarrageCompiler, RandomBulletTextGivesStyleAndColourLists) {
     BarrageCompiler::ParseRandomBulletStr(c.text, s, col, "x");
     ASSERT_EQ(static_cast<bool>(s), c.styles.has_value()) << c.text.value_or("(absent)");
     ASSERT_EQ(static_cast<bool>(col), c.colors.has_value()) << c.text.value_or("(absent)");
-    if (s)
+    if (s) {
       for (std::size_t i = 0; i < s->size(); ++i) EXPECT_EQ(static_cast<int>((*s)[i]), (*c.styles)[i]);
-    if (col)
+    }
+    if (col) {
       for (std::size_t i = 0; i < col->size(); ++i) EXPECT_EQ(static_cast<int>((*col)[i]), (*c.colors)[i]);
+    }
   }
   StyleList s;
   ColorList col;
