@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "barrage/value_changer.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "flow/game_context.h"
+#include "flow/stg_math.h"
 #include "flow/stage_director.h"
 
 namespace qv {
@@ -171,6 +173,59 @@ void LogicObject_Component::Destroy() {
 }
 
 void LogicObject_Component::OnDestroy() { Destroy(); }
+
+// ---- LogicObjectCommon_Component ----
+
+void LogicObjectCommon_Component::AddTween(ValueChanger* changer) {
+  if (!changer) return;
+  if (!tweens_) tweens_ = std::make_unique<std::vector<ValueChanger*>>();
+  tweens_->push_back(changer);
+}
+
+std::size_t LogicObjectCommon_Component::TweenCount() const {
+  if (!tweens_) return 0;
+  return static_cast<std::size_t>(std::count_if(tweens_->begin(), tweens_->end(), [](auto* t) { return t; }));
+}
+
+void LogicObjectCommon_Component::Register() {
+  StageDirector* director = GameContext::stageDirector.Get();
+  if (!director) {
+    eng::Log::Error("LogicObjectCommon_Component: Register() without a stage director; the object will not tick");
+    return;
+  }
+  director->logicObjController.AddObject(this);
+}
+
+void LogicObjectCommon_Component::Unregister() {
+  if (StageDirector* director = GameContext::stageDirector.Get()) director->logicObjController.RemoveObject(this);
+}
+
+void LogicObjectCommon_Component::OnUpdate() {
+  if (!tweens_) return;
+  bool emptied = false;
+  // Indexed: a changer's setter may add another changer.
+  for (std::size_t i = 0; i < tweens_->size(); ++i) {
+    ValueChanger* changer = (*tweens_)[i];
+    if (!changer) continue;
+    changer->Step();
+    if (changer->IsFinished()) {
+      changer->Recycle();
+      (*tweens_)[i] = nullptr;
+      emptied = true;
+    }
+  }
+  if (emptied) StgMath::CompactList(tweens_.get());
+}
+
+void LogicObjectCommon_Component::OnDestroyed() {
+  Unregister();
+  // Their getters and setters point at this object.
+  if (tweens_) {
+    for (ValueChanger* changer : *tweens_)
+      if (changer) changer->Recycle();
+    tweens_->clear();
+  }
+}
 
 // ---- LogicObjController ----
 

@@ -152,6 +152,31 @@ class LogicObject_Component : public eng::Component {
   bool destroyed_ = false;
 };
 
+class ValueChanger;
+
+// A logic object that lists itself in the stage's controller while started
+// and runs its own value changers once per step.
+class LogicObjectCommon_Component : public LogicObject_Component {
+ public:
+  // Takes a changer obtained from ValueChangerPool; it is stepped from the
+  // next update on and recycled when finished or when this object goes.
+  void AddTween(ValueChanger* changer);
+  std::size_t TweenCount() const;
+
+  virtual void Register();
+  // Does nothing without a stage director.
+  virtual void Unregister();
+
+ protected:
+  void OnStart() override { Register(); }
+  void OnStop() override { Unregister(); }
+  void OnUpdate() override;
+  void OnDestroyed() override;
+
+ private:
+  std::unique_ptr<std::vector<ValueChanger*>> tweens_;  // made on the first AddTween
+};
+
 // The stage's live tasks (and logic objects), ticked once per stage step after
 // the play-field objects. Removal only empties a slot; the lists are compacted
 // once at the end of the step, keeping their order.

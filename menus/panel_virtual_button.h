@@ -1,0 +1,23 @@
+#pragma once
+// The on-screen touch controls panel. It is published as
+// GameContext::touchControls while it exists and hides itself when the ending
+// starts. The buttons, the pad and the stick grow here with the touch controls.
+
+#include <cstdint>
+
+#include "presentation/ui_mgr.h"
+
+namespace qv {
+
+class Panel_VirtualButton : public BasePanel {
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  std::uint64_t edStartHandler_ = 0;  // subscription to the ending start while enabled
+};
+
+}  // namespace qv

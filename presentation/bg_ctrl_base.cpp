@@ -1,0 +1,13 @@
+#include "presentation/bg_ctrl_base.h"
+
+#include "flow/game_context.h"
+
+namespace qv {
+
+void BgCtrlBase::Awake() { GameContext::backgroundScript = this; }
+
+void BgCtrlBase::OnDestroy() {
+  if (GameContext::backgroundScript.Get() == this) GameContext::backgroundScript.Reset();
+}
+
+}  // namespace qv

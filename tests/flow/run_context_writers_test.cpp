@@ -1,0 +1,116 @@
+// The scene objects that publish themselves in the run context do so for
+// exactly their own lifetime.
+
+#include <gtest/gtest.h>
+
+#include "actors/boss_common_base.h"
+#include "barrage/value_changer.h"
+#include "engine/testing.h"
+#include "flow/game_context.h"
+#include "flow/game_events.h"
+#include "flow/logic_task.h"
+#include "flow/stage_director.h"
+#include "menus/panel_virtual_button.h"
+#include "presentation/bg_ctrl_base.h"
+
+namespace qv {
+namespace {
+
+class TestBoss : public BossCommonBase {
+ public:
+  void CheckPlayerBulletHits(ObjList<MyBulletObjectBase>&) override {}
+};
+
+struct TestBackground : BgCtrlBase {};
+
+TEST(RunContextWriters, BossIsPublishedFromSpawnToDespawnOrDestruction) {
+  eng::EngineTestScope engine;
+  auto* boss = eng::GameObject::Create("boss")->AddComponent<TestBoss>();
+  boss->Initialize();
+  EXPECT_FALSE(GameContext::currentBoss);
+  boss->Spawn();
+  EXPECT_EQ(GameContext::currentBoss.Get(), boss);
+  boss->Despawn();
+  EXPECT_FALSE(GameContext::currentBoss);
+  boss->Spawn();
+  eng::DestroyImmediate(boss->GetGameObject());
+  EXPECT_FALSE(GameContext::currentBoss);
+}
+
+TEST(RunContextWriters, BackgroundScriptAndStageDirectorFollowTheirObjects) {
+  eng::EngineTestScope engine;
+  auto* bg = eng::GameObject::Create("bg")->AddComponent<TestBackground>();
+  auto* director = eng::GameObject::Create("stage")->AddComponent<StageDirector>();
+  EXPECT_EQ(GameContext::backgroundScript.Get(), bg);
+  EXPECT_EQ(GameContext::stageDirector.Get(), director);
+  // A second script replaces the first; the first going away leaves it alone.
+  auto* next = eng::GameObject::Create("bg2")->AddComponent<TestBackground>();
+  eng::DestroyImmediate(bg->GetGameObject());
+  EXPECT_EQ(GameContext::backgroundScript.Get(), next);
+  eng::DestroyImmediate(next->GetGameObject());
+  eng::DestroyImmediate(director->GetGameObject());
+  EXPECT_FALSE(GameContext::backgroundScript);
+  EXPECT_FALSE(GameContext::stageDirector);
+}
+
+TEST(RunContextWriters, TouchControlsHideAtTheEndingStartOnlyWhileEnabled) {
+  eng::EngineTestScope engine;
+  auto* go = eng::GameObject::Create("touch");
+  auto* panel = go->AddComponent<Panel_VirtualButton>();
+  EXPECT_EQ(GameContext::touchControls.Get(), panel);
+  GameEvents::PlayEDStart.Invoke({});
+  EXPECT_FALSE(go->ActiveSelf());
+  // Disabled: no longer listening, so showing it again sticks.
+  go->SetActive(true);
+  panel->SetEnabled(false);
+  GameEvents::PlayEDStart.Invoke({});
+  EXPECT_TRUE(go->ActiveSelf());
+  eng::DestroyImmediate(go);
+  EXPECT_FALSE(GameContext::touchControls);
+  GameEvents::PlayEDStart.Invoke({});  // nobody left listening
+}
+
+class FadingLogic : public LogicObjectCommon_Component {
+ public:
+  float alpha = 0.0f;
+  int updates = 0;
+
+ protected:
+  void OnUpdate() override {
+    ++updates;
+    LogicObjectCommon_Component::OnUpdate();
+  }
+};
+
+TEST(LogicObjects, ListedWhileStartedAndRunTheirChangersToTheEnd) {
+  eng::EngineTestScope engine;
+  auto* director = eng::GameObject::Create("stage")->AddComponent<StageDirector>();
+  auto& ctrl = director->logicObjController;
+  auto* obj = eng::GameObject::Create("fade")->AddComponent<FadingLogic>();
+  EXPECT_TRUE(obj->IsCreated());
+  obj->Start();
+  EXPECT_EQ(ctrl.LiveObjectCount(), 1);
+  auto* fade = FloatValueChanger::Obtain();
+  fade->Setup([obj] { return obj->alpha; }, 1.0f, ChangeMode::Linear, 4, CalculateMode::Addtive,
+              [obj](float v) { obj->alpha = v; });
+  obj->AddTween(fade);
+  for (int i = 0; i < 4; ++i) ctrl.Step();
+  EXPECT_FLOAT_EQ(obj->alpha, 1.0f);
+  EXPECT_EQ(obj->TweenCount(), 0u);
+  EXPECT_EQ(obj->frameTime, 4);
+  obj->Stop();
+  ctrl.Step();
+  EXPECT_EQ(ctrl.LiveObjectCount(), 0);
+  EXPECT_EQ(obj->updates, 4);
+
+  // Destruction unlists it too.
+  obj->Start();
+  EXPECT_EQ(ctrl.LiveObjectCount(), 1);
+  eng::DestroyImmediate(obj->GetGameObject());
+  EXPECT_EQ(ctrl.LiveObjectCount(), 0);
+  ctrl.Step();
+  EXPECT_TRUE(ctrl.Objects().empty());
+}
+
+}  // namespace
+}  // namespace qv
