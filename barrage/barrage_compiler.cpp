@@ -86,16 +86,6 @@ std::shared_ptr<const std::vector<Enum>> ParseIntList(const std::string& part, c
   return list;
 }
 
-template <class Data, class Template>
-void CopyCondition(const Data& c, Template& t) {
-  t.type = c.type;
-  t.compareType = c.compareType;
-  t.compareValue = c.compareValue;
-  t.compareValueF = c.compareValueF;
-  t.logicType = c.logicType;
-  t.variableID = c.variableID;
-}
-
 EmitterEventResultTemplate CompileEmitterResult(const EmitterEventResultData& r, const std::string& path) {
   EmitterEventResultTemplate t;
   t.type = r.type;
@@ -181,7 +171,7 @@ std::vector<GroupT> CompileGroups(const std::vector<GroupD>& groups, const std::
       std::string epath = At(gpath, "eventDatas", ei);
       auto& et = gt.events.emplace_back();
       et.enable = e.enable;
-      for (const auto& c : e.conditions) CopyCondition(c, et.conditions.emplace_back());
+      et.conditions = e.conditions;
       if (!e.result) throw BarrageCompileError(Join(epath, "result"), "the event has no result");
       et.result = compileResult(*e.result, Join(epath, "result"));
     }
@@ -253,13 +243,7 @@ std::vector<DropItemTemplate> BarrageCompiler::CompileDropItems(const std::vecto
 }
 
 std::vector<EnemyDeadEventTemplate> BarrageCompiler::CompileDeadEvents(const std::vector<EnemyDeadEventData>& events) {
-  std::vector<EnemyDeadEventTemplate> out;
-  for (const auto& d : events)
-    out.push_back(EnemyDeadEventTemplate{d.type, d.DestroyBullet_StartRadius, d.DestroyBullet_RadiusSpeed,
-                                         d.DestroyBullet_LifeTime, d.DestroyBullet_DropScore,
-                                         d.DestroySelfBullet_RootObjOffset, d.DestroySelfBullet_DropScore,
-                                         d.DestroySubEnemy_RootObjOffset, d.DestroySubEnemy_DropItem, d.forceDestroy});
-  return out;
+  return events;
 }
 
 BulletTemplate BarrageCompiler::CompileBullet(const BulletData& d, const std::string& path) {

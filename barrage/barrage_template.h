@@ -31,23 +31,9 @@ struct BarrageLimits {
 using StyleList = std::shared_ptr<const std::vector<BulletStyle>>;
 using ColorList = std::shared_ptr<const std::vector<ColorStyle>>;
 
-struct EmitterEventConditionTemplate {
-  EmitterConditionType type = EmitterConditionType::Null;
-  CompareType compareType = CompareType::Equal;
-  std::int32_t compareValue = 0;
-  float compareValueF = 0.0f;
-  LogicType logicType = LogicType::And;
-  std::int32_t variableID = 0;
-};
-
-struct BulletEventConditionTemplate {
-  BulletConditionType type = BulletConditionType::Null;
-  CompareType compareType = CompareType::Equal;
-  std::int32_t compareValue = 0;
-  float compareValueF = 0.0f;
-  LogicType logicType = LogicType::And;
-  std::int32_t variableID = 0;
-};
+// Conditions and death events compile to copies of their records.
+using EmitterEventConditionTemplate = EmitterEventConditionData;
+using BulletEventConditionTemplate = BulletEventConditionData;
 
 struct EmitterEventResultTemplate {
   EmitterResultType type = EmitterResultType::Null;
@@ -122,18 +108,7 @@ struct DropItemTemplate {
   RTIntNumber count;
 };
 
-struct EnemyDeadEventTemplate {
-  EnemyDeadEventType type = EnemyDeadEventType::DestroyBullet;
-  float DestroyBullet_StartRadius = 0.0f;
-  float DestroyBullet_RadiusSpeed = 0.0f;
-  std::int32_t DestroyBullet_LifeTime = 0;
-  bool DestroyBullet_DropScore = false;
-  std::int32_t DestroySelfBullet_RootObjOffset = 0;
-  bool DestroySelfBullet_DropScore = false;
-  std::int32_t DestroySubEnemy_RootObjOffset = 0;
-  bool DestroySubEnemy_DropItem = false;
-  bool forceDestroy = false;
-};
+using EnemyDeadEventTemplate = EnemyDeadEventData;
 
 // Value semantics: copying a BulletTemplate deep-copies its drops, death
 // events and event groups, and shares the random style and colour lists.
