@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/app.h"
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -39,6 +40,7 @@ class SceneSingleton : public eng::Behaviour {
   // The registered instance, found or made on demand; null once the type has
   // been destroyed.
   static T* GetInstance() {
+    ForgetAtEngineShutdown();
     if (destroyed_) return nullptr;
     if (!Alive(instance_.Get())) {
       T* found = eng::FindObjectOfType<T>();
@@ -92,6 +94,7 @@ class SceneSingleton : public eng::Behaviour {
 
   // Managers that override these call the base version.
   void Awake() override {
+    ForgetAtEngineShutdown();
     T* current = instance_.Get();
     if (Alive(current) && current != this) {
       eng::Log::Warn("SceneSingleton: a second {0} on '{1}' stays inert; the registered one is on '{2}'", TypeName(),
@@ -113,6 +116,16 @@ class SceneSingleton : public eng::Behaviour {
 
  private:
   static bool Alive(const T* p) { return p && !p->IsDestroying(); }
+
+  // The destroyed mark lasts for one engine run: after shutdown (the end of
+  // the process, or of one test's engine) the type may be made again.
+  static void ForgetAtEngineShutdown() {
+    static const bool installed = [] {
+      eng::FrameHooks::Add(eng::FramePhase::Shutdown, [] { ResetTypeForTesting(); });
+      return true;
+    }();
+    (void)installed;
+  }
 
   static inline eng::Ref<T> instance_;
   static inline bool destroyed_ = false;

@@ -9,7 +9,7 @@
 
 namespace qv_test {
 
-// Each test uses its own manager type: the destroyed mark lasts for the process.
+// Each test uses its own manager type, so no test depends on another's leftovers.
 template <int N>
 struct Manager : qv::SceneSingleton<Manager<N>> {
   int inits = 0;
@@ -109,6 +109,20 @@ TEST(SceneSingleton, PeekIgnoresTheDestroyedMark) {
   EXPECT_EQ(M::PeekInstance(), late);
   EXPECT_EQ(M::GetInstance(), nullptr);
   (void)first;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SceneSingleton, NewEngineRunMakesTheTypeAgain) {
+  using M = qv_test::Manager<7>;
+  {
+    eng::EngineTestScope engine;
+    ASSERT_NE(M::GetInstance(), nullptr);
+  }  // shutdown destroys every manager, which marks the type
+  eng::EngineTestScope engine;
+  EXPECT_NE(M::GetInstance(), nullptr);
 }
 
 }  // namespace
