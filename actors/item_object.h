@@ -1,5 +1,6 @@
 #pragma once
-// Base of the pickup items.
+// Base of the pickup items: registered in the stage's item list while
+// spawned. Movement, collection and values grow here with the items.
 
 #include "barrage/base_object.h"
 
@@ -8,6 +9,10 @@ namespace qv {
 class ItemObject : public BaseObject {
  protected:
   ItemObject() = default;
+  // Items that override these call the base versions.
+  void OnSpawn() override;
+  void OnDespawn() override;
+  void OnDestroyed() override;
 };
 
 }  // namespace qv

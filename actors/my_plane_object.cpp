@@ -1,9 +1,31 @@
 #include "actors/my_plane_object.h"
 
+#include "flow/game_context.h"
 #include "flow/player_status.h"
+#include "flow/stage_director.h"
+#include "engine/transform.h"
 #include "presentation/sound_mgr.h"
 
 namespace qv {
+
+void MyPlaneObject::OnSpawn() {
+  BaseObject_MultiAlpha::OnSpawn();
+  if (StageDirector* director = GameContext::stageDirector.Get()) director->objController.AddPlayerPlane(this);
+  GameContext::player = this;
+  GameContext::playerPosition = GetTransform()->GetPosition();
+}
+
+void MyPlaneObject::OnDespawn() {
+  BaseObject_MultiAlpha::OnDespawn();
+  if (StageDirector* director = GameContext::stageDirector.Get()) director->objController.RemovePlayerPlane(this);
+  if (GameContext::player.Get() == this) GameContext::player.Reset();
+}
+
+void MyPlaneObject::OnDestroyed() {
+  BaseObject_MultiAlpha::OnDestroyed();
+  if (StageDirector* director = GameContext::stageDirector.Get()) director->objController.RemovePlayerPlane(this);
+  if (GameContext::player.Get() == this) GameContext::player.Reset();
+}
 
 void MyPlaneObject::RefreshPowerLevel() {
   const std::int32_t level = PlayerStatus::GetPowerLevel();

@@ -1,7 +1,6 @@
 #pragma once
-// Base of the player plane. At most one lives at a time; it registers in the
-// object controller's plane list while spawned and is published as
-// GameContext::player. Movement, shooting, bombs, hits and the respawn glide
+// Base of the player plane. At most one lives at a time; while spawned it is
+// registered in the stage's plane list and published as GameContext::player. Movement, shooting, bombs, hits and the respawn glide
 // grow here with the player plane itself.
 
 #include <cstdint>
@@ -38,6 +37,10 @@ class MyPlaneObject : public BaseObject_MultiAlpha {
 
  protected:
   MyPlaneObject() = default;
+  // Planes that override these call the base versions.
+  void OnSpawn() override;
+  void OnDespawn() override;
+  void OnDestroyed() override;
   // Rebuilds what depends on the power level (the option planes).
   virtual void OnPowerLevelChanged() {}
 };

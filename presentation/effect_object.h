@@ -1,5 +1,6 @@
 #pragma once
-// Base of the pooled visual effects.
+// Base of the pooled visual effects: registered in the stage's effect list
+// (ticked last in each step) while spawned.
 
 #include "barrage/base_object.h"
 
@@ -8,6 +9,10 @@ namespace qv {
 class EffectObject : public BaseObject {
  protected:
   EffectObject() = default;
+  // Effects that override these call the base versions.
+  void OnSpawn() override;
+  void OnDespawn() override;
+  void OnDestroyed() override;
 };
 
 }  // namespace qv

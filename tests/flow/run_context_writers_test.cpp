@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "actors/boss_common_base.h"
+#include "actors/item_object.h"
+#include "actors/my_plane_object.h"
+#include "presentation/effect_object.h"
 #include "barrage/value_changer.h"
 #include "engine/testing.h"
 #include "flow/game_context.h"
@@ -110,6 +113,54 @@ TEST(LogicObjects, ListedWhileStartedAndRunTheirChangersToTheEnd) {
   EXPECT_EQ(ctrl.LiveObjectCount(), 0);
   ctrl.Step();
   EXPECT_TRUE(ctrl.Objects().empty());
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+class Plane : public MyPlaneObject {
+ public:
+  PlayerCharacter GetCharacter() const override { return PlayerCharacter::Velda; }
+  void CheckCollisions(ObjList<BulletObject>&, ObjList<EnemyObject>&, ObjList<ItemObject>&) override {}
+};
+struct Item : ItemObject {};
+struct Effect : EffectObject {};
+
+TEST(RunContextWriters, PlaneItemsAndEffectsAreListedWhileSpawned) {
+  eng::EngineTestScope engine;
+  auto* director = eng::GameObject::Create("stage")->AddComponent<StageDirector>();
+  ObjController& ctrl = director->objController;
+  auto* planeGo = eng::GameObject::Create("plane");
+  planeGo->GetTransform()->SetPosition({0, -160, 0});
+  auto* plane = planeGo->AddComponent<Plane>();
+  auto* item = eng::GameObject::Create("item")->AddComponent<Item>();
+  auto* effect = eng::GameObject::Create("effect")->AddComponent<Effect>();
+  for (BaseObject* o : std::initializer_list<BaseObject*>{plane, item, effect}) {
+    o->Initialize();
+    o->Spawn();
+  }
+  EXPECT_EQ(GameContext::player.Get(), plane);
+  EXPECT_EQ(GameContext::playerPosition, eng::Vec3(0, -160, 0));
+  EXPECT_EQ(ctrl.planeList.liveCount, 1);
+  EXPECT_EQ(ctrl.GetItemCount(), 1);
+  EXPECT_EQ(ctrl.GetEffectCount(), 1);
+  plane->Despawn();
+  item->Despawn();
+  EXPECT_FALSE(GameContext::player);
+  EXPECT_EQ(ctrl.planeList.liveCount, 0);
+  EXPECT_EQ(ctrl.GetItemCount(), 0);
+  plane->Spawn();
+  eng::DestroyImmediate(planeGo);
+  eng::DestroyImmediate(effect->GetGameObject());
+  EXPECT_FALSE(GameContext::player);
+  EXPECT_EQ(ctrl.planeList.liveCount, 0);
+  EXPECT_EQ(ctrl.GetEffectCount(), 0);
+  ctrl.UpdateFrame();
+  EXPECT_TRUE(ctrl.planeList.empty());
+  EXPECT_TRUE(ctrl.effectList.empty());
 }
 
 }  // namespace
