@@ -128,7 +128,12 @@ void StageLogicTask::Unregister() {
 
 void DelayedActionTask::OnUpdate() {
   if (GetFrame() != triggerFrame) return;
-  if (action) action();
+  // Taken out first: the action may stop this task (ending the stage stops
+  // every task), and stopping drops the action while it would still run.
+  if (auto run = std::move(action)) {
+    action = nullptr;
+    run();
+  }
   Stop();
   Finish();
 }

@@ -189,6 +189,24 @@ TEST_F(LogicTaskTest, DelayedActionRunsOnItsFrameOnceAndForgetsTheAction) {
   EXPECT_EQ(Ctrl().LiveCount(), 0);
 }
 
+TEST_F(LogicTaskTest, DelayedActionMayStopEveryTaskItself) {
+  // The stage end runs from such an action and stops all tasks, this one too.
+  auto other = Make("other");
+  other->Start();
+  int calls = 0;
+  auto task = LogicTask::Create<DelayedActionTask>(1, [&] {
+    ++calls;
+    Ctrl().StopAll();
+  });
+  task->Start();
+  Ctrl().Step();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(task->IsFinished());
+  EXPECT_TRUE(other->IsFinished());
+  EXPECT_EQ(Ctrl().LiveCount(), 0);
+  EXPECT_TRUE(Ctrl().Tasks().empty());
+}
+
 TEST_F(LogicTaskTest, UnregisterWithoutDirectorIsHarmless) {
   auto a = Make("a");
   a->Start();
