@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/anim/anim_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -98,6 +99,7 @@ bool Engine::Init(const AppConfig& config) {
   Input::InstallEngineHooks();
   TweenManager::InstallEngineHooks();
   AudioSystem::InstallEngineHooks();
+  AnimationSystem::InstallEngineHooks();
   return true;
 }
 

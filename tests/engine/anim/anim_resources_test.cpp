@@ -1,0 +1,67 @@
+#include "engine/anim/anim_resources.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/anim/sprite_clip.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/testing.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AnimResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int n = 0;
+    root_ = fs::temp_directory_path() / ("qv_anim_res_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    fs::create_directories(root_ / "Anim");
+    eng::Resources::SetRoot(root_);
+  }
+  void TearDown() override {
+    eng::Resources::Clear();
+    eng::Resources::SetRoot({});
+    fs::remove_all(root_);
+  }
+  void Write(const std::string& rel, const std::string& text) {
+    fs::create_directories((root_ / rel).parent_path());
+    std::ofstream(root_ / rel) << text;
+  }
+  fs::path root_;
+};
+
+TEST_F(AnimResourcesTest, ControllersAndClipsLoadByPathOnceTheEngineStarts) {
+  eng::EngineTestScope engine;
+  Write("Anim/Circle/sc_circle.json", R"({"$type": "AnimatorController", "states": [
+      {"name": "start", "curves": [{"property": "localScale.x", "keys": [[0, 0], [0.4, 1]]}]}]})");
+  auto c = eng::Resources::Load<eng::AnimatorController>("Anim/Circle/sc_circle");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->name, "Anim/Circle/sc_circle");
+  EXPECT_FLOAT_EQ(c->layers[0].states[0].length, 0.4f);
+  EXPECT_EQ(eng::Resources::Load<eng::AnimatorController>("Anim/Circle/sc_circle"), c);  // cached
+}
+
+TEST_F(AnimResourcesTest, BrokenAssetsGiveNullAndOneLineNamingThePath) {
+  eng::EngineTestScope engine;
+  Write("Anim/bad.json", R"({"$type": "AnimatorController", "states": [{"name": "a", "speed": "fast"}]})");
+  Write("Anim/bad_clip.json", R"({"$type": "SpriteAnimationClip", "sheet": "Sprites/none", "frames": ["a"]})");
+  Write("Anim/uses_bad_clip.json",
+        R"({"$type": "AnimatorController", "states": [{"name": "a", "clip": "Anim/bad_clip", "length": 1}]})");
+  eng::LogCapture log;
+  EXPECT_EQ(eng::Resources::Load<eng::AnimatorController>("Anim/bad"), nullptr);
+  EXPECT_TRUE(log.Contains("Anim/bad: states[0].speed: expected number"));
+  EXPECT_EQ(eng::Resources::Load<eng::SpriteAnimationClip>("Anim/bad_clip"), nullptr);
+  EXPECT_TRUE(log.Contains("Anim/bad_clip: frames[0]: no sprite \"a\" in Sprites/none"));
+  // A state whose clip does not load still plays, without a sprite.
+  auto c = eng::Resources::Load<eng::AnimatorController>("Anim/uses_bad_clip");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->layers[0].states[0].clip, nullptr);
+  EXPECT_TRUE(log.Contains("\"Anim/bad_clip\" did not load"));
+}
+
+}  // namespace
