@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/sdl_platform.h"
+#include "engine/render/renderer.h"
 #include "engine/routine.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
@@ -100,6 +101,7 @@ bool Engine::Init(const AppConfig& config) {
   TweenManager::InstallEngineHooks();
   AudioSystem::InstallEngineHooks();
   AnimationSystem::InstallEngineHooks();
+  Renderer::InstallEngineHooks();
   return true;
 }
 

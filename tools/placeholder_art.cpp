@@ -215,6 +215,7 @@ int main(int argc, char** argv) {
   }
 
   nlohmann::ordered_json doc;
+  doc["$type"] = "SpriteSheet";
   doc["texture"] = "placeholder_generic.png";
   doc["pixelsPerUnit"] = 1;
   doc["filter"] = "bilinear";
@@ -231,7 +232,7 @@ int main(int argc, char** argv) {
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
     // One sprite per line keeps diffs of the sheet readable.
     f << "{\n";
-    for (const char* key : {"texture", "pixelsPerUnit", "filter"}) f << "  \"" << key << "\": " << doc[key].dump() << ",\n";
+    for (const char* key : {"$type", "texture", "pixelsPerUnit", "filter"}) f << "  \"" << key << "\": " << doc[key].dump() << ",\n";
     f << "  \"sprites\": [\n";
     for (std::size_t i = 0; i < doc["sprites"].size(); ++i) {
       f << "    " << doc["sprites"][i].dump() << (i + 1 < doc["sprites"].size() ? ",\n" : "\n");

@@ -1,7 +1,11 @@
 #include "engine/render/renderer.h"
 
+#include "engine/app.h"
 #include "engine/log.h"
+#include "engine/render/gl_backend.h"
 #include "engine/render/null_backend.h"
+#include "engine/render/sprite.h"
+#include "engine/resources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +20,69 @@ Renderer& Renderer::Instance() {
 Renderer::Renderer() : backend_(std::make_unique<NullBackend>()) {}
 
 void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
+  backendChosen_ = backend != nullptr;
+  autoGl_ = false;
   backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
+}
+
+void Renderer::InstallEngineHooks() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  // PNG decoding touches no device; the upload waits for the first draw.
+  Resources::RegisterLoader<Texture>(
+      "Texture", {".png"},
+      [](const ResourceSource& src, std::string& error) {
+        auto t = Texture::LoadPngFromMemory(src.bytes, src.Name());
+        if (!t) error = "not a readable PNG";
+        return t;
+      },
+      ResourceLoaderOptions{.anyThread = true});
+  Resources::RegisterLoader<Sprite>(
+      "Sprite", {".png"},
+      [](const ResourceSource& src, std::string& error) {
+        auto s = Sprite::FromTexture(Texture::LoadPngFromMemory(src.bytes, src.Name()));
+        if (!s) error = "not a readable PNG";
+        return s;
+      },
+      ResourceLoaderOptions{.anyThread = true});
+  Resources::RegisterLoader<SpriteSheet>(
+      "SpriteSheet", {".json"},
+      [](const ResourceSource& src, std::string& error) {
+        const std::string text(src.bytes.begin(), src.bytes.end());
+        auto sheet = SpriteSheet::LoadFromText(text, src.file.parent_path().string(), src.Name());
+        if (!sheet) error = "not a usable sprite sheet";
+        return sheet;
+      },
+      ResourceLoaderOptions{.anyThread = true});
+  FrameHooks::Add(FramePhase::Render, [] { Instance().OnEngineRender(); });
+  FrameHooks::Add(FramePhase::Shutdown, [] { Instance().OnEngineShutdown(); });
+}
+
+void Renderer::OnEngineRender() {
+  Platform* p = Engine::GetPlatform();
+  if (!p) return;
+  if (!backendChosen_ && p->HasGlContext() && GlBackend::ContextAvailable()) {
+    backend_ = std::make_unique<GlBackend>();
+    backendChosen_ = true;
+    autoGl_ = true;
+  }
+  SetScreenSize(p->DrawableWidth(), p->DrawableHeight());
+  RenderFrame();
+  if (!screenshotPath_.empty()) {
+    const std::string path = std::move(screenshotPath_);
+    screenshotPath_.clear();
+    if (SaveScreenshot(path)) Log::Info("Renderer: screenshot written to {0}", path);
+  }
+}
+
+void Renderer::OnEngineShutdown() {
+  if (autoGl_) {
+    backend_ = std::make_unique<NullBackend>();
+    backendChosen_ = false;
+    autoGl_ = false;
+  }
+  screenshotPath_.clear();
 }
 
 void Renderer::SetScreenSize(int width, int height) { screen_ = {float(std::max(width, 1)), float(std::max(height, 1))}; }

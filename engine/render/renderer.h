@@ -46,7 +46,15 @@ class Renderer {
  public:
   static Renderer& Instance();
 
-  // Null puts a NullBackend in place.
+  // Plugs the renderer into the engine's frame loop (Engine::Init calls it;
+  // once per process): each Render phase draws the registered cameras with
+  // RenderFrame, on OpenGL when the platform has a context and nobody set a
+  // backend, else on the null backend; the Shutdown phase drops that GL
+  // backend while its context still exists. Also registers the texture,
+  // sprite and sprite sheet resource loaders.
+  static void InstallEngineHooks();
+
+  // Null puts a NullBackend in place and lets the engine hook choose again.
   void SetBackend(std::unique_ptr<RenderBackend> backend);
   RenderBackend& Backend() { return *backend_; }
 
@@ -75,14 +83,22 @@ class Renderer {
   // backend has no pixels or the file cannot be written.
   bool SaveScreenshot(const std::string& path);
 
+  // Writes a PNG of the screen right after the next engine-driven frame.
+  void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
+
   // Draw calls issued by the last frame.
   std::size_t LastFrameDrawCalls() const { return lastDrawCalls_; }
 
  private:
   Renderer();
   void Compact();
+  void OnEngineRender();
+  void OnEngineShutdown();
 
   std::unique_ptr<RenderBackend> backend_;
+  bool backendChosen_ = false;  // set by hand, or the engine hook's GL pick
+  bool autoGl_ = false;
+  std::string screenshotPath_;
   Vec2 screen_{540, 960};
   bool inFrame_ = false;
   std::vector<Renderable*> renderables_;

@@ -42,27 +42,34 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Load(const std::string& jsonPath) {
   }
   std::stringstream text;
   text << in.rdbuf();
+  const std::filesystem::path p(jsonPath);
+  return LoadFromText(text.str(), p.parent_path().string(), p.stem().string());
+}
+
+std::shared_ptr<SpriteSheet> SpriteSheet::LoadFromText(const std::string& jsonText, const std::string& folder,
+                                                       const std::string& sheetName) {
   std::string textureFile;
   try {
-    auto doc = nlohmann::json::parse(text.str());
+    auto doc = nlohmann::json::parse(jsonText);
     if (!doc.is_object() || !doc.contains("texture") || !doc["texture"].is_string()) {
-      Log::Error("SpriteSheet: Load(): {0} names no texture", jsonPath);
+      Log::Error("SpriteSheet: Load(): {0} names no texture", sheetName);
       return nullptr;
     }
     textureFile = doc["texture"].get<std::string>();
   } catch (const nlohmann::json::exception& e) {
-    Log::Error("SpriteSheet: Load(): {0} is not valid JSON: {1}", jsonPath, e.what());
+    Log::Error("SpriteSheet: Load(): {0} is not valid JSON: {1}", sheetName, e.what());
     return nullptr;
   }
   // The texture must sit beside the sheet: no absolute paths, no climbing out.
   std::filesystem::path rel(textureFile);
-  if (rel.is_absolute() || std::any_of(rel.begin(), rel.end(), [](const auto& part) { return part == ".."; })) {
-    Log::Error("SpriteSheet: Load(): {0}: texture path {1} leaves the sheet's folder", jsonPath, textureFile);
+  if (rel.empty() || rel.is_absolute() || rel.has_root_name() ||
+      std::any_of(rel.begin(), rel.end(), [](const auto& part) { return part == ".."; })) {
+    Log::Error("SpriteSheet: Load(): {0}: texture path {1} leaves the sheet's folder", sheetName, textureFile);
     return nullptr;
   }
-  auto texture = Texture::LoadPng((std::filesystem::path(jsonPath).parent_path() / rel).string());
+  auto texture = Texture::LoadPng((std::filesystem::path(folder) / rel).string());
   if (!texture) return nullptr;
-  return Parse(text.str(), std::move(texture), std::filesystem::path(jsonPath).stem().string());
+  return Parse(jsonText, std::move(texture), sheetName);
 }
 
 std::shared_ptr<SpriteSheet> SpriteSheet::Parse(const std::string& jsonText, std::shared_ptr<Texture> texture,

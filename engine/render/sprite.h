@@ -3,6 +3,7 @@
 //
 // Sprite sheet file format (JSON, UTF-8), next to its PNG:
 //   {
+//     "$type": "SpriteSheet",          // lets the resource loader find it by path
 //     "texture": "generic.png",        // PNG path relative to the JSON file
 //     "pixelsPerUnit": 1,              // optional, default 1 (one pixel = one play-field unit)
 //     "filter": "bilinear",            // optional: "bilinear" (default) or "point"
@@ -65,6 +66,9 @@ class SpriteSheet {
  public:
   // Null and an error line when the JSON or its PNG cannot be read.
   static std::shared_ptr<SpriteSheet> Load(const std::string& jsonPath);
+  // A sheet's JSON text whose texture path is relative to folder.
+  static std::shared_ptr<SpriteSheet> LoadFromText(const std::string& jsonText, const std::string& folder,
+                                                   const std::string& sheetName);
   // The same from text already in memory; the texture is given by the caller.
   static std::shared_ptr<SpriteSheet> Parse(const std::string& jsonText, std::shared_ptr<Texture> texture,
                                             const std::string& sheetName);
