@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "barrage/barrage_compiler.h"
+#include "engine/resources.h"
+
 namespace qv {
 
 void BarrageLayerData::Describe(eng::FieldList<BarrageLayerData>& f) {
@@ -260,6 +263,24 @@ int BarrageDataUtil::GetFirstStartFrame(const BarrageProfile* profile) {
     if (!isChild) best = std::min(best, e.start);
   }
   return best == INT_MAX ? 0 : best;
+}
+
+void BarrageProfile::RegisterResourceType() {
+  eng::Resources::RegisterLoader<BarrageProfile>(
+      "BarrageProfile", {".json"},
+      [](const eng::ResourceSource& src, std::string& error) -> std::shared_ptr<BarrageProfile> {
+        auto profile = std::make_shared<BarrageProfile>();
+        try {
+          eng::ReadFields(*src.json, *profile);
+          BarrageCompiler::CompileProfile(*profile);
+        } catch (const std::exception& e) {
+          error = e.what();
+          return nullptr;
+        }
+        profile->assetName = src.Name();
+        return profile;
+      },
+      eng::ResourceLoaderOptions{true});
 }
 
 }  // namespace qv

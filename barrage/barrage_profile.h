@@ -237,6 +237,11 @@ struct BarrageProfile {
   static void Describe(eng::FieldList<BarrageProfile>& f);
 
   std::string assetName;  // not part of the data
+
+  // Makes "Barrages/..." JSON files load as profiles. A profile is checked
+  // as it loads: one that would not compile fails to load, with the field
+  // path in the log line.
+  static void RegisterResourceType();
 };
 
 // Predicates over the event enumerations and one query on a profile; they

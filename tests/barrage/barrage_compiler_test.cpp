@@ -269,3 +269,40 @@ TEST(BarrageTemplates, RuntimeCopiesNeverReachTheTemplate) {
 }
 
 }  // namespace
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/resources.h"
+#include "engine/testing.h"
+
+namespace {
+
+TEST(BarrageProfileAsset, LoadsCheckedAndNamedOrNotAtAll) {
+  eng::EngineTestScope engine;
+  auto root = std::filesystem::temp_directory_path() / ("qv_barrage_assets_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "Barrages");
+  std::ofstream(root / "Barrages" / "good.json")
+      << R"({"$type":"BarrageProfile","emitters":[{"emitDirCount":"6","bullet":{"moveSpeed":"3+1"}}]})";
+  std::ofstream(root / "Barrages" / "bad.json")
+      << R"({"$type":"BarrageProfile","emitters":[{"bullet":{"eventGroups":[{"eventDatas":[{"result":{"type":3}}]}]}}]})";
+  eng::Resources::SetRoot(root);
+  qv::BarrageProfile::RegisterResourceType();
+
+  auto good = eng::Resources::Load<qv::BarrageProfile>("Barrages/good");
+  ASSERT_TRUE(good);
+  EXPECT_EQ(good->assetName, "good");
+  qv::BarrageCompiler compiler;
+  EXPECT_EQ(compiler.Compile(good)->emitters[0]->emitDirCount.GetValue(), 6);
+
+  eng::LogCapture cap;
+  EXPECT_EQ(eng::Resources::Load<qv::BarrageProfile>("Barrages/bad"), nullptr);
+  EXPECT_TRUE(cap.Contains("Barrages/bad"));
+  EXPECT_TRUE(cap.Contains("emitters[0].bullet.eventGroups[0].eventDatas[0].result.targetValue"));
+
+  eng::Resources::Clear();
+  eng::Resources::SetRoot({});
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
