@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "flow/stg_math.h"
 
 namespace qv {
@@ -87,6 +88,9 @@ void BaseObject::DestroySelf() {
 void BaseObject::OnDestroy() {
   destroyed_ = true;
   OnDestroyed();
+  if (objIndex != -1)
+    eng::Log::Error("BaseObject: '{0}' is destroyed while still registered at {1}; its class must unregister in OnDestroyed",
+                    GetGameObject() ? GetGameObject()->GetName() : std::string("?"), objIndex);
   // Nothing may keep a pointer to an object that is gone.
   if (childOf_) childOf_->UnlinkChild(this);
   ReleaseChildren();
