@@ -1,6 +1,9 @@
 #include "flow/stage_director.h"
 
 #include "flow/game_context.h"
+#include "flow/replay_manager.h"
+#include "presentation/panel_play.h"
+#include "presentation/sound_mgr.h"
 
 namespace qv {
 
@@ -8,6 +11,22 @@ void StageDirector::Awake() { GameContext::stageDirector = this; }
 
 void StageDirector::OnDestroy() {
   if (GameContext::stageDirector.Get() == this) GameContext::stageDirector.Reset();
+}
+
+void StageDirector::Tick() {
+  if (!running_) return;
+  ReplayManager& replay = ReplayManager::GetInstance();
+  if (counting_) {
+    ++frame_;
+    replay.OnStageFrame(frame_);
+  } else {
+    replay.OnIdleFrame();
+  }
+  objController.UpdateFrame();
+  logicObjController.Step();
+  shakeController.Tick();
+  if (Panel_Play* panel = Panel_Play::Instance()) panel->TickDialog();
+  if (SoundMgr* sound = SoundMgr::Instance()) sound->OnStageFrame(frame_);
 }
 
 }  // namespace qv

@@ -1,11 +1,19 @@
 #pragma once
 // The play scene's stage clock. It publishes itself in GameContext while it
-// lives and owns the stage's controllers; the step driver, the frame count and
-// the shake join it with the fixed-step driver.
+// lives and owns the stage's controllers. The fixed-step driver ticks it once
+// per step: the frame count and the replay first, then the play-field
+// objects, the logic tasks, the shake, the dialog and last the sound, so
+// every object sees the frame of the current step and sounds queued during
+// the step play at its end.
+
+#include <cstdint>
 
 #include "barrage/obj_controller.h"
 #include "engine/behaviour.h"
+#include "engine/object.h"
+#include "engine/transform.h"
 #include "flow/logic_task.h"
+#include "presentation/shake_controller.h"
 
 namespace qv {
 
@@ -13,10 +21,39 @@ class StageDirector : public eng::Behaviour {
  public:
   ObjController objController;
   LogicObjController logicObjController;
+  ShakeController shakeController;
+  // Parents under which the factories place what they spawn; set in the scene.
+  eng::Ref<eng::Transform> bulletHolder;
+  eng::Ref<eng::Transform> emitterHolder;
+  eng::Ref<eng::Transform> effectHolder;
+  eng::Ref<eng::Transform> enemyHolder;
+  eng::Ref<eng::Transform> itemHolder;
+
+  // One stage step. Does nothing once stopped.
+  virtual void Tick();
+
+  std::int32_t GetFrame() const { return frame_; }
+  // Counting on from frame: the first counted step is frame + 1.
+  void StartFrameCount(std::int32_t frame) {
+    counting_ = true;
+    frame_ = frame;
+  }
+  // The frame keeps its value.
+  void StopFrameCount() { counting_ = false; }
+  // For good: a new play scene brings a new director.
+  void Stop() { running_ = false; }
+  void ResetFrame() { frame_ = 0; }
+  bool IsRunning() const { return running_; }
+  bool IsCounting() const { return counting_; }
 
  protected:
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  bool running_ = true;
+  bool counting_ = false;
+  std::int32_t frame_ = 0;
 };
 
 }  // namespace qv

@@ -1,6 +1,8 @@
 #include "presentation/hud.h"
 
 #include "flow/player_status.h"
+#include "flow/time_controller.h"
+#include "presentation/sound_mgr.h"
 
 namespace qv {
 
@@ -51,6 +53,13 @@ void StarPointBarCtrl::SetStarType(StarShardColor color, bool animate) { color_ 
 
 void StarPointBarCtrl::RefreshFill() {
   fill_ = static_cast<float>(PlayerStatus::starPoint) / static_cast<float>(PlayerStatus::MaxStarPoint);
+}
+
+void Panel_PlayUI::OpenPauseMenuWithoutResume() {
+  if (TimeController* time = TimeController::GetInstance()) time->Pause();
+  pauseMenuOpen_ = true;
+  resumeAllowed_ = false;
+  SoundEffects::QueueSE("se_pause");
 }
 
 }  // namespace qv

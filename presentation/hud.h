@@ -62,6 +62,16 @@ class Panel_PlayUI : public BasePanel {
  public:
   eng::Ref<ScorePanelCtrl> scorePanel;
   eng::Ref<StarPointBarCtrl> starPointBar;
+
+  // The end of a replay: pauses and opens the pause menu without the title
+  // and without resume. The menu itself joins this with the pause menus.
+  void OpenPauseMenuWithoutResume();
+  bool IsPauseMenuOpen() const { return pauseMenuOpen_; }
+  bool IsResumeAllowed() const { return resumeAllowed_; }
+
+ private:
+  bool pauseMenuOpen_ = false;
+  bool resumeAllowed_ = false;
 };
 
 }  // namespace qv

@@ -16,6 +16,12 @@ void SoundMgr::QueueSE(std::string_view name) {
   queued_.emplace_back(name);
 }
 
+void SoundMgr::OnStageFrame(std::int32_t stageFrame) {
+  lastStageFrame_ = stageFrame;
+  lastPlayed_.swap(queued_);
+  queued_.clear();
+}
+
 void SoundEffects::QueueSE(std::string_view name) {
   if (name.empty()) return;
   if (SoundMgr* mgr = SoundMgr::Instance()) mgr->QueueSE(name);

@@ -4,6 +4,7 @@
 // queued. Playing the queue at the end of the step joins the manager with the
 // sound table.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,19 @@ class SoundMgr : public eng::Behaviour {
   void ClearQueuedSE() { queued_.clear(); }
   const std::vector<std::string>& QueuedSE() const { return queued_; }
 
+  // Last in every stage step: music re-alignment to the stage clock, then the
+  // sound effects queued during the step, each once. The music channels and
+  // the players join this with the music and the sound table.
+  void OnStageFrame(std::int32_t stageFrame);
+  std::int32_t LastStageFrame() const { return lastStageFrame_; }
+  // What the last stage step handed to the players, in queue order.
+  const std::vector<std::string>& LastPlayedSE() const { return lastPlayed_; }
+
+  // Pauses the playing music channels, remembering them; resume plays those.
+  void PauseAllBGM() { bgmPaused_ = true; }
+  void ResumeAllBGM() { bgmPaused_ = false; }
+  bool IsBGMPaused() const { return bgmPaused_; }
+
  protected:
   void Awake() override;
   void OnDestroy() override;
@@ -30,6 +44,9 @@ class SoundMgr : public eng::Behaviour {
  private:
   static inline eng::Ref<SoundMgr> instance_;
   std::vector<std::string> queued_;
+  std::vector<std::string> lastPlayed_;
+  std::int32_t lastStageFrame_ = 0;
+  bool bgmPaused_ = false;
 };
 
 class SoundEffects {

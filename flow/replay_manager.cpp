@@ -1,0 +1,272 @@
+#include "flow/replay_manager.h"
+
+#include <algorithm>
+
+#include "actors/my_plane_object.h"
+#include "engine/app.h"
+#include "engine/log.h"
+#include "flow/game_context.h"
+#include "flow/game_controller.h"
+#include "flow/game_input.h"
+#include "flow/logic_task.h"
+#include "flow/player_status.h"
+#include "flow/stage_director.h"
+#include "flow/stg_random.h"
+#include "flow/stg_util.h"
+#include "presentation/hud.h"
+#include "presentation/ui_mgr.h"
+
+namespace qv {
+
+namespace {
+
+bool HasMoveVectors(MoveControlType moveControl) {
+  return moveControl == MoveControlType::Joystick || moveControl == MoveControlType::Touchpad;
+}
+
+std::int32_t CurrentStageId() {
+  GameController* controller = GameController::GetInstance();
+  return controller ? controller->GetStageId() : 0;
+}
+
+}  // namespace
+
+// ---- ReplayRecorder ----
+
+ReplayRecorder::ReplayRecorder() {
+  keyBits.reserve(kInitialCapacity);
+  moveVectors.reserve(kInitialCapacity);
+}
+
+std::int32_t ReplayRecorder::GetKeyBits() {
+  std::int32_t bits = 0;
+  auto add = [&bits](const KeyStateInfo& key, ReplayKey bit) {
+    if (key.hasKey) bits |= static_cast<std::int32_t>(bit);
+  };
+  add(GameInput::keyLeft, ReplayKey::KeyLeft);
+  add(GameInput::keyRight, ReplayKey::KeyRight);
+  add(GameInput::keyUp, ReplayKey::KeyUp);
+  add(GameInput::keyDown, ReplayKey::KeyDown);
+  add(GameInput::keyZ, ReplayKey::KeyZ);
+  add(GameInput::keyX, ReplayKey::KeyX);
+  add(GameInput::keyC, ReplayKey::KeyC);
+  add(GameInput::keyShift, ReplayKey::KeyShift);
+  add(GameInput::keyCtrl, ReplayKey::KeyCtrl);
+  add(GameInput::keyEsc, ReplayKey::KeyESC);
+  if (HasMoveVectors(GameContext::moveControl)) add(GameInput::virtualKeyShoot, ReplayKey::VirtualKeyShoot);
+  return bits;
+}
+
+void ReplayRecorder::RecordFrame() {
+  keyBits.push_back(GetKeyBits());
+  switch (GameContext::moveControl) {
+    case MoveControlType::Touchpad: moveVectors.push_back(GameInput::touchMoveVector); break;
+    case MoveControlType::Joystick: moveVectors.push_back(GameInput::stickVector); break;
+    default: break;
+  }
+}
+
+void ReplayRecorder::Clear() {
+  keyBits.clear();
+  moveVectors.clear();
+  hitFrames.clear();
+}
+
+// ---- ReplayPlayer ----
+
+void ReplayPlayer::FeedFrame(std::int32_t frame) {
+  const bool vectors = HasMoveVectors(GameContext::moveControl);
+  if (!record_) {
+    ReplayInput::SetKeyBits(0);
+    if (vectors) ReplayInput::SetVector(0.0f, 0.0f);
+    return;
+  }
+  const std::int64_t index = static_cast<std::int64_t>(frame) - 1;
+  const auto& inputs = record_->inputs;
+  bool reachedEnd = false;
+  if (index < 0 || index >= static_cast<std::int64_t>(inputs.size())) {
+    ReplayInput::SetKeyBits(0);
+  } else {
+    lastFedFrame_ = frame;
+    ReplayInput::SetKeyBits(inputs[static_cast<std::size_t>(index)]);
+    reachedEnd = static_cast<std::size_t>(frame) == inputs.size();
+  }
+  if (vectors) {
+    const auto& list = record_->joystickInputs;
+    if (list && index >= 0 && index < static_cast<std::int64_t>(list->size())) {
+      const SVector2& v = (*list)[static_cast<std::size_t>(index)];
+      ReplayInput::SetVector(v.x, v.y);
+    } else {
+      ReplayInput::SetVector(0.0f, 0.0f);
+    }
+  }
+  if (reachedEnd) ScheduleEndPrompt();
+}
+
+void ReplayPlayer::ClearInput() {
+  ReplayInput::SetKeyBits(0);
+  if (HasMoveVectors(GameContext::moveControl)) ReplayInput::SetVector(0.0f, 0.0f);
+}
+
+void ReplayPlayer::ScheduleEndPrompt() {
+  if (!isLastStage_ || !endPromptEnabled_) return;
+  auto task = LogicTask::Create<DelayedActionTask>(1, &ReplayPlayer::ShowEndMenu);
+  task->Start();
+}
+
+void ReplayPlayer::ShowEndMenu() {
+  UIMgr* ui = UIMgr::PeekInstance();
+  Panel_PlayUI* hud = ui ? ui->GetPanel<Panel_PlayUI>() : nullptr;
+  if (!hud) {
+    eng::Log::Warn("ReplayPlayer: ShowEndMenu(): no HUD panel; the replay ends without its menu");
+    return;
+  }
+  hud->OpenPauseMenuWithoutResume();
+}
+
+void ReplayPlayer::SetStage(const StageReplayData* record, bool isLastStage) {
+  record_ = record;
+  isLastStage_ = isLastStage;
+  endPromptEnabled_ = true;
+}
+
+void ReplayPlayer::ClearStage() {
+  record_ = nullptr;
+  lastFedFrame_ = 0;
+}
+
+// ---- ReplayManager ----
+
+void ReplayManager::StartRecording() {
+  stageRecords_.clear();
+  recorder_.Clear();
+  startSnapshot_.reset();
+  player_.ClearStage();
+  mode_ = ReplayMode::Record;
+  GameContext::isReplay = false;
+  GameInput::ReleaseForRunStart();
+}
+
+void ReplayManager::StartPlayback(const std::vector<StageReplayData>& stages) {
+  if (stages.empty()) {
+    eng::Log::Warn("ReplayManager: StartPlayback(): the replay holds no stage; nothing to play");
+    return;
+  }
+  player_.ClearStage();
+  stageRecords_ = stages;
+  mode_ = ReplayMode::Replay;
+  GameContext::isReplay = true;
+  ReplayInput::ClearAll();
+  GameInput::ReleaseForRunStart();
+}
+
+void ReplayManager::Reset() {
+  mode_ = ReplayMode::None;
+  GameContext::isReplay = false;
+  recorder_.Clear();
+  player_.ClearStage();
+  stageRecords_.clear();
+  startSnapshot_.reset();
+}
+
+void ReplayManager::OnStageBegin() {
+  const std::int32_t stageId = CurrentStageId();
+  if (mode_ == ReplayMode::Replay) {
+    auto byId = [](std::int32_t id) {
+      return [id](const StageReplayData& s) { return s.stageID == id; };
+    };
+    auto it = std::find_if(stageRecords_.begin(), stageRecords_.end(), byId(stageId));
+    const bool last = std::none_of(stageRecords_.begin(), stageRecords_.end(), byId(stageId + 1));
+    player_.SetStage(it != stageRecords_.end() ? &*it : nullptr, last);
+  } else if (mode_ == ReplayMode::Record) {
+    ReplayPlayerDataArchive snapshot = PlayerStatus::CreateSnapshot();
+    MyPlaneObject* plane = GameContext::player.Get();
+    snapshot.planePos = plane ? plane->GetTransform()->GetPosition() : StgConstants::DefaultPlayerPosition;
+    startSnapshot_ = snapshot;
+  }
+}
+
+void ReplayManager::OnStageFrame(std::int32_t frame) {
+  if (mode_ == ReplayMode::Replay)
+    player_.FeedFrame(frame);
+  else if (mode_ == ReplayMode::Record)
+    recorder_.RecordFrame();
+}
+
+void ReplayManager::OnIdleFrame() {
+  if (mode_ == ReplayMode::Replay) player_.ClearInput();
+}
+
+void ReplayManager::RecordPlayerHit() {
+  if (mode_ != ReplayMode::Record) return;
+  StageDirector* director = GameContext::stageDirector.Get();
+  if (!director) return;  // no stage, no hit to replay
+  recorder_.RecordHit(director->GetFrame());
+}
+
+void ReplayManager::OnStageEnd() {
+  if (mode_ == ReplayMode::Replay)
+    player_.ClearStage();
+  else if (mode_ == ReplayMode::Record)
+    FinishStageRecord();
+}
+
+void ReplayManager::DisableEndPrompt() {
+  if (mode_ == ReplayMode::Replay) player_.DisableEndPrompt();
+}
+
+void ReplayManager::FinishStageRecord() {
+  if (!recorder_.HasFrames()) return;
+  StageReplayData record;
+  record.stageID = CurrentStageId();
+  record.randomSeed = StgRandom::GetSeed();
+  record.score = PlayerStatus::GetScoreWithContinues();
+  record.inputs = recorder_.keyBits;
+  if (HasMoveVectors(GameContext::moveControl)) {
+    std::vector<SVector2> vectors;
+    vectors.reserve(recorder_.moveVectors.size());
+    for (const eng::Vec2& v : recorder_.moveVectors) vectors.emplace_back(v);
+    record.joystickInputs = std::move(vectors);
+  }
+  record.playerHitFrames = recorder_.hitFrames;
+  if (startSnapshot_) record.startPlayData = *startSnapshot_;
+  stageRecords_.push_back(std::move(record));
+  recorder_.Clear();
+  startSnapshot_.reset();
+}
+
+ReplayInfo ReplayManager::BuildReplayInfo(const std::string& playerName) const {
+  ReplayInfo info;
+  info.repVersion = std::string(StgConstants::ReplayVersion);
+  info.appVersion = eng::Application::Version();
+  info.platformType = GameSystem::platformType;
+  info.playerName = playerName;
+  info.timestamp = StgUtil::GetUnixTimeNow();
+  info.planeType = GameContext::GetCurrentPlaneType();
+  info.inputSourceType = GameContext::moveControl;
+  info.autoPreDeadSpell = GameContext::autoPreDeadSpell;
+  info.gameRank = GameContext::gameRank;
+  info.isPracticeMode = GameContext::isPracticeMode;
+  info.practiceMode = GameContext::practiceMode;
+  info.lastStageID = stageRecords_.empty() ? 0 : stageRecords_.back().stageID;
+  info.allClear = PlayerStatus::AreAllStagesCleared();
+  info.stageDatas = stageRecords_;
+  return info;
+}
+
+bool ReplayManager::SaveReplay(std::int32_t slot, const std::string& playerName) {
+  if (mode_ != ReplayMode::Record) return false;
+  mode_ = ReplayMode::None;
+  FinishStageRecord();
+  if (stageRecords_.empty()) {
+    eng::Log::Error("ReplayManager: SaveReplay(): no stage was recorded; slot {0} is left as it was", slot);
+    return false;
+  }
+  if (!writer_) {
+    eng::Log::Error("ReplayManager: SaveReplay(): no replay store to write slot {0}", slot);
+    return false;
+  }
+  return writer_(slot, BuildReplayInfo(playerName));
+}
+
+}  // namespace qv
