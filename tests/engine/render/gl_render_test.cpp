@@ -212,6 +212,85 @@ TEST(GlRender, LayersOrdersBlendModesMeshesAndRenderTexturesToAPng) {
   r.SetBackend(nullptr);  // frees the GL objects while the context lives
 }
 
+// A background-style shader: with the keyword on it samples the global
+// render texture through the global matrix; off, it draws plain red.
+TEST(GlRender, GlobalTexturesMatricesAndKeywordsReachShaders) {
+  GlContext& gl = GlContext::Get();
+  if (!gl.Ok()) GTEST_SKIP() << "no OpenGL 3.3 context: " << gl.Error();
+  auto& r = eng::Renderer::Instance();
+  r.SetBackend(std::make_unique<eng::GlBackend>());
+  r.SetScreenSize(128, 64);
+  eng::ShaderGlobals::Reset();
+
+  const char* vs = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+uniform mat4 u_ViewProj;
+uniform mat4 _G_World2BgLocal_Matrix;
+out vec2 v_Local;
+void main() {
+  gl_Position = u_ViewProj * vec4(a_Position, 1.0);
+  v_Local = (_G_World2BgLocal_Matrix * vec4(a_Position, 1.0)).xy;
+}
+)";
+  const char* fs = R"(#version 330 core
+in vec2 v_Local;
+uniform sampler2D _G_BgSceneRT;
+uniform float _Angle;
+out vec4 fragColor;
+void main() {
+#ifdef BG_SCENE_RT_ENABLE
+  fragColor = texture(_G_BgSceneRT, v_Local) * vec4(1.0, 1.0, 1.0, 1.0) + vec4(_Angle / 360.0, 0.0, 0.0, 0.0);
+#else
+  fragColor = vec4(1.0, 0.0, 0.0, 1.0);
+#endif
+}
+)";
+  eng::Shader::Register(std::make_shared<eng::Shader>("Test/BgSample", eng::BlendMode::Opaque, vs, fs, false, false,
+                                                      std::vector<std::string>{"BG_SCENE_RT_ENABLE"}));
+  eng::Material mat(eng::Shader::Find("Test/BgSample"), "bg");
+  auto rt = std::make_shared<eng::RenderTexture>("BackgroundRT", 8, 8);
+  r.ClearRenderTexture(*rt, Color(0, 1, 0, 1));
+
+  auto white = Solid("white", 1, 1, Color::White());
+  eng::Sprite quad("quad", white, {0, 0, 1, 1}, {0.5f, 0.5f}, 1.0f / 32.0f);  // 32 x 32 units at the centre
+  eng::CameraView cam;
+  cam.orthographicSize = 32;
+  auto frame = [&] {
+    eng::RenderList list;
+    eng::SpriteDraw d;
+    d.sprite = &quad;
+    d.material = &mat;
+    list.AddSprite(d);
+    r.BeginFrame();
+    r.RenderCamera(cam, list);
+    r.EndFrame();
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(r.Backend().ReadPixels(nullptr, px, w, h));
+    const std::size_t i = (std::size_t(32) * std::size_t(w) + 64) * 4;  // the screen's centre
+    return Color::FromBytes(px[i], px[i + 1], px[i + 2]);
+  };
+  EXPECT_EQ(frame(), Color(1, 0, 0));  // keyword off
+
+  eng::ShaderGlobals::EnableKeyword("BG_SCENE_RT_ENABLE");
+  eng::ShaderGlobals::SetGlobalTexture("_G_BgSceneRT", rt);
+  // World to the background quad's local space: 32 units across map to 0..1.
+  eng::ShaderGlobals::SetGlobalMatrix("_G_World2BgLocal_Matrix",
+                                      glm::translate(glm::scale(eng::Mat4(1.0f), eng::Vec3(1.0f / 32.0f)),
+                                                     eng::Vec3(16, 16, 0)));
+  EXPECT_EQ(frame(), Color(0, 1, 0));  // the render texture's green
+  mat.SetFloat("_Angle", 180.0f);
+  const Color tinted = frame();
+  EXPECT_NEAR(tinted.r, 0.5f, 0.01f);  // material float reaches the shader
+  EXPECT_NEAR(tinted.g, 1.0f, 0.01f);
+
+  eng::ShaderGlobals::DisableKeyword("BG_SCENE_RT_ENABLE");
+  eng::ShaderGlobals::SetGlobalTexture("_G_BgSceneRT", nullptr);
+  EXPECT_EQ(frame(), Color(1, 0, 0));
+  eng::ShaderGlobals::Reset();
+  r.SetBackend(nullptr);
+}
+
 // The whole way a game frame takes: the SDL platform's window and context,
 // the engine's Render hook picking the GL backend, components feeding it,
 // and a screenshot taken before the frame is presented.
