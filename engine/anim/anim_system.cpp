@@ -1,7 +1,13 @@
 #include "engine/anim/anim_system.h"
 
 #include "engine/anim/anim_resources.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/particle_renderer.h"
+#include "engine/anim/particle_system.h"
+#include "engine/anim/sprite_animation.h"
 #include "engine/app.h"
+#include "engine/template.h"
+#include "engine/time.h"
 
 namespace eng {
 
@@ -10,6 +16,17 @@ void AnimationSystem::InstallEngineHooks() {
   if (installed) return;
   installed = true;
   RegisterAnimationResources();
+  ComponentTypes::Register<Animator>("Animator");
+  ComponentTypes::Register<SpriteAnimation>("SpriteAnimation");
+  ComponentTypes::Register<ParticleSystem>("ParticleSystem");
+  ComponentTypes::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
+  FrameHooks::Add(FramePhase::PreLateUpdate, [] {
+    const float scaled = Time::DeltaTime();
+    const float unscaled = Time::UnscaledDeltaTime();
+    SpriteAnimation::UpdateAll(scaled, unscaled);
+    Animator::UpdateAll(scaled, unscaled);
+    ParticleSystem::SimulateAll(scaled, unscaled);
+  });
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/anim/animator_controller.h"
 
+#include "engine/anim/curve_keys.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
@@ -64,54 +65,6 @@ struct ControllerData {
 
 bool Finite(float v) { return std::isfinite(v); }
 
-// Keys with slopes left out get the straight line to their neighbours, so an
-// unadorned key list plays as line segments.
-bool BuildCurve(const CurveData& data, AnimationCurve& out, std::string& problem) {
-  std::vector<Keyframe> keys;
-  std::vector<bool> slopesGiven;
-  for (std::size_t i = 0; i < data.keys.size(); ++i) {
-    const auto& k = data.keys[i];
-    if (k.size() != 2 && k.size() != 4) {
-      problem = "keys[" + std::to_string(i) + "]: expected [time, value] or [time, value, in, out]";
-      return false;
-    }
-    for (float v : k)
-      if (!Finite(v)) {
-        problem = "keys[" + std::to_string(i) + "]: not a finite number";
-        return false;
-      }
-    if (!keys.empty() && !(k[0] > keys.back().time)) {
-      problem = "keys[" + std::to_string(i) + "]: times must increase";
-      return false;
-    }
-    Keyframe key(k[0], k[1]);
-    if (k.size() == 4) {
-      key.inTangent = k[2];
-      key.outTangent = k[3];
-    }
-    keys.push_back(key);
-    slopesGiven.push_back(k.size() == 4);
-  }
-  if (keys.empty()) {
-    problem = "keys: a curve needs at least one key";
-    return false;
-  }
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (data.step) {
-      keys[i].inTangent = keys[i].outTangent = AnimationCurve::kStepTangent;
-      continue;
-    }
-    if (slopesGiven[i]) continue;
-    auto slope = [&](std::size_t a, std::size_t b) {
-      return (keys[b].value - keys[a].value) / (keys[b].time - keys[a].time);
-    };
-    keys[i].inTangent = i > 0 ? slope(i - 1, i) : (keys.size() > 1 ? slope(0, 1) : 0.0f);
-    keys[i].outTangent = i + 1 < keys.size() ? slope(i, i + 1) : keys[i].inTangent;
-  }
-  out = AnimationCurve(std::move(keys));
-  return true;
-}
-
 bool BuildLayer(const std::string& source, const std::string& where, const std::string& layerName,
                 const std::string& defaultState, const std::vector<StateData>& states,
                 const AnimatorController::ClipResolver& loadClip,
@@ -162,7 +115,7 @@ bool BuildLayer(const std::string& source, const std::string& where, const std::
       curve.property = d.curves[c].property;
       std::string problem;
       if (curve.property.empty()) problem = "property: a curve needs a property";
-      if (problem.empty()) BuildCurve(d.curves[c], curve.curve, problem);
+      if (problem.empty()) BuildCurveFromKeys(d.curves[c].keys, d.curves[c].step, curve.curve, problem);
       if (!problem.empty()) {
         error = at + ".curves[" + std::to_string(c) + "]." + problem;
         return false;

@@ -1,0 +1,34 @@
+#pragma once
+// Draws the particles of the ParticleSystem on the same object as sprite
+// quads, each stretched to the particle's size in world units, turned by its
+// rotation and tinted by its colour. Local-space particles move with the
+// object's transform (its scale included); world-space ones stand where
+// they were born.
+
+#include "engine/render/renderer_component.h"
+#include "engine/render/sprite.h"
+
+#include <memory>
+
+namespace eng {
+
+class ParticleSystem;
+
+class ParticleSystemRenderer : public RendererComponent {
+ public:
+  ParticleSystemRenderer() = default;
+
+  void SetSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
+  const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
+
+  Bounds GetBounds() const override;
+  bool IsRenderVisible() const override;
+  void Submit(RenderList& list) const override;
+
+ private:
+  const ParticleSystem* System() const;
+
+  std::shared_ptr<Sprite> sprite_;
+};
+
+}  // namespace eng
