@@ -147,7 +147,19 @@ void Renderer::RenderFrame() {
     }
     RenderCamera(*view, frameList_);
   }
+  // Copy: a pass may remove itself.
+  const auto passes = postPasses_;
+  for (const auto& p : passes) p.second(*this);
   EndFrame();
+}
+
+int Renderer::AddPostCameraPass(std::function<void(Renderer&)> pass) {
+  postPasses_.emplace_back(++nextPostPass_, std::move(pass));
+  return nextPostPass_;
+}
+
+void Renderer::RemovePostCameraPass(int id) {
+  std::erase_if(postPasses_, [id](const auto& p) { return p.first == id; });
 }
 
 void Renderer::AddRenderable(Renderable* r) {

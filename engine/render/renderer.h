@@ -9,6 +9,7 @@
 #include "engine/render/render_list.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,11 @@ class Renderer {
   // renderable on its culling mask.
   void RenderFrame();
 
+  // Runs after every camera of RenderFrame, before the frame ends: the UI
+  // draws its screen-space canvases here, over the world. Returns an id.
+  int AddPostCameraPass(std::function<void(Renderer&)> pass);
+  void RemovePostCameraPass(int id);
+
   void AddRenderable(Renderable* r);
   void RemoveRenderable(Renderable* r);
   void AddCamera(CameraSource* c);
@@ -104,6 +110,8 @@ class Renderer {
   std::vector<Renderable*> renderables_;
   std::size_t liveRenderables_ = 0;
   std::vector<CameraSource*> cameras_;
+  std::vector<std::pair<int, std::function<void(Renderer&)>>> postPasses_;
+  int nextPostPass_ = 0;
   RenderList frameList_;
   std::size_t drawCalls_ = 0, lastDrawCalls_ = 0;
 };

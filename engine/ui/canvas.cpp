@@ -1,0 +1,437 @@
+#include "engine/ui/canvas.h"
+
+#include "engine/app.h"
+#include "engine/game_object.h"
+#include "engine/render/camera_view.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sorting_layers.h"
+#include "engine/time.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace eng {
+namespace {
+
+std::vector<Canvas*>& EnabledList() {
+  static std::vector<Canvas*> list;
+  return list;
+}
+
+const CameraView* ViewOf(Component* c) {
+  auto* src = dynamic_cast<CameraSource*>(c);
+  return src ? src->GetView() : nullptr;
+}
+
+}  // namespace
+
+// ---- Canvas ----
+
+Canvas::Canvas() = default;
+Canvas::~Canvas() { std::erase(EnabledList(), this); }
+
+void Canvas::Awake() { UIPass::EnsureInstalled(); }
+
+void Canvas::OnEnable() {
+  if (std::find(EnabledList().begin(), EnabledList().end(), this) == EnabledList().end()) EnabledList().push_back(this);
+  if (IsRootCanvas()) {
+    if (auto* s = GetComponent<CanvasScaler>(); s && s->IsEnabled()) s->Apply();
+    UpdateRootPlacement();
+  }
+}
+
+void Canvas::OnDisable() { std::erase(EnabledList(), this); }
+
+const std::vector<Canvas*>& Canvas::Enabled() { return EnabledList(); }
+
+void Canvas::SetRenderMode(RenderMode mode) {
+  renderMode_ = mode;
+  if (IsActiveAndEnabled() && IsRootCanvas()) UpdateRootPlacement();
+}
+
+RectTransform* Canvas::GetRectTransform() const { return dynamic_cast<RectTransform*>(GetTransform()); }
+
+bool Canvas::IsRootCanvas() const {
+  for (Transform* t = GetTransform()->GetParent(); t; t = t->GetParent())
+    if (auto* c = t->GetGameObject()->GetComponent<Canvas>(); c && c->IsEnabled()) return false;
+  return true;
+}
+
+Canvas* Canvas::RootCanvas() {
+  Canvas* root = this;
+  for (Transform* t = GetTransform()->GetParent(); t; t = t->GetParent())
+    if (auto* c = t->GetGameObject()->GetComponent<Canvas>(); c && c->IsEnabled()) root = c;
+  return root;
+}
+
+Canvas* Canvas::SortingCanvas() {
+  for (Transform* t = GetTransform(); t; t = t->GetParent()) {
+    auto* c = t->GetGameObject()->GetComponent<Canvas>();
+    if (!c || !c->IsEnabled()) continue;
+    if (c->overrideSorting || c->IsRootCanvas()) return c;
+  }
+  return this;
+}
+
+float Canvas::ScaleFactor() {
+  Canvas* root = RootCanvas();
+  return root == this ? scaleFactor_ : root->ScaleFactor();
+}
+
+void Canvas::SetScaleFactor(float f) {
+  if (!(f > 0.0f) || !std::isfinite(f)) return;
+  scaleFactor_ = f;
+}
+
+const CameraView* Canvas::DrawCamera() {
+  Canvas* root = RootCanvas();
+  if (root->renderMode_ == RenderMode::ScreenSpaceOverlay) return nullptr;
+  return ViewOf(root->worldCamera_.Get());
+}
+
+const CameraView* Canvas::EventCamera() { return DrawCamera(); }
+
+Rect Canvas::PixelRect() {
+  Canvas* root = RootCanvas();
+  const Vec2 screen = UIScreenSize();
+  if (root->renderMode_ == RenderMode::ScreenSpaceCamera) {
+    if (const CameraView* v = root->DrawCamera()) {
+      const IntRect r = v->PixelRect(screen);
+      return {float(r.x), float(r.y), float(r.width), float(r.height)};
+    }
+  }
+  if (root->renderMode_ == RenderMode::WorldSpace) {
+    RectTransform* rt = root->GetRectTransform();
+    return rt ? rt->GetRect() : Rect{};
+  }
+  return {0, 0, screen.x, screen.y};
+}
+
+void Canvas::UpdateRootPlacement() {
+  if (renderMode_ == RenderMode::WorldSpace || !IsRootCanvas()) return;
+  RectTransform* rt = GetRectTransform();
+  if (!rt) return;
+  const Rect px = PixelRect();
+  const float s = scaleFactor_;
+  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetSizeDelta({px.width / s, px.height / s});
+  const CameraView* cam = renderMode_ == RenderMode::ScreenSpaceCamera ? DrawCamera() : nullptr;
+  if (!cam) {
+    rt->SetLocalRotation(Quat(1, 0, 0, 0));
+    rt->SetLocalScale(Vec3(s, s, s));
+    rt->SetPosition({px.x + px.width * 0.5f, px.y + px.height * 0.5f, 0.0f});
+    return;
+  }
+  // World units per screen pixel on the plane the canvas sits on.
+  const float d = planeDistance;
+  float unitsPerPixel = 1.0f;
+  if (cam->orthographic) {
+    unitsPerPixel = px.height > 0 ? 2.0f * cam->orthographicSize / px.height : 1.0f;
+  } else {
+    unitsPerPixel = px.height > 0 ? 2.0f * d * std::tan(glm::radians(cam->fieldOfView) * 0.5f) / px.height : 1.0f;
+  }
+  const float k = s * unitsPerPixel;
+  rt->SetRotation(cam->rotation);
+  rt->SetLocalScale(Vec3(k, k, k));
+  rt->SetPosition(cam->position + cam->rotation * Vec3(0, 0, d));
+}
+
+void Canvas::UpdateCanvases() {
+  const auto canvases = EnabledList();
+  for (Canvas* c : canvases) {
+    if (!c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
+    if (auto* s = c->GetComponent<CanvasScaler>(); s && s->IsEnabled()) s->Apply();
+    c->UpdateRootPlacement();
+    LayoutRebuilder::ForceRebuildLayoutImmediate(c->GetRectTransform());
+  }
+}
+
+// ---- CanvasScaler ----
+
+float CanvasScaler::ComputeScaleFactor(Vec2 screen) const {
+  if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+  const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  const float lw = std::log2(screen.x / referenceResolution.x);
+  const float lh = std::log2(screen.y / referenceResolution.y);
+  return std::exp2(lw + (lh - lw) * m);
+}
+
+void CanvasScaler::Apply() {
+  auto* c = GetComponent<Canvas>();
+  if (!c || !c->IsRootCanvas() || c->GetRenderMode() == RenderMode::WorldSpace) return;
+  const Rect px = c->PixelRect();
+  c->SetScaleFactor(ComputeScaleFactor({px.width, px.height}));
+}
+
+// ---- CanvasGroup ----
+
+float CanvasGroup::AlphaAt(const GameObject* go) {
+  float a = 1.0f;
+  for (Transform* t = go ? go->GetTransform() : nullptr; t; t = t->GetParent()) {
+    auto* g = t->GetGameObject()->GetComponent<CanvasGroup>();
+    if (!g || !g->IsEnabled()) continue;
+    a *= g->alpha;
+    if (g->ignoreParentGroups) break;
+  }
+  return a;
+}
+
+bool CanvasGroup::InteractableAt(const GameObject* go) {
+  for (Transform* t = go ? go->GetTransform() : nullptr; t; t = t->GetParent()) {
+    auto* g = t->GetGameObject()->GetComponent<CanvasGroup>();
+    if (!g || !g->IsEnabled()) continue;
+    if (!g->interactable) return false;
+    if (g->ignoreParentGroups) break;
+  }
+  return true;
+}
+
+// ---- UIPass ----
+
+namespace {
+
+// Draws what the world canvases built this frame into every world camera.
+class WorldCanvasDrawer : public Renderable {
+ public:
+  std::vector<MeshDraw> draws;
+  bool IsRenderVisible() const override { return !draws.empty(); }
+  void Submit(RenderList& list) const override {
+    for (const MeshDraw& d : draws) list.AddMesh(d);
+  }
+};
+
+}  // namespace
+
+struct UIPass::Impl {
+  std::vector<std::unique_ptr<Mesh>> meshes;
+  std::size_t meshesUsed = 0;
+  std::map<const Texture*, MaterialPropertyBlock> blocks;
+  std::vector<std::shared_ptr<Texture>> frameTextures;  // kept alive until the frame is drawn
+  struct ScreenGroup {
+    const CameraView* camera;  // null: overlay
+    std::vector<MeshDraw> draws;
+  };
+  std::vector<ScreenGroup> groups;
+  std::vector<std::unique_ptr<RenderList>> lists;
+  WorldCanvasDrawer world;
+  UIMeshBuilder builder;
+  std::size_t screenQuads = 0;
+
+  Mesh* NextMesh() {
+    if (meshesUsed == meshes.size()) meshes.push_back(std::make_unique<Mesh>("UI"));
+    Mesh* m = meshes[meshesUsed++].get();
+    m->Clear();
+    return m;
+  }
+  const MaterialPropertyBlock* BlockFor(const std::shared_ptr<Texture>& t) {
+    if (!t) return nullptr;
+    auto [it, fresh] = blocks.try_emplace(t.get());
+    if (fresh) {
+      it->second.SetMainTexture(t);
+      frameTextures.push_back(t);
+    }
+    return &it->second;
+  }
+};
+
+UIPass& UIPass::Get() {
+  static UIPass* pass = new UIPass();  // outlives static teardown of the renderer
+  return *pass;
+}
+
+UIPass::UIPass() : impl_(new Impl) {}
+UIPass::~UIPass() { delete impl_; }
+
+void UIPass::EnsureInstalled() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  // Before the renderer's own Render hook draws the cameras.
+  FrameHooks::Add(FramePhase::Render, [] { Get().Prepare(); }, -100);
+  FrameHooks::Add(FramePhase::Shutdown, [] {
+    UIPass& p = Get();
+    p.units_.clear();
+    p.impl_->world.draws.clear();
+    p.impl_->groups.clear();
+    p.impl_->blocks.clear();
+    p.impl_->frameTextures.clear();
+    p.impl_->meshes.clear();
+    p.impl_->meshesUsed = 0;
+    p.collectedFrame_ = ~0ull;
+  });
+  Renderer::Instance().AddRenderable(&Get().impl_->world);
+  Renderer::Instance().AddPostCameraPass([](Renderer& r) { Get().DrawScreen(r); });
+}
+
+namespace {
+
+void Walk(GameObject* go, std::size_t unitIndex, float alpha, bool isRoot, std::vector<UIPass::Unit>& units,
+          std::size_t& sequence) {
+  if (!go->ActiveInHierarchy()) return;
+  if (!isRoot) {
+    if (auto* c = go->GetComponent<Canvas>()) {
+      if (!c->IsEnabled()) return;  // a switched-off canvas hides what it holds
+      if (c->overrideSorting) {
+        UIPass::Unit u;
+        u.root = units[unitIndex].root;
+        u.sorter = c;
+        u.layer = c->sortingLayer;
+        u.order = c->sortingOrder;
+        u.sequence = sequence++;
+        units.push_back(std::move(u));
+        unitIndex = units.size() - 1;
+      }
+    }
+  }
+  if (auto* g = go->GetComponent<CanvasGroup>(); g && g->IsEnabled())
+    alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+  for (Component* c : go->Components()) {
+    auto* gr = dynamic_cast<Graphic*>(c);
+    if (!gr || c->IsDestroying() || !gr->IsEnabled()) continue;
+    units[unitIndex].graphics.push_back(gr);
+    units[unitIndex].alpha.push_back(alpha);
+  }
+  Transform* t = go->GetTransform();
+  for (int i = 0; i < t->GetChildCount(); ++i) Walk(t->GetChild(i)->GetGameObject(), unitIndex, alpha, false, units, sequence);
+}
+
+}  // namespace
+
+void UIPass::Collect(bool force) {
+  const std::uint64_t frame = Time::FrameCount();
+  if (!force && frame == collectedFrame_) return;
+  collectedFrame_ = frame;
+  Canvas::UpdateCanvases();
+  for (Unit& u : units_)
+    for (Graphic* g : u.graphics) g->depth_ = -1;
+  units_.clear();
+  std::size_t sequence = 0;
+  const auto canvases = Canvas::Enabled();
+  for (Canvas* c : canvases) {
+    if (!c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
+    Unit u;
+    u.root = c;
+    u.sorter = c;
+    u.layer = c->sortingLayer;
+    u.order = c->sortingOrder;
+    u.sequence = sequence++;
+    units_.push_back(std::move(u));
+    Walk(c->GetGameObject(), units_.size() - 1, 1.0f, true, units_, sequence);
+  }
+  for (Unit& u : units_)
+    for (std::size_t i = 0; i < u.graphics.size(); ++i) u.graphics[i]->depth_ = int(i);
+}
+
+void UIPass::Prepare() {
+  const float dt = Time::DeltaTime(), udt = Time::UnscaledDeltaTime();
+  Collect(true);
+  Impl& m = *impl_;
+  m.meshesUsed = 0;
+  m.blocks.clear();
+  m.frameTextures.clear();
+  m.groups.clear();
+  m.world.draws.clear();
+  m.screenQuads = 0;
+
+  // Screen units sort by camera (lower depth first, overlays last), then by
+  // sorting layer and order, then by where they were met.
+  std::vector<const Unit*> order;
+  for (const Unit& u : units_) order.push_back(&u);
+  auto cameraKey = [](const Unit* u) -> std::pair<int, float> {
+    const CameraView* v = u->root->DrawCamera();
+    if (u->root->GetRenderMode() == RenderMode::WorldSpace) return {0, 0.0f};
+    return v ? std::pair<int, float>{1, v->depth} : std::pair<int, float>{2, 0.0f};
+  };
+  std::stable_sort(order.begin(), order.end(), [&](const Unit* a, const Unit* b) {
+    const auto ka = cameraKey(a), kb = cameraKey(b);
+    if (ka != kb) return ka < kb;
+    if (a->layer != b->layer) return a->layer < b->layer;
+    if (a->order != b->order) return a->order < b->order;
+    return a->sequence < b->sequence;
+  });
+
+  int drawIndex = 0;
+  for (const Unit* u : order) {
+    const bool world = u->root->GetRenderMode() == RenderMode::WorldSpace;
+    const CameraView* cam = world ? nullptr : u->root->DrawCamera();
+    Impl::ScreenGroup* group = nullptr;
+    if (!world) {
+      if (m.groups.empty() || m.groups.back().camera != cam) m.groups.push_back({cam, {}});
+      group = &m.groups.back();
+    }
+    for (std::size_t i = 0; i < u->graphics.size(); ++i) {
+      Graphic* g = u->graphics[i];
+      g->TickFade(dt, udt);
+      const float a = u->alpha[i];
+      if (a <= 0.0f) continue;
+      const Color tint = g->GetRendererColor();
+      m.builder.Clear();
+      m.builder.SetColorMultiplier(Color(tint.r, tint.g, tint.b, tint.a * a));
+      g->PopulateMesh(m.builder);
+      const Mat4 worldM = g->GetTransform()->GetLocalToWorldMatrix();
+      for (const UIMeshBuilder::Piece& p : m.builder.Pieces()) {
+        if (p.triangles.empty()) continue;
+        Mesh* mesh = m.NextMesh();
+        mesh->vertices = p.vertices;
+        mesh->uv = p.uv;
+        mesh->colors = p.colors;
+        mesh->triangles = p.triangles;
+        MeshDraw d;
+        d.mesh = mesh;
+        d.material = g->GetMaterial().get();
+        d.properties = m.BlockFor(p.texture);
+        d.world = worldM;
+        if (world) {
+          d.layer = std::clamp(u->layer, 0, 31);
+          d.order = u->order;
+          m.world.draws.push_back(d);
+        } else {
+          d.layer = 0;
+          d.order = drawIndex++;
+          group->draws.push_back(d);
+          m.screenQuads += p.vertices.size() / 4;
+        }
+      }
+    }
+  }
+}
+
+void UIPass::DrawScreen(Renderer& renderer) {
+  Impl& m = *impl_;
+  lastScreenQuads_ = m.screenQuads;
+  const Vec2 screen = renderer.ScreenSize();
+  for (std::size_t gi = 0; gi < m.groups.size(); ++gi) {
+    Impl::ScreenGroup& g = m.groups[gi];
+    if (g.draws.empty()) continue;
+    if (m.lists.size() <= gi) m.lists.push_back(std::make_unique<RenderList>());
+    RenderList& list = *m.lists[gi];
+    list.Clear();
+    for (const MeshDraw& d : g.draws) list.AddMesh(d);
+    CameraView view;
+    if (g.camera) {
+      view = *g.camera;
+    } else {
+      view.name = "UI Overlay";
+      view.orthographic = true;
+      view.orthographicSize = screen.y * 0.5f;
+      view.position = {screen.x * 0.5f, screen.y * 0.5f, -1000.0f};
+      view.nearClip = 0.1f;
+      view.farClip = 3000.0f;
+      view.targetTexture = nullptr;
+    }
+    view.clearFlags = CameraClearFlags::Nothing;
+    renderer.RenderCamera(view, list);
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+#pragma once
+// The UI's frame work, shared by the canvas, the raycaster and the tests:
+// brings canvases up to date, collects every drawn graphic in draw order per
+// sorting canvas, and draws them (screen canvases after the world cameras,
+// world canvases with the world cameras).
+
+#include "engine/math_types.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+class Canvas;
+class CameraView;
+class Graphic;
+class Renderer;
+
+class UIPass {
+ public:
+  // A run of graphics that sort together: a root canvas, or a nested one
+  // that overrides sorting.
+  struct Unit {
+    Canvas* root = nullptr;
+    Canvas* sorter = nullptr;
+    int layer = 0;
+    int order = 0;
+    std::size_t sequence = 0;
+    std::vector<Graphic*> graphics;  // back to front
+    std::vector<float> alpha;        // canvas-group alpha per graphic
+  };
+
+  static UIPass& Get();
+  // Plugs the pass into the frame loop and the renderer (once per process).
+  static void EnsureInstalled();
+
+  // Updates canvases and collects the units for this frame (once per frame
+  // unless forced).
+  void Collect(bool force = false);
+  const std::vector<Unit>& Units() const { return units_; }
+
+  // Builds this frame's geometry; world canvases submit it to the cameras.
+  void Prepare();
+  // Draws the screen-space canvases (the renderer's post-camera pass).
+  void DrawScreen(Renderer& renderer);
+
+  // Quads drawn by the last DrawScreen / Prepare (tests, stats).
+  std::size_t LastScreenQuads() const { return lastScreenQuads_; }
+
+ private:
+  UIPass();
+  ~UIPass();
+  struct Impl;
+  Impl* impl_;
+  std::vector<Unit> units_;
+  std::uint64_t collectedFrame_ = ~0ull;
+  std::size_t lastScreenQuads_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,206 @@
+// Rect transforms, canvas scaling and placement, layout, graphics and the
+// draw order the UI pass produces.
+
+#include "engine/game_object.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/testing.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_pass.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace eng;
+
+RectTransform* MakeRect(const char* name, Transform* parent, Vec2 size = {100, 100}) {
+  GameObject* go = GameObject::CreateWithTransform<RectTransform>(name);
+  auto* rt = static_cast<RectTransform*>(go->GetTransform());
+  if (parent) rt->SetParent(parent, false);
+  rt->SetSizeDelta(size);
+  return rt;
+}
+
+Canvas* MakeCanvas(float match = 0.0f) {
+  GameObject* go = GameObject::CreateWithTransform<RectTransform>("Canvas");
+  auto* scaler = go->AddComponent<CanvasScaler>();
+  scaler->matchWidthOrHeight = match;
+  return go->AddComponent<Canvas>();
+}
+
+void ExpectVec(Vec2 got, Vec2 want, const char* what) {
+  EXPECT_NEAR(got.x, want.x, 1e-3f) << what;
+  EXPECT_NEAR(got.y, want.y, 1e-3f) << what;
+}
+
+TEST(RectTransformTest, AnchorsPivotAndSizeGiveTheRectAndCorners) {
+  EngineTestScope engine;
+  RectTransform* parent = MakeRect("parent", nullptr, {400, 200});
+  RectTransform* child = MakeRect("child", parent, {50, 20});
+  // Stretch across the top half with 10 units of inset on each side.
+  child->SetAnchors({0, 0.5f}, {1, 1});
+  child->SetPivot({0, 1});
+  child->SetSizeDelta({-20, -20});
+  child->SetAnchoredPosition({10, -10});
+  const Rect r = child->GetRect();
+  EXPECT_FLOAT_EQ(r.width, 380);
+  EXPECT_FLOAT_EQ(r.height, 80);
+  const auto c = child->GetWorldCorners();
+  ExpectVec({c[0].x, c[0].y}, {-190, 10}, "bottom-left");
+  ExpectVec({c[2].x, c[2].y}, {190, 90}, "top-right");
+  ExpectVec(child->GetAnchoredPosition(), {10, -10}, "anchored");
+}
+
+TEST(RectTransformTest, ParentResizeKeepsAnchoredPositionAndReportsSizeChanges) {
+  EngineTestScope engine;
+  RectTransform* parent = MakeRect("parent", nullptr, {400, 200});
+  RectTransform* pinned = MakeRect("pinned", parent, {50, 50});
+  pinned->SetAnchors({1, 1}, {1, 1});
+  pinned->SetAnchoredPosition({-25, -25});
+  RectTransform* stretched = MakeRect("stretched", parent);
+  stretched->StretchToParent();
+  int pinnedChanges = 0, stretchedChanges = 0;
+  pinned->onRectSizeChanged.Add([&] { ++pinnedChanges; });
+  stretched->onRectSizeChanged.Add([&] { ++stretchedChanges; });
+
+  parent->SetSizeDelta({600, 300});
+  ExpectVec(pinned->GetAnchoredPosition(), {-25, -25}, "pinned keeps its anchored position");
+  const Vec3 p = pinned->GetPosition();
+  ExpectVec({p.x, p.y}, {275, 125}, "pinned follows the corner");
+  EXPECT_EQ(pinnedChanges, 0);
+  EXPECT_EQ(stretchedChanges, 1);
+  EXPECT_FLOAT_EQ(stretched->GetRect().width, 600);
+  parent->SetSizeDelta({600, 300});
+  EXPECT_EQ(stretchedChanges, 1) << "the same size is no change";
+}
+
+TEST(RectTransformTest, ScreenPointToLocalPointOnAnOverlay) {
+  EngineTestScope engine;
+  Canvas* canvas = MakeCanvas();
+  RectTransform* box = MakeRect("box", canvas->GetTransform(), {200, 100});
+  box->SetAnchoredPosition({100, 0});
+  // 540 x 960 screen, reference 1080 x 1920: half a pixel per unit.
+  EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.5f);
+  Vec2 local;
+  ASSERT_TRUE(box->ScreenPointToLocalPoint({270 + 50, 480 + 25}, nullptr, local));
+  ExpectVec(local, {0, 50}, "centre of the box plus 50 units up");
+  EXPECT_TRUE(box->ContainsScreenPoint({270 + 50 + 49, 480}, nullptr));
+  EXPECT_FALSE(box->ContainsScreenPoint({270 + 50 + 51, 480}, nullptr));
+}
+
+TEST(CanvasScalerTest, ScaleFollowsTheScreenByMatch) {
+  struct Case {
+    Vec2 screen;
+    float match;
+    float want;
+  } cases[] = {
+      {{540, 960}, 0.0f, 0.5f},  {{1080, 1920}, 0.5f, 1.0f}, {{1080, 1080}, 0.0f, 1.0f},
+      {{1080, 1080}, 1.0f, 0.5625f}, {{540, 1920}, 0.5f, 0.70710678f},
+  };
+  CanvasScaler s;
+  for (const Case& c : cases) {
+    s.matchWidthOrHeight = c.match;
+    EXPECT_NEAR(s.ComputeScaleFactor(c.screen), c.want, 1e-5f) << c.screen.x << "x" << c.screen.y << " m" << c.match;
+  }
+  s.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+  s.scaleFactor = 2;
+  EXPECT_FLOAT_EQ(s.ComputeScaleFactor({10, 10}), 2.0f);
+}
+
+TEST(CanvasTest, RootCanvasCoversTheScreenAndFollowsAResize) {
+  EngineTestScope engine;
+  Canvas* canvas = MakeCanvas(0.0f);
+  ExpectVec(canvas->GetRectTransform()->GetRect().Size(), {1080, 1920}, "reference size");
+  const Rect px = canvas->PixelRect();
+  EXPECT_FLOAT_EQ(px.width, 540);
+  EXPECT_FLOAT_EQ(px.height, 960);
+  engine.Platform().SetScreenSize(1080, 1080);
+  engine.Frame();
+  EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1.0f);
+  ExpectVec(canvas->GetRectTransform()->GetRect().Size(), {1080, 1080}, "width matched");
+}
+
+TEST(LayoutTest, VerticalGroupStacksActiveChildrenAndRebuildsAtOnce) {
+  EngineTestScope engine;
+  RectTransform* holder = MakeRect("holder", nullptr, {300, 500});
+  auto* group = holder->GetGameObject()->AddComponent<VerticalLayoutGroup>();
+  group->padding = {10, 10, 20, 0};
+  group->spacing = 5;
+  group->childControlWidth = true;
+  RectTransform* a = MakeRect("a", holder, {50, 40});
+  RectTransform* hidden = MakeRect("hidden", holder, {50, 1000});
+  RectTransform* b = MakeRect("b", holder, {50, 60});
+  hidden->GetGameObject()->SetActive(false);
+  LayoutRebuilder::ForceRebuildLayoutImmediate(holder);
+  // The holder's top edge is at y = 250.
+  const auto ca = a->GetWorldCorners(), cb = b->GetWorldCorners();
+  EXPECT_FLOAT_EQ(ca[1].y, 250 - 20);
+  EXPECT_FLOAT_EQ(ca[0].y, 250 - 60);
+  EXPECT_FLOAT_EQ(cb[1].y, 250 - 65) << "inactive child takes no room";
+  EXPECT_FLOAT_EQ(cb[0].y, 250 - 125);
+  EXPECT_FLOAT_EQ(a->GetRect().width, 280);
+  EXPECT_FLOAT_EQ(ca[0].x, -150 + 10);
+}
+
+TEST(ImageTest, NativeSizeFromTheSprite) {
+  EngineTestScope engine;
+  Canvas* canvas = MakeCanvas();
+  RectTransform* rt = MakeRect("img", canvas->GetTransform());
+  auto* img = rt->GetGameObject()->AddComponent<Image>();
+  auto tex = std::make_shared<Texture>("t", 64, 32, std::vector<std::uint8_t>(64 * 32 * 4, 255));
+  img->SetSprite(std::make_shared<Sprite>("s", tex, Rect{0, 0, 48, 20}));
+  img->SetNativeSize();
+  ExpectVec(rt->GetRect().Size(), {48, 20}, "native size");
+}
+
+TEST(UIPassTest, DrawOrderFollowsHierarchyAndOverrideSorting) {
+  EngineTestScope engine;
+  Canvas* canvas = MakeCanvas();
+  RectTransform* a = MakeRect("a", canvas->GetTransform());
+  RectTransform* nested = MakeRect("nested", canvas->GetTransform());
+  RectTransform* b = MakeRect("b", nested);
+  RectTransform* c = MakeRect("c", canvas->GetTransform());
+  auto* ga = a->GetGameObject()->AddComponent<Image>();
+  auto* gb = b->GetGameObject()->AddComponent<Image>();
+  auto* gc = c->GetGameObject()->AddComponent<Image>();
+  auto* sub = nested->GetGameObject()->AddComponent<Canvas>();
+  sub->overrideSorting = true;
+  sub->sortingOrder = 5;
+  UIPass::Get().Prepare();
+  EXPECT_EQ(ga->Depth(), 0);
+  EXPECT_EQ(gc->Depth(), 1);
+  EXPECT_EQ(gb->Depth(), 0) << "first in its own sorting canvas";
+  ASSERT_EQ(UIPass::Get().Units().size(), 2u);
+  sub->SetEnabled(false);
+  UIPass::Get().Prepare();
+  EXPECT_EQ(gb->Depth(), -1) << "a disabled canvas hides its content";
+}
+
+TEST(GraphicTest, CrossFadeRunsOnItsClockAndMultipliesWithColour) {
+  EngineTestScope engine;
+  Canvas* canvas = MakeCanvas();
+  RectTransform* rt = MakeRect("img", canvas->GetTransform());
+  auto* img = rt->GetGameObject()->AddComponent<Image>();
+  img->SetColor(Color(1, 0.5f, 1, 1));
+  img->CrossFadeColor(Color(0, 0, 0, 0), 0.5f, true, false);
+  Time::SetTimeScale(0);
+  engine.Frames(15);  // 0.25 s of real time
+  EXPECT_NEAR(img->GetRendererColor().r, 0.5f, 0.04f);
+  EXPECT_FLOAT_EQ(img->GetRendererColor().a, 1.0f) << "alpha kept without useAlpha";
+  engine.Frames(20);
+  EXPECT_FALSE(img->IsCrossFading());
+  EXPECT_EQ(img->GetRendererColor(), Color(0, 0, 0, 1));
+  Time::SetTimeScale(1);
+  img->SetRendererColor(Color(0.5f, 1, 1, 1));
+  UIMeshBuilder b;
+  b.SetColorMultiplier(img->GetRendererColor());
+  img->PopulateMesh(b);
+  ASSERT_EQ(b.Pieces().size(), 1u);
+  EXPECT_EQ(b.Pieces()[0].colors[0], Color(0.5f, 0.5f, 1, 1));
+}
+
+}  // namespace
