@@ -2,7 +2,15 @@
 
 #include <charconv>
 
+#include <cmath>
+
 #include <fmt/format.h>
+
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/transform.h"
+#include "presentation/ui_camera.h"
+#include "windows/ui_manager.h"
 
 namespace qv {
 
@@ -45,6 +53,52 @@ bool StgUtil::IsAllDigits(std::string_view text) {
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
+}
+
+std::mt19937& StgUtil::PlatformRandom() {
+  static std::mt19937 generator{std::random_device{}()};
+  return generator;
+}
+
+eng::Vec2 StgUtil::GetUIScreenSize() {
+  if (UIManager* manager = UIManager::PeekInstance()) return manager->GetCanvasSize();
+  return eng::Renderer::Instance().ScreenSize();
+}
+
+eng::Camera* StgUtil::GetUICamera() {
+  UIManager* manager = UIManager::PeekInstance();
+  UICamera* marker = manager ? manager->uiCamera.Get() : nullptr;
+  return marker ? marker->m_CurrentCamera.Get() : nullptr;
+}
+
+eng::Vec3 StgUtil::WorldToUIScreenPoint(eng::Vec3 point) {
+  eng::Camera* camera = GetUICamera();
+  return camera ? camera->WorldToScreenPoint(point) : eng::Vec3(0.0f);
+}
+
+float StgUtil::ScreenPixelsToWorld(float pixels, const eng::Camera* camera, float depth) {
+  if (!camera) return 0.0f;
+  const float halfScreen = eng::Renderer::Instance().ScreenSize().y * 0.5f;
+  if (halfScreen <= 0.0f) return 0.0f;
+  if (camera->IsOrthographic()) return camera->GetOrthographicSize() / halfScreen * pixels;
+  const float half = camera->GetFieldOfView() * 0.5f;
+  if (half <= 0.0f) return 0.0f;
+  return std::abs(depth) / (halfScreen / std::tan(half * 0.017453292f)) * pixels;
+}
+
+float StgUtil::ScreenPixelsToWorldAt(float pixels, const eng::Camera* camera, eng::Vec3 worldPoint) {
+  if (!camera) return 0.0f;
+  const eng::Transform* t = camera->GetTransform();
+  const eng::Vec3 view = glm::inverse(t->GetRotation()) * (worldPoint - t->GetPosition());
+  return ScreenPixelsToWorld(pixels, camera, view.z);
+}
+
+eng::Bounds StgUtil::BoundsToScreenBounds(const eng::Bounds& box, const eng::Camera* camera) {
+  if (!camera) return {};
+  eng::Vec3 center = camera->WorldToScreenPoint(box.center);
+  const eng::Vec3 size = camera->WorldToScreenPoint(box.Max()) - camera->WorldToScreenPoint(box.Min());
+  center.z = 0.0f;
+  return {center, eng::Vec3(std::abs(size.x), std::abs(size.y), 0.0f) * 0.5f};
 }
 
 }  // namespace qv

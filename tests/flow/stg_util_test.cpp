@@ -63,3 +63,83 @@ TEST(ComponentUtil, GetOrAddAddsOnce) {
 
 }  // namespace
 }  // namespace qv
+
+#include <algorithm>
+
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "presentation/ui_camera.h"
+#include "windows/ui_manager.h"
+
+namespace qv {
+namespace {
+
+TEST(StgUtilPick, PicksWithoutRepeatsRemoveFromTheListOrItsCopy) {
+  std::vector<int> list{1, 2, 3, 4, 5};
+  auto kept = StgUtil::PickRandom(&list, 3, true, false);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->size(), 3u);
+  EXPECT_EQ(list.size(), 5u);  // worked on a copy
+  std::vector<int> sorted = *kept;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());  // no repeats
+
+  auto taken = StgUtil::PickRandom(&list, 5, false, false);
+  ASSERT_TRUE(taken);
+  EXPECT_TRUE(list.empty());
+  std::sort(taken->begin(), taken->end());
+  EXPECT_EQ(*taken, (std::vector<int>{1, 2, 3, 4, 5}));
+
+  std::vector<int> one{7};
+  auto repeated = StgUtil::PickRandom(&one, 1, false, true);
+  EXPECT_EQ(one.size(), 1u);
+  EXPECT_EQ(*repeated, std::vector<int>{7});
+  EXPECT_FALSE(StgUtil::PickRandom(&one, 2, false, true));
+  EXPECT_FALSE(StgUtil::PickRandom<int>(nullptr, 0, false, false));
+  const int arr[] = {4, 5};
+  EXPECT_EQ(StgUtil::PickRandom(std::span<const int>(arr), 2, false)->size(), 2u);
+}
+
+TEST(StgUtilScreen, PixelsToWorldByProjection) {
+  eng::EngineTestScope engine;
+  eng::Renderer::Instance().SetScreenSize(480, 640);
+  EXPECT_EQ(StgUtil::ScreenPixelsToWorld(10.0f, nullptr, 5.0f), 0.0f);
+  auto* go = eng::GameObject::Create("cam");
+  auto* cam = go->AddComponent<eng::Camera>();
+  cam->SetOrthographic(true);
+  cam->SetOrthographicSize(224.0f);
+  EXPECT_FLOAT_EQ(StgUtil::ScreenPixelsToWorld(10.0f, cam, 0.0f), 224.0f / 320.0f * 10.0f);
+  cam->SetOrthographic(false);
+  cam->SetFieldOfView(90.0f);
+  EXPECT_NEAR(StgUtil::ScreenPixelsToWorld(32.0f, cam, -100.0f), 100.0f / 320.0f * 32.0f, 1e-3f);
+  cam->SetFieldOfView(0.0f);
+  EXPECT_EQ(StgUtil::ScreenPixelsToWorld(32.0f, cam, 100.0f), 0.0f);
+  cam->SetFieldOfView(90.0f);
+  go->GetTransform()->SetPosition({0, 0, -10});
+  EXPECT_NEAR(StgUtil::ScreenPixelsToWorldAt(32.0f, cam, {3, 4, 90}), 100.0f / 320.0f * 32.0f, 1e-3f);
+  EXPECT_EQ(StgUtil::BoundsToScreenBounds({}, nullptr), eng::Bounds{});
+}
+
+TEST(StgUtilScreen, UICameraAndSizeComeFromTheWindowManagerWhenItExists) {
+  eng::EngineTestScope engine;
+  UIManager::ResetTypeForTesting();
+  eng::Renderer::Instance().SetScreenSize(480, 640);
+  EXPECT_EQ(StgUtil::GetUIScreenSize(), eng::Vec2(480, 640));
+  EXPECT_EQ(StgUtil::GetUICamera(), nullptr);
+  EXPECT_EQ(StgUtil::WorldToUIScreenPoint({1, 2, 3}), eng::Vec3(0));
+
+  auto* root = eng::GameObject::Create("UI Root");
+  auto* manager = root->AddComponent<UIManager>();
+  EXPECT_EQ(StgUtil::GetUICamera(), nullptr);  // no UI camera marker yet
+  auto* camGo = eng::GameObject::Create("UICamera");
+  auto* cam = camGo->AddComponent<eng::Camera>();
+  auto* marker = camGo->AddComponent<UICamera>();
+  marker->m_CurrentCamera = cam;
+  manager->uiCamera = marker;
+  EXPECT_EQ(StgUtil::GetUICamera(), cam);
+  EXPECT_EQ(StgUtil::WorldToUIScreenPoint({0, 0, 0}), cam->WorldToScreenPoint({0, 0, 0}));
+  UIManager::ResetTypeForTesting();
+}
+
+}  // namespace
+}  // namespace qv
