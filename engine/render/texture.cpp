@@ -17,6 +17,8 @@ namespace eng {
 
 namespace {
 
+constexpr int kMaxTextureSize = 16384;
+
 IdPool& TextureIds() {
   static IdPool pool;
   return pool;
@@ -38,6 +40,11 @@ std::shared_ptr<Texture> Decode(const std::uint8_t* data, std::size_t size, cons
     return nullptr;
   }
   int w = 0, h = 0, comp = 0;
+  // A damaged or hostile header must not make us allocate gigabytes.
+  if (stbi_info_from_memory(data, int(size), &w, &h, &comp) && (w > kMaxTextureSize || h > kMaxTextureSize)) {
+    Log::Error("Texture: LoadPng(): {0} is {1}x{2}, larger than {3} pixels a side", name, w, h, kMaxTextureSize);
+    return nullptr;
+  }
   stbi_uc* px = stbi_load_from_memory(data, int(size), &w, &h, &comp, 4);
   if (!px) {
     Log::Error("Texture: LoadPng(): cannot decode {0}: {1}", name, stbi_failure_reason());

@@ -46,10 +46,15 @@ TEST(Texture, PngRoundTripKeepsBottomLeftOrigin) {
 TEST(Texture, UnreadableFilesGiveNullAndALogLine) {
   const fs::path dir = TempDir("badpng");
   std::ofstream(dir / "junk.png") << "not a png at all";
+  // A header claiming 20000 x 1000 pixels, and nothing after it.
+  const std::uint8_t huge[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                               0, 0, 0x4E, 0x20, 0, 0, 0x03, 0xE8, 8, 6, 0, 0, 0, 0, 0, 0, 0};
   eng::LogCapture cap;
   EXPECT_EQ(eng::Texture::LoadPng((dir / "junk.png").string()), nullptr);
   EXPECT_EQ(eng::Texture::LoadPng((dir / "missing.png").string()), nullptr);
-  EXPECT_EQ(cap.Count(eng::LogLevel::Error), 2);
+  EXPECT_EQ(eng::Texture::LoadPngFromMemory(huge, "huge"), nullptr);
+  EXPECT_TRUE(cap.Contains("larger than 16384"));
+  EXPECT_EQ(cap.Count(eng::LogLevel::Error), 3);
 }
 
 TEST(Texture, WritingIntoAMissingFolderCreatesIt) {
