@@ -1,11 +1,12 @@
 #pragma once
 // The window framework's manager. The game's own screens do not use it; the
-// game utilities only read its UI camera and canvas size when it exists.
-// Windows, layers and the root canvas grow here with the window framework.
+// game utilities only read its root canvas and UI camera when it exists.
+// Windows and layers grow here with the window framework.
 
 #include "core/scene_singleton.h"
 #include "engine/math_types.h"
 #include "engine/object.h"
+#include "engine/ui/canvas.h"
 
 namespace qv {
 
@@ -13,10 +14,11 @@ class UICamera;
 
 class UIManager : public SceneSingleton<UIManager> {
  public:
+  eng::Ref<eng::Canvas> rootCanvas;
   eng::Ref<UICamera> uiCamera;
 
-  // The root canvas's size in canvas units; the screen size in pixels while
-  // there is no root canvas.
+  // The root canvas's pixel size divided by its scale factor; the screen
+  // size in pixels without a root canvas.
   eng::Vec2 GetCanvasSize() const;
 
  protected:

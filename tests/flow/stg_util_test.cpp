@@ -69,6 +69,8 @@ TEST(ComponentUtil, GetOrAddAddsOnce) {
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "presentation/ui_camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "windows/ui_manager.h"
 
 namespace qv {
@@ -138,6 +140,33 @@ TEST(StgUtilScreen, UICameraAndSizeComeFromTheWindowManagerWhenItExists) {
   manager->uiCamera = marker;
   EXPECT_EQ(StgUtil::GetUICamera(), cam);
   EXPECT_EQ(StgUtil::WorldToUIScreenPoint({0, 0, 0}), cam->WorldToScreenPoint({0, 0, 0}));
+
+  // No root canvas yet: points and lengths pass through, plane points are 0.
+  EXPECT_EQ(StgUtil::WorldToUIRootLocal({1, 2, 3}), eng::Vec3(1, 2, 3));
+  EXPECT_EQ(StgUtil::ScreenToUIWorldPoint({240, 320}), eng::Vec3(0));
+  EXPECT_FLOAT_EQ(StgUtil::UILengthToWorldLength(7.0f), 7.0f);
+  EXPECT_FLOAT_EQ(StgUtil::WorldLengthToUILength(7.0f, cam), 7.0f);
+
+  // A world-space canvas at z = 20, scaled 2, seen by an orthographic camera.
+  auto* canvasGo = eng::GameObject::CreateWithTransform<eng::RectTransform>("Canvas");
+  auto* canvas = canvasGo->AddComponent<eng::Canvas>();
+  canvas->SetRenderMode(eng::RenderMode::WorldSpace);
+  canvasGo->GetTransform()->SetPosition({0, 0, 20});
+  canvasGo->GetTransform()->SetLocalScale({2, 2, 2});
+  manager->rootCanvas = canvas;
+  camGo->GetTransform()->SetPosition({0, 0, -10});
+  cam->SetOrthographic(true);
+  cam->SetOrthographicSize(320.0f);  // one world unit per pixel
+  const eng::Vec3 onPlane = StgUtil::ScreenToUIWorldPoint({240 + 30, 320 - 40});
+  EXPECT_NEAR(onPlane.x, 30.0f, 1e-3f);
+  EXPECT_NEAR(onPlane.y, -40.0f, 1e-3f);
+  EXPECT_NEAR(onPlane.z, 20.0f, 1e-3f);
+  EXPECT_NEAR(StgUtil::WorldToUIRootLocal(onPlane).x, 15.0f, 1e-3f);
+  EXPECT_NEAR(StgUtil::UILengthToWorldLength(5.0f), 10.0f, 1e-4f);
+  EXPECT_NEAR(StgUtil::WorldLengthToUILength(10.0f, cam), 5.0f, 1e-3f);
+  const eng::Vec2 offset = StgUtil::WorldOffsetToUIOffset(cam, {8, -6, 0});
+  EXPECT_NEAR(offset.x, 4.0f, 1e-3f);
+  EXPECT_NEAR(offset.y, -3.0f, 1e-3f);
   UIManager::ResetTypeForTesting();
 }
 
