@@ -1,6 +1,9 @@
 #include "flow/game_input.h"
 
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "flow/game_controller.h"
+#include "flow/stg_math.h"
 
 namespace qv {
 
@@ -27,6 +30,13 @@ bool KeyboardHeld(eng::KeyCode key) {
 }
 
 bool VirtualHeld(eng::KeyCode key) { return VirtualButtonState::IsKeyHeld(key); }
+
+eng::Vec2 ScreenMoveToField(eng::Vec2 screenMove) {
+  if (GameInput::screenToFieldDelta) return GameInput::screenToFieldDelta(screenMove);
+  eng::Camera* camera = eng::Camera::GetMain();
+  return StgMath::ScreenToWorldDelta(screenMove, camera ? camera->GetView() : nullptr,
+                                     eng::Renderer::Instance().ScreenSize());
+}
 
 }  // namespace
 
@@ -121,7 +131,7 @@ void GameInput::UpdateFromVirtualButtons() {
     } else if (glm::dot(screenMove, screenMove) < kZeroMoveSqr) {
       touchMoveVector = {0.0f, 0.0f};
     } else {
-      touchMoveVector = screenToFieldDelta ? screenToFieldDelta(screenMove) : eng::Vec2{0.0f, 0.0f};
+      touchMoveVector = ScreenMoveToField(screenMove);
     }
   }
 

@@ -123,8 +123,9 @@ class GameInput {
   // start sets it; the hand-over to the next stage and the run start clear it.
   static inline bool inputEnabled = true;
 
-  // Turns a screen movement into play-field units through the main camera.
-  // Unset (no main camera) gives zero, as does a ray that misses the field.
+  // Replaces the main camera's screen-to-field conversion of the touch-pad
+  // movement when set (tools, tests). Without either, or when a ray misses
+  // the field, the movement is zero.
   static inline std::function<eng::Vec2(eng::Vec2)> screenToFieldDelta;
 
   static void Latch();

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/testing.h"
 #include "flow/game_controller.h"
 #include "flow/game_director.h"
@@ -247,6 +249,24 @@ TEST_F(TouchPadTest, MoveVectorBecomesFieldUnitsOnlyWhilePlaying) {
   EXPECT_EQ(GameInput::GetStickVector(), eng::Vec2(1.0f, -1.0f));
   EXPECT_EQ(GameInput::GetHorizontal(), 1);
   EXPECT_EQ(GameInput::GetVertical(), -1);
+}
+
+TEST_F(TouchPadTest, WithoutAConverterTheMainCameraMapsTheMovement) {
+  GameInput::screenToFieldDelta = nullptr;
+  VirtualButtonState::SetTouchPadMove({10.0f, -4.0f});
+  GameInput::Latch();
+  EXPECT_EQ(GameInput::touchMoveVector, eng::Vec2(0.0f, 0.0f));  // no camera yet
+
+  eng::Renderer::Instance().SetScreenSize(540, 960);
+  auto* camera = eng::GameObject::Create("Main Camera")->AddComponent<eng::Camera>();
+  camera->SetMain(true);
+  camera->SetOrthographic(true);
+  camera->SetOrthographicSize(480.0f);  // one field unit per pixel
+  camera->GetTransform()->SetPosition({0.0f, 0.0f, -10.0f});
+  VirtualButtonState::SetTouchPadMove({10.0f, -4.0f});
+  GameInput::Latch();
+  EXPECT_NEAR(GameInput::touchMoveVector.x, 10.0f, 1e-3f);
+  EXPECT_NEAR(GameInput::touchMoveVector.y, -4.0f, 1e-3f);
 }
 
 // A finger sliding at a steady speed moves the plane as far at any rendered
