@@ -59,7 +59,7 @@ class Animator : public Behaviour {
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const { return playback_.CurrentState(layer); }
   const std::string& GetCurrentStateName(int layer = 0) const { return GetCurrentAnimatorStateInfo(layer).Name(); }
   double GetCurrentNormalizedTime(int layer = 0) const { return GetCurrentAnimatorStateInfo(layer).normalizedTime; }
-  // Seconds of one pass of the current state (before speeds).
+  // Seconds one pass of the current state takes at its own speed.
   float GetCurrentStateLength(int layer = 0) const { return GetCurrentAnimatorStateInfo(layer).length; }
   int LayerCount() const { return playback_.LayerCount(); }
 

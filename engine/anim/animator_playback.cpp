@@ -104,7 +104,7 @@ AnimatorStateInfo AnimatorPlayback::CurrentState(int layer) const {
   const AnimatorState& s = controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(run.state)];
   info.state = &s;
   info.normalizedTime = run.normalizedTime;
-  info.length = s.length;
+  info.length = s.speed != 0.0f ? s.length / std::fabs(s.speed) : s.length;
   info.speed = s.speed;
   info.loop = s.loop;
   return info;
@@ -116,7 +116,7 @@ float AnimatorPlayback::StateTime(int layer) const {
   double t = info.normalizedTime;
   if (info.loop) t -= std::floor(t);
   t = std::clamp(t, 0.0, 1.0);
-  return static_cast<float>(t * double(info.length));
+  return static_cast<float>(t * double(info.state->length));
 }
 
 }  // namespace eng

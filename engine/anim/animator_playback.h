@@ -20,8 +20,10 @@ namespace eng {
 struct AnimatorStateInfo {
   const AnimatorState* state = nullptr;  // null when the layer has none
   double normalizedTime = 0.0;
-  float length = 0.0f;  // seconds of one pass
-  float speed = 1.0f;   // the state's own speed
+  // Seconds one pass takes at the state's own speed (its content's length
+  // when the speed is 0).
+  float length = 0.0f;
+  float speed = 1.0f;  // the state's own speed
   bool loop = false;
 
   const std::string& Name() const;

@@ -65,3 +65,38 @@ TEST_F(AnimResourcesTest, BrokenAssetsGiveNullAndOneLineNamingThePath) {
 }
 
 }  // namespace
+
+namespace {
+
+// The placeholder controllers in assets/ carry every state the game's
+// templates play by name.
+TEST(PlaceholderControllers, HaveTheStatesTheGamePlays) {
+  eng::EngineTestScope engine;
+  struct Case {
+    const char* path;
+    std::vector<const char*> states;
+  } cases[] = {
+      {"Anim/Placeholder/boss", {"idle", "move_begin", "move_stay", "move_end", "attack_begin", "attack_stay", "attack_end"}},
+      {"Anim/Placeholder/plane",
+       {"idle", "move_left_begin", "move_left_stay", "move_left_end", "move_right_begin", "move_right_stay",
+        "move_right_end", "move_left_end_to_right_begin", "move_right_end_to_left_begin"}},
+      {"Anim/Placeholder/enemy", {"normal", "move_right_begin"}},
+      {"Anim/Placeholder/sc_circle", {"start"}},
+  };
+  eng::LogCapture log(eng::LogLevel::Warning);
+  for (const auto& c : cases) {
+    auto controller = eng::Resources::Load<eng::AnimatorController>(c.path);
+    ASSERT_NE(controller, nullptr) << c.path;
+    for (const char* s : c.states) {
+      const int i = controller->layers[0].Find(s);
+      ASSERT_GE(i, 0) << c.path << " lacks " << s;
+      const auto& state = controller->layers[0].states[static_cast<std::size_t>(i)];
+      if (state.clip) {
+        EXPECT_FALSE(state.clip->frames.empty());
+      }
+    }
+  }
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+}  // namespace

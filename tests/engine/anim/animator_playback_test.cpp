@@ -131,6 +131,7 @@ TEST_F(PlaybackTest, StatesWithoutLoopHoldAtTheirEnd) {
 
 TEST_F(PlaybackTest, SpeedsScaleTheClock) {
   play.Play("slow", 0, 0.0f);
+  EXPECT_FLOAT_EQ(play.CurrentState().length, 2.0f);  // 1 s of content at half speed
   play.Advance(0.5f);                       // state speed 0.5: a quarter
   EXPECT_NEAR(play.CurrentState().normalizedTime, 0.25, 1e-6);
   play.Advance(0.5f, 2.0f);                 // overall speed 2
