@@ -1,13 +1,17 @@
 #include "flow/game_director.h"
 
 #include "flow/game_context.h"
+#include "menus/panel_virtual_button.h"
 #include "flow/game_input.h"
 #include "flow/menu_input.h"
 #include "flow/stage_director.h"
 
 namespace qv {
 
-void GameDirector::Update() { MenuInput::Latch(); }
+void GameDirector::Update() {
+  if (Panel_VirtualButton* touch = GameContext::touchControls.Get()) touch->UpdateTouchInput();
+  MenuInput::Latch();
+}
 
 void GameDirector::FixedUpdate() {
   GameInput::Latch();

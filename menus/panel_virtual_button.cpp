@@ -3,6 +3,7 @@
 #include "engine/game_object.h"
 #include "flow/game_context.h"
 #include "flow/game_events.h"
+#include "flow/game_input.h"
 
 namespace qv {
 
@@ -13,7 +14,15 @@ void Panel_VirtualButton::OnEnable() {
   edStartHandler_ = GameEvents::PlayEDStart.Add([this](const PlayEDStartArgs&) { GetGameObject()->SetActive(false); });
 }
 
+void Panel_VirtualButton::UpdateTouchInput() {
+  if (!IsShowing()) return;
+  VirtualButtonState::virtualKeyShoot = shootToggleOn;
+  VirtualButtonState::keyShift = focusToggleOn;
+}
+
 void Panel_VirtualButton::OnDisable() {
+  // Nothing stays held once the controls are gone.
+  VirtualButtonState::Reset();
   if (edStartHandler_ == 0) return;
   GameEvents::PlayEDStart.Remove(edStartHandler_);
   edStartHandler_ = 0;

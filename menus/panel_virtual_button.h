@@ -10,6 +10,15 @@
 namespace qv {
 
 class Panel_VirtualButton : public BasePanel {
+ public:
+  // Toggle states of the on-screen shot (Z) and focus (Shift) buttons.
+  bool shootToggleOn = false;
+  bool focusToggleOn = false;
+
+  // Once per rendered frame from the fixed-step driver, while shown: the pad
+  // or the stick, then the two toggles into the virtual key state.
+  void UpdateTouchInput();
+
  protected:
   void Awake() override;
   void OnEnable() override;

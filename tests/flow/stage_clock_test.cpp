@@ -5,6 +5,7 @@
 
 #include "flow/fps_counter.h"
 #include "flow/logic_task.h"
+#include "menus/panel_virtual_button.h"
 #include "presentation/panel_play.h"
 #include "stage_test_support.h"
 
@@ -155,6 +156,31 @@ TEST_F(StageClockTest, SlowMotionRunsOnRealSecondsAndSurvivesAPause) {
   EXPECT_FALSE(rig.time->IsPaused());
   EXPECT_FALSE(rig.time->IsSlowMotion());
   EXPECT_FALSE(GameContext::isPaused);
+}
+
+TEST_F(StageClockTest, TouchControlsRunEveryFrameAndReleaseEverythingWhenDisabled) {
+  auto* touch = eng::GameObject::Create("Panel_VirtualButton")->AddComponent<Panel_VirtualButton>();
+  ASSERT_EQ(GameContext::touchControls.Get(), touch);
+  rig.StartStage(1, 7);
+  touch->shootToggleOn = true;
+  touch->focusToggleOn = true;
+  VirtualButtonState::keyLeft = true;
+  rig.engine.Frames(2);
+  EXPECT_TRUE(VirtualButtonState::virtualKeyShoot);
+  EXPECT_TRUE(GameInput::virtualKeyShoot.hasKey);
+  EXPECT_TRUE(GameInput::keyShift.hasKey);
+  EXPECT_TRUE(MenuInput::horizontal.hasButton);
+
+  touch->GetGameObject()->SetActive(false);
+  EXPECT_FALSE(VirtualButtonState::keyLeft);
+  EXPECT_FALSE(VirtualButtonState::virtualKeyShoot);
+  rig.engine.Frame();
+  EXPECT_TRUE(GameInput::keyLeft.isUp);
+  EXPECT_TRUE(GameInput::virtualKeyShoot.isUp);
+  EXPECT_TRUE(MenuInput::horizontal.isUp);
+  // A hidden panel writes nothing.
+  rig.engine.Frame();
+  EXPECT_FALSE(GameInput::keyShift.hasKey);
 }
 
 TEST_F(StageClockTest, FrameRateCounterReportsAfterEachInterval) {
