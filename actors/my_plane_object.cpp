@@ -3,6 +3,7 @@
 #include "flow/game_context.h"
 #include "flow/player_status.h"
 #include "flow/stage_director.h"
+#include "engine/render/camera.h"
 #include "engine/transform.h"
 #include "presentation/sound_mgr.h"
 
@@ -13,6 +14,15 @@ void MyPlaneObject::OnSpawn() {
   if (StageDirector* director = GameContext::stageDirector.Get()) director->objController.AddPlayerPlane(this);
   GameContext::player = this;
   GameContext::playerPosition = GetTransform()->GetPosition();
+}
+
+void MyPlaneObject::OnUpdate() {
+  BaseObject_MultiAlpha::OnUpdate();
+  GameContext::playerPosition = GetTransform()->GetPosition();
+  if (eng::Camera* camera = eng::Camera::GetMain()) {
+    const eng::Vec3 screen = camera->WorldToScreenPoint(GameContext::playerPosition);
+    GameContext::playerScreenPosition = {screen.x, screen.y};
+  }
 }
 
 void MyPlaneObject::OnDespawn() {

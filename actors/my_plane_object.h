@@ -41,6 +41,8 @@ class MyPlaneObject : public BaseObject_MultiAlpha {
   void OnSpawn() override;
   void OnDespawn() override;
   void OnDestroyed() override;
+  // Publishes the plane's world and screen position every step.
+  void OnUpdate() override;
   // Rebuilds what depends on the power level (the option planes).
   virtual void OnPowerLevelChanged() {}
 };

@@ -8,6 +8,7 @@
 #include "actors/my_plane_object.h"
 #include "presentation/effect_object.h"
 #include "barrage/value_changer.h"
+#include "engine/render/camera.h"
 #include "engine/testing.h"
 #include "flow/game_context.h"
 #include "flow/game_events.h"
@@ -147,9 +148,20 @@ TEST(RunContextWriters, PlaneItemsAndEffectsAreListedWhileSpawned) {
   EXPECT_EQ(ctrl.planeList.liveCount, 1);
   EXPECT_EQ(ctrl.GetItemCount(), 1);
   EXPECT_EQ(ctrl.GetEffectCount(), 1);
+  // Every step the plane publishes where it is, on screen too.
+  auto* camGo = eng::GameObject::Create("Main Camera");
+  camGo->GetTransform()->SetPosition({0, 0, -10});
+  auto* cam = camGo->AddComponent<eng::Camera>();
+  cam->SetMain(true);
+  planeGo->GetTransform()->SetPosition({10, -150, 0});
+  ctrl.UpdateFrame();
+  EXPECT_EQ(GameContext::playerPosition, eng::Vec3(10, -150, 0));
+  const eng::Vec3 screen = cam->WorldToScreenPoint({10, -150, 0});
+  EXPECT_EQ(GameContext::playerScreenPosition, eng::Vec2(screen.x, screen.y));
   plane->Despawn();
   item->Despawn();
   EXPECT_FALSE(GameContext::player);
+  EXPECT_EQ(GameContext::playerPosition, eng::Vec3(10, -150, 0));  // kept while no plane lives
   EXPECT_EQ(ctrl.planeList.liveCount, 0);
   EXPECT_EQ(ctrl.GetItemCount(), 0);
   plane->Spawn();
