@@ -143,6 +143,9 @@ TEST_F(ReplayManagerTest, RecordingKeepsOneRecordPerPlayedStageWithItsHits) {
   EXPECT_EQ(stage.playerHitFrames, (std::vector<std::int32_t>{10, 15}));
   EXPECT_EQ(stage.startPlayData.planePos, StgConstants::DefaultPlayerPosition);
   EXPECT_EQ(replay.GetRecordedFrameCount(), 0);
+  // Emptied between stages, never shrunk: the next stage appends without allocating.
+  EXPECT_GE(replay.GetRecorder().keyBits.capacity(), ReplayRecorder::kInitialCapacity);
+  EXPECT_GE(replay.GetRecorder().moveVectors.capacity(), ReplayRecorder::kInitialCapacity);
 
   // Saving right after a stage end adds no empty record.
   ASSERT_TRUE(replay.SaveReplay(1, "ab"));
