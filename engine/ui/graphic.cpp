@@ -153,12 +153,12 @@ void Image::PopulateMesh(UIMeshBuilder& b) {
   Rect r = rt->GetRect();
   Vec2 uv0{0, 0}, uv1{1, 1};
   std::shared_ptr<Texture> tex;
-  if (sprite_) {
-    tex = sprite_->GetTexture();
-    uv0 = sprite_->UvMin();
-    uv1 = sprite_->UvMax();
+  if (const auto& sprite = ActiveSprite()) {
+    tex = sprite->GetTexture();
+    uv0 = sprite->UvMin();
+    uv1 = sprite->UvMax();
     if (preserveAspect) {
-      const Vec2 n = sprite_->Size();
+      const Vec2 n = sprite->Size();
       if (n.x > 0 && n.y > 0 && r.width > 0 && r.height > 0) {
         const float s = std::min(r.width / n.x, r.height / n.y);
         const Vec2 size = n * s;

@@ -134,6 +134,10 @@ class Image : public Graphic {
 
   void SetSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
   const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
+  // Shown in place of the sprite while set (sprite-swap transitions).
+  void SetOverrideSprite(std::shared_ptr<Sprite> s) { override_ = std::move(s); }
+  const std::shared_ptr<Sprite>& GetOverrideSprite() const { return override_; }
+  const std::shared_ptr<Sprite>& ActiveSprite() const { return override_ ? override_ : sprite_; }
   Type type = Type::Simple;
   FillOrigin fillOrigin = FillOrigin::Left;
   float fillAmount = 1.0f;
@@ -149,6 +153,7 @@ class Image : public Graphic {
 
  private:
   std::shared_ptr<Sprite> sprite_;
+  std::shared_ptr<Sprite> override_;
 };
 
 // A whole texture (or a part of it by uvRect) in the rectangle.
