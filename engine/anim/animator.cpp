@@ -130,12 +130,8 @@ void Animator::ApplyCurve(const AnimatedCurve& curve, float time) {
     Vec3 p = target->GetLocalEulerAngles();
     p[axis] = v;
     target->SetLocalEulerAngles(p);
-  } else if (axis >= 0 && head == "color") {
+  } else if (axis >= 0 && head == "color" && target->GetComponent<SpriteRenderer>()) {
     SpriteRenderer* sr = target->GetComponent<SpriteRenderer>();
-    if (!sr) {
-      WarnOnce("no sprite renderer on \"" + curve.path + "\" for " + curve.property);
-      return;
-    }
     Color c = sr->GetColor();
     float* channels[4] = {&c.r, &c.g, &c.b, &c.a};
     *channels[axis] = v;
@@ -143,6 +139,8 @@ void Animator::ApplyCurve(const AnimatedCurve& curve, float time) {
   } else if (curve.property == "active") {
     target->GetGameObject()->SetActive(v > 0.5f);
   } else {
+    // Everything else, a colour without a sprite renderer included (UI
+    // graphics), goes to the components that take it by name.
     for (Component* c : target->GetGameObject()->Components())
       if (auto* p = dynamic_cast<AnimatedProperties*>(c); p && !c->IsDestroying() && p->SetAnimatedProperty(curve.property, v))
         return;

@@ -138,7 +138,7 @@ TEST_F(AnimatorTest, ReenablingStartsOverUnlessKeepingState) {
 struct Fader : eng::Component, eng::AnimatedProperties {
   float alpha = 1.0f;
   bool SetAnimatedProperty(std::string_view property, float value) override {
-    if (property != "alphaModifier") return false;
+    if (property != "alphaModifier" && property != "color.a") return false;
     alpha = value;
     return true;
   }
@@ -179,6 +179,21 @@ TEST_F(AnimatorTest, CurvesDriveTransformsColoursActivityAndOwnProperties) {
   EXPECT_NEAR(fader->alpha, 0.25f, 1e-5);
   anim->Update(0.5f);
   EXPECT_TRUE(glow->ActiveSelf());
+
+  // A colour on an object without a sprite renderer (a UI graphic) goes to
+  // whatever takes it by name.
+  auto* banner = GameObject::Create("banner");
+  auto* label = GameObject::Create("label");
+  label->GetTransform()->SetParent(banner->GetTransform(), false);
+  auto* labelFade = label->AddComponent<Fader>();
+  auto fade = animtest::Controller(R"({"states": [{"name": "SCBar_show", "curves": [
+      {"path": "label", "property": "color.a", "keys": [[0, 0], [1, 1]]}]}]})",
+                                   box);
+  auto* bannerAnim = banner->AddComponent<Animator>();
+  bannerAnim->SetController(fade);
+  bannerAnim->Play("SCBar_show", 0, 0.0f);
+  bannerAnim->Update(0.5f);
+  EXPECT_NEAR(labelFade->alpha, 0.5f, 1e-5);
   anim->Update(0.0f);
   EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1);  // the missing child, once
   EXPECT_TRUE(log.Contains("no object \"missing\""));
