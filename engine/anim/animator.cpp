@@ -5,6 +5,9 @@
 #include "engine/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 
 #include <algorithm>
 
@@ -136,6 +139,21 @@ void Animator::ApplyCurve(const AnimatedCurve& curve, float time) {
     float* channels[4] = {&c.r, &c.g, &c.b, &c.a};
     *channels[axis] = v;
     sr->SetColor(c);
+  } else if (axis >= 0 && head == "color" && target->GetComponent<Graphic>()) {
+    Graphic* g = target->GetComponent<Graphic>();
+    Color c = g->GetColor();
+    float* channels[4] = {&c.r, &c.g, &c.b, &c.a};
+    *channels[axis] = v;
+    g->SetColor(c);
+  } else if (curve.property == "alpha" && target->GetComponent<CanvasGroup>()) {
+    target->GetComponent<CanvasGroup>()->SetAlpha(v);
+  } else if ((axis == 0 || axis == 1) && (head == "anchoredPosition" || head == "sizeDelta") &&
+             dynamic_cast<RectTransform*>(target)) {
+    auto* rt = static_cast<RectTransform*>(target);
+    Vec2 p = head == "sizeDelta" ? rt->GetSizeDelta() : rt->GetAnchoredPosition();
+    p[axis] = v;
+    if (head == "sizeDelta") rt->SetSizeDelta(p);
+    else rt->SetAnchoredPosition(p);
   } else if (curve.property == "active") {
     target->GetGameObject()->SetActive(v > 0.5f);
   } else {

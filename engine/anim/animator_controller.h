@@ -27,10 +27,12 @@
 // slope, out slope]; slopes default to the straight line to the neighbours),
 // "step" (true: each key holds until the next).
 // Properties: "localPosition.x|y|z", "localScale.x|y|z",
-// "localEulerAngles.x|y|z", "color.r|g|b|a" (the sprite renderer; without
-// one, like any other name, it goes to the components of the target that
-// implement AnimatedProperties), "active" (the object is active while the
-// value is above 0.5).
+// "localEulerAngles.x|y|z", "color.r|g|b|a" (the sprite renderer, else the
+// UI graphic), "alpha" (the canvas group), "anchoredPosition.x|y" and
+// "sizeDelta.x|y" (rect transforms), "active" (the object is active while
+// the value is above 0.5); any other name, or one whose component is not
+// there, goes to the components of the target that implement
+// AnimatedProperties.
 
 #include "engine/anim/sprite_clip.h"
 #include "engine/fields.h"

@@ -9,6 +9,9 @@
 #include "engine/testing.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +200,31 @@ TEST_F(AnimatorTest, CurvesDriveTransformsColoursActivityAndOwnProperties) {
   anim->Update(0.0f);
   EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1);  // the missing child, once
   EXPECT_TRUE(log.Contains("no object \"missing\""));
+}
+
+TEST_F(AnimatorTest, BannerCurvesDriveUiGraphicsGroupsAndRects) {
+  auto show = animtest::Controller(R"({"states": [{"name": "SCBar_show", "curves": [
+      {"property": "alpha", "keys": [[0, 0], [1, 1]]},
+      {"property": "anchoredPosition.x", "keys": [[0, 300], [1, 0]]},
+      {"path": "title", "property": "color.a", "keys": [[0, 0], [1, 1]]},
+      {"path": "title", "property": "sizeDelta.y", "keys": [[0, 10], [1, 30]]}]}]})",
+                                   box);
+  ASSERT_NE(show, nullptr);
+  GameObject* root = GameObject::CreateWithTransform<eng::RectTransform>("SCBar");
+  auto* group = root->AddComponent<eng::CanvasGroup>();
+  GameObject* title = GameObject::CreateWithTransform<eng::RectTransform>("title");
+  title->GetTransform()->SetParent(root->GetTransform(), false);
+  auto* image = title->AddComponent<eng::Image>();
+  auto* anim = root->AddComponent<Animator>();
+  anim->SetController(show);
+  eng::LogCapture log(eng::LogLevel::Warning);
+  anim->Play("SCBar_show", 0, 0.0f);
+  anim->Update(0.25f);
+  EXPECT_NEAR(group->GetAlpha(), 0.25f, 1e-5);
+  EXPECT_NEAR(static_cast<eng::RectTransform*>(root->GetTransform())->GetAnchoredPosition().x, 225.0f, 1e-3);
+  EXPECT_NEAR(image->GetColor().a, 0.25f, 1e-5);
+  EXPECT_NEAR(static_cast<eng::RectTransform*>(title->GetTransform())->GetSizeDelta().y, 15.0f, 1e-3);
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(AnimatorTest, WithoutControllerOrRendererNothingBreaks) {
