@@ -2,6 +2,9 @@
 
 #include "engine/anim/particle_system.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
 #include "engine/transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -9,6 +12,43 @@
 #include <limits>
 
 namespace eng {
+
+namespace {
+
+// One material per shader name for every particle renderer that names it.
+Material* SharedParticleMaterial(const std::string& shaderName) {
+  static std::vector<std::shared_ptr<Material>> materials;
+  for (const auto& m : materials)
+    if (m->GetShader() && m->GetShader()->Name() == shaderName) return m.get();
+  auto shader = Shader::Find(shaderName);
+  if (!shader) return nullptr;
+  materials.push_back(std::make_shared<Material>(shader, "Particles " + shaderName));
+  return materials.back().get();
+}
+
+}  // namespace
+
+void ParticleSystemRenderer::Describe(FieldList<ParticleSystemRenderer>& f) {
+  f.Add("sheet", &ParticleSystemRenderer::sheetRef_)
+      .Add("sprite", &ParticleSystemRenderer::spriteName_)
+      .Add("sortingLayer", &ParticleSystemRenderer::sortingLayerName_)
+      .Add("sortingOrder", &ParticleSystemRenderer::order_)
+      .Add("shader", &ParticleSystemRenderer::shaderName_);
+}
+
+void ParticleSystemRenderer::Awake() {
+  if (!spriteName_.empty()) {
+    auto sheet = sheetRef_.Get();
+    auto sprite = sheet ? sheet->Find(spriteName_) : nullptr;
+    if (sprite) sprite_ = std::move(sprite);
+    else Log::Error("ParticleSystemRenderer: Awake(): no sprite \"{0}\" in \"{1}\"", spriteName_, sheetRef_.Path());
+  }
+  if (!sortingLayerName_.empty()) SetSortingLayerName(sortingLayerName_);
+  if (!shaderName_.empty()) {
+    if (Material* m = SharedParticleMaterial(shaderName_)) SetSharedMaterial(m);
+    else Log::Error("ParticleSystemRenderer: Awake(): no shader \"{0}\"", shaderName_);
+  }
+}
 
 const ParticleSystem* ParticleSystemRenderer::System() const { return GetComponent<ParticleSystem>(); }
 

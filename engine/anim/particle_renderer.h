@@ -4,11 +4,18 @@
 // rotation and tinted by its colour. Local-space particles move with the
 // object's transform (its scale included); world-space ones stand where
 // they were born.
+//
+// Template fields: "sheet" (sprite sheet resource) and "sprite" (a name in
+// it), "sortingLayer" (name), "sortingOrder", "shader" (a shader name; the
+// renderers naming the same shader share one material, so they batch).
 
+#include "engine/fields.h"
 #include "engine/render/renderer_component.h"
 #include "engine/render/sprite.h"
+#include "engine/resources.h"
 
 #include <memory>
+#include <string>
 
 namespace eng {
 
@@ -25,10 +32,20 @@ class ParticleSystemRenderer : public RendererComponent {
   bool IsRenderVisible() const override;
   void Submit(RenderList& list) const override;
 
+  static void Describe(FieldList<ParticleSystemRenderer>& f);
+
+ protected:
+  void Awake() override;
+
  private:
   const ParticleSystem* System() const;
 
   std::shared_ptr<Sprite> sprite_;
+  // Template fields, applied at Awake.
+  ResourceRef<SpriteSheet> sheetRef_;
+  std::string spriteName_;
+  std::string sortingLayerName_;
+  std::string shaderName_;
 };
 
 }  // namespace eng

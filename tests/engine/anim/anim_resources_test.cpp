@@ -100,3 +100,18 @@ TEST(PlaceholderControllers, HaveTheStatesTheGamePlays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlaceholderControllers, ClipsTakeTheirFramesFromTheSheet) {
+  eng::EngineTestScope engine;
+  auto plane = eng::Resources::Load<eng::AnimatorController>("Anim/Placeholder/plane");
+  ASSERT_NE(plane, nullptr);
+  const auto& idle = plane->layers[0].states[static_cast<std::size_t>(plane->layers[0].Find("idle"))];
+  ASSERT_NE(idle.clip, nullptr);
+  auto sheet = eng::Resources::Load<eng::SpriteSheet>("Sprites/placeholder_generic");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(idle.clip->frames[0], sheet->Find("plane"));  // the sheet's own sprite, shared
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include "engine/anim/particle_system.h"
 
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_list.h"
@@ -348,6 +349,42 @@ TEST_F(ParticleTest, SettingsReadFromTemplates) {
       {"type": "ParticleSystem", "fields": {"settings": {"startSize": [1, 2, 3]}}}]}})");
   EXPECT_EQ(eng::ObjectTemplate::FromJson(bad, "Prefabs/eff_bad", &error), nullptr);
   EXPECT_NE(error.find("settings.startSize"), std::string::npos) << error;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParticleRendererTemplate, SpriteLayerOrderAndSharedMaterialFromFields) {
+  eng::EngineTestScope engine;
+  std::string error;
+  auto doc = eng::Json::parse(R"({"root": {"name": "eff", "components": [
+      {"type": "ParticleSystem", "fields": {"settings": {"rateOverTime": 0}}},
+      {"type": "ParticleSystemRenderer", "fields": {"sheet": "Sprites/placeholder_generic", "sprite": "star_red",
+        "sortingLayer": "effect_highlight", "sortingOrder": 3, "shader": "STG/Common/Addtive"}}]}})");
+  auto tpl = eng::ObjectTemplate::FromJson(doc, "Prefabs/eff_star", &error);
+  ASSERT_NE(tpl, nullptr) << error;
+  auto* a = tpl->Instantiate()->GetComponent<eng::ParticleSystemRenderer>();
+  auto* b = tpl->Instantiate()->GetComponent<eng::ParticleSystemRenderer>();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(a->GetSprite(), nullptr);
+  EXPECT_EQ(a->GetSprite()->Name(), "star_red");
+  EXPECT_EQ(a->GetSortingLayerName(), "effect_highlight");
+  EXPECT_EQ(a->GetSortingOrder(), 3);
+  ASSERT_NE(a->GetSharedMaterial(), nullptr);
+  EXPECT_EQ(a->GetSharedMaterial()->GetShader()->Name(), "STG/Common/Addtive");
+  EXPECT_EQ(a->GetSharedMaterial(), b->GetSharedMaterial());
+
+  eng::LogCapture log;
+  auto badDoc = eng::Json::parse(R"({"root": {"components": [
+      {"type": "ParticleSystemRenderer", "fields": {"sheet": "Sprites/placeholder_generic", "sprite": "nope", "shader": "No/Such"}}]}})");
+  auto bad = eng::ObjectTemplate::FromJson(badDoc, "Prefabs/eff_bad_sprite", &error);
+  ASSERT_NE(bad, nullptr) << error;
+  auto* c = bad->Instantiate()->GetComponent<eng::ParticleSystemRenderer>();
+  EXPECT_EQ(c->GetSprite(), nullptr);
+  EXPECT_EQ(c->GetSharedMaterial(), nullptr);
+  EXPECT_TRUE(log.Contains("no sprite \"nope\""));
+  EXPECT_TRUE(log.Contains("no shader \"No/Such\""));
 }
 
 }  // namespace
