@@ -4,6 +4,10 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/transform.h"
+#include "flow/sorting_order_counter.h"
+#include "flow/stg_materials.h"
 #include "flow/stg_math.h"
 
 namespace qv {
@@ -17,6 +21,7 @@ void BaseObject::Initialize() {
   if (initialized_) return;
   initialized_ = true;
   OnPreInitialize();
+  spriteRenderer_ = FindSpriteRenderer();
   stgCollider_ = FindCollider();
   boundingBox_ = GetComponent<STGBoundingBox>();
   if (stgCollider_) stgCollider_->Init(this, GetTransform());
@@ -25,6 +30,8 @@ void BaseObject::Initialize() {
 }
 
 STGCollider* BaseObject::FindCollider() { return GetComponent<STGCollider>(); }
+
+eng::SpriteRenderer* BaseObject::FindSpriteRenderer() { return GetComponent<eng::SpriteRenderer>(); }
 
 void BaseObject::Spawn() {
   if (spawned_) return;
@@ -99,6 +106,7 @@ void BaseObject::OnDestroy() {
 void BaseObject::AddChild(BaseObject* child) {
   if (!child || child == this || child->childOf_ == this) return;
   if (child->childOf_) child->childOf_->UnlinkChild(child);
+  if (!clearingChildren_) TidyChildren();
   child->childOf_ = this;
   child->childSlot_ = static_cast<std::int32_t>(children_.size());
   children_.push_back(child);
@@ -115,7 +123,7 @@ void BaseObject::UnlinkChild(BaseObject* child) {
   child->childOf_ = nullptr;
   child->childSlot_ = -1;
   --childCount_;
-  if (!clearingChildren_) TidyChildren();
+  // Only blanked: code walking GetChildren() may be despawning them one by one.
 }
 
 // Drops the empty slots once they make up most of the set, keeping order.
@@ -179,6 +187,105 @@ float BaseObject::GetFacingAngle() const {
   return StgMath::DirectionToAngle({up.x, up.y});
 }
 
-void BaseObject_MultiAlpha::SetSecondaryAlpha(float alpha) { secondaryAlpha_ = std::clamp(alpha, 0.0f, 1.0f); }
+// ---- sprite ----
+
+eng::SpriteRenderer* BaseObject::GetSpriteRenderer() const { return spriteRenderer_.Get(); }
+
+void BaseObject::SetVisible(bool visible) {
+  if (auto* r = GetSpriteRenderer()) r->SetEnabled(visible);
+}
+
+void BaseObject::SetColor(const eng::Color& color) {
+  if (auto* r = GetSpriteRenderer()) r->SetColor(color);
+}
+
+eng::Color BaseObject::GetColor() const {
+  auto* r = GetSpriteRenderer();
+  return r ? r->GetColor() : eng::Color::White();
+}
+
+void BaseObject::SetAlpha(float alpha) {
+  if (auto* r = GetSpriteRenderer()) r->SetColor(r->GetColor().WithAlpha(std::clamp(alpha, 0.0f, 1.0f)));
+}
+
+float BaseObject::GetAlpha() const {
+  auto* r = GetSpriteRenderer();
+  return r ? r->GetColor().a : 1.0f;
+}
+
+void BaseObject::SetAdditive(bool additive) { ApplyBlendMaterial(GetSpriteRenderer(), additive); }
+
+void BaseObject::ApplyBlendMaterial(eng::SpriteRenderer* renderer, bool additive) {
+  if (renderer) renderer->SetSharedMaterial(StgMaterials::Get(additive));
+}
+
+void BaseObject::SetSortingLayer(std::string_view layer) {
+  if (auto* r = GetSpriteRenderer()) r->SetSortingLayerName(layer);
+}
+
+std::string BaseObject::GetSortingLayer() const {
+  auto* r = GetSpriteRenderer();
+  return r ? r->GetSortingLayerName() : std::string();
+}
+
+void BaseObject::SetSortingOrder(std::int32_t order) {
+  if (auto* r = GetSpriteRenderer()) r->SetSortingOrder(order);
+}
+
+std::int32_t BaseObject::GetSortingOrder() const {
+  auto* r = GetSpriteRenderer();
+  return r ? r->GetSortingOrder() : 0;
+}
+
+void BaseObject::SetFlipX(bool flip) {
+  auto* r = GetSpriteRenderer();
+  if (!r) return;
+  eng::Transform* t = r->GetTransform();
+  eng::Vec3 scale = t->GetLocalScale();
+  scale.x = flip ? -1.0f : 1.0f;
+  t->SetLocalScale(scale);
+}
+
+std::shared_ptr<eng::Sprite> BaseObject::GetSprite() const {
+  auto* r = GetSpriteRenderer();
+  return r ? r->GetSprite() : nullptr;
+}
+
+void BaseObject::SetSprite(std::shared_ptr<eng::Sprite> sprite) {
+  if (auto* r = GetSpriteRenderer()) r->SetSprite(std::move(sprite));
+}
+
+// ---- two-factor alpha ----
+
+void BaseObject_MultiAlpha::OnInitialized() {
+  if (auto* r = GetSpriteRenderer()) primaryAlpha = r->GetColor().a;
+}
+
+void BaseObject_MultiAlpha::SetColor(const eng::Color& color) {
+  auto* r = GetSpriteRenderer();
+  if (!r) return;
+  primaryAlpha = color.a;
+  r->SetColor(color.WithAlpha(color.a * secondaryAlpha_));
+}
+
+void BaseObject_MultiAlpha::SetAlpha(float alpha) {
+  primaryAlpha = std::clamp(alpha, 0.0f, 1.0f);
+  ApplyAlpha();
+}
+
+void BaseObject_MultiAlpha::SetSecondaryAlpha(float alpha) {
+  secondaryAlpha_ = std::clamp(alpha, 0.0f, 1.0f);
+  ApplyAlpha();
+}
+
+void BaseObject_MultiAlpha::ApplyAlpha() {
+  if (auto* r = GetSpriteRenderer()) r->SetColor(r->GetColor().WithAlpha(primaryAlpha * secondaryAlpha_));
+}
+
+// ---- draw order ----
+
+std::int32_t SortingOrderCounter::NextOrderFor(const BaseObject* obj) {
+  return obj ? NextOrder(obj->GetSortingLayer()) : 0;
+}
 
 }  // namespace qv

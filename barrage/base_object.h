@@ -12,6 +12,9 @@
 // (null) until the set is tidied, so walkers skip nulls.
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "barrage/factory_pool.h"
@@ -19,6 +22,11 @@
 #include "engine/behaviour.h"
 #include "engine/math_types.h"
 #include "engine/object.h"
+
+namespace eng {
+class SpriteRenderer;
+class Sprite;
+}  // namespace eng
 
 namespace qv {
 
@@ -97,6 +105,28 @@ class BaseObject : public eng::Behaviour, public IPoolable {
   // Back to the factory for pooled classes; the base destroys the object.
   virtual void Recycle() { DestroySelf(); }
 
+  // ---- sprite ----
+  // Every drawing operation does nothing without a renderer; the getters
+  // then give white, alpha 1, no layer, order 0 and no sprite.
+  eng::SpriteRenderer* GetSpriteRenderer() const;
+  virtual void SetVisible(bool visible);
+  virtual void SetColor(const eng::Color& color);
+  virtual eng::Color GetColor() const;
+  // Keeps red, green and blue; alpha clamped to 0..1.
+  virtual void SetAlpha(float alpha);
+  virtual float GetAlpha() const;
+  virtual void SetAdditive(bool additive);
+  virtual void SetSortingLayer(std::string_view layer);
+  virtual std::string GetSortingLayer() const;
+  virtual void SetSortingOrder(std::int32_t order);
+  virtual std::int32_t GetSortingOrder() const;
+  // The renderer's own x scale becomes -1 or +1 (y and z kept).
+  virtual void SetFlipX(bool flip);
+  std::shared_ptr<eng::Sprite> GetSprite() const;
+  void SetSprite(std::shared_ptr<eng::Sprite> sprite);
+  // The shared alpha-blend or additive play-field material.
+  static void ApplyBlendMaterial(eng::SpriteRenderer* renderer, bool additive);
+
   // ---- frame time and facing ----
   virtual void SetFrameTime(std::int32_t frame) { frameTime = frame; }
   virtual std::int32_t GetFrameTime() const { return frameTime; }
@@ -112,14 +142,16 @@ class BaseObject : public eng::Behaviour, public IPoolable {
   void AddChild(BaseObject* child);
   // Ignored while the children are being despawned.
   void RemoveChild(BaseObject* child);
-  // In the order added; may hold nulls for removed children.
+  // In the order added; may hold nulls for removed children. Children may
+  // be despawned while walking it, but not added.
   const std::vector<BaseObject*>& GetChildren() const { return children_; }
   std::int32_t GetChildCount() const { return childCount_; }
 
  protected:
   BaseObject() = default;
 
-  // The hit shape: the one on the object itself by default.
+  // The main renderer and the hit shape: the ones on the object itself by default.
+  virtual eng::SpriteRenderer* FindSpriteRenderer();
   virtual STGCollider* FindCollider();
   virtual void OnPreInitialize() {}
   virtual void OnInitialized() {}
@@ -142,6 +174,7 @@ class BaseObject : public eng::Behaviour, public IPoolable {
   bool initialized_ = false;
   bool spawned_ = false;
   bool destroyed_ = false;
+  eng::Ref<eng::SpriteRenderer> spriteRenderer_;
   STGCollider* stgCollider_ = nullptr;
   STGBoundingBox* boundingBox_ = nullptr;
 
@@ -157,12 +190,20 @@ class BaseObject : public eng::Behaviour, public IPoolable {
 class BaseObject_MultiAlpha : public BaseObject {
  public:
   float primaryAlpha = 1.0f;
+  // Clamped to 0..1.
   void SetSecondaryAlpha(float alpha);
   float GetSecondaryAlpha() const { return secondaryAlpha_; }
-  float GetShownAlpha() const { return primaryAlpha * secondaryAlpha_; }
+  // The colour's alpha becomes the first factor, unclamped.
+  void SetColor(const eng::Color& color) override;
+  // The first factor, clamped to 0..1.
+  void SetAlpha(float alpha) override;
+  // Shows the product of the two factors.
+  void ApplyAlpha();
 
  protected:
   BaseObject_MultiAlpha() = default;
+  // Takes the sprite's alpha as the first factor.
+  void OnInitialized() override;
 
  private:
   float secondaryAlpha_ = 1.0f;

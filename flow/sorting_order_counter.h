@@ -10,6 +10,8 @@
 
 namespace qv {
 
+class BaseObject;
+
 class SortingOrderCounter {
  public:
   static constexpr std::int32_t kStartValue = -32768;
@@ -17,6 +19,9 @@ class SortingOrderCounter {
   // An empty layer name gives 0 and stores nothing; a new layer starts at
   // -32768, a known one counts up from its last order.
   static std::int32_t NextOrder(std::string_view layer);
+  // The next order of the object's current sorting layer (built with the
+  // object base).
+  static std::int32_t NextOrderFor(const BaseObject* obj);
   // Every known layer back to the start value, so its next order is -32767.
   static void ResetAll();
 

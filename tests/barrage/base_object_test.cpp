@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/sprite_renderer.h"
 #include "engine/testing.h"
+#include "flow/sorting_order_counter.h"
+#include "flow/stg_materials.h"
 
 namespace qv {
 namespace {
@@ -139,6 +142,23 @@ TEST_F(BaseObjectTest, ManyChildrenComeAndGoWithoutLosingOrder) {
   EXPECT_EQ(p->GetChildCount(), 0);
 }
 
+TEST_F(BaseObjectTest, ChildrenCanBeDespawnedWhileWalkingTheSet) {
+  Obj* p = Make("p");
+  p->Spawn();
+  std::vector<Obj*> kids;
+  for (int i = 0; i < 64; ++i) {
+    kids.push_back(Make("k"));
+    Fire(p, kids.back());
+  }
+  for (BaseObject* c : p->GetChildren())
+    if (c) c->Despawn();
+  for (Obj* k : kids) EXPECT_FALSE(k->IsSpawned());
+  EXPECT_EQ(p->GetChildCount(), 0);
+  // The emptied set is reused by the next child.
+  Fire(p, kids[0]);
+  EXPECT_EQ(p->GetChildren().size(), 1u);
+}
+
 TEST_F(BaseObjectTest, DestroyedObjectsLeaveNoLinksBehind) {
   Obj* p = Make("p");
   Obj* a = Make("a");
@@ -216,17 +236,77 @@ TEST_F(BaseObjectTest, OnScreenWithoutABoxTestsThePosition) {
   }
 }
 
-TEST_F(BaseObjectTest, SecondaryAlphaIsClamped) {
-  auto* go = eng::GameObject::Create("plane");
+TEST_F(BaseObjectTest, AlphaIsClampedAndTheTwoFactorVariantShowsTheProduct) {
+  auto* go = eng::GameObject::Create("o");
+  auto* r = go->AddComponent<eng::SpriteRenderer>();
+  auto* o = go->AddComponent<Obj>();
+  o->Initialize();
+  ASSERT_EQ(o->GetSpriteRenderer(), r);
+  o->SetColor({0.2f, 0.4f, 0.6f, 1.0f});
+  o->SetAlpha(1.5f);
+  EXPECT_FLOAT_EQ(o->GetAlpha(), 1.0f);
+  o->SetAlpha(-1.0f);
+  EXPECT_FLOAT_EQ(o->GetAlpha(), 0.0f);
+  EXPECT_FLOAT_EQ(o->GetColor().g, 0.4f);
+
   struct Multi : BaseObject_MultiAlpha {};
-  auto* m = go->AddComponent<Multi>();
-  m->primaryAlpha = 0.8f;
+  auto* planeGo = eng::GameObject::Create("plane");
+  auto* pr = planeGo->AddComponent<eng::SpriteRenderer>();
+  pr->SetColor({1, 1, 1, 0.9f});
+  auto* m = planeGo->AddComponent<Multi>();
+  m->Initialize();
+  EXPECT_FLOAT_EQ(m->primaryAlpha, 0.9f);
   m->SetSecondaryAlpha(0.5f);
-  EXPECT_FLOAT_EQ(m->GetShownAlpha(), 0.4f);
+  m->SetAlpha(0.8f);
+  EXPECT_FLOAT_EQ(m->GetAlpha(), 0.4f);
   m->SetSecondaryAlpha(1.5f);
   EXPECT_FLOAT_EQ(m->GetSecondaryAlpha(), 1.0f);
-  m->SetSecondaryAlpha(-1.0f);
-  EXPECT_FLOAT_EQ(m->GetSecondaryAlpha(), 0.0f);
+  EXPECT_FLOAT_EQ(m->GetAlpha(), 0.8f);
+  m->SetColor({1, 0, 0, 2.0f});  // the colour's alpha is taken unclamped
+  EXPECT_FLOAT_EQ(m->primaryAlpha, 2.0f);
+}
+
+TEST_F(BaseObjectTest, FlipSetsTheRenderersOwnScaleToUnit) {
+  auto* go = eng::GameObject::Create("o");
+  go->GetTransform()->SetLocalScale({2, 3, 4});
+  go->AddComponent<eng::SpriteRenderer>();
+  auto* o = go->AddComponent<Obj>();
+  o->Initialize();
+  o->SetFlipX(true);
+  EXPECT_EQ(go->GetTransform()->GetLocalScale(), eng::Vec3(-1, 3, 4));
+  o->SetFlipX(false);
+  EXPECT_EQ(go->GetTransform()->GetLocalScale(), eng::Vec3(1, 3, 4));
+}
+
+TEST_F(BaseObjectTest, WithoutARendererDrawingDoesNothingAndGettersGiveDefaults) {
+  Obj* o = Make("bare");
+  o->SetColor({0, 0, 0, 0});
+  o->SetAlpha(0.3f);
+  o->SetSortingLayer("bullet_normal");
+  o->SetSortingOrder(12);
+  o->SetVisible(false);
+  o->SetAdditive(true);
+  o->SetFlipX(true);
+  EXPECT_EQ(o->GetColor(), eng::Color::White());
+  EXPECT_FLOAT_EQ(o->GetAlpha(), 1.0f);
+  EXPECT_EQ(o->GetSortingLayer(), "");
+  EXPECT_EQ(o->GetSortingOrder(), 0);
+  EXPECT_EQ(o->GetSprite(), nullptr);
+  EXPECT_EQ(o->GetTransform()->GetLocalScale(), eng::Vec3(1, 1, 1));
+  EXPECT_EQ(SortingOrderCounter::NextOrderFor(o), 0);
+}
+
+TEST_F(BaseObjectTest, NextDrawOrderFollowsTheObjectsLayer) {
+  SortingOrderCounter::ResetAll();
+  auto* go = eng::GameObject::Create("o");
+  go->AddComponent<eng::SpriteRenderer>();
+  auto* o = go->AddComponent<Obj>();
+  o->Initialize();
+  o->SetSortingLayer("effect_fg");
+  const int first = SortingOrderCounter::NextOrderFor(o);
+  EXPECT_EQ(SortingOrderCounter::NextOrderFor(o), first + 1);
+  o->SetAdditive(true);
+  EXPECT_EQ(go->GetComponent<eng::SpriteRenderer>()->GetSharedMaterial(), StgMaterials::Get(true));
 }
 
 }  // namespace
