@@ -320,13 +320,14 @@ class StandaloneInputModule : public PointerInputModule {
   virtual bool CancelPressed();
   virtual Vec2 GetRawMoveVector();
 
-  bool ProcessTouchEvents();
-  void ProcessTouchPress(PointerEventData& data, bool pressed, bool released);
-  void ProcessMouseEvent(int id = 0);
-  void ProcessMousePress(const MouseButtonEventData& data);
-  bool SendUpdateEventToSelectedObject();
-  bool SendMoveEventToSelectedObject();
-  bool SendSubmitEventToSelectedObject();
+  // The steps of Process, each replaceable by a game module.
+  virtual bool ProcessTouchEvents();
+  virtual void ProcessTouchPress(PointerEventData& data, bool pressed, bool released);
+  virtual void ProcessMouseEvent(int id = 0);
+  virtual void ProcessMousePress(const MouseButtonEventData& data);
+  virtual bool SendUpdateEventToSelectedObject();
+  virtual bool SendMoveEventToSelectedObject();
+  virtual bool SendSubmitEventToSelectedObject();
 
   Vec2 lastMousePosition_{0, 0};
   Vec2 mousePosition_{0, 0};
