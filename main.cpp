@@ -1,5 +1,6 @@
 // Quorvane entry point: `quorvane` opens the window; `quorvane --headless
-// --frames N` runs N frames without one and exits.
+// --frames N` runs N frames without one and exits; `--screenshot FILE.png`
+// saves the last frame drawn before exit (with --frames).
 
 #include <cstdlib>
 #include <cstring>
@@ -7,15 +8,19 @@
 
 #include "engine/app.h"
 #include "engine/log.h"
+#include "engine/render/renderer.h"
 
 int main(int argc, char** argv) {
   eng::AppConfig config;
   long frames = -1;
+  std::string screenshot;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0) {
       config.headless = true;
     } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::strtol(argv[++i], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+      screenshot = argv[++i];
     } else {
       eng::Log::Warn("Unknown argument: {0}", argv[i]);
     }
@@ -24,7 +29,14 @@ int main(int argc, char** argv) {
     eng::Log::Error("Quorvane: the platform could not start");
     return 1;
   }
-  int rc = eng::Engine::Run(frames);
+  int rc = 0;
+  if (!screenshot.empty() && frames > 0) {
+    rc = eng::Engine::Run(frames - 1);
+    eng::Renderer::Instance().RequestScreenshot(screenshot);
+    eng::Engine::RunFrame();
+  } else {
+    rc = eng::Engine::Run(frames);
+  }
   eng::Engine::Shutdown();
   return rc;
 }

@@ -159,18 +159,245 @@ std::vector<Entry> Entries() {
   return e;
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
+// ---- bullets: the 29 shapes of BulletStyle 1..29 in the eight colours.
+//
+// Shapes are signed distances in pixels (positive inside); a bullet is its
+// colour within kRim pixels of the edge and white further in. Sprites face
+// up (+y): an unrotated bullet flies up.
+
+using Sd = std::function<float(float x, float y)>;
+constexpr float kRim = 2.2f;
+
+float SdEllipse(float x, float y, float cx, float cy, float rx, float ry) {
+  return (1.0f - std::hypot((x - cx) / rx, (y - cy) / ry)) * std::min(rx, ry);
+}
+
+float SdPolygon(const std::vector<std::array<float, 2>>& poly, float x, float y) {
+  float best = 1e9f;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const float ax = poly[j][0], ay = poly[j][1], bx = poly[i][0], by = poly[i][1];
+    const float ex = bx - ax, ey = by - ay;
+    const float t = std::clamp(((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
+    best = std::min(best, std::hypot(x - ax - ex * t, y - ay - ey * t));
+  }
+  return InPolygon(poly, x, y) ? best : -best;
+}
+
+std::vector<std::array<float, 2>> RegularPolygon(float cx, float cy, float r, int n, float phase) {
+  std::vector<std::array<float, 2>> p;
+  for (int i = 0; i < n; ++i) {
+    const float a = phase + float(i) * 2.0f * 3.14159265f / float(n);
+    p.push_back({cx + std::cos(a) * r, cy + std::sin(a) * r});
+  }
+  return p;
+}
+
+std::vector<std::array<float, 2>> HeartPolygon(float cx, float cy, float scale) {
+  std::vector<std::array<float, 2>> p;
+  for (int i = 0; i < 64; ++i) {
+    const float t = float(i) * 2.0f * 3.14159265f / 64.0f;
+    const float s = std::sin(t);
+    const float hx = 16 * s * s * s;
+    const float hy = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+    p.push_back({cx + hx * scale, cy + hy * scale});
+  }
+  return p;
+}
+
+Shape Filled(Rgba col, Sd sd, float rim = kRim) {
+  return [col, sd, rim](float x, float y) {
+    const float d = sd(x, y);
+    if (d <= 0) return kNone;
+    return d < rim ? col : Mix(col, kWhite, d - rim);
+  };
+}
+
+// Soft light: white middle, colour toward the edge, alpha falling off.
+Shape Glow(Rgba col, Sd sd, float depth) {
+  return [col, sd, depth](float x, float y) {
+    const float d = sd(x, y);
+    if (d <= 0) return kNone;
+    const float t = std::clamp(d / depth, 0.0f, 1.0f);
+    Rgba p = Mix(col, kWhite, t * t);
+    p.a = std::clamp(t * 1.5f, 0.0f, 1.0f);
+    return p;
+  };
+}
+
+struct Style {
+  int id;
+  const char* what;
+  int w, h;
+  std::function<Shape(Rgba)> make;
+};
+
+std::vector<Style> Styles() {
+  using P = std::vector<std::array<float, 2>>;
+  auto ellipse = [](float cx, float cy, float rx, float ry) {
+    return [=](float x, float y) { return SdEllipse(x, y, cx, cy, rx, ry); };
+  };
+  auto poly = [](P p) { return [p](float x, float y) { return SdPolygon(p, x, y); }; };
+  return {
+      {1, "scale", 14, 16, [=](Rgba c) {
+         P p = {{7, 15.5f}, {13, 6}, {7, 0.5f}, {1, 6}};
+         return Filled(c, [=](float x, float y) { return std::max(SdPolygon(p, x, y), SdEllipse(x, y, 7, 6, 6, 5.5f)); });
+       }},
+      {2, "dot", 8, 8, [=](Rgba c) { return Filled(c, ellipse(4, 4, 3.6f, 3.6f), 1.6f); }},
+      {3, "rice", 8, 16, [=](Rgba c) { return Filled(c, ellipse(4, 8, 3.6f, 7.6f), 1.8f); }},
+      {4, "small_rice", 6, 12, [=](Rgba c) { return Filled(c, ellipse(3, 6, 2.6f, 5.6f), 1.4f); }},
+      {5, "capsule", 10, 22, [=](Rgba c) {
+         return Filled(c, [](float x, float y) {
+           const float cy = std::clamp(y, 5.0f, 17.0f);
+           return 4.6f - std::hypot(x - 5, y - cy);
+         });
+       }},
+      {6, "talisman", 12, 18, [=](Rgba c) {
+         return [c](float x, float y) {
+           const float d = std::min(std::min(x - 0.5f, 11.5f - x), std::min(y - 0.5f, 17.5f - y));
+           if (d <= 0) return kNone;
+           if (d < 2 || std::abs(y - 9) < 1.0f) return c;
+           return Rgba{1, 0.97f, 0.9f, 1};
+         };
+       }},
+      {7, "crystal", 8, 18, [=](Rgba c) { return Filled(c, poly({{4, 17.5f}, {7.5f, 9}, {4, 0.5f}, {0.5f, 9}}), 1.6f); }},
+      {8, "small_star", 12, 12, [=](Rgba c) { return Filled(c, poly(StarPolygon(6, 6, 5.8f, 2.5f, 5)), 1.5f); }},
+      {9, "large_star", 28, 28, [=](Rgba c) { return Filled(c, poly(StarPolygon(14, 14, 13.5f, 5.8f, 5)), 3.0f); }},
+      {10, "small_orb", 10, 10, [=](Rgba c) { return Filled(c, ellipse(5, 5, 4.6f, 4.6f), 1.8f); }},
+      {11, "medium_orb", 16, 16, [=](Rgba c) { return Filled(c, ellipse(8, 8, 7.6f, 7.6f), 2.6f); }},
+      {12, "large_orb", 32, 32, [=](Rgba c) { return Filled(c, ellipse(16, 16, 15.5f, 15.5f), 4.5f); }},
+      {13, "large_glow", 48, 48, [=](Rgba c) { return Glow(c, ellipse(24, 24, 23.5f, 23.5f), 16); }},
+      {14, "ring_orb", 16, 16, [=](Rgba c) {
+         return Filled(c, [](float x, float y) {
+           const float r = std::hypot(x - 8, y - 8);
+           return std::min(7.6f - r, r - 3.5f) + 1.0f;
+         }, 5.0f);
+       }},
+      {15, "ellipse", 12, 20, [=](Rgba c) { return Filled(c, ellipse(6, 10, 5.5f, 9.5f), 2.2f); }},
+      {16, "butterfly", 24, 24, [=](Rgba c) {
+         return Filled(c, [](float x, float y) {
+           const float wing = std::max(std::max(SdEllipse(x, y, 7, 15, 6, 7), SdEllipse(x, y, 17, 15, 6, 7)),
+                                       std::max(SdEllipse(x, y, 8, 7, 5, 5), SdEllipse(x, y, 16, 7, 5, 5)));
+           return std::max(wing, SdEllipse(x, y, 12, 12, 1.8f, 9));
+         }, 2.0f);
+       }},
+      {17, "kunai", 8, 22, [=](Rgba c) {
+         P blade = {{4, 21.5f}, {7.5f, 10}, {4, 7}, {0.5f, 10}};
+         return Filled(c, [=](float x, float y) {
+           const float handle = std::min(1.5f - std::abs(x - 4), std::min(y - 0.5f, 8.0f - y));
+           return std::max(SdPolygon(blade, x, y), handle);
+         }, 1.4f);
+       }},
+      {18, "knife", 10, 26, [=](Rgba c) {
+         P blade = {{5, 25.5f}, {9.5f, 6}, {5, 4}, {0.5f, 6}};
+         return Filled(c, [=](float x, float y) {
+           const float hilt = std::min(4.5f - std::abs(x - 5), std::min(y - 0.5f, 5.5f - y));
+           return std::max(SdPolygon(blade, x, y), hilt);
+         }, 1.6f);
+       }},
+      {19, "arrow", 8, 22, [=](Rgba c) {
+         P head = {{4, 21.5f}, {7.5f, 14}, {0.5f, 14}};
+         return Filled(c, [=](float x, float y) {
+           const float shaft = std::min(1.3f - std::abs(x - 4), std::min(y - 0.5f, 15.0f - y));
+           return std::max(SdPolygon(head, x, y), shaft);
+         }, 1.2f);
+       }},
+      {20, "heart", 16, 16, [=](Rgba c) { return Filled(c, poly(HeartPolygon(8, 8.5f, 0.44f)), 2.4f); }},
+      {21, "black_heart", 16, 16, [=](Rgba c) {
+         auto inner = Filled(c, poly(HeartPolygon(8, 8.5f, 0.44f)), 2.4f);
+         return [inner](float x, float y) {
+           Rgba p = inner(x, y);
+           if (p.a > 0 && p.r + p.g + p.b > 2.9f) return Rgba{0.05f, 0.02f, 0.08f, 1};
+           return p;
+         };
+       }},
+      {22, "germ", 16, 16, [=](Rgba c) {
+         return Filled(c, [](float x, float y) {
+           const float a = std::atan2(y - 8, x - 8);
+           const float r = 5.6f + 1.8f * std::max(0.0f, std::cos(a * 8));
+           return r - std::hypot(x - 8, y - 8);
+         }, 2.2f);
+       }},
+      {23, "drop", 12, 18, [=](Rgba c) {
+         P tip = {{6, 0.5f}, {10.5f, 10}, {1.5f, 10}};
+         return Filled(c, [=](float x, float y) { return std::max(SdPolygon(tip, x, y), SdEllipse(x, y, 6, 11.5f, 5, 5.5f)); }, 2.0f);
+       }},
+      {24, "lightning", 12, 26, [=](Rgba c) {
+         return Filled(c, poly({{7, 25.5f}, {1, 12}, {5.5f, 12}, {3, 0.5f}, {11, 15}, {6.5f, 15}}), 1.2f);
+       }},
+      {25, "coin", 16, 16, [=](Rgba c) {
+         const Rgba gold = Mix({0.95f, 0.8f, 0.25f, 1}, c, 0.35f);
+         return [gold](float x, float y) {
+           const float r = std::hypot(x - 8, y - 8);
+           if (r > 7.6f) return kNone;
+           if (std::abs(x - 8) < 1.8f && std::abs(y - 8) < 1.8f) return kNone;
+           return r > 6.2f ? Mix(gold, Rgba{0.5f, 0.35f, 0.1f, 1}, 0.5f) : gold;
+         };
+       }},
+      {26, "fire", 16, 24, [=](Rgba c) {
+         P tip = {{8, 23.5f}, {14, 9}, {2, 9}};
+         return Glow(c, [=](float x, float y) { return std::max(SdPolygon(tip, x, y), SdEllipse(x, y, 8, 8, 6.5f, 7)); }, 6);
+       }},
+      {27, "four_star", 16, 16, [=](Rgba c) {
+         return Filled(c, poly(StarPolygon(8, 8, 7.8f, 2.4f, 4)), 1.6f);
+       }},
+      {28, "round_glow", 32, 32, [=](Rgba c) { return Glow(c, ellipse(16, 16, 15.5f, 15.5f), 12); }},
+      {29, "hex_glow", 32, 32, [=](Rgba c) { return Glow(c, poly(RegularPolygon(16, 16, 15.5f, 6, 3.14159265f / 2)), 10); }},
+  };
+}
+
+std::vector<Entry> BulletEntries() {
+  std::vector<Entry> e;
+  for (const Style& s : Styles()) {
+    for (int ci = 0; ci < int(kPalette.size()); ++ci) {
+      char name[32];
+      std::snprintf(name, sizeof name, "bullet_%02d_%d", s.id, ci);
+      e.push_back({name, s.w, s.h, s.make(kPalette[std::size_t(ci)].c)});
+    }
+  }
+  // Spawn flashes per colour and the four vanish frames (white, tinted when drawn).
+  for (int ci = 0; ci < int(kPalette.size()); ++ci) {
+    Rgba col = kPalette[std::size_t(ci)].c;
+    e.push_back({"spawn_" + std::to_string(ci), 32, 32, [col](float x, float y) {
+                   const float r = std::hypot(x - 16, y - 16);
+                   if (r > 15.5f) return kNone;
+                   Rgba p = Mix(kWhite, col, r / 15.5f);
+                   p.a = std::clamp(1.0f - r / 15.5f, 0.0f, 1.0f) * 0.9f;
+                   return p;
+                 }});
+  }
+  for (int f = 0; f < 4; ++f) {
+    const float radius = 5.0f + 3.0f * float(f), width = 3.0f - 0.5f * float(f), alpha = 1.0f - 0.2f * float(f);
+    e.push_back({"bullet_end_" + std::to_string(f), 32, 32, [=](float x, float y) {
+                   const float d = std::abs(std::hypot(x - 16, y - 16) - radius);
+                   if (d > width) return kNone;
+                   return Rgba{1, 1, 1, alpha * (1.0f - d / width)};
+                 }});
+  }
+  // Laser parts per colour: the body strip runs along y (a laser faces up),
+  // the head and the muzzle glow are round.
+  for (int ci = 0; ci < int(kPalette.size()); ++ci) {
+    Rgba col = kPalette[std::size_t(ci)].c;
+    e.push_back({"laser_body_" + std::to_string(ci), 16, 64, [col](float x, float y) {
+                   const float d = std::abs(x - 8) / 8.0f;
+                   Rgba p = d < 0.25f ? kWhite : Mix(kWhite, col, (d - 0.25f) / 0.35f);
+                   p.a = std::clamp((1.0f - d) * 1.6f, 0.0f, 1.0f);
+                   return p;
+                 }, 0.5f, 0.0f});
+    e.push_back({"laser_head_" + std::to_string(ci), 16, 16, Glow(col, [](float x, float y) { return SdEllipse(x, y, 8, 8, 7.5f, 7.5f); }, 5)});
+    e.push_back({"laser_shootpoint_" + std::to_string(ci), 32, 32, Glow(col, [](float x, float y) { return SdEllipse(x, y, 16, 16, 15.5f, 15.5f); }, 12)});
+  }
+  return e;
+}
+
+// Packs entries on shelves in listing order, rasterises them with 4x4
+// supersampling and writes <name>.png and <name>.json into out.
+bool WriteSheet(const std::filesystem::path& out, const std::string& name, std::vector<Entry> entries, int width) {
   namespace fs = std::filesystem;
-  const fs::path out = argc > 1 ? fs::path(argv[1]) : fs::path(QV_SOURCE_DIR) / "assets" / "Sprites";
-  constexpr int kWidth = 256, kPad = 2;
-  std::vector<Entry> entries = Entries();
-
-  // Shelf packing in listing order, rows from the top.
+  constexpr int kPad = 2;
   int x = kPad, y = kPad, rowH = 0;
   for (Entry& e : entries) {
-    if (x + e.w + kPad > kWidth) {
+    if (x + e.w + kPad > width) {
       x = kPad;
       y += rowH + kPad;
       rowH = 0;
@@ -183,7 +410,7 @@ int main(int argc, char** argv) {
   int height = 1;
   while (height < y + rowH + kPad) height *= 2;
 
-  std::vector<std::uint8_t> px(std::size_t(kWidth) * std::size_t(height) * 4, 0);
+  std::vector<std::uint8_t> px(std::size_t(width) * std::size_t(height) * 4, 0);
   constexpr int kSamples = 4;  // per axis
   for (const Entry& e : entries) {
     for (int cy = 0; cy < e.h; ++cy) {
@@ -205,7 +432,7 @@ int main(int argc, char** argv) {
         // Un-premultiply so edges keep their colour.
         const float inv = a > 0 ? 1.0f / a : 0.0f;
         const int imgRowFromTop = e.yTop + cy;
-        const std::size_t i = (std::size_t(height - 1 - imgRowFromTop) * kWidth + std::size_t(e.x + cx)) * 4;
+        const std::size_t i = (std::size_t(height - 1 - imgRowFromTop) * std::size_t(width) + std::size_t(e.x + cx)) * 4;
         px[i + 0] = std::uint8_t(std::lround(std::clamp(r * inv, 0.0f, 1.0f) * 255));
         px[i + 1] = std::uint8_t(std::lround(std::clamp(g * inv, 0.0f, 1.0f) * 255));
         px[i + 2] = std::uint8_t(std::lround(std::clamp(b * inv, 0.0f, 1.0f) * 255));
@@ -214,34 +441,35 @@ int main(int argc, char** argv) {
     }
   }
 
-  nlohmann::ordered_json doc;
-  doc["$type"] = "SpriteSheet";
-  doc["texture"] = "placeholder_generic.png";
-  doc["pixelsPerUnit"] = 1;
-  doc["filter"] = "bilinear";
-  doc["sprites"] = nlohmann::ordered_json::array();
-  for (const Entry& e : entries) {
-    doc["sprites"].push_back({{"name", e.name}, {"rect", {e.x, e.yTop, e.w, e.h}}, {"pivot", {e.pivotX, e.pivotY}}});
-  }
   std::error_code ec;
   fs::create_directories(out, ec);
-  if (!eng::WritePngFile((out / "placeholder_generic.png").string(), kWidth, height, px)) return 1;
-  const fs::path json = out / "placeholder_generic.json";
+  if (!eng::WritePngFile((out / (name + ".png")).string(), width, height, px)) return false;
+  const fs::path json = out / (name + ".json");
   const fs::path tmp = fs::path(json.string() + ".tmp");
   {
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
     // One sprite per line keeps diffs of the sheet readable.
-    f << "{\n";
-    for (const char* key : {"$type", "texture", "pixelsPerUnit", "filter"}) f << "  \"" << key << "\": " << doc[key].dump() << ",\n";
-    f << "  \"sprites\": [\n";
-    for (std::size_t i = 0; i < doc["sprites"].size(); ++i) {
-      f << "    " << doc["sprites"][i].dump() << (i + 1 < doc["sprites"].size() ? ",\n" : "\n");
+    f << "{\n  \"$type\": \"SpriteSheet\",\n  \"texture\": \"" << name << ".png\",\n";
+    f << "  \"pixelsPerUnit\": 1,\n  \"filter\": \"bilinear\",\n  \"sprites\": [\n";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const Entry& e = entries[i];
+      nlohmann::ordered_json s = {{"name", e.name}, {"rect", {e.x, e.yTop, e.w, e.h}}, {"pivot", {e.pivotX, e.pivotY}}};
+      f << "    " << s.dump() << (i + 1 < entries.size() ? ",\n" : "\n");
     }
     f << "  ]\n}\n";
-    if (!f) return 1;
+    if (!f) return false;
   }
   fs::rename(tmp, json, ec);
-  if (ec) return 1;
-  std::printf("wrote %zu sprites to %s\n", entries.size(), out.string().c_str());
+  if (ec) return false;
+  std::printf("wrote %zu sprites to %s\n", entries.size(), json.string().c_str());
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::filesystem::path out = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(QV_SOURCE_DIR) / "assets" / "Sprites";
+  if (!WriteSheet(out, "placeholder_generic", Entries(), 256)) return 1;
+  if (!WriteSheet(out, "placeholder_bullets", BulletEntries(), 512)) return 1;
   return 0;
 }

@@ -3,6 +3,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -139,6 +140,20 @@ TEST(SpriteSheet, CommittedPlaceholderSheetLoads) {
   for (const char* name : {"circle_red", "rice_blue", "star_yellow", "plane", "enemy", "item_power", "item_point"}) {
     EXPECT_TRUE(sheet->Find(name)) << name;
   }
+  auto bullets = eng::SpriteSheet::Load(std::string(QV_SOURCE_DIR) + "/assets/Sprites/placeholder_bullets.json");
+  ASSERT_TRUE(bullets);
+  // Every shape of styles 1..29 in all eight colours, plus the effect and laser parts.
+  for (int style = 1; style <= 29; ++style) {
+    for (int colour = 0; colour < 8; ++colour) {
+      const std::string name = fmt::format("bullet_{:02}_{}", style, colour);
+      EXPECT_TRUE(bullets->Find(name)) << name;
+    }
+  }
+  for (const char* name : {"spawn_0", "spawn_7", "bullet_end_0", "bullet_end_3", "laser_body_3", "laser_head_3",
+                           "laser_shootpoint_3"}) {
+    EXPECT_TRUE(bullets->Find(name)) << name;
+  }
+  EXPECT_EQ(bullets->Find("laser_body_0")->Pivot(), eng::Vec2(0.5f, 0.0f));
 }
 
 TEST(Material, SharedMaterialsAndPerRendererValues) {
