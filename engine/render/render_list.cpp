@@ -78,7 +78,7 @@ void RenderList::Push(const Ref& ref) {
   const std::uint64_t mat = ref.material->Id() & 0xFFFu;
   const std::uint64_t tex = ref.texture ? (ref.texture->Id() & 0xFFFu) : 0u;
   indexTotal_ += ref.indexCount;
-  keys_.push_back({(layer << 56) | (order << 24) | (mat << 12) | tex, std::uint32_t(refs_.size())});
+  keys_.push_back({(layer << 56) | (order << 24) | (mat << 12) | tex, std::uint32_t(refs_.size()), ref.firstVertex});
   refs_.push_back(ref);
 }
 
@@ -103,16 +103,17 @@ void RenderList::AddSprite(const SpriteDraw& d) {
   }
   const Vec2 uv0 = s.UvMin(), uv1 = s.UvMax();
   const Vec3 c0(d.world[0]), c1(d.world[1]), c3(d.world[3]);
-  const std::uint32_t rgba = PackColor(d.color);
+  const std::uint32_t rgba = d.color == Color::White() ? 0xFFFFFFFFu : PackColor(d.color);
   const auto first = std::uint32_t(staged_.size());
-  auto put = [&](float x, float y, float u, float v) {
-    const Vec3 p = c3 + c0 * x + c1 * y;
-    staged_.push_back({p.x, p.y, p.z, u, v, rgba});
-  };
-  put(mn.x, mn.y, uv0.x, uv0.y);
-  put(mx.x, mn.y, uv1.x, uv0.y);
-  put(mx.x, mx.y, uv1.x, uv1.y);
-  put(mn.x, mx.y, uv0.x, uv1.y);
+  staged_.resize(first + 4);
+  Vertex* v = staged_.data() + first;
+  const Vec3 p0 = c3 + c0 * mn.x + c1 * mn.y;
+  const Vec3 ex = c0 * (mx.x - mn.x), ey = c1 * (mx.y - mn.y);
+  const Vec3 p1 = p0 + ex, p2 = p1 + ey, p3 = p0 + ey;
+  v[0] = {p0.x, p0.y, p0.z, uv0.x, uv0.y, rgba};
+  v[1] = {p1.x, p1.y, p1.z, uv1.x, uv0.y, rgba};
+  v[2] = {p2.x, p2.y, p2.z, uv1.x, uv1.y, rgba};
+  v[3] = {p3.x, p3.y, p3.z, uv0.x, uv1.y, rgba};
   Push({m, MainTextureOf(m, d.properties, s.GetTexture().get()), d.properties, first, 4, 0, 6, d.layer, d.order, false});
 }
 
@@ -139,33 +140,86 @@ void RenderList::AddMesh(const MeshDraw& d) {
         std::uint32_t(mesh.triangles.size()), d.layer, d.order, true});
 }
 
+namespace {
+
+// Stable LSD radix sort of [first, first + n) on key bytes [lo, hi), a byte
+// at a time; a byte every key shares costs no move. The result ends in
+// first (scratch is the same size).
+template <typename K>
+void RadixSort(K* first, K* scratch, std::size_t n, int lo, int hi) {
+  if (n < 2) return;
+  K* src = first;
+  K* dst = scratch;
+  for (int d = lo; d < hi; ++d) {
+    const int shift = d * 8;
+    std::uint32_t count[256] = {};
+    for (std::size_t i = 0; i < n; ++i) ++count[(src[i].key >> shift) & 0xFFu];
+    if (count[(src[0].key >> shift) & 0xFFu] == n) continue;
+    std::uint32_t sum = 0;
+    for (std::uint32_t& c : count) {
+      const std::uint32_t here = c;
+      c = sum;
+      sum += here;
+    }
+    for (std::size_t i = 0; i < n; ++i) dst[count[(src[i].key >> shift) & 0xFFu]++] = src[i];
+    std::swap(src, dst);
+  }
+  if (src != first) std::copy_n(src, n, first);
+}
+
+template <typename K>
+bool KeysSorted(const K* k, std::size_t n) {
+  for (std::size_t i = 1; i < n; ++i) {
+    if (k[i].key < k[i - 1].key) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void RenderList::SortKeys() {
+  const std::size_t n = keys_.size();
+  if (KeysSorted(keys_.data(), n)) return;
+  scratch_.resize(n);
+  // Objects mostly arrive in draw order within their layer (orders are handed
+  // out as they spawn), so split by layer, stably, and sort only the layers
+  // that need it.
+  std::uint32_t start[33] = {};
+  for (const Key& k : keys_) ++start[(k.key >> 56) + 1];
+  for (int b = 0; b < 32; ++b) start[b + 1] += start[b];
+  std::uint32_t next[32];
+  std::copy_n(start, 32, next);
+  for (const Key& k : keys_) scratch_[next[k.key >> 56]++] = k;
+  keys_.swap(scratch_);
+  for (int b = 0; b < 32; ++b) {
+    Key* run = keys_.data() + start[b];
+    const std::size_t len = start[b + 1] - start[b];
+    if (!KeysSorted(run, len)) RadixSort(run, scratch_.data(), len, 0, 7);
+  }
+}
+
 void RenderList::Build() {
   vertices_.clear();
   indices_.clear();
   batches_.clear();
 
-  // Stable LSD radix sort on the 64-bit key, a byte at a time; bytes that
-  // every key shares cost one counting pass and no move.
-  scratch_.resize(keys_.size());
-  for (int shift = 0; shift < 64; shift += 8) {
-    std::uint32_t count[257] = {};
-    for (const Key& k : keys_) ++count[((k.key >> shift) & 0xFFu) + 1];
-    bool oneBucket = false;
-    for (int b = 1; b <= 256; ++b) {
-      if (count[b] == keys_.size()) oneBucket = true;
-    }
-    if (oneBucket) continue;
-    for (int b = 0; b < 256; ++b) count[b + 1] += count[b];
-    for (const Key& k : keys_) scratch_[count[(k.key >> shift) & 0xFFu]++] = k;
-    keys_.swap(scratch_);
-  }
+  SortKeys();
 
   vertices_.resize(staged_.size());
   indices_.resize(indexTotal_);
   Vertex* out = vertices_.data();
   std::uint32_t* idx = indices_.data();
   DrawBatch* cur = nullptr;
-  for (const Key& k : keys_) {
+  const std::size_t n = keys_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    // Items come out of the sort scattered over the staging buffer: ask for
+    // the ones a little ahead while copying this one.
+    if (i + 16 < n) {
+      __builtin_prefetch(&refs_[keys_[i + 16].ref]);
+      __builtin_prefetch(staged_.data() + keys_[i + 16].vertex);
+      __builtin_prefetch(staged_.data() + keys_[i + 16].vertex + 2);
+    }
+    const Key& k = keys_[i];
     const Ref& r = refs_[k.ref];
     if (!cur || cur->material != r.material || cur->texture != r.texture ||
         !SameProperties(cur->properties, r.properties)) {

@@ -100,10 +100,12 @@ class RenderList {
   };
   struct Key {
     std::uint64_t key;  // layer, biased order, material id, texture id
-    std::uint32_t ref;  // submission number
+    std::uint32_t ref;     // submission number
+    std::uint32_t vertex;  // its first staged vertex, for prefetching
   };
 
   void Push(const Ref& ref);
+  void SortKeys();
 
   std::vector<Ref> refs_;
   std::vector<Key> keys_, scratch_;
