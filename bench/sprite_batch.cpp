@@ -55,8 +55,9 @@ void BM_SpriteBatch(benchmark::State& state) {
     benchmark::DoNotOptimize(list.Vertices().data());
   }
   state.counters["draw_calls"] = double(list.Batches().size());
-  state.counters["ns_per_sprite"] =
-      benchmark::Counter(double(n) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  // Seconds per sprite; the console shows it with an SI prefix ("49.3n" is 49.3 ns).
+  state.counters["time_per_sprite"] =
+      benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.SetItemsProcessed(state.iterations() * n);
 }
 
