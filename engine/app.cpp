@@ -14,6 +14,7 @@
 #include "engine/routine.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/ui_pass.h"
 #include "engine/world.h"
 
 namespace eng {
@@ -101,6 +102,7 @@ bool Engine::Init(const AppConfig& config) {
   TweenManager::InstallEngineHooks();
   AudioSystem::InstallEngineHooks();
   AnimationSystem::InstallEngineHooks();
+  RegisterUIComponentTypes();
   Renderer::InstallEngineHooks();
   return true;
 }

@@ -38,7 +38,6 @@ const CameraView* ViewOf(Component* c) {
 Canvas::Canvas() = default;
 Canvas::~Canvas() { std::erase(EnabledList(), this); }
 
-void Canvas::Awake() { UIPass::EnsureInstalled(); }
 
 void Canvas::OnEnable() {
   if (std::find(EnabledList().begin(), EnabledList().end(), this) == EnabledList().end()) EnabledList().push_back(this);

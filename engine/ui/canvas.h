@@ -9,9 +9,11 @@
 // canvases draw with the world cameras, on their sorting layer and order.
 
 #include "engine/behaviour.h"
+#include "engine/fields.h"
 #include "engine/math_types.h"
 #include "engine/object.h"
 
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -70,6 +72,10 @@ class Canvas : public Behaviour {
   // colour fades (the UI pass also does this once per rendered frame).
   static void UpdateCanvases();
 
+  // Template fields: renderMode, worldCamera, planeDistance, overrideSorting,
+  // sortingOrder, sortingLayer (a name), referencePixelsPerUnit.
+  static void Describe(FieldList<Canvas>& f);
+
  protected:
   void Awake() override;
   void OnEnable() override;
@@ -79,6 +85,7 @@ class Canvas : public Behaviour {
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   Ref<Component> worldCamera_;
   float scaleFactor_ = 1.0f;
+  std::string sortingLayerName_;
 };
 
 // Scales a root canvas with the screen. ScaleWithScreenSize keeps the
@@ -97,6 +104,7 @@ class CanvasScaler : public Behaviour {
 
   // The factor for a screen of this size.
   float ComputeScaleFactor(Vec2 screen) const;
+  static void Describe(FieldList<CanvasScaler>& f);
   // Applies the factor to the canvas on this object.
   void Apply();
 
@@ -114,6 +122,7 @@ class CanvasGroup : public Behaviour {
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
 
+  static void Describe(FieldList<CanvasGroup>& f);
   float GetAlpha() const { return alpha; }
   void SetAlpha(float a) { alpha = a; }
 

@@ -8,6 +8,7 @@
 // then its parents, stopping at the first object with an active handler.
 
 #include "engine/behaviour.h"
+#include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/math_types.h"
@@ -138,6 +139,7 @@ class GraphicRaycaster : public Behaviour {
   // Back-facing graphics are skipped.
   bool ignoreReversedGraphics = true;
   void Raycast(const PointerEventData& data, std::vector<RaycastResult>& results);
+  static void Describe(FieldList<GraphicRaycaster>& f);
   const CameraView* EventCamera();
   // Registered raycasters, enabled ones first-come.
   static const std::vector<GraphicRaycaster*>& All();
@@ -173,6 +175,9 @@ class EventSystem : public Behaviour {
   // Every raycaster's hits, front to back.
   void RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results);
   bool IsPointerOverGameObject(int pointerId = -1) const;
+
+  // Template fields: firstSelected, sendNavigationEvents, pixelDragThreshold.
+  static void Describe(FieldList<EventSystem>& f);
 
   BaseInputModule* currentInputModule() const { return currentModule_; }
   // Rebuilds the module list from the components on this object.
@@ -307,6 +312,8 @@ class StandaloneInputModule : public PointerInputModule {
   bool forceModuleActive = false;
   // Seconds between two presses that still count as a double click.
   float multiClickTime = 0.3f;
+
+  static void Describe(FieldList<StandaloneInputModule>& f);
 
   void Process() override;
   bool ShouldActivateModule() override;

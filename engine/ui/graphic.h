@@ -7,11 +7,14 @@
 
 #include "engine/behaviour.h"
 #include "engine/event.h"
+#include "engine/fields.h"
+#include "engine/resources.h"
 #include "engine/math_types.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_mesh.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@ class Canvas;
 class CameraView;
 class Material;
 class Sprite;
+class SpriteSheet;
 class Texture;
 
 // Collects a graphic's geometry in its own local space, split by texture.
@@ -100,6 +104,9 @@ class Graphic : public Behaviour {
   // Advances the cross-fade (the UI pass calls it once per frame).
   void TickFade(float scaledDelta, float unscaledDelta);
 
+  // Template fields: color, raycastTarget.
+  static void Describe(FieldList<Graphic>& f);
+
  protected:
   void OnDisable() override;
 
@@ -132,12 +139,12 @@ class Image : public Graphic {
   enum class Type { Simple, Filled };
   enum class FillOrigin { Left, Right };
 
-  void SetSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
-  const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
+  void SetSprite(std::shared_ptr<Sprite> s);
+  const std::shared_ptr<Sprite>& GetSprite() const;
   // Shown in place of the sprite while set (sprite-swap transitions).
   void SetOverrideSprite(std::shared_ptr<Sprite> s) { override_ = std::move(s); }
   const std::shared_ptr<Sprite>& GetOverrideSprite() const { return override_; }
-  const std::shared_ptr<Sprite>& ActiveSprite() const { return override_ ? override_ : sprite_; }
+  const std::shared_ptr<Sprite>& ActiveSprite() const { return override_ ? override_ : GetSprite(); }
   Type type = Type::Simple;
   FillOrigin fillOrigin = FillOrigin::Left;
   float fillAmount = 1.0f;
@@ -151,9 +158,17 @@ class Image : public Graphic {
   void PopulateMesh(UIMeshBuilder& builder) override;
   Vec2 PreferredSize() override;
 
+  // Template fields: the Graphic's, sprite (a picture path) or sheet and
+  // spriteName, type, fillOrigin, fillAmount, preserveAspect.
+  static void Describe(FieldList<Image>& f);
+
  private:
+  void EnsureAuthored() const;
   std::shared_ptr<Sprite> sprite_;
   std::shared_ptr<Sprite> override_;
+  ResourceRef<Sprite> spriteRef_;
+  ResourceRef<SpriteSheet> sheetRef_;
+  std::string spriteName_;
 };
 
 // A whole texture (or a part of it by uvRect) in the rectangle.
@@ -163,9 +178,12 @@ class RawImage : public Graphic {
   const std::shared_ptr<Texture>& GetTexture() const { return texture_; }
   Rect uvRect{0, 0, 1, 1};
   void PopulateMesh(UIMeshBuilder& builder) override;
+  // Template fields: the Graphic's, texture (a picture path), uvRect.
+  static void Describe(FieldList<RawImage>& f);
 
  private:
   std::shared_ptr<Texture> texture_;
+  ResourceRef<Texture> textureRef_;
 };
 
 // A label laid out in its rectangle, rasterised at the canvas scale. The
@@ -175,31 +193,77 @@ class Text : public Graphic {
  public:
   Text();
 
-  void SetText(std::string text) { mesh_.SetText(std::move(text)); }
-  const std::string& GetText() const { return mesh_.Text(); }
+  void SetText(std::string text) {
+    EnsureAuthored();
+    mesh_.SetText(std::move(text));
+  }
+  const std::string& GetText() const {
+    EnsureAuthored();
+    return mesh_.Text();
+  }
   void SetColor(const Color& c) override;
 
-  void SetFont(std::shared_ptr<Font> font) { mesh_.SetFont(std::move(font)); }
-  void SetFontSize(float size) { mesh_.SetFontSize(size); }
-  void SetFontStyle(FontStyle style) { mesh_.SetFontStyle(style); }
-  void SetAlignment(TextAnchor a) { mesh_.SetAlignment(a); }
-  void SetLineSpacing(float s) { mesh_.SetLineSpacing(s); }
-  void SetRichText(bool on) { mesh_.SetRichText(on); }
-  void SetHorizontalOverflow(HorizontalWrapMode m) { mesh_.SetHorizontalOverflow(m); }
-  void SetVerticalOverflow(VerticalWrapMode m) { mesh_.SetVerticalOverflow(m); }
-  const TextSettings& Settings() const { return mesh_.Settings(); }
+  void SetFont(std::shared_ptr<Font> font) {
+    EnsureAuthored();
+    mesh_.SetFont(std::move(font)); }
+  void SetFontSize(float size) {
+    EnsureAuthored();
+    mesh_.SetFontSize(size); }
+  void SetFontStyle(FontStyle style) {
+    EnsureAuthored();
+    mesh_.SetFontStyle(style); }
+  void SetAlignment(TextAnchor a) {
+    EnsureAuthored();
+    mesh_.SetAlignment(a); }
+  void SetLineSpacing(float s) {
+    EnsureAuthored();
+    mesh_.SetLineSpacing(s); }
+  void SetRichText(bool on) {
+    EnsureAuthored();
+    mesh_.SetRichText(on); }
+  void SetHorizontalOverflow(HorizontalWrapMode m) {
+    EnsureAuthored();
+    mesh_.SetHorizontalOverflow(m); }
+  void SetVerticalOverflow(VerticalWrapMode m) {
+    EnsureAuthored();
+    mesh_.SetVerticalOverflow(m); }
+  const TextSettings& Settings() const {
+    EnsureAuthored();
+    return mesh_.Settings();
+  }
 
   // The mesh, for modifiers and the vertices-dirty event.
-  TextMesh& Mesh() { return mesh_; }
+  TextMesh& Mesh() {
+    EnsureAuthored();
+    return mesh_;
+  }
   // Lays out for the current rectangle and canvas scale and returns it.
   const TextLayout& Layout();
 
   void PopulateMesh(UIMeshBuilder& builder) override;
   Vec2 PreferredSize() override;
 
+  // Template fields: the Graphic's, text, font (a font path), fontSize,
+  // fontStyle, alignment, lineSpacing, richText, horizontalOverflow,
+  // verticalOverflow.
+  static void Describe(FieldList<Text>& f);
+
+ protected:
+  void Awake() override { EnsureAuthored(); }
+
  private:
   void SyncRect();
+  // Template fields wait here until first use; a setter called before then wins.
+  void EnsureAuthored() const;
   TextMesh mesh_;
+  std::optional<std::string> aText_;
+  ResourceRef<Font> aFont_;
+  std::optional<float> aFontSize_, aLineSpacing_;
+  std::optional<FontStyle> aFontStyle_;
+  std::optional<TextAnchor> aAlignment_;
+  std::optional<bool> aRichText_;
+  std::optional<HorizontalWrapMode> aHorizontal_;
+  std::optional<VerticalWrapMode> aVertical_;
 };
 
 }  // namespace eng

@@ -15,6 +15,7 @@
 #include "engine/ui/selectable.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -70,6 +71,10 @@ class InputField : public Selectable, public IUpdateSelectedHandler, public ISub
   float caretWidth = 3.0f;
   Color caretColor{0.2f, 0.2f, 0.2f, 1};
 
+  // Template fields: the Selectable's, textComponent, placeholder, text,
+  // characterLimit.
+  static void Describe(FieldList<InputField>& f);
+
   Event<const std::string&> onValueChanged;
   Event<const std::string&> onEndEdit;
 
@@ -82,6 +87,7 @@ class InputField : public Selectable, public IUpdateSelectedHandler, public ISub
  protected:
   void OnDisable() override;
   void LateUpdate() override;
+  void Awake() override;
 
  private:
   void Apply(std::u32string text, bool notify);
@@ -96,6 +102,7 @@ class InputField : public Selectable, public IUpdateSelectedHandler, public ISub
   std::u32string chars_;
   std::string original_;
   int characterLimit_ = 0;
+  std::optional<std::string> aText_;
   int caret_ = 0;
   bool focused_ = false;
   bool canceled_ = false;

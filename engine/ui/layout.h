@@ -4,6 +4,7 @@
 // out once per rendered frame, or at once through LayoutRebuilder.
 
 #include "engine/behaviour.h"
+#include "engine/fields.h"
 #include "engine/math_types.h"
 #include "engine/ui/text_layout.h"
 
@@ -13,6 +14,9 @@ class RectTransform;
 
 struct RectOffset {
   float left = 0, right = 0, top = 0, bottom = 0;
+  static void Describe(FieldList<RectOffset>& f) {
+    f.Add("left", &RectOffset::left).Add("right", &RectOffset::right).Add("top", &RectOffset::top).Add("bottom", &RectOffset::bottom);
+  }
 };
 
 class VerticalLayoutGroup : public Behaviour {
@@ -24,6 +28,8 @@ class VerticalLayoutGroup : public Behaviour {
   bool childControlWidth = false;
   // Resize the group's own height to fit its children.
   bool fitHeightToChildren = false;
+
+  static void Describe(FieldList<VerticalLayoutGroup>& f);
 
   // Places the children now.
   void SetLayout();

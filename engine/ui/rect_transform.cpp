@@ -16,7 +16,26 @@ Vec2 UIScreenSize() {
   return Renderer::Instance().ScreenSize();
 }
 
+void RectTransform::EnsureAuthored() const {
+  if (!aAnchorMin_ && !aAnchorMax_ && !aPivot_ && !aSizeDelta_ && !aAnchored_) return;
+  auto* self = const_cast<RectTransform*>(this);
+  if (aAnchorMin_) self->anchorMin_ = *aAnchorMin_;
+  if (aAnchorMax_) self->anchorMax_ = *aAnchorMax_;
+  if (aPivot_) self->pivot_ = *aPivot_;
+  if (aSizeDelta_) self->sizeDelta_ = *aSizeDelta_;
+  const std::optional<Vec2> anchored = aAnchored_;
+  self->aAnchorMin_.reset();
+  self->aAnchorMax_.reset();
+  self->aPivot_.reset();
+  self->aSizeDelta_.reset();
+  self->aAnchored_.reset();
+  self->seenParent_ = ParentRect();
+  if (anchored) self->SetAnchoredPosition(*anchored);
+  self->Refresh();
+}
+
 Rect RectTransform::ParentRect() const {
+  EnsureAuthored();
   auto* p = dynamic_cast<const RectTransform*>(GetParent());
   return p ? p->GetRect() : Rect{};
 }
@@ -27,6 +46,7 @@ Vec2 RectTransform::AnchorReference(const Rect& parent) const {
 }
 
 Rect RectTransform::GetRect() const {
+  EnsureAuthored();
   const Rect p = ParentRect();
   const Vec2 size = (anchorMax_ - anchorMin_) * p.Size() + sizeDelta_;
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
@@ -137,6 +157,7 @@ void RectTransform::RefreshChildren() {
 }
 
 void RectTransform::OnParentChanged() {
+  EnsureAuthored();
   // The world placement was kept (or the local values were): base the
   // anchored position on the new parent from here on.
   seenParent_ = ParentRect();

@@ -10,10 +10,12 @@
 // hear about it through OnRectSizeChanged and onRectSizeChanged.
 
 #include "engine/event.h"
+#include "engine/fields.h"
 #include "engine/math_types.h"
 #include "engine/transform.h"
 
 #include <array>
+#include <optional>
 
 namespace eng {
 
@@ -69,8 +71,12 @@ class RectTransform : public Transform {
   // Raised after this rectangle's size changed (not its position).
   Event<> onRectSizeChanged;
 
+  // Template fields: anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition.
+  static void Describe(FieldList<RectTransform>& f);
+
  protected:
   void OnParentChanged() override;
+  void Awake() override { EnsureAuthored(); }
 
  private:
   friend class LayoutPass;
@@ -80,6 +86,9 @@ class RectTransform : public Transform {
   void Refresh();
   void AfterShapeChange(Vec2 keepAnchored);
   void RefreshChildren();
+  // Template fields land on the members after the object was parented; the
+  // first use afterwards bases the position on the parent's final rect.
+  void EnsureAuthored() const;
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
@@ -87,6 +96,8 @@ class RectTransform : public Transform {
   Vec2 sizeDelta_{100.0f, 100.0f};
   Rect seenParent_{};   // parent rect the local position was last based on
   Vec2 seenSize_{-1, -1};
+  // Template fields, waiting for EnsureAuthored.
+  std::optional<Vec2> aAnchorMin_, aAnchorMax_, aPivot_, aSizeDelta_, aAnchored_;
 };
 
 // Components that want to hear about their own rectangle's size changes

@@ -6,6 +6,7 @@
 // game buttons can tint on sprite swap or skip neighbours.
 
 #include "engine/event.h"
+#include "engine/fields.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 
@@ -21,6 +22,7 @@ struct Navigation {
   enum class Mode { None = 0, Horizontal = 1, Vertical = 2, Automatic = 3, Explicit = 4 };
   Mode mode = Mode::Automatic;
   Ref<Selectable> selectOnUp, selectOnDown, selectOnLeft, selectOnRight;
+  static void Describe(FieldList<Navigation>& f);
 };
 
 struct ColorBlock {
@@ -31,6 +33,15 @@ struct ColorBlock {
   Color disabledColor{0.784f, 0.784f, 0.784f, 0.502f};
   float colorMultiplier = 1.0f;
   float fadeDuration = 0.1f;
+  static void Describe(FieldList<ColorBlock>& f) {
+    f.Add("normalColor", &ColorBlock::normalColor)
+        .Add("highlightedColor", &ColorBlock::highlightedColor)
+        .Add("pressedColor", &ColorBlock::pressedColor)
+        .Add("selectedColor", &ColorBlock::selectedColor)
+        .Add("disabledColor", &ColorBlock::disabledColor)
+        .Add("colorMultiplier", &ColorBlock::colorMultiplier)
+        .Add("fadeDuration", &ColorBlock::fadeDuration);
+  }
 };
 
 struct SpriteState {
@@ -80,6 +91,9 @@ class Selectable : public Behaviour,
   virtual void Select();
 
   SelectionState CurrentSelectionState() const;
+
+  // Template fields: interactable, transition, colors, navigation, targetGraphic.
+  static void Describe(FieldList<Selectable>& f);
   bool IsHighlighted() const { return isPointerInside_; }
   bool IsPressed() const { return isPointerDown_ && isPointerInside_; }
 
@@ -114,6 +128,7 @@ class Selectable : public Behaviour,
 class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
  public:
   Event<> onClick;
+  static void Describe(FieldList<Button>& f);
 
   void OnPointerClick(PointerEventData& e) override;
   void OnSubmit(BaseEventData& e) override;

@@ -16,6 +16,10 @@ class CameraView;
 class Graphic;
 class Renderer;
 
+// Registers the UI components under their class names for templates and
+// scenes from data (Engine::Init calls it).
+void RegisterUIComponentTypes();
+
 class UIPass {
  public:
   // A run of graphics that sort together: a root canvas, or a nested one
