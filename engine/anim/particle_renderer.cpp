@@ -13,21 +13,6 @@
 
 namespace eng {
 
-namespace {
-
-// One material per shader name for every particle renderer that names it.
-Material* SharedParticleMaterial(const std::string& shaderName) {
-  static std::vector<std::shared_ptr<Material>> materials;
-  for (const auto& m : materials)
-    if (m->GetShader() && m->GetShader()->Name() == shaderName) return m.get();
-  auto shader = Shader::Find(shaderName);
-  if (!shader) return nullptr;
-  materials.push_back(std::make_shared<Material>(shader, "Particles " + shaderName));
-  return materials.back().get();
-}
-
-}  // namespace
-
 void ParticleSystemRenderer::Describe(FieldList<ParticleSystemRenderer>& f) {
   f.Add("sheet", &ParticleSystemRenderer::sheetRef_)
       .Add("sprite", &ParticleSystemRenderer::spriteName_)
@@ -45,7 +30,7 @@ void ParticleSystemRenderer::Awake() {
   }
   if (!sortingLayerName_.empty()) SetSortingLayerName(sortingLayerName_);
   if (!shaderName_.empty()) {
-    if (Material* m = SharedParticleMaterial(shaderName_)) SetSharedMaterial(m);
+    if (Material* m = Material::SharedForShader(shaderName_)) SetSharedMaterial(m);
     else Log::Error("ParticleSystemRenderer: Awake(): no shader \"{0}\"", shaderName_);
   }
 }

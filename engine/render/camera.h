@@ -2,6 +2,7 @@
 // The camera component: a CameraView placed by its object's transform.
 // Conversions use the Renderer's screen size (or the target texture's).
 
+#include "engine/fields.h"
 #include "engine/component.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/renderer.h"
@@ -58,6 +59,10 @@ class Camera : public Component, public CameraSource {
   Ray ScreenPointToRay(Vec2 screen) const;
 
   const CameraView* GetView() const override;
+
+  // Template fields: "main" and "view" (the camera settings; placement comes
+  // from the transform).
+  static void Describe(FieldList<Camera>& f);
 
  private:
   const CameraView& Synced() const;

@@ -85,4 +85,17 @@ Vec3 CameraView::ScreenToWorldPoint(const Vec3& screen, Vec2 screenSize) const {
   return ray.GetPoint((screen.z - startDepth) / along);
 }
 
+void CameraView::Describe(FieldList<CameraView>& f) {
+  f.Add("orthographic", &CameraView::orthographic)
+      .Add("orthographicSize", &CameraView::orthographicSize)
+      .Add("fieldOfView", &CameraView::fieldOfView)
+      .Add("nearClip", &CameraView::nearClip)
+      .Add("farClip", &CameraView::farClip)
+      .Add("depth", &CameraView::depth)
+      .Add("clearFlags", &CameraView::clearFlags)
+      .Add("backgroundColor", &CameraView::backgroundColor)
+      .Add("viewport", &CameraView::viewport)
+      .Add("cullingMask", &CameraView::cullingMask);
+}
+
 }  // namespace eng

@@ -5,6 +5,7 @@
 // camera's target (the screen or its render texture), z the distance in
 // front of the camera in world units.
 
+#include "engine/fields.h"
 #include "engine/math_types.h"
 #include "engine/render/texture.h"
 
@@ -58,6 +59,9 @@ class CameraView {
   Vec3 ScreenToWorldPoint(const Vec3& screen, Vec2 screenSize) const;
   Vec3 WorldToViewportPoint(const Vec3& world, Vec2 screenSize) const;
   Ray ScreenPointToRay(Vec2 screen, Vec2 screenSize) const;
+
+  // Settings as template and scene data describe them.
+  static void Describe(FieldList<CameraView>& f);
 };
 
 }  // namespace eng

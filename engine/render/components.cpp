@@ -68,6 +68,34 @@ Bounds RendererComponent::WorldBounds(const Mat4& world, Vec3 localMin, Vec3 loc
 
 // ------------------------------------------------------------ SpriteRenderer
 
+void SpriteRenderer::Describe(FieldList<SpriteRenderer>& f) {
+  f.Add("sheet", &SpriteRenderer::sheetRef_)
+      .Add("sprite", &SpriteRenderer::spriteName_)
+      .Add("color", &SpriteRenderer::color_)
+      .Add("flipX", &SpriteRenderer::flipX_)
+      .Add("flipY", &SpriteRenderer::flipY_)
+      .Add("sortingLayer", &SpriteRenderer::sortingLayerName_)
+      .Add("sortingOrder", &SpriteRenderer::order_)
+      .Add("shader", &SpriteRenderer::shaderName_);
+}
+
+void SpriteRenderer::Awake() {
+  if (!spriteName_.empty()) {
+    auto sheet = sheetRef_.Get();
+    if (auto sprite = sheet ? sheet->Find(spriteName_) : nullptr)
+      sprite_ = std::move(sprite);
+    else
+      Log::Error("SpriteRenderer: Awake(): no sprite \"{0}\" in \"{1}\"", spriteName_, sheetRef_.Path());
+  }
+  if (!sortingLayerName_.empty()) SetSortingLayerName(sortingLayerName_);
+  if (!shaderName_.empty()) {
+    if (Material* m = Material::SharedForShader(shaderName_))
+      SetSharedMaterial(m);
+    else
+      Log::Error("SpriteRenderer: Awake(): no shader \"{0}\"", shaderName_);
+  }
+}
+
 Bounds SpriteRenderer::GetBounds() const {
   const Transform* t = GetTransform();
   if (!t) return {};
@@ -128,6 +156,8 @@ std::vector<Camera*>& CameraList() {
   return list;
 }
 }  // namespace
+
+void Camera::Describe(FieldList<Camera>& f) { f.Add("main", &Camera::main_).Add("view", &Camera::view_); }
 
 Camera::Camera() {
   CameraList().push_back(this);

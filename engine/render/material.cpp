@@ -1,6 +1,10 @@
 #include "engine/render/material.h"
 
 #include "engine/render/id_pool.h"
+#include "engine/render/shader.h"
+
+#include <memory>
+#include <vector>
 
 namespace eng {
 
@@ -53,6 +57,16 @@ Material::~Material() { MaterialIds().Release(id_); }
 void Material::DisableKeyword(std::string_view keyword) {
   auto it = keywords_.find(keyword);
   if (it != keywords_.end()) keywords_.erase(it);
+}
+
+Material* Material::SharedForShader(std::string_view shaderName) {
+  static std::vector<std::unique_ptr<Material>> materials;
+  for (const auto& m : materials)
+    if (m->GetShader() && m->GetShader()->Name() == shaderName) return m.get();
+  auto shader = Shader::Find(std::string(shaderName));
+  if (!shader) return nullptr;
+  materials.push_back(std::make_unique<Material>(shader, std::string(shaderName)));
+  return materials.back().get();
 }
 
 }  // namespace eng

@@ -76,6 +76,11 @@ class Material : public PropertyAccess {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   std::uint32_t Id() const { return id_; }
+
+  // One shared material per shader name, made on first use and kept for the
+  // process, so every renderer that names the shader batches with the others.
+  // Null (with the shader lookup's log line) for an unknown shader.
+  static Material* SharedForShader(std::string_view shaderName);
   const std::shared_ptr<Shader>& GetShader() const { return shader_; }
   void SetShader(std::shared_ptr<Shader> shader) { shader_ = std::move(shader); }
 

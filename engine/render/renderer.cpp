@@ -5,7 +5,10 @@
 #include "engine/render/gl_backend.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/sprite.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/resources.h"
+#include "engine/template.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +58,8 @@ void Renderer::InstallEngineHooks() {
         return sheet;
       },
       ResourceLoaderOptions{.anyThread = true});
+  ComponentTypes::Register<SpriteRenderer>("SpriteRenderer");
+  ComponentTypes::Register<Camera>("Camera");
   FrameHooks::Add(FramePhase::Render, [] { Instance().OnEngineRender(); });
   FrameHooks::Add(FramePhase::Shutdown, [] { Instance().OnEngineShutdown(); });
 }

@@ -1,10 +1,13 @@
 #pragma once
 // Draws one sprite at its object's transform.
 
+#include "engine/fields.h"
 #include "engine/render/renderer_component.h"
 #include "engine/render/sprite.h"
+#include "engine/resources.h"
 
 #include <memory>
+#include <string>
 
 namespace eng {
 
@@ -25,10 +28,22 @@ class SpriteRenderer : public RendererComponent {
   bool IsRenderVisible() const override { return sprite_ && BaseVisible(); }
   void Submit(RenderList& list) const override;
 
+  // Template fields: "sheet" and "sprite" (a sprite of a sheet), "color",
+  // "flipX", "flipY", "sortingLayer", "sortingOrder" and "shader" (one shared
+  // material per shader name). Applied when the component wakes.
+  static void Describe(FieldList<SpriteRenderer>& f);
+
+ protected:
+  void Awake() override;
+
  private:
   std::shared_ptr<Sprite> sprite_;
   Color color_ = Color::White();
   bool flipX_ = false, flipY_ = false;
+  ResourceRef<SpriteSheet> sheetRef_;
+  std::string spriteName_;
+  std::string sortingLayerName_;
+  std::string shaderName_;
 };
 
 }  // namespace eng
