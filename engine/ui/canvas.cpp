@@ -328,7 +328,10 @@ void UIPass::Collect(bool force) {
     Walk(c->GetGameObject(), units_.size() - 1, 1.0f, true, units_, sequence);
   }
   for (Unit& u : units_)
-    for (std::size_t i = 0; i < u.graphics.size(); ++i) u.graphics[i]->depth_ = int(i);
+    for (std::size_t i = 0; i < u.graphics.size(); ++i) {
+      u.graphics[i]->depth_ = int(i);
+      u.graphics[i]->drawRoot_ = u.root;
+    }
 }
 
 void UIPass::Prepare() {

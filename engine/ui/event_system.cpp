@@ -83,6 +83,10 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     if (u.root != root) continue;
     for (Graphic* g : u.graphics) {
       if (!g->raycastTarget || g->Depth() < 0 || !g->IsActiveAndEnabled()) continue;
+      const Vec3 forward = g->GetTransform()->TransformDirection(Vec3(0, 0, 1));
+      const Vec3 camForward = cam ? cam->rotation * Vec3(0, 0, 1) : Vec3(0, 0, 1);
+      if (ignoreReversedGraphics && glm::dot(forward, camForward) <= 0) continue;
+      if (!g->Raycast(data.position, cam)) continue;
       // Graphics under a nested canvas with its own raycaster belong to it.
       GraphicRaycaster* owner = nullptr;
       for (Transform* t = g->GetTransform(); t && !owner; t = t->GetParent()) {
@@ -90,10 +94,6 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
         if (r && r->IsEnabled()) owner = r;
       }
       if (owner != this) continue;
-      const Vec3 forward = g->GetTransform()->TransformDirection(Vec3(0, 0, 1));
-      const Vec3 camForward = cam ? cam->rotation * Vec3(0, 0, 1) : Vec3(0, 0, 1);
-      if (ignoreReversedGraphics && glm::dot(forward, camForward) <= 0) continue;
-      if (!g->Raycast(data.position, cam)) continue;
       RaycastResult r;
       r.gameObject = g->GetGameObject();
       r.graphic = g;

@@ -15,11 +15,16 @@ namespace eng {
 UIMeshBuilder::Piece& UIMeshBuilder::PieceFor(const std::shared_ptr<Texture>& texture) {
   // Consecutive geometry on one texture shares a piece; a change of texture
   // starts a new one so draw order inside the graphic holds.
-  if (pieces_.empty() || pieces_.back().texture != texture) {
-    pieces_.push_back({});
-    pieces_.back().texture = texture;
+  if (used_ == 0 || pieces_[used_ - 1].texture != texture) {
+    if (used_ == pieces_.size()) pieces_.emplace_back();
+    Piece& p = pieces_[used_++];
+    p.texture = texture;
+    p.vertices.clear();
+    p.uv.clear();
+    p.colors.clear();
+    p.triangles.clear();
   }
-  return pieces_.back();
+  return pieces_[used_ - 1];
 }
 
 void UIMeshBuilder::AddQuad(const std::shared_ptr<Texture>& texture, const Vec2 pos[4], const Vec2 uv[4],
@@ -44,7 +49,7 @@ void UIMeshBuilder::AddRect(const std::shared_ptr<Texture>& texture, const Rect&
 
 std::size_t UIMeshBuilder::QuadCount() const {
   std::size_t n = 0;
-  for (const Piece& p : pieces_) n += p.vertices.size() / 4;
+  for (const Piece& p : Pieces()) n += p.vertices.size() / 4;
   return n;
 }
 
@@ -60,6 +65,8 @@ Canvas* Graphic::GetCanvas() const {
     if (auto* c = t->GetGameObject()->GetComponent<Canvas>(); c && c->IsEnabled()) return c;
   return nullptr;
 }
+
+Canvas* Graphic::DrawRoot() const { return drawRoot_.Get(); }
 
 void Graphic::SetRendererColor(const Color& c) {
   fading_ = false;
@@ -208,8 +215,10 @@ void Text::SetColor(const Color& c) {
 void Text::SyncRect() {
   if (RectTransform* rt = GetRectTransform()) mesh_.SetRect(rt->GetRect());
   float ppu = 1.0f;
-  if (Canvas* c = GetCanvas()) {
-    Canvas* root = c->RootCanvas();
+  Canvas* root = DrawRoot();
+  if (!root)
+    if (Canvas* c = GetCanvas()) root = c->RootCanvas();
+  if (root) {
     if (root->GetRenderMode() == RenderMode::WorldSpace) {
       if (auto* sc = root->GetComponent<CanvasScaler>()) ppu = sc->dynamicPixelsPerUnit;
     } else {

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,18 +39,20 @@ class UIMeshBuilder {
     std::vector<std::uint32_t> triangles;
   };
 
-  void Clear() { pieces_.clear(); }
+  // Keeps the pieces' storage for the next graphic.
+  void Clear() { used_ = 0; }
   // Multiplied into every colour added (tint and group alpha).
   void SetColorMultiplier(const Color& c) { multiplier_ = c; }
   // Corners bottom-left, top-left, top-right, bottom-right.
   void AddQuad(const std::shared_ptr<Texture>& texture, const Vec2 pos[4], const Vec2 uv[4], const Color colors[4]);
   void AddRect(const std::shared_ptr<Texture>& texture, const Rect& r, Vec2 uvMin, Vec2 uvMax, const Color& c);
-  const std::vector<Piece>& Pieces() const { return pieces_; }
+  std::span<const Piece> Pieces() const { return {pieces_.data(), used_}; }
   std::size_t QuadCount() const;
 
  private:
   Piece& PieceFor(const std::shared_ptr<Texture>& texture);
   std::vector<Piece> pieces_;
+  std::size_t used_ = 0;
   Color multiplier_ = Color::White();
 };
 
@@ -90,6 +93,8 @@ class Graphic : public Behaviour {
   // Draw index within its sorting canvas in the last UI pass, -1 when it
   // was not drawn (inactive, disabled, outside any canvas).
   int Depth() const { return depth_; }
+  // The root canvas it was drawn under in the last UI pass, or null.
+  Canvas* DrawRoot() const;
 
   // Whether a pointer at the screen point hits this graphic: inside its
   // rectangle, and every raycast filter and canvas group above agrees.
@@ -122,7 +127,7 @@ class Graphic : public Behaviour {
   float fadeTime_ = 0, fadeDuration_ = 0;
   // last UI pass
   int depth_ = -1;
-  std::uint64_t drawFrame_ = 0;
+  Ref<Canvas> drawRoot_;  // root canvas of the last UI pass
 };
 
 // An invisible graphic that still catches pointer hits (full-screen masks,

@@ -36,8 +36,7 @@ void RectTransform::EnsureAuthored() const {
 
 Rect RectTransform::ParentRect() const {
   EnsureAuthored();
-  auto* p = dynamic_cast<const RectTransform*>(GetParent());
-  return p ? p->GetRect() : Rect{};
+  return parentRect_ ? parentRect_->GetRect() : Rect{};
 }
 
 Vec2 RectTransform::AnchorReference(const Rect& parent) const {
@@ -60,7 +59,10 @@ Vec2 RectTransform::GetAnchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vec2 p) {
   const Vec2 ref = AnchorReference(ParentRect());
   const Vec3 lp = GetLocalPosition();
-  SetLocalPosition({p.x + ref.x, p.y + ref.y, lp.z});
+  const Vec3 next{p.x + ref.x, p.y + ref.y, lp.z};
+  // Layout sets the same places every frame; an unchanged position keeps
+  // the world matrices below it.
+  if (next != lp) SetLocalPosition(next);
 }
 
 Vec3 RectTransform::GetAnchoredPosition3D() const {
@@ -80,27 +82,36 @@ void RectTransform::AfterShapeChange(Vec2 keepAnchored) {
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
+  EnsureAuthored();
+  if (v == anchorMin_) return;
   const Vec2 a = GetAnchoredPosition();
   anchorMin_ = v;
   AfterShapeChange(a);
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
+  EnsureAuthored();
+  if (v == anchorMax_) return;
   const Vec2 a = GetAnchoredPosition();
   anchorMax_ = v;
   AfterShapeChange(a);
 }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+  EnsureAuthored();
+  if (min == anchorMin_ && max == anchorMax_) return;
   const Vec2 a = GetAnchoredPosition();
   anchorMin_ = min;
   anchorMax_ = max;
   AfterShapeChange(a);
 }
 void RectTransform::SetPivot(Vec2 v) {
+  EnsureAuthored();
+  if (v == pivot_) return;
   const Vec2 a = GetAnchoredPosition();
   pivot_ = v;
   AfterShapeChange(a);
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
+  EnsureAuthored();
   if (v == sizeDelta_) return;
   const Vec2 a = GetAnchoredPosition();
   sizeDelta_ = v;
@@ -157,6 +168,7 @@ void RectTransform::RefreshChildren() {
 }
 
 void RectTransform::OnParentChanged() {
+  parentRect_ = dynamic_cast<RectTransform*>(GetParent());
   EnsureAuthored();
   // The world placement was kept (or the local values were): base the
   // anchored position on the new parent from here on.

@@ -96,6 +96,7 @@ class RectTransform : public Transform {
   Vec2 sizeDelta_{100.0f, 100.0f};
   Rect seenParent_{};   // parent rect the local position was last based on
   Vec2 seenSize_{-1, -1};
+  RectTransform* parentRect_ = nullptr;  // the parent when it is a RectTransform
   // Template fields, waiting for EnsureAuthored.
   std::optional<Vec2> aAnchorMin_, aAnchorMax_, aPivot_, aSizeDelta_, aAnchored_;
 };
