@@ -2,6 +2,7 @@
 
 #include "engine/app.h"
 #include "engine/game_object.h"
+#include "engine/render/camera.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/renderer.h"
 
@@ -218,6 +219,46 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen, const CameraView* camera) c
   if (!ScreenPointToLocalPoint(screen, camera, l)) return false;
   const Rect r = GetRect();
   return l.x >= r.XMin() && l.x <= r.XMax() && l.y >= r.YMin() && l.y <= r.YMax();
+}
+
+namespace {
+CameraView ViewOf(const Camera& c) {
+  CameraView v = c.Settings();
+  if (const Transform* t = c.GetTransform()) {
+    v.position = t->GetPosition();
+    v.rotation = t->GetRotation();
+  }
+  return v;
+}
+}  // namespace
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screen,
+                                                              const Camera* camera, Vec2& local) {
+  if (!rect) return false;
+  if (!camera) return rect->ScreenPointToLocalPoint(screen, nullptr, local);
+  const CameraView v = ViewOf(*camera);
+  return rect->ScreenPointToLocalPoint(screen, &v, local);
+}
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vec2 screen,
+                                                              const Camera* camera, Vec3& world) {
+  if (!rect) return false;
+  if (!camera) return rect->ScreenPointToWorldPoint(screen, nullptr, world);
+  const CameraView v = ViewOf(*camera);
+  return rect->ScreenPointToWorldPoint(screen, &v, world);
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, Vec2 screen, const Camera* camera) {
+  if (!rect) return false;
+  if (!camera) return rect->ContainsScreenPoint(screen, nullptr);
+  const CameraView v = ViewOf(*camera);
+  return rect->ContainsScreenPoint(screen, &v);
+}
+
+Vec2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, const Vec3& world) {
+  if (!camera) return {world.x, world.y};
+  const Vec3 s = ViewOf(*camera).WorldToScreenPoint(world, UIScreenSize());
+  return {s.x, s.y};
 }
 
 }  // namespace eng

@@ -101,6 +101,22 @@ class RectTransform : public Transform {
   std::optional<Vec2> aAnchorMin_, aAnchorMax_, aPivot_, aSizeDelta_, aAnchored_;
 };
 
+class Camera;
+
+// Conversions through a camera component (null: a screen-space overlay),
+// for controls that test touches against their rectangles. The camera's
+// placement is taken from its transform even while it is switched off.
+class RectTransformUtility {
+ public:
+  static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screen, const Camera* camera,
+                                                 Vec2& local);
+  static bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vec2 screen, const Camera* camera,
+                                                 Vec3& world);
+  static bool RectangleContainsScreenPoint(const RectTransform* rect, Vec2 screen, const Camera* camera);
+  // Screen pixels of a world point; an overlay's world is the screen.
+  static Vec2 WorldToScreenPoint(const Camera* camera, const Vec3& world);
+};
+
 // Components that want to hear about their own rectangle's size changes
 // implement this; RectTransform calls it on every component of its object.
 class RectSizeListener {

@@ -2,6 +2,7 @@
 // draw order the UI pass produces.
 
 #include "engine/game_object.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/testing.h"
@@ -201,6 +202,41 @@ TEST(GraphicTest, CrossFadeRunsOnItsClockAndMultipliesWithColour) {
   img->PopulateMesh(b);
   ASSERT_EQ(b.Pieces().size(), 1u);
   EXPECT_EQ(b.Pieces()[0].colors[0], Color(0.5f, 0.5f, 1, 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RectTransformTest, ConversionsThroughACameraCanvas) {
+  using namespace eng;
+  EngineTestScope engine;
+  GameObject* camGo = GameObject::Create("UICamera");
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->SetOrthographic(true);
+  cam->SetOrthographicSize(5);
+  camGo->GetTransform()->SetPosition({3, 2, -10});
+  GameObject* cgo = GameObject::CreateWithTransform<RectTransform>("Canvas");
+  cgo->AddComponent<CanvasScaler>();
+  auto* canvas = cgo->AddComponent<Canvas>();
+  canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+  canvas->SetWorldCamera(cam);
+  engine.Frame();
+  RectTransform* box = MakeRect("box", canvas->GetTransform(), {200, 100});
+  box->SetAnchoredPosition({-300, 400});
+  // The box centre sits 300 units left and 400 up of the screen centre: at
+  // half a pixel per unit that is (120, 680) on a 540 x 960 screen.
+  const Vec3 centre = box->TransformPoint({0, 0, 0});
+  const Vec2 s = RectTransformUtility::WorldToScreenPoint(cam, centre);
+  EXPECT_NEAR(s.x, 120, 0.05f);
+  EXPECT_NEAR(s.y, 680, 0.05f);
+  Vec2 local;
+  ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(box, {130, 670}, cam, local));
+  EXPECT_NEAR(local.x, 20, 0.05f);
+  EXPECT_NEAR(local.y, -20, 0.05f);
+  cam->SetEnabled(false);  // still converts: placement comes from the transform
+  EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(box, {120 + 49, 680}, cam));
+  EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(box, {120 + 51, 680}, cam));
 }
 
 }  // namespace
