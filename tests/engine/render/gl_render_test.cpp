@@ -9,6 +9,7 @@
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/transform.h"
+#include "tests/engine/gl_test_support.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -18,58 +19,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 
 namespace {
 
 using eng::Color;
 using eng::Vec2;
-
-// One context for the whole test process. Mesa's driver loses a few small
-// blocks when it is unloaded after drawing, which the leak checker reports;
-// a context that lives until exit keeps the driver loaded.
-class GlContext {
- public:
-  static GlContext& Get() {
-    static GlContext* ctx = new GlContext(128, 64);
-    return *ctx;
-  }
-  bool Ok() const { return error_.empty(); }
-  const std::string& Error() const { return error_; }
-
- private:
-  GlContext(int w, int h) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error_ = SDL_GetError();
-      return;
-    }
-    sdl_ = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow("gl test", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window_) {
-      error_ = SDL_GetError();
-      return;
-    }
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-      error_ = SDL_GetError();
-      return;
-    }
-    SDL_GL_MakeCurrent(window_, context_);
-    if (!eng::GlBackend::ContextAvailable()) error_ = "context below OpenGL 3.3";
-  }
-
-  bool sdl_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-  std::string error_;
-};
 
 std::shared_ptr<eng::Texture> Solid(const char* name, int w, int h, Color c) {
   auto t = std::make_shared<eng::Texture>(name, w, h, std::vector<std::uint8_t>(std::size_t(w * h * 4), 0));
@@ -89,7 +44,7 @@ void ExpectColor(const eng::Texture& shot, Vec2 world, Color want, const char* w
 }
 
 TEST(GlRender, LayersOrdersBlendModesMeshesAndRenderTexturesToAPng) {
-  GlContext& gl = GlContext::Get();
+  auto& gl = eng::testing::GlTestWindow::Get(128, 64);
   if (!gl.Ok()) GTEST_SKIP() << "no OpenGL 3.3 context: " << gl.Error();
 
   auto& r = eng::Renderer::Instance();
@@ -215,7 +170,7 @@ TEST(GlRender, LayersOrdersBlendModesMeshesAndRenderTexturesToAPng) {
 // A background-style shader: with the keyword on it samples the global
 // render texture through the global matrix; off, it draws plain red.
 TEST(GlRender, GlobalTexturesMatricesAndKeywordsReachShaders) {
-  GlContext& gl = GlContext::Get();
+  auto& gl = eng::testing::GlTestWindow::Get(128, 64);
   if (!gl.Ok()) GTEST_SKIP() << "no OpenGL 3.3 context: " << gl.Error();
   auto& r = eng::Renderer::Instance();
   r.SetBackend(std::make_unique<eng::GlBackend>());
@@ -295,19 +250,9 @@ void main() {
 // the engine's Render hook picking the GL backend, components feeding it,
 // and a screenshot taken before the frame is presented.
 TEST(GlRender, EngineFramesDrawComponentsThroughTheWindowContext) {
-#if defined(__SANITIZE_ADDRESS__)
-  // The platform tears the context down at shutdown, and the driver then
-  // loses a few blocks it made while drawing; none of them are ours.
-  __lsan_disable();
-#endif
-  eng::AppConfig config;
-  config.width = 96;
-  config.height = 64;
-  if (!eng::Engine::Init(config)) GTEST_SKIP() << "no window with an OpenGL context";
-  if (!eng::Engine::GetPlatform()->HasGlContext()) {
-    eng::Engine::Shutdown();
-    GTEST_SKIP() << "the platform has no OpenGL context";
-  }
+  {
+    eng::testing::EngineWindowScope window(96, 64);
+    if (!window.Ok()) GTEST_SKIP() << window.Error();
   {
     auto* camGo = eng::GameObject::Create("Main Camera");
     camGo->GetTransform()->SetPosition({0, 0, -10});
@@ -358,7 +303,7 @@ TEST(GlRender, EngineFramesDrawComponentsThroughTheWindowContext) {
     EXPECT_TRUE(near(at(30, 0), Color(1, 1, 0))) << "moved sprite where it went";
     EXPECT_TRUE(near(at(14, 0), Color(0, 0, 0.5f))) << "and gone from where it was";
   }
-  eng::Engine::Shutdown();
+  }
   EXPECT_STREQ(eng::Renderer::Instance().Backend().Name(), "null");
 }
 

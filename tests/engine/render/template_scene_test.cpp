@@ -17,10 +17,8 @@
 #include "engine/resources.h"
 #include "engine/template.h"
 #include "engine/testing.h"
+#include "tests/engine/gl_test_support.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -105,18 +103,8 @@ TEST(TemplateScene, NullBackendDrawsLayersThenOrdersInTwoBatches) {
 }
 
 TEST(TemplateScene, GlPixelsShowTheSameOrder) {
-#if defined(__SANITIZE_ADDRESS__)
-  // The GL driver loses a few blocks of its own when the context goes.
-  __lsan_disable();
-#endif
-  eng::AppConfig config;
-  config.width = 96;
-  config.height = 64;
-  if (!eng::Engine::Init(config)) GTEST_SKIP() << "no window with an OpenGL context";
-  if (!eng::Engine::GetPlatform()->HasGlContext()) {
-    eng::Engine::Shutdown();
-    GTEST_SKIP() << "the platform has no OpenGL context";
-  }
+  eng::testing::EngineWindowScope window(96, 64);
+  if (!window.Ok()) GTEST_SKIP() << window.Error();
   {
     TemplateAssets assets;
     ASSERT_NE(InstantiateScene(), nullptr);
@@ -149,7 +137,6 @@ TEST(TemplateScene, GlPixelsShowTheSameOrder) {
       EXPECT_TRUE(near(got, p.want)) << p.what << ": got " << got.r << "," << got.g << "," << got.b;
     }
   }
-  eng::Engine::Shutdown();
 }
 
 }  // namespace
