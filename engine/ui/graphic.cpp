@@ -213,6 +213,9 @@ void Text::SetColor(const Color& c) {
 }
 
 void Text::SyncRect() {
+  EnsureAuthored();
+  // A colour written straight into the graphic (template data) reaches the mesh here.
+  mesh_.SetColor(GetColor());
   if (RectTransform* rt = GetRectTransform()) mesh_.SetRect(rt->GetRect());
   float ppu = 1.0f;
   Canvas* root = DrawRoot();

@@ -84,6 +84,8 @@ TEST(UITemplateTest, MenuFromDataLaysOutAndNavigates) {
   EXPECT_FLOAT_EQ(label->Settings().fontSize, 40);
   EXPECT_EQ(label->Settings().alignment, TextAnchor::MiddleCenter);
   EXPECT_FLOAT_EQ(label->GetRectTransform()->GetRect().width, 500) << "stretched over the button";
+  label->Layout();
+  EXPECT_EQ(label->Settings().color, Color(0, 0, 0, 1)) << "the template colour is the text colour";
 
   auto* button = btnT->GetGameObject()->GetComponent<Button>();
   EXPECT_EQ(button->GetTargetGraphic(), btnT->GetGameObject()->GetComponent<Image>());
