@@ -26,8 +26,9 @@ namespace eng::testing {
 class GlTestWindow {
  public:
   static GlTestWindow& Get(int width, int height) {
-    static std::map<std::pair<int, int>, GlTestWindow*> windows;
-    GlTestWindow*& w = windows[{width, height}];
+    // Never destroyed, so the windows stay reachable until exit.
+    static auto* windows = new std::map<std::pair<int, int>, GlTestWindow*>;
+    GlTestWindow*& w = (*windows)[{width, height}];
     if (!w) w = new GlTestWindow(width, height);
     if (w->Ok()) SDL_GL_MakeCurrent(w->window_, w->context_);
     return *w;
