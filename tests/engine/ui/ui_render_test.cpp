@@ -1,7 +1,6 @@
 // A test canvas of images, Latin and Chinese texts, buttons and an input
-// field drawn through OpenGL and read back, at two window sizes. Runs
-// without a display: SDL's offscreen video driver gives an EGL context on
-// Mesa's software rasteriser. The PNGs land in the temp folder for a look.
+// field drawn through OpenGL and read back, at two window sizes. The PNGs
+// land in the temp folder for a look.
 
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -16,8 +15,8 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "tests/engine/gl_test_support.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,43 +24,6 @@
 namespace {
 
 using namespace eng;
-
-class GlWindow {
- public:
-  static GlWindow& Get() {
-    static GlWindow* w = new GlWindow(960, 1280);  // lives to exit, like the render tests' context
-    return *w;
-  }
-  bool Ok() const { return error_.empty(); }
-  const std::string& Error() const { return error_; }
-
- private:
-  GlWindow(int w, int h) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error_ = SDL_GetError();
-      return;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow("ui test", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window_) {
-      error_ = SDL_GetError();
-      return;
-    }
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-      error_ = SDL_GetError();
-      return;
-    }
-    SDL_GL_MakeCurrent(window_, context_);
-    if (!GlBackend::ContextAvailable()) error_ = "context below OpenGL 3.3";
-  }
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-  std::string error_;
-};
 
 std::shared_ptr<Sprite> Rounded(const char* name, int w, int h, Color top, Color bottom) {
   // A vertical gradient with a one-pixel white border.
@@ -218,7 +180,8 @@ Shot Draw(int width, int height, const std::string& file) {
 }
 
 TEST(UIRender, TestCanvasAtTwoWindowSizes) {
-  if (!GlWindow::Get().Ok()) GTEST_SKIP() << "no OpenGL 3.3 context: " << GlWindow::Get().Error();
+  auto& gl = eng::testing::GlTestWindow::Get(960, 1280);  // large enough for both sizes
+  if (!gl.Ok()) GTEST_SKIP() << "no OpenGL 3.3 context: " << gl.Error();
   for (auto [w, h] : {std::pair{540, 960}, std::pair{720, 1080}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     const Shot s = Draw(w, h, "qv_ui_canvas_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
