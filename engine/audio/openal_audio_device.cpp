@@ -208,8 +208,8 @@ std::unique_ptr<AudioDevice> CreateOpenALAudioDevice() {
     alcCloseDevice(device);
     return nullptr;
   }
-  const ALCchar* spec = alcGetString(device, ALC_DEVICE_SPECIFIER);
-  std::string name = spec ? spec : "OpenAL";
+  const ALCchar* deviceName = alcGetString(device, ALC_DEVICE_SPECIFIER);
+  std::string name = deviceName ? deviceName : "OpenAL";
   Log::Info("Audio: playing on {0}", name);
   return std::make_unique<OpenALAudioDevice>(device, context, std::move(name));
 }

@@ -20,15 +20,15 @@ bool DecodeWav(std::span<const std::uint8_t> bytes, DecodedPcm& out, std::string
     error = SDL_GetError();
     return false;
   }
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+  if (!SDL_LoadWAV_RW(rw, 1, &wav, &buf, &len)) {
     error = SDL_GetError();
     return false;
   }
-  const int channels = spec.channels;
-  const int frequency = spec.freq;
+  const int channels = wav.channels;
+  const int frequency = wav.freq;
   if (channels <= 0 || frequency <= 0) {
     SDL_FreeWAV(buf);
     error = "bad channel count or rate";
@@ -42,14 +42,14 @@ bool DecodeWav(std::span<const std::uint8_t> bytes, DecodedPcm& out, std::string
     out.pcm.clear();
     return true;
   }
-  if (spec.format == AUDIO_S16SYS) {
+  if (wav.format == AUDIO_S16SYS) {
     out.pcm.resize(len / sizeof(std::int16_t));
     std::memcpy(out.pcm.data(), buf, out.pcm.size() * sizeof(std::int16_t));
     SDL_FreeWAV(buf);
   } else {
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
-                          spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, wav.channels,
+                          wav.freq) < 0) {
       SDL_FreeWAV(buf);
       error = SDL_GetError();
       return false;
