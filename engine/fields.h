@@ -183,14 +183,19 @@ class FieldList {
 
   const std::vector<Field>& Fields() const { return fields_; }
   const Field* Find(std::string_view name) const {
-    auto it = index_.find(std::string(name));
+    auto it = index_.find(name);
     return it == index_.end() ? nullptr : &fields_[it->second];
   }
 
  private:
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
   void Push(Field f);
   std::vector<Field> fields_;
-  std::unordered_map<std::string, std::size_t> index_;  // lookup only, never walked
+  // Lookup only, never walked.
+  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index_;
 };
 
 namespace detail {
@@ -425,7 +430,12 @@ struct FieldCodec<T> {
   }
   static Json Write(const T& v) {
     Json o = Json::object();
-    for (const auto& f : FieldsOf<T>().Fields()) o[f.name] = f.write(v);
+    // Names are unique by construction: append instead of a keyed insert,
+    // which would search the members written so far.
+    auto& members = o.get_ref<Json::object_t&>();
+    const auto& fields = FieldsOf<T>().Fields();
+    members.reserve(fields.size());
+    for (const auto& f : fields) members.emplace_back(f.name, f.write(v));
     return o;
   }
 };
