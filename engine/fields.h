@@ -15,7 +15,8 @@
 //   };
 //
 // (A free function `void Describe(eng::FieldList<Layer>&)` in the class's own
-// namespace works too, for classes that cannot carry a static member.)
+// namespace works too, for classes that cannot carry a static member;
+// AddProperty takes a getter and a setter for state kept private.)
 //
 // Member types: bool, every integer type, float, double, std::string, enums
 // (stored as their integer value), Vec2/Vec3/Vec4/Quat/Color/Rect,
@@ -169,6 +170,30 @@ class FieldList {
     Push(Field{std::move(name),
                [member](const Json& j, T& obj, FieldReader& r) { ReadValue(j, static_cast<C&>(obj).*member, r); },
                [member](const T& obj) -> Json { return FieldCodec<M>::Write(static_cast<const C&>(obj).*member); },
+               [](const Json& j, FieldReader& r) {
+                 M scratch{};
+                 ReadValue(j, scratch, r);
+               }});
+    return *this;
+  }
+
+  // A member reached through accessors, for classes that keep their state
+  // private: read = get, overlay the JSON, set; write = get.
+  //   f.AddProperty("color", &Sprite::GetColor, &Sprite::SetColor);
+  template <class G, class S>
+  FieldList& AddProperty(std::string name, G getter, S setter) {
+    using M = std::remove_cvref_t<std::invoke_result_t<G, const T&>>;
+    static_assert(FieldType<M>, "this member type has no FieldCodec");
+    Push(Field{std::move(name),
+               [getter, setter](const Json& j, T& obj, FieldReader& r) {
+                 if constexpr (!requires { FieldCodec<M>::kReadsNull; }) {
+                   if (j.is_null()) return;  // keeps the value: the setter is not called
+                 }
+                 M value = std::invoke(getter, std::as_const(obj));
+                 ReadValue(j, value, r);
+                 std::invoke(setter, obj, std::move(value));
+               },
+               [getter](const T& obj) -> Json { return FieldCodec<M>::Write(std::invoke(getter, obj)); },
                [](const Json& j, FieldReader& r) {
                  M scratch{};
                  ReadValue(j, scratch, r);

@@ -388,4 +388,38 @@ TEST(Fields, JsonMembersKeepTheirDocumentAsItStands) {
   EXPECT_EQ(eng::ToJsonText(r), R"({"kind":2,"payload":{"b":[1,"x",null],"a":true}})");
 }
 
+class Private {
+ public:
+  eng::Color GetTint() const { return tint_; }
+  void SetTint(const eng::Color& c) {
+    tint_ = c;
+    ++sets_;
+  }
+  int GetLevel() const { return level_; }
+  void SetLevel(int v) { level_ = v < 0 ? 0 : v; }  // setters keep their own rules
+  int Sets() const { return sets_; }
+  static void Describe(eng::FieldList<Private>& f) {
+    f.AddProperty("tint", &Private::GetTint, &Private::SetTint).AddProperty("level", &Private::GetLevel, &Private::SetLevel);
+  }
+
+ private:
+  eng::Color tint_;
+  int level_ = 1;
+  int sets_ = 0;
+};
+
+TEST(Fields, PropertiesGoThroughTheirAccessors) {
+  Private p;
+  eng::ReadFields(eng::Json::parse(R"({"tint":{"g":0.5},"level":-4})"), p);
+  EXPECT_EQ(p.GetTint(), eng::Color(1, 0.5f, 1, 1));  // overlaid on what the getter gave
+  EXPECT_EQ(p.GetLevel(), 0);
+  EXPECT_EQ(p.Sets(), 1);
+  eng::ReadFields(eng::Json::parse(R"({"tint":null})"), p);
+  EXPECT_EQ(p.Sets(), 1);  // null leaves it alone
+  EXPECT_EQ(eng::ToJsonText(p), R"({"tint":{"r":1.0,"g":0.5,"b":1.0,"a":1.0},"level":0})");
+  std::string error;
+  EXPECT_FALSE(eng::TryReadFields(eng::Json::parse(R"({"level":"high"})"), p, {"P"}, &error));
+  EXPECT_EQ(error, "P: level: expected integer, got string");
+}
+
 }  // namespace
