@@ -154,6 +154,21 @@ TEST_F(TemplateTest, InstantiateBuildsTheTreeWithFieldsSetBeforeAwake) {
   EXPECT_FALSE(marker->IsEnabled());
 }
 
+TEST_F(TemplateTest, ADisabledBehaviourOnAnActiveObjectAwakesButIsNotEnabled) {
+  Write("Prefabs/off.json", R"({"$type":"ObjectTemplate","root":{"name":"Off","components":[
+    {"type":"Mover","enabled":false,"fields":{"speed":2,"hitPoint":{"$ref":1}}}],
+    "children":[{"name":"h","id":1}]}})");
+  auto tpl = eng::Resources::Load<eng::ObjectTemplate>("Prefabs/off");
+  ASSERT_TRUE(tpl);
+  auto* mover = tpl->Instantiate()->GetComponent<Mover>();
+  ASSERT_TRUE(mover);
+  EXPECT_TRUE(mover->awakeSawFields);
+  EXPECT_FALSE(mover->IsEnabled());
+  EXPECT_EQ(mover->enables, 0);
+  mover->SetEnabled(true);
+  EXPECT_EQ(mover->enables, 1);
+}
+
 TEST_F(TemplateTest, EveryCopyReferencesItsOwnObjects) {
   auto tpl = Plane();
   ASSERT_TRUE(tpl);
