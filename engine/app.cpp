@@ -12,6 +12,7 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/renderer.h"
 #include "engine/routine.h"
+#include "engine/template.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_pass.h"
@@ -104,6 +105,7 @@ bool Engine::Init(const AppConfig& config) {
   AnimationSystem::InstallEngineHooks();
   RegisterUIComponentTypes();
   Renderer::InstallEngineHooks();
+  ObjectTemplate::Install();
   return true;
 }
 
