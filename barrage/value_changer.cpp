@@ -243,46 +243,31 @@ void RTIntValueChanger::Recycle() {
 
 // ------------------------------------------------------------------ RT dir / pos
 
-void RTDirValueChanger::Setup(Getter getter, float targetValue, ChangeMode mode, std::int32_t time,
-                              CalculateMode calc, Setter setter) {
-  SetupCurve(mode, time, calc);
-  getter_ = std::move(getter);
+template <typename Number>
+void RTRelativeValueChanger<Number>::Setup(Getter getter, float targetValue, ChangeMode mode, std::int32_t time,
+                                           CalculateMode calc, Setter setter) {
+  this->SetupCurve(mode, time, calc);
+  this->getter_ = std::move(getter);
   target = targetValue;
-  setter_ = std::move(setter);
-  totalDelta = getter_ ? target - getter_().value : 0.0f;
+  this->setter_ = std::move(setter);
+  totalDelta = this->getter_ ? target - this->getter_().value : 0.0f;
 }
 
-void RTDirValueChanger::Step() {
+template <typename Number>
+void RTRelativeValueChanger<Number>::Step() {
   ValueChanger::Step();
-  if (!getter_ || !setter_) return;
-  setter_(StepNumber(*this, getter_(), target, totalDelta));
+  if (!this->getter_ || !this->setter_) return;
+  this->setter_(StepNumber(*this, this->getter_(), target, totalDelta));
 }
 
-void RTDirValueChanger::Recycle() {
-  Clear();
+template <typename Number>
+void RTRelativeValueChanger<Number>::Recycle() {
+  this->Clear();
   ValueChanger::Recycle();
   ValueChangerPool::Push(this);
 }
 
-void RTPosValueChanger::Setup(Getter getter, float targetValue, ChangeMode mode, std::int32_t time,
-                              CalculateMode calc, Setter setter) {
-  SetupCurve(mode, time, calc);
-  getter_ = std::move(getter);
-  target = targetValue;
-  setter_ = std::move(setter);
-  totalDelta = getter_ ? target - getter_().value : 0.0f;
-}
-
-void RTPosValueChanger::Step() {
-  ValueChanger::Step();
-  if (!getter_ || !setter_) return;
-  setter_(StepNumber(*this, getter_(), target, totalDelta));
-}
-
-void RTPosValueChanger::Recycle() {
-  Clear();
-  ValueChanger::Recycle();
-  ValueChangerPool::Push(this);
-}
+template class RTRelativeValueChanger<RTDirNumber>;
+template class RTRelativeValueChanger<RTPosNumber>;
 
 }  // namespace qv

@@ -183,9 +183,12 @@ class RTIntValueChanger : public ValueChangerOf<RTIntNumber> {
 // Relative numbers (aimed, self/player/parent coordinates) change their
 // offset, absolute ones their base value. An explicit change of a relative
 // number settles value + offset on the target.
-class RTDirValueChanger : public ValueChangerOf<RTDirNumber> {
+template <typename Number>
+class RTRelativeValueChanger : public ValueChangerOf<Number> {
  public:
-  static RTDirValueChanger* Obtain() { return ValueChangerPool::Obtain<RTDirValueChanger>(); }
+  using typename ValueChangerOf<Number>::Getter;
+  using typename ValueChangerOf<Number>::Setter;
+  static RTRelativeValueChanger* Obtain() { return ValueChangerPool::Obtain<RTRelativeValueChanger>(); }
   void Setup(Getter getter, float target, ChangeMode changeMode, std::int32_t changeTime,
              CalculateMode calculateMode, Setter setter);
   void Step() override;
@@ -195,16 +198,7 @@ class RTDirValueChanger : public ValueChangerOf<RTDirNumber> {
   float totalDelta = 0.0f;
 };
 
-class RTPosValueChanger : public ValueChangerOf<RTPosNumber> {
- public:
-  static RTPosValueChanger* Obtain() { return ValueChangerPool::Obtain<RTPosValueChanger>(); }
-  void Setup(Getter getter, float target, ChangeMode changeMode, std::int32_t changeTime,
-             CalculateMode calculateMode, Setter setter);
-  void Step() override;
-  void Recycle() override;
-
-  float target = 0.0f;
-  float totalDelta = 0.0f;
-};
+using RTDirValueChanger = RTRelativeValueChanger<RTDirNumber>;
+using RTPosValueChanger = RTRelativeValueChanger<RTPosNumber>;
 
 }  // namespace qv
