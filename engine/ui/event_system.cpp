@@ -493,34 +493,42 @@ bool StandaloneInputModule::ProcessTouchEvents() {
   return !touches.empty();
 }
 
+void StandaloneInputModule::PreparePress(PointerEventData& d, GameObject* over) {
+  d.eligibleForClick = true;
+  d.delta = Vec2(0);
+  d.dragging = false;
+  d.useDragThreshold = true;
+  d.pressPosition = d.position;
+  d.pointerPressRaycast = d.pointerCurrentRaycast;
+  DeselectIfSelectionChanged(over, d);
+}
+
+void StandaloneInputModule::SendPress(PointerEventData& d, GameObject* over) {
+  GameObject* pressedGo = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, d, &IPointerDownHandler::OnPointerDown);
+  if (!pressedGo) pressedGo = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+  const float now = float(Time::UnscaledTime());
+  if (pressedGo && pressedGo == d.lastPress.Get()) {
+    d.clickCount = now - d.clickTime < multiClickTime ? d.clickCount + 1 : 1;
+  } else {
+    d.clickCount = 1;
+  }
+  d.clickTime = now;
+  SetPress(d, pressedGo);
+  d.rawPointerPress = over;
+  d.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
+  if (d.pointerDrag)
+    ExecuteEvents::Execute<IInitializePotentialDragHandler>(d.Drag(), d, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+}
+
 void StandaloneInputModule::ProcessTouchPress(PointerEventData& d, bool pressed, bool released) {
   GameObject* over = d.pointerCurrentRaycast.gameObject.Get();
   if (pressed) {
-    d.eligibleForClick = true;
-    d.delta = Vec2(0);
-    d.dragging = false;
-    d.useDragThreshold = true;
-    d.pressPosition = d.position;
-    d.pointerPressRaycast = d.pointerCurrentRaycast;
-    DeselectIfSelectionChanged(over, d);
+    PreparePress(d, over);
     if (d.pointerEnter.Get() != over) {
       HandlePointerExitAndEnter(d, over);
       d.pointerEnter = over;
     }
-    GameObject* pressedGo = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, d, &IPointerDownHandler::OnPointerDown);
-    if (!pressedGo) pressedGo = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
-    const float now = float(Time::UnscaledTime());
-    if (pressedGo && pressedGo == d.lastPress.Get()) {
-      d.clickCount = now - d.clickTime < multiClickTime ? d.clickCount + 1 : 1;
-    } else {
-      d.clickCount = 1;
-    }
-    d.clickTime = now;
-    SetPress(d, pressedGo);
-    d.rawPointerPress = over;
-    d.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
-    if (d.pointerDrag)
-      ExecuteEvents::Execute<IInitializePotentialDragHandler>(d.Drag(), d, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+    SendPress(d, over);
   }
   if (released) {
     ExecuteEvents::Execute<IPointerUpHandler>(d.Press(), d, &IPointerUpHandler::OnPointerUp);
@@ -561,27 +569,8 @@ void StandaloneInputModule::ProcessMousePress(const MouseButtonEventData& data) 
   PointerEventData& d = *data.buttonData;
   GameObject* over = d.pointerCurrentRaycast.gameObject.Get();
   if (data.PressedThisFrame()) {
-    d.eligibleForClick = true;
-    d.delta = Vec2(0);
-    d.dragging = false;
-    d.useDragThreshold = true;
-    d.pressPosition = d.position;
-    d.pointerPressRaycast = d.pointerCurrentRaycast;
-    DeselectIfSelectionChanged(over, d);
-    GameObject* pressedGo = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, d, &IPointerDownHandler::OnPointerDown);
-    if (!pressedGo) pressedGo = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
-    const float now = float(Time::UnscaledTime());
-    if (pressedGo && pressedGo == d.lastPress.Get()) {
-      d.clickCount = now - d.clickTime < multiClickTime ? d.clickCount + 1 : 1;
-    } else {
-      d.clickCount = 1;
-    }
-    d.clickTime = now;
-    SetPress(d, pressedGo);
-    d.rawPointerPress = over;
-    d.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
-    if (d.pointerDrag)
-      ExecuteEvents::Execute<IInitializePotentialDragHandler>(d.Drag(), d, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+    PreparePress(d, over);
+    SendPress(d, over);
   }
   if (data.ReleasedThisFrame()) {
     ExecuteEvents::Execute<IPointerUpHandler>(d.Press(), d, &IPointerUpHandler::OnPointerUp);

@@ -330,6 +330,10 @@ class StandaloneInputModule : public PointerInputModule {
   // The steps of Process, each replaceable by a game module.
   virtual bool ProcessTouchEvents();
   virtual void ProcessTouchPress(PointerEventData& data, bool pressed, bool released);
+  // The start of a press, shared by fingers and mouse buttons: reset the
+  // pointer's press state, then send down and pick the press and drag targets.
+  void PreparePress(PointerEventData& data, GameObject* over);
+  void SendPress(PointerEventData& data, GameObject* over);
   virtual void ProcessMouseEvent(int id = 0);
   virtual void ProcessMousePress(const MouseButtonEventData& data);
   virtual bool SendUpdateEventToSelectedObject();
