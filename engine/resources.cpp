@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <system_error>
 
 #include "engine/app.h"
@@ -508,6 +509,10 @@ void Resources::Clear() {
       req->Finish();
     }
   }
+  // A worker may still be reading or building for a cancelled job, through
+  // its loader; let it finish before the loaders or this state can change.
+  for (auto& job : pending)
+    while (!job->ready.load(std::memory_order_acquire)) std::this_thread::yield();
   for (auto& [req, frame] : ready) {
     req->resource_ = {};
     req->Finish();
