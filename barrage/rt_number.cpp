@@ -282,6 +282,16 @@ float RTDirNumber::Evaluate(const RTSubject& subject, bool applyRandom) const {
   }
 }
 
+namespace {
+// Relative numbers take a shift into their offset, the rest into their base.
+template <typename Number>
+Number Shifted(const Number& n, float f) {
+  Number r = n;
+  (r.IsRelative() ? r.offset : r.value) += f;
+  return r;
+}
+}  // namespace
+
 float RTDirNumber::EvaluateAt(float x, float y, bool applyRandom) const {
   return Evaluate(RTSubject::At({x, y}), applyRandom);
 }
@@ -290,15 +300,7 @@ float RTDirNumber::RandomInRange(float base, float range, RangeMode rangeMode) {
   return RandomAround(base, range, rangeMode);
 }
 
-RTDirNumber RTDirNumber::Add(const RTDirNumber& n, float f) {
-  RTDirNumber r = n;
-  if (r.IsRelative()) {
-    r.offset += f;
-  } else {
-    r.value += f;
-  }
-  return r;
-}
+RTDirNumber RTDirNumber::Add(const RTDirNumber& n, float f) { return Shifted(n, f); }
 
 // ------------------------------------------------------------------ RTPosNumber
 
@@ -373,14 +375,6 @@ float RTPosNumber::RandomInRange(float base, float range, RangeMode rangeMode) {
   return RandomAround(base, range, rangeMode);
 }
 
-RTPosNumber RTPosNumber::Add(const RTPosNumber& n, float f) {
-  RTPosNumber r = n;
-  if (r.IsRelative()) {
-    r.offset += f;
-  } else {
-    r.value += f;
-  }
-  return r;
-}
+RTPosNumber RTPosNumber::Add(const RTPosNumber& n, float f) { return Shifted(n, f); }
 
 }  // namespace qv
