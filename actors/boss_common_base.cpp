@@ -1,6 +1,6 @@
 #include "actors/boss_common_base.h"
 
-#include "flow/game_context.h"
+#include "stg/game_context.h"
 
 namespace qv {
 

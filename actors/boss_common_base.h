@@ -3,7 +3,7 @@
 // GameContext::currentBoss until it despawns or is destroyed; lives, attacks
 // and spell cards grow here with the boss fight.
 
-#include "barrage/enemy_object.h"
+#include "stg/enemy_object.h"
 
 namespace qv {
 

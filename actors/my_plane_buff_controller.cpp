@@ -1,6 +1,6 @@
 #include "actors/my_plane_buff_controller.h"
 
-#include "flow/player_status.h"
+#include "stg/player_status.h"
 #include "presentation/sound_mgr.h"
 
 namespace qv {

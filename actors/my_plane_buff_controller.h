@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "barrage/item_types.h"
+#include "stg/item_types.h"
 #include "engine/behaviour.h"
 
 namespace qv {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "barrage/barrage_types.h"
+#include "stg/barrage_types.h"
 #include "engine/fields.h"
 
 namespace qv {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "barrage/barrage_profile.h"
-#include "barrage/rt_number.h"
+#include "stg/rt_number.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 // conditions and results. A missing variable reads 2147483647, and a variable
 // holding that value counts as missing everywhere.
 
-#include "barrage/barrage_enums.h"
+#include "stg/barrage_enums.h"
 
 #include <cstdint>
 #include <map>

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "barrage/bullet_object.h"
-#include "barrage/obj_controller.h"
+#include "stg/bullet_object.h"
+#include "stg/obj_controller.h"
 #include "engine/testing.h"
 
 namespace {

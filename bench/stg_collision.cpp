@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "barrage/rt_number.h"
-#include "barrage/stg_collider.h"
-#include "flow/stg_random.h"
+#include "stg/rt_number.h"
+#include "stg/stg_collider.h"
+#include "stg/stg_random.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "flow/game_director.h"
 
-#include "flow/game_context.h"
+#include "stg/game_context.h"
 #include "menus/panel_virtual_button.h"
-#include "flow/game_input.h"
-#include "flow/menu_input.h"
+#include "stg/game_input.h"
+#include "stg/menu_input.h"
 #include "flow/stage_director.h"
 
 namespace qv {

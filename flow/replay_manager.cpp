@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "actors/my_plane_object.h"
+#include "stg/my_plane_object.h"
 #include "engine/app.h"
 #include "engine/log.h"
-#include "flow/game_context.h"
+#include "stg/game_context.h"
 #include "flow/game_controller.h"
-#include "flow/game_input.h"
-#include "flow/logic_task.h"
-#include "flow/player_status.h"
+#include "stg/game_input.h"
+#include "stg/logic_task.h"
+#include "stg/player_status.h"
 #include "flow/stage_director.h"
-#include "flow/stg_random.h"
-#include "flow/stg_util.h"
+#include "stg/stg_random.h"
+#include "core/stg_util.h"
 #include "presentation/hud.h"
 #include "presentation/ui_mgr.h"
 

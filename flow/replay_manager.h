@@ -16,8 +16,8 @@
 
 #include "core/singleton.h"
 #include "engine/math_types.h"
-#include "flow/game_types.h"
-#include "flow/replay_data.h"
+#include "stg/game_types.h"
+#include "stg/replay_data.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #include "flow/stage_director.h"
 
-#include "flow/game_context.h"
+#include "stg/game_context.h"
 #include "flow/replay_manager.h"
 #include "presentation/panel_play.h"
 #include "presentation/sound_mgr.h"

@@ -8,12 +8,12 @@
 
 #include <cstdint>
 
-#include "barrage/obj_controller.h"
+#include "stg/obj_controller.h"
 #include "engine/behaviour.h"
 #include "engine/object.h"
 #include "engine/transform.h"
-#include "flow/logic_task.h"
-#include "presentation/shake_controller.h"
+#include "stg/logic_task.h"
+#include "effects/shake_controller.h"
 
 namespace qv {
 

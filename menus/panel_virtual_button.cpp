@@ -1,9 +1,9 @@
 #include "menus/panel_virtual_button.h"
 
 #include "engine/game_object.h"
-#include "flow/game_context.h"
-#include "flow/game_events.h"
-#include "flow/game_input.h"
+#include "stg/game_context.h"
+#include "stg/game_events.h"
+#include "stg/game_input.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #include "presentation/bg_ctrl_base.h"
 
-#include "flow/game_context.h"
+#include "stg/game_context.h"
 
 namespace qv {
 

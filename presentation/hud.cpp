@@ -1,7 +1,7 @@
 #include "presentation/hud.h"
 
-#include "flow/player_status.h"
-#include "flow/time_controller.h"
+#include "stg/player_status.h"
+#include "stg/time_controller.h"
 #include "presentation/sound_mgr.h"
 
 namespace qv {

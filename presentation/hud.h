@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "barrage/item_types.h"
+#include "stg/item_types.h"
 #include "engine/behaviour.h"
 #include "engine/object.h"
 #include "presentation/ui_mgr.h"

@@ -8,8 +8,8 @@
 #include "engine/testing.h"
 #include "flow/game_controller.h"
 #include "flow/game_director.h"
-#include "flow/game_input.h"
-#include "flow/menu_input.h"
+#include "stg/game_input.h"
+#include "stg/menu_input.h"
 #include "flow/replay_manager.h"
 #include "input_test_support.h"
 

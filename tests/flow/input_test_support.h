@@ -1,10 +1,10 @@
 #pragma once
 // Puts every piece of process-wide input state back to its start-up values.
 
-#include "flow/game_context.h"
-#include "flow/game_input.h"
-#include "flow/game_types.h"
-#include "flow/menu_input.h"
+#include "stg/game_context.h"
+#include "stg/game_input.h"
+#include "stg/game_types.h"
+#include "stg/menu_input.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "flow/logic_task.h"
+#include "stg/logic_task.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/testing.h"
-#include "flow/game_context.h"
+#include "stg/game_context.h"
 #include "flow/stage_director.h"
 
 namespace qv {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "flow/player_status.h"
+#include "stg/player_status.h"
 #include "flow/replay_manager.h"
 #include "presentation/hud.h"
 #include "presentation/ui_mgr.h"

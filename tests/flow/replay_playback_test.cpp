@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/input.h"
-#include "flow/logic_task.h"
-#include "flow/player_status.h"
+#include "stg/logic_task.h"
+#include "stg/player_status.h"
 #include "presentation/hud.h"
 #include "presentation/ui_mgr.h"
 #include "stage_test_support.h"

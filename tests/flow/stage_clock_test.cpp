@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "flow/fps_counter.h"
-#include "flow/logic_task.h"
+#include "presentation/fps_counter.h"
+#include "stg/logic_task.h"
 #include "menus/panel_virtual_button.h"
 #include "presentation/panel_play.h"
 #include "stage_test_support.h"

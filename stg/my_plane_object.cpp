@@ -1,0 +1,48 @@
+#include "stg/my_plane_object.h"
+
+#include "stg/game_context.h"
+#include "stg/player_status.h"
+#include "flow/stage_director.h"
+#include "engine/render/camera.h"
+#include "engine/transform.h"
+#include "presentation/sound_mgr.h"
+
+namespace qv {
+
+void MyPlaneObject::OnSpawn() {
+  BaseObject_MultiAlpha::OnSpawn();
+  if (StageDirector* director = GameContext::stageDirector.Get()) director->objController.AddPlayerPlane(this);
+  GameContext::player = this;
+  GameContext::playerPosition = GetTransform()->GetPosition();
+}
+
+void MyPlaneObject::OnUpdate() {
+  BaseObject_MultiAlpha::OnUpdate();
+  GameContext::playerPosition = GetTransform()->GetPosition();
+  if (eng::Camera* camera = eng::Camera::GetMain()) {
+    const eng::Vec3 screen = camera->WorldToScreenPoint(GameContext::playerPosition);
+    GameContext::playerScreenPosition = {screen.x, screen.y};
+  }
+}
+
+void MyPlaneObject::OnDespawn() {
+  BaseObject_MultiAlpha::OnDespawn();
+  if (StageDirector* director = GameContext::stageDirector.Get()) director->objController.RemovePlayerPlane(this);
+  if (GameContext::player.Get() == this) GameContext::player.Reset();
+}
+
+void MyPlaneObject::OnDestroyed() {
+  BaseObject_MultiAlpha::OnDestroyed();
+  if (StageDirector* director = GameContext::stageDirector.Get()) director->objController.RemovePlayerPlane(this);
+  if (GameContext::player.Get() == this) GameContext::player.Reset();
+}
+
+void MyPlaneObject::RefreshPowerLevel() {
+  const std::int32_t level = PlayerStatus::GetPowerLevel();
+  if (level == powerLevel) return;
+  if (level > powerLevel) SoundEffects::QueueSE("se_powerup");
+  powerLevel = level;
+  OnPowerLevelChanged();
+}
+
+}  // namespace qv

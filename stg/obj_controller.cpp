@@ -1,0 +1,203 @@
+#include "stg/obj_controller.h"
+
+#include <string>
+
+#include "stg/item_object.h"
+#include "stg/my_bullet_object_base.h"
+#include "stg/my_plane_object.h"
+#include "stg/base_object.h"
+#include "stg/bullet_force_field.h"
+#include "stg/bullet_object.h"
+#include "stg/emitter_object.h"
+#include "stg/enemy_object.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "stg/effect_object.h"
+
+namespace qv {
+
+namespace {
+
+std::string NameOf(const BaseObject* obj) {
+  return obj->GetGameObject() ? obj->GetGameObject()->GetName() : std::string("?");
+}
+
+template <typename T>
+bool Register(T* obj, ObjList<T>& list) {
+  if (!obj) return false;
+  BaseObject* base = obj;
+  if (base->objIndex != -1) {
+    eng::Log::Warn("ObjController: '{0}' is already registered at {1}; refused", NameOf(base), base->objIndex);
+    return false;
+  }
+  base->objIndex = static_cast<std::int32_t>(list.items.size());
+  list.items.push_back(obj);
+  ++list.liveCount;
+  return true;
+}
+
+template <typename T>
+bool Unregister(T* obj, ObjList<T>& list) {
+  if (!obj) return false;
+  BaseObject* base = obj;
+  if (base->objIndex < 0) return false;
+  const auto index = static_cast<std::size_t>(base->objIndex);
+  if (index >= list.items.size() || list.items[index] != obj) {
+    eng::Log::Warn("ObjController: slot {0} does not hold '{1}'; refused", base->objIndex, NameOf(base));
+    return false;
+  }
+  list.items[index] = nullptr;
+  base->objIndex = -1;
+  ++list.removedCount;
+  --list.liveCount;
+  return true;
+}
+
+template <typename T>
+void TickList(ObjList<T>& list) {
+  const std::size_t count = list.items.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (T* obj = list.items[i]) static_cast<BaseObject*>(obj)->Tick();
+}
+
+template <typename T>
+void RefreshColliders(ObjList<T>& list) {
+  const std::size_t count = list.items.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (T* obj = list.items[i]) obj->UpdateCollider();
+}
+
+// Moves the present entries down over the blanks, keeping their order.
+template <typename T>
+void CompactList(ObjList<T>& list) {
+  if (list.removedCount <= 0) return;
+  auto& items = list.items;
+  std::size_t write = 0;
+  while (write < items.size() && items[write]) ++write;
+  for (std::size_t read = write; read < items.size(); ++read) {
+    if (T* obj = items[read]) {
+      static_cast<BaseObject*>(obj)->objIndex = static_cast<std::int32_t>(write);
+      items[write++] = obj;
+    }
+  }
+  items.resize(write);
+  list.removedCount = 0;
+}
+
+template <typename T>
+void ReleaseAll(ObjList<T>& list) {
+  const std::size_t count = list.items.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (T* obj = list.items[i]) {
+      BaseObject* base = obj;
+      base->Despawn();
+      base->Recycle();
+    }
+  }
+}
+
+template <typename T>
+void ForgetAll(ObjList<T>& list) {
+  for (T* obj : list.items)
+    if (obj) static_cast<BaseObject*>(obj)->objIndex = -1;
+  list.items.clear();
+}
+
+}  // namespace
+
+ObjController::~ObjController() {
+  // Objects that outlive the stage must be free to register with the next one.
+  ForgetAll(emitterList);
+  ForgetAll(bulletList);
+  ForgetAll(forceFieldList);
+  ForgetAll(playerBulletList);
+  ForgetAll(playerSideBulletList);
+  ForgetAll(effectList);
+  ForgetAll(enemyList);
+  ForgetAll(planeList);
+  ForgetAll(itemList);
+}
+
+void ObjController::AddEmitter(EmitterObject* obj) { Register(obj, emitterList); }
+void ObjController::RemoveEmitter(EmitterObject* obj) { Unregister(obj, emitterList); }
+void ObjController::AddBullet(BulletObject* obj) { Register(obj, bulletList); }
+void ObjController::RemoveBullet(BulletObject* obj) { Unregister(obj, bulletList); }
+void ObjController::AddForceFieldBullet(BulletObject_CS_ForceFieldBase* obj) { Register(obj, forceFieldList); }
+void ObjController::RemoveForceFieldBullet(BulletObject_CS_ForceFieldBase* obj) { Unregister(obj, forceFieldList); }
+void ObjController::AddPlayerBullet(MyBulletObjectBase* obj) { Register(obj, playerBulletList); }
+void ObjController::RemovePlayerBullet(MyBulletObjectBase* obj) { Unregister(obj, playerBulletList); }
+void ObjController::AddPlayerSideBullet(BulletObject* obj) { Register(obj, playerSideBulletList); }
+void ObjController::RemovePlayerSideBullet(BulletObject* obj) { Unregister(obj, playerSideBulletList); }
+void ObjController::AddItem(ItemObject* obj) { Register(obj, itemList); }
+void ObjController::RemoveItem(ItemObject* obj) { Unregister(obj, itemList); }
+void ObjController::AddEffect(EffectObject* obj) { Register(obj, effectList); }
+void ObjController::RemoveEffect(EffectObject* obj) { Unregister(obj, effectList); }
+void ObjController::AddEnemy(EnemyObject* obj) { Register(obj, enemyList); }
+void ObjController::RemoveEnemy(EnemyObject* obj) { Unregister(obj, enemyList); }
+void ObjController::AddPlayerPlane(MyPlaneObject* obj) { Register(obj, planeList); }
+void ObjController::RemovePlayerPlane(MyPlaneObject* obj) { Unregister(obj, planeList); }
+
+void ObjController::UpdateFrame() {
+  // Kinds later in this order see what earlier ones spawned in the same step:
+  // an emitter's bullets move in the step they are fired.
+  TickList(enemyList);
+  TickList(planeList);
+  TickList(playerBulletList);
+  TickList(playerSideBulletList);
+  TickList(emitterList);
+  TickList(bulletList);
+  TickList(forceFieldList);
+  TickList(itemList);
+  TickList(effectList);
+
+  if (collisionEnabled) {
+    RefreshColliders(forceFieldList);
+    RefreshColliders(bulletList);
+    RefreshColliders(playerBulletList);
+    RefreshColliders(playerSideBulletList);
+    RefreshColliders(enemyList);
+    RefreshColliders(planeList);
+    RefreshColliders(itemList);
+    RunCollisionChecks();
+  }
+
+  CompactList(enemyList);
+  CompactList(planeList);
+  CompactList(playerBulletList);
+  CompactList(playerSideBulletList);
+  CompactList(emitterList);
+  CompactList(bulletList);
+  CompactList(forceFieldList);
+  CompactList(itemList);
+  CompactList(effectList);
+}
+
+void ObjController::RunCollisionChecks() {
+  const std::size_t fieldCount = forceFieldList.items.size();
+  for (std::size_t i = 0; i < fieldCount; ++i)
+    if (auto* field = forceFieldList.items[i]) field->ApplyToBullets(bulletList);
+
+  const std::size_t shotCount = playerBulletList.items.size();
+  for (std::size_t i = 0; i < shotCount; ++i)
+    if (auto* shot = playerBulletList.items[i]) shot->CancelBullets(bulletList);
+
+  // Only the first registered plane is tested.
+  if (!planeList.items.empty())
+    if (auto* plane = planeList.items[0]) plane->CheckCollisions(bulletList, enemyList, itemList);
+
+  const std::size_t enemyCount = enemyList.items.size();
+  for (std::size_t i = 0; i < enemyCount; ++i)
+    if (auto* enemy = enemyList.items[i]) enemy->CheckPlayerBulletHits(playerBulletList);
+}
+
+void ObjController::ReleaseAllEmitters() { ReleaseAll(emitterList); }
+void ObjController::ReleaseAllBullets() { ReleaseAll(bulletList); }
+void ObjController::ReleaseAllEffects() { ReleaseAll(effectList); }
+void ObjController::ReleaseAllEnemies() { ReleaseAll(enemyList); }
+void ObjController::ReleaseAllItems() { ReleaseAll(itemList); }
+void ObjController::ReleaseAllPlayerBullets() {
+  ReleaseAll(playerBulletList);
+  ReleaseAll(playerSideBulletList);
+}
+
+}  // namespace qv
