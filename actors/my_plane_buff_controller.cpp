@@ -1,9 +1,20 @@
 #include "actors/my_plane_buff_controller.h"
 
+#include "stg/game_context.h"
+#include "stg/my_plane_object.h"
 #include "stg/player_status.h"
-#include "presentation/sound_mgr.h"
+#include "stg/sound_effects.h"
 
 namespace qv {
+
+void MyPlaneBuffController::Awake() {
+  gaugeHandler_ = GameEvents::StarGaugeFull.Add([this](const StarGaugeFullArgs&) {
+    MyPlaneObject* plane = GameContext::player.Get();
+    if (plane && plane->buffController.Get() == this) StartBuff();
+  });
+}
+
+void MyPlaneBuffController::OnDestroy() { GameEvents::StarGaugeFull.Remove(gaugeHandler_); }
 
 void MyPlaneBuffController::StartBuff() {
   const StarShardColor color = PlayerStatus::starPointType;

@@ -1,12 +1,14 @@
 #pragma once
-// The plane's star-gauge buffs. A full gauge starts the buff its colour
-// selects; what each buff does while it runs grows here with the buffs.
+// The plane's star-gauge buffs. A full gauge (GameEvents::StarGaugeFull)
+// starts the buff its colour selects on the live plane's controller; the
+// running buff counts down its frames.
 
 #include <cstdint>
 #include <optional>
 
-#include "stg/item_types.h"
 #include "engine/behaviour.h"
+#include "stg/game_events.h"
+#include "stg/item_types.h"
 
 namespace qv {
 
@@ -25,7 +27,12 @@ class MyPlaneBuffController : public eng::Behaviour {
   std::optional<StarShardColor> RunningBuff() const { return running_; }
   std::int32_t FramesLeft() const { return framesLeft_; }
 
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
  private:
+  eng::Event<const StarGaugeFullArgs&>::HandlerId gaugeHandler_ = 0;
   std::optional<StarShardColor> running_;
   std::int32_t framesLeft_ = 0;
 };

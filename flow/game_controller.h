@@ -1,24 +1,15 @@
 #pragma once
-// The play scene's stage sequence. It publishes itself while it lives; other
-// code reads the current stage id and tests the state for Play. Loading and
-// starting stages join it with the stage flow.
+// The play scene's stage sequence: the current stage id and the sequence's
+// state. It publishes itself while it lives, and its state as
+// GameContext::stageState, which lower code tests for Play.
 
 #include <cstdint>
 
 #include "engine/behaviour.h"
 #include "engine/object.h"
+#include "stg/game_types.h"
 
 namespace qv {
-
-enum class GameControllerState : std::int32_t {
-  None = 0,
-  LoadingStage = 1,
-  LoadStageFinish = 2,
-  LoadingStage_NoMoreStage = 3,
-  Play = 4,
-  WillLoadNextStage = 5,
-  Ending = 6,
-};
 
 class GameController : public eng::Behaviour {
  public:
@@ -29,7 +20,7 @@ class GameController : public eng::Behaviour {
   GameControllerState GetState() const { return state_; }
   // Writers of the stage flow.
   void SetStageId(std::int32_t stageId) { stageId_ = stageId; }
-  void SetState(GameControllerState state) { state_ = state; }
+  void SetState(GameControllerState state);
 
  protected:
   void Awake() override;

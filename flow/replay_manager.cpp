@@ -137,13 +137,18 @@ void ReplayPlayer::ClearStage() {
 
 // ---- ReplayManager ----
 
+void ReplayManager::SetMode(ReplayMode mode) {
+  mode_ = mode;
+  GameContext::isReplay = mode == ReplayMode::Replay;
+  GameContext::isRecordingReplay = mode == ReplayMode::Record;
+}
+
 void ReplayManager::StartRecording() {
   stageRecords_.clear();
   recorder_.Clear();
   startSnapshot_.reset();
   player_.ClearStage();
-  mode_ = ReplayMode::Record;
-  GameContext::isReplay = false;
+  SetMode(ReplayMode::Record);
   GameInput::ReleaseForRunStart();
 }
 
@@ -154,15 +159,13 @@ void ReplayManager::StartPlayback(const std::vector<StageReplayData>& stages) {
   }
   player_.ClearStage();
   stageRecords_ = stages;
-  mode_ = ReplayMode::Replay;
-  GameContext::isReplay = true;
+  SetMode(ReplayMode::Replay);
   ReplayInput::ClearAll();
   GameInput::ReleaseForRunStart();
 }
 
 void ReplayManager::Reset() {
-  mode_ = ReplayMode::None;
-  GameContext::isReplay = false;
+  SetMode(ReplayMode::None);
   recorder_.Clear();
   player_.ClearStage();
   stageRecords_.clear();
@@ -256,7 +259,7 @@ ReplayInfo ReplayManager::BuildReplayInfo(const std::string& playerName) const {
 
 bool ReplayManager::SaveReplay(std::int32_t slot, const std::string& playerName) {
   if (mode_ != ReplayMode::Record) return false;
-  mode_ = ReplayMode::None;
+  SetMode(ReplayMode::None);
   FinishStageRecord();
   if (stageRecords_.empty()) {
     eng::Log::Error("ReplayManager: SaveReplay(): no stage was recorded; slot {0} is left as it was", slot);

@@ -124,6 +124,8 @@ class ReplayManager : public Singleton<ReplayManager> {
   ReplayPlayer player_;
   std::vector<StageReplayData> stageRecords_;
   std::optional<ReplayPlayerDataArchive> startSnapshot_;
+  // Writes the mode and its two GameContext flags together.
+  void SetMode(ReplayMode mode);
   ReplayMode mode_ = ReplayMode::None;
   ReplayWriter writer_;
 };

@@ -7,9 +7,13 @@
 
 namespace qv {
 
-void StageDirector::Awake() { GameContext::stageDirector = this; }
+void StageDirector::Awake() {
+  StageRegistry::Awake();
+  GameContext::stageDirector = this;
+}
 
 void StageDirector::OnDestroy() {
+  StageRegistry::OnDestroy();
   if (GameContext::stageDirector.Get() == this) GameContext::stageDirector.Reset();
 }
 

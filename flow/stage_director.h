@@ -1,6 +1,7 @@
 #pragma once
-// The play scene's stage clock. It publishes itself in GameContext while it
-// lives and owns the stage's controllers. The fixed-step driver ticks it once
+// The play scene's stage clock. It publishes itself in GameContext (and, as
+// the stage's registries, in StageRegistry) while it lives and owns the
+// stage's controllers. The fixed-step driver ticks it once
 // per step: the frame count and the replay first, then the play-field
 // objects, the logic tasks, the shake, the dialog and last the sound, so
 // every object sees the frame of the current step and sounds queued during
@@ -8,19 +9,15 @@
 
 #include <cstdint>
 
-#include "stg/obj_controller.h"
-#include "engine/behaviour.h"
+#include "effects/shake_controller.h"
 #include "engine/object.h"
 #include "engine/transform.h"
-#include "stg/logic_task.h"
-#include "effects/shake_controller.h"
+#include "stg/stage_registry.h"
 
 namespace qv {
 
-class StageDirector : public eng::Behaviour {
+class StageDirector : public StageRegistry {
  public:
-  ObjController objController;
-  LogicObjController logicObjController;
   ShakeController shakeController;
   // Parents under which the factories place what they spawn; set in the scene.
   eng::Ref<eng::Transform> bulletHolder;

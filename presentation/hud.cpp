@@ -55,6 +55,44 @@ void StarPointBarCtrl::RefreshFill() {
   fill_ = static_cast<float>(PlayerStatus::starPoint) / static_cast<float>(PlayerStatus::MaxStarPoint);
 }
 
+void Panel_PlayUI::ShowStatusChange(PlayerStatusField field) {
+  ScorePanelCtrl* score = scorePanel.Get();
+  StarPointBarCtrl* bar = starPointBar.Get();
+  switch (field) {
+    case PlayerStatusField::All:
+      if (score) score->RefreshAll();
+      if (bar) bar->RefreshFill();
+      break;
+    case PlayerStatusField::Lives:
+      if (score) score->RefreshLives();
+      break;
+    case PlayerStatusField::Spellcards:
+      if (score) score->RefreshSpellcards();
+      break;
+    case PlayerStatusField::Border:
+      if (score) score->RefreshBorder();
+      break;
+    case PlayerStatusField::BorderQuota:
+      if (score && IsShowing()) score->RefreshBorder();
+      break;
+    case PlayerStatusField::Power:
+      if (score) score->RefreshPower();
+      break;
+    case PlayerStatusField::MaxPoint:
+      if (score) score->RefreshMaxPoint();
+      break;
+    case PlayerStatusField::Graze:
+      if (score) score->RefreshGraze();
+      break;
+    case PlayerStatusField::StarFill:
+      if (bar) bar->RefreshFill();
+      break;
+    case PlayerStatusField::StarType:
+      if (bar) bar->SetStarType(PlayerStatus::starPointType, true);
+      break;
+  }
+}
+
 void Panel_PlayUI::OpenPauseMenuWithoutResume() {
   if (TimeController* time = TimeController::GetInstance()) time->Pause();
   pauseMenuOpen_ = true;

@@ -5,10 +5,11 @@
 
 #include <cstdint>
 
-#include "stg/item_types.h"
 #include "engine/behaviour.h"
 #include "engine/object.h"
 #include "presentation/ui_mgr.h"
+#include "stg/game_events.h"
+#include "stg/item_types.h"
 
 namespace qv {
 
@@ -62,6 +63,10 @@ class Panel_PlayUI : public BasePanel {
  public:
   eng::Ref<ScorePanelCtrl> scorePanel;
   eng::Ref<StarPointBarCtrl> starPointBar;
+
+  // Redraws what a player status setter changed. The stage's last-spell
+  // quota is redrawn only while the HUD shows.
+  void ShowStatusChange(PlayerStatusField field);
 
   // The end of a replay: pauses and opens the pause menu without the title
   // and without resume. The menu itself joins this with the pause menus.

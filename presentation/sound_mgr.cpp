@@ -4,9 +4,22 @@
 
 namespace qv {
 
-void SoundMgr::Awake() { instance_ = this; }
+void SoundMgr::Awake() {
+  instance_ = this;
+  SoundEffects::Install(this);
+  // The music follows the game's pause while this is the published manager.
+  pauseHandler_ = GameEvents::PauseChanged.Add([this](const PauseChangedArgs& args) {
+    if (instance_.Get() != this) return;
+    if (args.paused)
+      PauseAllBGM();
+    else
+      ResumeAllBGM();
+  });
+}
 
 void SoundMgr::OnDestroy() {
+  GameEvents::PauseChanged.Remove(pauseHandler_);
+  SoundEffects::Uninstall(this);
   if (instance_.Get() == this) instance_.Reset();
 }
 
@@ -20,11 +33,6 @@ void SoundMgr::OnStageFrame(std::int32_t stageFrame) {
   lastStageFrame_ = stageFrame;
   lastPlayed_.swap(queued_);
   queued_.clear();
-}
-
-void SoundEffects::QueueSE(std::string_view name) {
-  if (name.empty()) return;
-  if (SoundMgr* mgr = SoundMgr::Instance()) mgr->QueueSE(name);
 }
 
 }  // namespace qv

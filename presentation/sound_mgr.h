@@ -11,16 +11,18 @@
 
 #include "engine/behaviour.h"
 #include "engine/object.h"
+#include "stg/game_events.h"
+#include "stg/sound_effects.h"
 
 namespace qv {
 
-class SoundMgr : public eng::Behaviour {
+class SoundMgr : public eng::Behaviour, public SoundEffectQueue {
  public:
   // The published manager, or null until one is created.
   static SoundMgr* Instance() { return instance_.Get(); }
 
   // Each name at most once per step, in the order first queued.
-  void QueueSE(std::string_view name);
+  void QueueSE(std::string_view name) override;
   void ClearQueuedSE() { queued_.clear(); }
   const std::vector<std::string>& QueuedSE() const { return queued_; }
 
@@ -43,16 +45,11 @@ class SoundMgr : public eng::Behaviour {
 
  private:
   static inline eng::Ref<SoundMgr> instance_;
+  eng::Event<const PauseChangedArgs&>::HandlerId pauseHandler_ = 0;
   std::vector<std::string> queued_;
   std::vector<std::string> lastPlayed_;
   std::int32_t lastStageFrame_ = 0;
   bool bgmPaused_ = false;
-};
-
-class SoundEffects {
- public:
-  // Empty names are ignored; nothing happens without a sound manager.
-  static void QueueSE(std::string_view name);
 };
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/game_object.h"
+#include "presentation/hud.h"
 
 namespace qv {
 
@@ -12,6 +13,15 @@ void UIMgr::OnInit() {
   std::vector<BasePanel*> found;
   GetGameObject()->GetComponentsInChildren(found, true);
   for (BasePanel* panel : found) RegisterPanel(panel);
+  statusHandler_ = GameEvents::PlayerStatusChanged.Add([this](const PlayerStatusChangedArgs& args) {
+    if (PeekInstance() != this) return;
+    if (Panel_PlayUI* hud = GetPanel<Panel_PlayUI>()) hud->ShowStatusChange(args.field);
+  });
+}
+
+void UIMgr::OnDestroy() {
+  GameEvents::PlayerStatusChanged.Remove(statusHandler_);
+  SceneSingleton<UIMgr>::OnDestroy();
 }
 
 void UIMgr::RegisterPanel(BasePanel* panel) {

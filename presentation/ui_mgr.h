@@ -9,6 +9,7 @@
 #include "core/scene_singleton.h"
 #include "engine/behaviour.h"
 #include "engine/object.h"
+#include "stg/game_events.h"
 
 namespace qv {
 
@@ -29,10 +30,13 @@ class UIMgr : public SceneSingleton<UIMgr> {
   void RegisterPanel(BasePanel* panel);
 
  protected:
+  // Also hands every player status change to the registered HUD.
   void OnInit() override;
+  void OnDestroy() override;
 
  private:
   std::vector<eng::Ref<BasePanel>> panels_;  // in registration order
+  eng::Event<const PlayerStatusChangedArgs&>::HandlerId statusHandler_ = 0;
 };
 
 }  // namespace qv

@@ -1,18 +1,17 @@
 #include "stg/effect_object.h"
 
-#include "stg/game_context.h"
-#include "flow/stage_director.h"
+#include "stg/stage_registry.h"
 
 namespace qv {
 
 void EffectObject::OnSpawn() {
-  if (StageDirector* director = GameContext::stageDirector.Get()) director->objController.AddEffect(this);
+  if (ObjController* objects = StageRegistry::Objects()) objects->AddEffect(this);
 }
 
 namespace {
 // Only while the stage clock exists: at a scene unload it may be gone first.
 void Unregister(EffectObject* obj) {
-  if (StageDirector* director = GameContext::stageDirector.Get()) director->objController.RemoveEffect(obj);
+  if (ObjController* objects = StageRegistry::Objects()) objects->RemoveEffect(obj);
 }
 }  // namespace
 

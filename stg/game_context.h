@@ -67,6 +67,11 @@ class GameContext {
   static inline bool dialogActive = false;
   // Set by the replay manager while a replay plays back.
   static inline bool isReplay = false;
+  // Set by the replay manager while it records.
+  static inline bool isRecordingReplay = false;
+  // The stage sequence's state; None outside the play scene. Written by the
+  // stage sequence (GameController).
+  static inline GameControllerState stageState = GameControllerState::None;
 
   // Written by the title menus and the replay header.
   static inline bool isPracticeMode = false;
@@ -81,7 +86,7 @@ class GameContext {
   // The live plane's character, else the one chosen in the menu.
   static PlayerCharacter GetCurrentPlaneType();
   // The replay manager is recording.
-  static bool IsRecordingReplay();
+  static bool IsRecordingReplay() { return isRecordingReplay; }
 };
 
 }  // namespace qv

@@ -2,7 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
-#include "flow/game_controller.h"
+#include "stg/game_context.h"
 #include "stg/stg_math.h"
 
 namespace qv {
@@ -124,9 +124,8 @@ void GameInput::UpdateFromVirtualButtons() {
     touchMoveVector = {0.0f, 0.0f};
   } else {
     stickVector = VirtualButtonState::moveVector;
-    GameController* controller = GameController::GetInstance();
-    if (InputSettings::touchMoveMode != TouchMoveMode::TouchPad || !controller ||
-        controller->GetState() != GameControllerState::Play) {
+    if (InputSettings::touchMoveMode != TouchMoveMode::TouchPad ||
+        GameContext::stageState != GameControllerState::Play) {
       touchMoveVector = {0.0f, 0.0f};
     } else if (glm::dot(screenMove, screenMove) < kZeroMoveSqr) {
       touchMoveVector = {0.0f, 0.0f};

@@ -17,6 +17,17 @@ enum class PlayerCharacter : std::int32_t { Velda = 0, Taskel = 1, Pirell = 2, W
 // header care.
 enum class PracticeMode : std::int32_t { Stage = 0, Boss = 1 };
 
+// The stage sequence's state.
+enum class GameControllerState : std::int32_t {
+  None = 0,
+  LoadingStage = 1,
+  LoadStageFinish = 2,
+  LoadingStage_NoMoreStage = 3,
+  Play = 4,
+  WillLoadNextStage = 5,
+  Ending = 6,
+};
+
 enum class ReplayMode : std::int32_t { None = 0, Record = 1, Replay = 2 };
 
 enum class MoveControlType : std::int32_t { Keyboard = 0, Joystick = 1, Touchpad = 2 };

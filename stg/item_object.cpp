@@ -1,18 +1,17 @@
 #include "stg/item_object.h"
 
-#include "stg/game_context.h"
-#include "flow/stage_director.h"
+#include "stg/stage_registry.h"
 
 namespace qv {
 
 void ItemObject::OnSpawn() {
-  if (StageDirector* director = GameContext::stageDirector.Get()) director->objController.AddItem(this);
+  if (ObjController* objects = StageRegistry::Objects()) objects->AddItem(this);
 }
 
 namespace {
 // Only while the stage clock exists: at a scene unload it may be gone first.
 void Unregister(ItemObject* obj) {
-  if (StageDirector* director = GameContext::stageDirector.Get()) director->objController.RemoveItem(obj);
+  if (ObjController* objects = StageRegistry::Objects()) objects->RemoveItem(obj);
 }
 }  // namespace
 

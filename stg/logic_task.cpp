@@ -7,7 +7,7 @@
 #include "engine/log.h"
 #include "stg/game_context.h"
 #include "stg/stg_math.h"
-#include "flow/stage_director.h"
+#include "stg/stage_registry.h"
 
 namespace qv {
 
@@ -107,8 +107,8 @@ void LogicTask::StopAndFinishChildren() {
 // ---- StageLogicTask ----
 
 void StageLogicTask::Register() {
-  StageDirector* director = GameContext::stageDirector.Get();
-  if (!director) {
+  LogicObjController* tasks = StageRegistry::LogicTasks();
+  if (!tasks) {
     eng::Log::Error("StageLogicTask: Register() without a stage director; the task will not tick");
     return;
   }
@@ -117,11 +117,11 @@ void StageLogicTask::Register() {
     eng::Log::Error("StageLogicTask: a task not made by LogicTask::Create cannot be listed");
     return;
   }
-  director->logicObjController.AddTask(self);
+  tasks->AddTask(self);
 }
 
 void StageLogicTask::Unregister() {
-  if (StageDirector* director = GameContext::stageDirector.Get()) director->logicObjController.RemoveTask(this);
+  if (LogicObjController* tasks = StageRegistry::LogicTasks()) tasks->RemoveTask(this);
 }
 
 // ---- DelayedActionTask ----
@@ -193,16 +193,16 @@ std::size_t LogicObjectCommon_Component::TweenCount() const {
 }
 
 void LogicObjectCommon_Component::Register() {
-  StageDirector* director = GameContext::stageDirector.Get();
-  if (!director) {
+  LogicObjController* tasks = StageRegistry::LogicTasks();
+  if (!tasks) {
     eng::Log::Error("LogicObjectCommon_Component: Register() without a stage director; the object will not tick");
     return;
   }
-  director->logicObjController.AddObject(this);
+  tasks->AddObject(this);
 }
 
 void LogicObjectCommon_Component::Unregister() {
-  if (StageDirector* director = GameContext::stageDirector.Get()) director->logicObjController.RemoveObject(this);
+  if (LogicObjController* tasks = StageRegistry::LogicTasks()) tasks->RemoveObject(this);
 }
 
 void LogicObjectCommon_Component::OnUpdate() {

@@ -1,17 +1,17 @@
 #include "stg/my_plane_object.h"
 
-#include "stg/game_context.h"
-#include "stg/player_status.h"
-#include "flow/stage_director.h"
 #include "engine/render/camera.h"
 #include "engine/transform.h"
-#include "presentation/sound_mgr.h"
+#include "stg/game_context.h"
+#include "stg/player_status.h"
+#include "stg/sound_effects.h"
+#include "stg/stage_registry.h"
 
 namespace qv {
 
 void MyPlaneObject::OnSpawn() {
   BaseObject_MultiAlpha::OnSpawn();
-  if (StageDirector* director = GameContext::stageDirector.Get()) director->objController.AddPlayerPlane(this);
+  if (ObjController* objects = StageRegistry::Objects()) objects->AddPlayerPlane(this);
   GameContext::player = this;
   GameContext::playerPosition = GetTransform()->GetPosition();
 }
@@ -27,13 +27,13 @@ void MyPlaneObject::OnUpdate() {
 
 void MyPlaneObject::OnDespawn() {
   BaseObject_MultiAlpha::OnDespawn();
-  if (StageDirector* director = GameContext::stageDirector.Get()) director->objController.RemovePlayerPlane(this);
+  if (ObjController* objects = StageRegistry::Objects()) objects->RemovePlayerPlane(this);
   if (GameContext::player.Get() == this) GameContext::player.Reset();
 }
 
 void MyPlaneObject::OnDestroyed() {
   BaseObject_MultiAlpha::OnDestroyed();
-  if (StageDirector* director = GameContext::stageDirector.Get()) director->objController.RemovePlayerPlane(this);
+  if (ObjController* objects = StageRegistry::Objects()) objects->RemovePlayerPlane(this);
   if (GameContext::player.Get() == this) GameContext::player.Reset();
 }
 

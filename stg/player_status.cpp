@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "actors/my_plane_buff_controller.h"
-#include "stg/my_plane_object.h"
 #include "engine/log.h"
 #include "stg/game_context.h"
-#include "presentation/hud.h"
-#include "presentation/ui_mgr.h"
+#include "stg/game_events.h"
+#include "stg/my_plane_object.h"
 
 namespace qv {
 
@@ -21,29 +19,8 @@ std::int32_t Clamp32(std::int64_t v, std::int64_t lo = kInt32Min, std::int64_t h
   return static_cast<std::int32_t>(std::clamp(v, lo, hi));
 }
 
-Panel_PlayUI* Hud() {
-  UIMgr* mgr = UIMgr::PeekInstance();
-  return mgr ? mgr->GetPanel<Panel_PlayUI>() : nullptr;
-}
-
-ScorePanelCtrl* ScorePanel() {
-  Panel_PlayUI* hud = Hud();
-  return hud ? hud->scorePanel.Get() : nullptr;
-}
-
-StarPointBarCtrl* StarBar() {
-  Panel_PlayUI* hud = Hud();
-  return hud ? hud->starPointBar.Get() : nullptr;
-}
-
-template <typename Fn>
-void WithScorePanel(Fn fn) {
-  if (ScorePanelCtrl* panel = ScorePanel()) fn(*panel);
-}
-
-void RefreshFill() {
-  if (StarPointBarCtrl* bar = StarBar()) bar->RefreshFill();
-}
+// Asks the displays to show what changed; without a subscriber nothing happens.
+void Changed(PlayerStatusField field) { GameEvents::PlayerStatusChanged.Invoke({field}); }
 
 MyPlaneObject* Plane() { return GameContext::player.Get(); }
 
@@ -112,8 +89,7 @@ void PlayerStatus::ResetForContinue() {
   maxItemScore = 100000;
   graze = 0;
   scoreRate = 0.0f;
-  WithScorePanel([](ScorePanelCtrl& p) { p.RefreshAll(); });
-  RefreshFill();
+  Changed(PlayerStatusField::All);
 }
 
 ReplayPlayerDataArchive PlayerStatus::CreateSnapshot() {
@@ -167,9 +143,7 @@ void PlayerStatus::SetBorderMaxForStage(std::int32_t stageId, bool resetCount) {
   if (auto rank = borderMaxTable.find(GameContext::gameRank); rank != borderMaxTable.end()) {
     if (auto stage = rank->second.find(stageId); stage != rank->second.end()) borderMax = stage->second;
   }
-  Panel_PlayUI* hud = Hud();
-  if (hud && hud->IsShowing())
-    if (ScorePanelCtrl* panel = hud->scorePanel.Get()) panel->RefreshBorder();
+  Changed(PlayerStatusField::BorderQuota);
 }
 
 void PlayerStatus::AddScore(std::int64_t points) {
@@ -185,19 +159,19 @@ void PlayerStatus::AddLifeFragments(std::int32_t n, bool* gained) {
     return;
   }
   AddFragments(lifeCount, lifeFragmentCount, n, LifeFragmentsPerLife, MaxLives, gained);
-  WithScorePanel([](ScorePanelCtrl& p) { p.RefreshLives(); });
+  Changed(PlayerStatusField::Lives);
 }
 
 bool PlayerStatus::AddLives(std::int32_t n) {
   if (!AddWhole(lifeCount, n, MaxLives)) return false;
-  WithScorePanel([](ScorePanelCtrl& p) { p.RefreshLives(); });
+  Changed(PlayerStatusField::Lives);
   return true;
 }
 
 void PlayerStatus::LoseLife() {
   if (lifeCount <= 0) return;
   --lifeCount;
-  WithScorePanel([](ScorePanelCtrl& p) { p.RefreshLives(); });
+  Changed(PlayerStatusField::Lives);
 }
 
 void PlayerStatus::AddSpellcardFragments(std::int32_t n, bool* gained) {
@@ -206,71 +180,69 @@ void PlayerStatus::AddSpellcardFragments(std::int32_t n, bool* gained) {
     return;
   }
   AddFragments(spellcardCount, spellcardFragmentCount, n, SpellcardFragmentsPerCard, MaxSpellcards, gained);
-  WithScorePanel([](ScorePanelCtrl& p) { p.RefreshSpellcards(); });
+  Changed(PlayerStatusField::Spellcards);
 }
 
 bool PlayerStatus::AddSpellcards(std::int32_t n) {
   if (!AddWhole(spellcardCount, n, MaxSpellcards)) return false;
-  WithScorePanel([](ScorePanelCtrl& p) { p.RefreshSpellcards(); });
+  Changed(PlayerStatusField::Spellcards);
   return true;
 }
 
 void PlayerStatus::UseSpellcard() {
   if (spellcardCount <= 0) return;
   --spellcardCount;
-  WithScorePanel([](ScorePanelCtrl& p) { p.RefreshSpellcards(); });
+  Changed(PlayerStatusField::Spellcards);
 }
 
 void PlayerStatus::ResetSpellcards() {
   spellcardCount = 3;
   spellcardFragmentCount = 0;
-  WithScorePanel([](ScorePanelCtrl& p) { p.RefreshSpellcards(); });
+  Changed(PlayerStatusField::Spellcards);
 }
 
 void PlayerStatus::AddPower(std::int32_t n) {
   if ((n > 0 && power >= MaxPower) || (n < 0 && power <= MinPower)) return;
   power = Clamp32(std::int64_t(power) + n, MinPower, MaxPower);
-  WithScorePanel([](ScorePanelCtrl& p) { p.RefreshPower(); });
+  Changed(PlayerStatusField::Power);
   if (MyPlaneObject* plane = Plane(); plane && plane->IsAlive()) plane->RefreshPowerLevel();
 }
 
 void PlayerStatus::SetStarPointType(StarShardColor color) {
   starPointType = color;
-  if (StarPointBarCtrl* bar = StarBar()) bar->SetStarType(color, true);
+  Changed(PlayerStatusField::StarType);
 }
 
 void PlayerStatus::AddStarPoints(std::int32_t n) {
   if (starPoint >= MaxStarPoint) return;
   const std::int64_t sum = std::int64_t(starPoint) + n;
   starPoint = Clamp32(sum, 0, MaxStarPoint);
-  if (sum >= MaxStarPoint)
-    if (MyPlaneObject* plane = Plane())
-      if (MyPlaneBuffController* buffs = plane->buffController.Get()) buffs->StartBuff();
-  RefreshFill();
+  if (sum >= MaxStarPoint && Plane()) GameEvents::StarGaugeFull.Invoke({});
+  Changed(PlayerStatusField::StarFill);
 }
 
 void PlayerStatus::ResetStarPoints() {
   if (starPoint == 0) return;
   starPoint = 0;
-  RefreshFill();
+  Changed(PlayerStatusField::StarFill);
 }
 
 void PlayerStatus::AddMaxItemScore(std::int32_t n) {
   maxItemScore = Clamp32(std::int64_t(maxItemScore) + n, 0);
-  WithScorePanel([](ScorePanelCtrl& p) { p.RefreshMaxPoint(); });
+  Changed(PlayerStatusField::MaxPoint);
 }
 
 void PlayerStatus::AddGraze(std::int32_t n) {
   const std::int64_t total = std::int64_t(graze) + n;
   graze = Clamp32(total, 0);
   if (total > 0 && total % 10 == 0) AddMaxItemScore(10);
-  WithScorePanel([](ScorePanelCtrl& p) { p.RefreshGraze(); });
+  Changed(PlayerStatusField::Graze);
 }
 
 void PlayerStatus::AddBorder() {
   if (borderCount >= borderMax) return;
   ++borderCount;
-  WithScorePanel([](ScorePanelCtrl& p) { p.RefreshBorder(); });
+  Changed(PlayerStatusField::Border);
 }
 
 bool PlayerStatus::AreAllStagesCleared() {

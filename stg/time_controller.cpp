@@ -2,7 +2,7 @@
 
 #include "engine/time.h"
 #include "stg/game_context.h"
-#include "presentation/sound_mgr.h"
+#include "stg/game_events.h"
 
 namespace qv {
 
@@ -10,7 +10,7 @@ void TimeController::Pause() {
   if (paused_) return;
   paused_ = true;
   eng::Time::SetTimeScale(0.0f);
-  if (SoundMgr* sound = SoundMgr::Instance()) sound->PauseAllBGM();
+  GameEvents::PauseChanged.Invoke({true});
   GameContext::isPaused = true;
 }
 
@@ -18,7 +18,7 @@ void TimeController::Resume() {
   if (!paused_) return;
   paused_ = false;
   eng::Time::SetTimeScale(slowMotion_ ? slowScale_ : 1.0f);
-  if (SoundMgr* sound = SoundMgr::Instance()) sound->ResumeAllBGM();
+  GameEvents::PauseChanged.Invoke({false});
   GameContext::isPaused = false;
 }
 

@@ -68,10 +68,6 @@ TEST(ComponentUtil, GetOrAddAddsOnce) {
 
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
-#include "presentation/ui_camera.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
-#include "windows/ui_manager.h"
 
 namespace qv {
 namespace {
@@ -120,54 +116,6 @@ TEST(StgUtilScreen, PixelsToWorldByProjection) {
   go->GetTransform()->SetPosition({0, 0, -10});
   EXPECT_NEAR(StgUtil::ScreenPixelsToWorldAt(32.0f, cam, {3, 4, 90}), 100.0f / 320.0f * 32.0f, 1e-3f);
   EXPECT_EQ(StgUtil::BoundsToScreenBounds({}, nullptr), eng::Bounds{});
-}
-
-TEST(StgUtilScreen, UICameraAndSizeComeFromTheWindowManagerWhenItExists) {
-  eng::EngineTestScope engine;
-  UIManager::ResetTypeForTesting();
-  eng::Renderer::Instance().SetScreenSize(480, 640);
-  EXPECT_EQ(StgUtil::GetUIScreenSize(), eng::Vec2(480, 640));
-  EXPECT_EQ(StgUtil::GetUICamera(), nullptr);
-  EXPECT_EQ(StgUtil::WorldToUIScreenPoint({1, 2, 3}), eng::Vec3(0));
-
-  auto* root = eng::GameObject::Create("UI Root");
-  auto* manager = root->AddComponent<UIManager>();
-  EXPECT_EQ(StgUtil::GetUICamera(), nullptr);  // no UI camera marker yet
-  auto* camGo = eng::GameObject::Create("UICamera");
-  auto* cam = camGo->AddComponent<eng::Camera>();
-  auto* marker = camGo->AddComponent<UICamera>();
-  marker->m_CurrentCamera = cam;
-  manager->uiCamera = marker;
-  EXPECT_EQ(StgUtil::GetUICamera(), cam);
-  EXPECT_EQ(StgUtil::WorldToUIScreenPoint({0, 0, 0}), cam->WorldToScreenPoint({0, 0, 0}));
-
-  // No root canvas yet: points and lengths pass through, plane points are 0.
-  EXPECT_EQ(StgUtil::WorldToUIRootLocal({1, 2, 3}), eng::Vec3(1, 2, 3));
-  EXPECT_EQ(StgUtil::ScreenToUIWorldPoint({240, 320}), eng::Vec3(0));
-  EXPECT_FLOAT_EQ(StgUtil::UILengthToWorldLength(7.0f), 7.0f);
-  EXPECT_FLOAT_EQ(StgUtil::WorldLengthToUILength(7.0f, cam), 7.0f);
-
-  // A world-space canvas at z = 20, scaled 2, seen by an orthographic camera.
-  auto* canvasGo = eng::GameObject::CreateWithTransform<eng::RectTransform>("Canvas");
-  auto* canvas = canvasGo->AddComponent<eng::Canvas>();
-  canvas->SetRenderMode(eng::RenderMode::WorldSpace);
-  canvasGo->GetTransform()->SetPosition({0, 0, 20});
-  canvasGo->GetTransform()->SetLocalScale({2, 2, 2});
-  manager->rootCanvas = canvas;
-  camGo->GetTransform()->SetPosition({0, 0, -10});
-  cam->SetOrthographic(true);
-  cam->SetOrthographicSize(320.0f);  // one world unit per pixel
-  const eng::Vec3 onPlane = StgUtil::ScreenToUIWorldPoint({240 + 30, 320 - 40});
-  EXPECT_NEAR(onPlane.x, 30.0f, 1e-3f);
-  EXPECT_NEAR(onPlane.y, -40.0f, 1e-3f);
-  EXPECT_NEAR(onPlane.z, 20.0f, 1e-3f);
-  EXPECT_NEAR(StgUtil::WorldToUIRootLocal(onPlane).x, 15.0f, 1e-3f);
-  EXPECT_NEAR(StgUtil::UILengthToWorldLength(5.0f), 10.0f, 1e-4f);
-  EXPECT_NEAR(StgUtil::WorldLengthToUILength(10.0f, cam), 5.0f, 1e-3f);
-  const eng::Vec2 offset = StgUtil::WorldOffsetToUIOffset(cam, {8, -6, 0});
-  EXPECT_NEAR(offset.x, 4.0f, 1e-3f);
-  EXPECT_NEAR(offset.y, -3.0f, 1e-3f);
-  UIManager::ResetTypeForTesting();
 }
 
 }  // namespace

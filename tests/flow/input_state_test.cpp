@@ -241,6 +241,12 @@ TEST_F(TouchPadTest, MoveVectorBecomesFieldUnitsOnlyWhilePlaying) {
   GameInput::Latch();
   EXPECT_EQ(GameInput::touchMoveVector, eng::Vec2(0.0f, 0.0f));
 
+  // The play scene's sequence gone: no touch-pad movement either.
+  eng::DestroyImmediate(controller_->GetGameObject());
+  VirtualButtonState::SetTouchPadMove({6.0f, 6.0f});
+  GameInput::Latch();
+  EXPECT_EQ(GameInput::touchMoveVector, eng::Vec2(0.0f, 0.0f));
+
   InputSettings::touchMoveMode = TouchMoveMode::JoyStick;
   VirtualButtonState::moveVector = {1.0f, -1.0f};
   VirtualButtonState::keyRight = VirtualButtonState::keyDown = true;

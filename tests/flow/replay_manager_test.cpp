@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/log.h"
@@ -109,6 +110,27 @@ TEST_F(ReplayManagerTest, UncountedStepsReleaseTheReplayedKeys) {
   EXPECT_EQ(ReplayInput::GetVector(), eng::Vec2(0.0f, 0.0f));
   rig.engine.Frame();
   EXPECT_EQ(ReplayInput::keyZ, (KeyStateInfo{false, false, false}));
+}
+
+// Lower code reads the mode only through GameContext, so every change of
+// mode must reach both flags.
+TEST_F(ReplayManagerTest, EveryModeChangeIsPublishedInTheGameContext) {
+  const struct {
+    const char* step;
+    std::function<void()> run;
+    bool replaying, recording;
+  } steps[] = {
+      {"record", [&] { replay.StartRecording(); }, false, true},
+      {"save", [&] { replay.SaveReplay(0, "p"); }, false, false},
+      {"play", [&] { replay.StartPlayback({Stage(1, {Z})}); }, true, false},
+      {"record over playback", [&] { replay.StartRecording(); }, false, true},
+      {"reset", [&] { replay.Reset(); }, false, false},
+  };
+  for (const auto& s : steps) {
+    s.run();
+    EXPECT_EQ(GameContext::isReplay, s.replaying) << s.step;
+    EXPECT_EQ(GameContext::IsRecordingReplay(), s.recording) << s.step;
+  }
 }
 
 TEST_F(ReplayManagerTest, AnEmptyReplayStartsNoPlayback) {

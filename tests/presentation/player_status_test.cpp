@@ -287,6 +287,35 @@ TEST_F(PlayerStatusTest, BorderQuotaByDifficultyAndStage) {
   EXPECT_EQ(PlayerStatus::borderCount, 2);
 }
 
+TEST_F(PlayerStatusTest, AHiddenHudFollowsEveryCounterButTheStageQuota) {
+  MakeHud();
+  hud_->GetGameObject()->SetActive(false);
+  GameContext::gameRank = GameRank::Hard;
+  PlayerStatus::SetBorderMaxForStage(1, true);
+  EXPECT_EQ(score_->GetShown().borderMax, 0);
+  PlayerStatus::AddLives(1);
+  PlayerStatus::AddBorder();
+  EXPECT_EQ(score_->GetShown().lives, 3);
+  EXPECT_EQ(score_->GetShown().borderLit, 1);
+  EXPECT_EQ(score_->GetShown().borderMax, 3);  // the border redraw shows the quota too
+
+  hud_->GetGameObject()->SetActive(true);
+  PlayerStatus::SetBorderMaxForStage(4, true);
+  EXPECT_EQ(score_->GetShown().borderMax, 8);
+  EXPECT_EQ(score_->GetShown().borderLit, 0);
+}
+
+TEST_F(PlayerStatusTest, OnlyTheManagersHudIsRedrawn) {
+  MakeHud();
+  auto* stray = eng::GameObject::Create("stray HUD");
+  stray->AddComponent<Panel_PlayUI>();
+  auto* strayScore = stray->AddComponent<ScorePanelCtrl>();
+  stray->GetComponent<Panel_PlayUI>()->scorePanel = strayScore;
+  PlayerStatus::AddLives(1);
+  EXPECT_EQ(score_->GetShown().lives, 3);
+  EXPECT_EQ(strayScore->RefreshCount(), 0);
+}
+
 TEST_F(PlayerStatusTest, SnapshotRoundTripAndDamagedSnapshotsAreClamped) {
   PlayerStatus::lifeCount = 5;
   PlayerStatus::score = 123'450;

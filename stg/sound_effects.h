@@ -1,0 +1,35 @@
+#pragma once
+// The sound effects of the current stage step, as gameplay queues them. The
+// sound manager installs itself as the queue while it is the published one;
+// without a queue installed nothing is queued. Main thread only.
+
+#include <string_view>
+
+namespace qv {
+
+class SoundEffectQueue {
+ public:
+  virtual void QueueSE(std::string_view name) = 0;
+
+ protected:
+  ~SoundEffectQueue() = default;
+};
+
+class SoundEffects {
+ public:
+  // Empty names are ignored; nothing happens without a queue.
+  static void QueueSE(std::string_view name);
+
+  // The queue that takes them from now on (null: none).
+  static void Install(SoundEffectQueue* queue) { queue_ = queue; }
+  // Only when it is the installed queue.
+  static void Uninstall(SoundEffectQueue* queue) {
+    if (queue_ == queue) queue_ = nullptr;
+  }
+  static SoundEffectQueue* Installed() { return queue_; }
+
+ private:
+  static inline SoundEffectQueue* queue_ = nullptr;
+};
+
+}  // namespace qv
