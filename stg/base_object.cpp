@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/compact_slots.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/sprite_renderer.h"
@@ -134,13 +135,7 @@ void BaseObject::TidyChildren() {
   }
   const std::size_t blanks = children_.size() - static_cast<std::size_t>(childCount_);
   if (blanks < 16 || blanks * 2 < children_.size()) return;
-  std::size_t write = 0;
-  for (BaseObject* child : children_) {
-    if (!child) continue;
-    child->childSlot_ = static_cast<std::int32_t>(write);
-    children_[write++] = child;
-  }
-  children_.resize(write);
+  eng::CompactSlots(children_, [](BaseObject* child, std::int32_t slot) { child->childSlot_ = slot; });
 }
 
 void BaseObject::UpdateCollider() {

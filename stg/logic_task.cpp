@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "stg/value_changer.h"
+#include "engine/compact_slots.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "stg/game_context.h"
@@ -13,19 +14,11 @@ namespace qv {
 
 namespace {
 
-// Moves the present entries down over the empty slots, keeping their order,
-// and writes every entry's index with its new position.
 template <typename Entry, typename SetIndex>
 void CompactSlots(std::vector<Entry>& list, std::int32_t& removedCount, SetIndex setIndex) {
   if (removedCount <= 0) return;
-  std::size_t write = 0;
-  while (write < list.size() && list[write]) ++write;
-  for (std::size_t read = write; read < list.size(); ++read) {
-    if (list[read]) list[write++] = std::move(list[read]);
-  }
-  list.resize(write);
+  eng::CompactSlots(list, setIndex);
   removedCount = 0;
-  for (std::size_t i = 0; i < list.size(); ++i) setIndex(list[i], static_cast<std::int32_t>(i));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "stg/bullet_object.h"
 #include "stg/emitter_object.h"
 #include "stg/enemy_object.h"
+#include "engine/compact_slots.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "stg/effect_object.h"
@@ -67,20 +68,10 @@ void RefreshColliders(ObjList<T>& list) {
     if (T* obj = list.items[i]) obj->UpdateCollider();
 }
 
-// Moves the present entries down over the blanks, keeping their order.
 template <typename T>
 void CompactList(ObjList<T>& list) {
   if (list.removedCount <= 0) return;
-  auto& items = list.items;
-  std::size_t write = 0;
-  while (write < items.size() && items[write]) ++write;
-  for (std::size_t read = write; read < items.size(); ++read) {
-    if (T* obj = items[read]) {
-      static_cast<BaseObject*>(obj)->objIndex = static_cast<std::int32_t>(write);
-      items[write++] = obj;
-    }
-  }
-  items.resize(write);
+  eng::CompactSlots(list.items, [](T* obj, std::int32_t index) { static_cast<BaseObject*>(obj)->objIndex = index; });
   list.removedCount = 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "stg/barrage_enums.h"
 #include "stg/rt_number.h"
+#include "engine/compact_slots.h"
 #include "engine/math_types.h"
 
 #include <cstdint>
@@ -78,15 +79,7 @@ class StgMath {
   // Removes absent entries in place, keeping the order of the rest.
   template <typename List>
   static void CompactList(List* list) {
-    if (list == nullptr) return;
-    auto& l = *list;
-    std::size_t write = 0;
-    for (std::size_t read = 0; read < l.size(); ++read) {
-      if (!l[read]) continue;
-      if (write != read) l[write] = std::move(l[read]);
-      ++write;
-    }
-    l.resize(write);
+    if (list) eng::CompactSlots(*list);
   }
   // Truncates toward zero to a multiple of 10: 12345 -> 12340, -15 -> -10.
   static std::int64_t RoundDownToTen(std::int64_t n);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/compact_slots.h"
+
 namespace eng {
 
 template <class T>
@@ -29,14 +31,7 @@ class FrameRegistry {
     for (std::size_t i = 0; i < n; ++i)
       if (T* item = items_[i]) fn(*item);
     if (!holes_) return;
-    std::size_t w = 0;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-      if (!items_[i]) continue;
-      items_[w] = items_[i];
-      SlotOf(*items_[w]) = static_cast<std::int32_t>(w);
-      ++w;
-    }
-    items_.resize(w);
+    CompactSlots(items_, [](T* item, std::int32_t slot) { SlotOf(*item) = slot; });
     holes_ = false;
   }
   std::size_t Size() const { return items_.size(); }
