@@ -3,10 +3,17 @@
 // spawned. Movement, collection and values grow here with the items.
 
 #include "barrage/base_object.h"
+#include "engine/math_types.h"
 
 namespace qv {
 
 class ItemObject : public BaseObject {
+ public:
+  // Places an item taken from the pool before it is spawned.
+  virtual void SetPosition(const eng::Vec3& position);
+  // The position through SetPosition, then the rotation.
+  void SetPositionAndRotation(const eng::Vec3& position, const eng::Quat& rotation);
+
  protected:
   ItemObject() = default;
   // Items that override these call the base versions.

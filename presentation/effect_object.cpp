@@ -1,23 +1,25 @@
 #include "presentation/effect_object.h"
 
+#include "engine/game_object.h"
 #include "flow/game_context.h"
 #include "flow/stage_director.h"
 
 namespace qv {
 
-void EffectObject::OnSpawn() {
+void EffectObject::OnPreInitialize() { info_ = GetComponent<EffectObjectInfoComponent>(); }
+
+void EffectObject::Register() {
   if (StageDirector* director = GameContext::stageDirector.Get()) director->objController.AddEffect(this);
 }
 
-namespace {
-// Only while the stage clock exists: at a scene unload it may be gone first.
-void Unregister(EffectObject* obj) {
-  if (StageDirector* director = GameContext::stageDirector.Get()) director->objController.RemoveEffect(obj);
+void EffectObject::Unregister() {
+  if (StageDirector* director = GameContext::stageDirector.Get()) director->objController.RemoveEffect(this);
 }
-}  // namespace
 
-void EffectObject::OnDespawn() { Unregister(this); }
+void EffectObject::OnSpawn() { Register(); }
 
-void EffectObject::OnDestroyed() { Unregister(this); }
+void EffectObject::OnDespawn() { Unregister(); }
+
+void EffectObject::OnDestroyed() { Unregister(); }
 
 }  // namespace qv

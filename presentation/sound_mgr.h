@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "barrage/barrage_types.h"
 #include "engine/behaviour.h"
 #include "engine/object.h"
 
@@ -51,6 +52,9 @@ class SoundMgr : public eng::Behaviour {
 
 class SoundEffects {
  public:
+  // The shot sound of an emitter's sound kind: Charge and BulletShoot have
+  // their own; the emitter itself handles Default and Custom (null here).
+  static const char* GetEmitterSoundName(SoundNameDefine kind);
   // Empty names are ignored; nothing happens without a sound manager.
   static void QueueSE(std::string_view name);
 };

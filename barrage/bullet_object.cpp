@@ -1,0 +1,66 @@
+#include "barrage/bullet_object.h"
+
+#include "actors/item_object.h"
+#include "barrage/item_factory.h"
+#include "engine/transform.h"
+#include "flow/game_context.h"
+#include "flow/stage_director.h"
+
+namespace qv {
+
+void BulletObject::Register() {
+  StageDirector* director = GameContext::stageDirector.Get();
+  if (!director) return;
+  if (isPlayerSide)
+    director->objController.AddPlayerSideBullet(this);
+  else
+    director->objController.AddBullet(this);
+}
+
+void BulletObject::Unregister() {
+  StageDirector* director = GameContext::stageDirector.Get();
+  if (!director) return;
+  if (isPlayerSide)
+    director->objController.RemovePlayerSideBullet(this);
+  else
+    director->objController.RemoveBullet(this);
+}
+
+void BulletObject::OnSpawn() {
+  hasHit = false;
+  grazed = false;
+  Register();
+}
+
+void BulletObject::OnDespawn() { Unregister(); }
+
+void BulletObject::OnDestroyed() { Unregister(); }
+
+void BulletObject::OnHitPlayer() {
+  // A bullet already gone must not be recycled twice.
+  if (!IsSpawned()) return;
+  hasHit = true;
+  if (IsDestroyedOnHit()) {
+    Despawn();
+    Recycle();
+  }
+}
+
+void BulletObject::Erase(bool dropItem) {
+  if (!IsSpawned()) return;
+  if (dropItem) DropEraseItem();
+  PlayEraseEffect();
+  Despawn();
+  Recycle();
+}
+
+void BulletObject::DropEraseItem() {
+  ItemFactory* factory = GameContext::itemFactory;
+  if (!factory) return;
+  ItemObject* item = factory->Acquire(DropItemType::BulletScore);
+  if (!item) return;
+  item->SetPositionAndRotation(GetTransform()->GetPosition(), eng::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  item->Spawn();
+}
+
+}  // namespace qv
