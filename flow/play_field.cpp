@@ -58,16 +58,7 @@ void FactorySet::ClearPools() {
 StageDirector* PlayField::Create(bool withCamera) {
   eng::GameObject* root = eng::GameObject::Create("StageDirector");
   auto* director = root->AddComponent<StageDirector>();
-  auto holder = [&](const char* name) {
-    eng::GameObject* go = eng::GameObject::Create(name);
-    go->GetTransform()->SetParent(root->GetTransform(), false);
-    return eng::Ref<eng::Transform>(go->GetTransform());
-  };
-  director->bulletHolder = holder("BulletHolder");
-  director->emitterHolder = holder("EmitterHolder");
-  director->effectHolder = holder("EffectHolder");
-  director->enemyHolder = holder("EnemyHolder");
-  director->itemHolder = holder("ItemHolder");
+  AddHolders(director);
   if (withCamera) {
     eng::GameObject* go = eng::GameObject::Create("FieldCamera");
     go->GetTransform()->SetParent(root->GetTransform(), false);
@@ -79,6 +70,20 @@ StageDirector* PlayField::Create(bool withCamera) {
     camera->Settings().backgroundColor = {0.05f, 0.05f, 0.09f, 1.0f};
   }
   return director;
+}
+
+void PlayField::AddHolders(StageDirector* director) {
+  eng::Transform* root = director->GetTransform();
+  auto holder = [&](const char* name) {
+    eng::GameObject* go = eng::GameObject::Create(name);
+    go->GetTransform()->SetParent(root, false);
+    return eng::Ref<eng::Transform>(go->GetTransform());
+  };
+  director->bulletHolder = holder("BulletHolder");
+  director->emitterHolder = holder("EmitterHolder");
+  director->effectHolder = holder("EffectHolder");
+  director->enemyHolder = holder("EnemyHolder");
+  director->itemHolder = holder("ItemHolder");
 }
 
 int PlayField::StartStageEmitters(BarrageCompiler& compiler, const std::shared_ptr<const BarrageProfile>& profile,
