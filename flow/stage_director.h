@@ -19,12 +19,6 @@ namespace qv {
 class StageDirector : public StageRegistry {
  public:
   ShakeController shakeController;
-  // Parents under which the factories place what they spawn; set in the scene.
-  eng::Ref<eng::Transform> bulletHolder;
-  eng::Ref<eng::Transform> emitterHolder;
-  eng::Ref<eng::Transform> effectHolder;
-  eng::Ref<eng::Transform> enemyHolder;
-  eng::Ref<eng::Transform> itemHolder;
 
   // One stage step. Does nothing once stopped.
   virtual void Tick();

@@ -1,22 +1,25 @@
 #include "stg/effect_object.h"
 
+#include "engine/game_object.h"
+#include "stg/game_context.h"
 #include "stg/stage_registry.h"
 
 namespace qv {
 
-void EffectObject::OnSpawn() {
+void EffectObject::OnPreInitialize() { info_ = GetComponent<EffectObjectInfoComponent>(); }
+
+void EffectObject::Register() {
   if (ObjController* objects = StageRegistry::Objects()) objects->AddEffect(this);
 }
 
-namespace {
-// Only while the stage clock exists: at a scene unload it may be gone first.
-void Unregister(EffectObject* obj) {
-  if (ObjController* objects = StageRegistry::Objects()) objects->RemoveEffect(obj);
+void EffectObject::Unregister() {
+  if (ObjController* objects = StageRegistry::Objects()) objects->RemoveEffect(this);
 }
-}  // namespace
 
-void EffectObject::OnDespawn() { Unregister(this); }
+void EffectObject::OnSpawn() { Register(); }
 
-void EffectObject::OnDestroyed() { Unregister(this); }
+void EffectObject::OnDespawn() { Unregister(); }
+
+void EffectObject::OnDestroyed() { Unregister(); }
 
 }  // namespace qv

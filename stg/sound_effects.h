@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "stg/barrage_types.h"
+
 namespace qv {
 
 class SoundEffectQueue {
@@ -19,6 +21,10 @@ class SoundEffects {
  public:
   // Empty names are ignored; nothing happens without a queue.
   static void QueueSE(std::string_view name);
+
+  // The shot sound of an emitter's sound kind: Charge and BulletShoot have
+  // their own; the emitter itself handles Default and Custom (null here).
+  static const char* GetEmitterSoundName(SoundNameDefine kind);
 
   // The queue that takes them from now on (null: none).
   static void Install(SoundEffectQueue* queue) { queue_ = queue; }

@@ -6,6 +6,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/object.h"
+#include "engine/transform.h"
 #include "stg/logic_task.h"
 #include "stg/obj_controller.h"
 
@@ -15,6 +16,12 @@ class StageRegistry : public eng::Behaviour {
  public:
   ObjController objController;
   LogicObjController logicObjController;
+  // Parents under which the factories place what they spawn; set in the scene.
+  eng::Ref<eng::Transform> bulletHolder;
+  eng::Ref<eng::Transform> emitterHolder;
+  eng::Ref<eng::Transform> effectHolder;
+  eng::Ref<eng::Transform> enemyHolder;
+  eng::Ref<eng::Transform> itemHolder;
 
   // The running stage's registries, or null outside a stage.
   static StageRegistry* Running() { return running_.Get(); }

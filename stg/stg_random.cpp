@@ -91,6 +91,8 @@ std::int32_t SubtractiveRandom::NextBounded(std::int32_t minInclusive, std::int6
   return static_cast<std::int32_t>(static_cast<std::int64_t>(d * static_cast<double>(width)) + minInclusive);
 }
 
+SubtractiveRandom StgRandom::Snapshot() { return State().generator; }
+
 void StgRandom::SetSeed(std::int32_t seed) {
   auto& st = State();
   st.seed = seed;

@@ -45,6 +45,9 @@ class StgRandom {
   static std::int32_t NextIntInclusive(std::int32_t lo, std::int32_t hi) { return RangeInclusive(lo, hi); }
   // Both bounds truncated toward zero (saturating), then RangeInclusive.
   static std::int32_t RangeInclusiveFromFloats(float lo, float hi);
+  // A copy of the generator as it stands, to look at coming values without
+  // drawing them (determinism checks).
+  static SubtractiveRandom Snapshot();
 };
 
 // Unseeded cosmetic randomness (hit jitter, beam flicker, shake).

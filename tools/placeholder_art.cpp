@@ -1,8 +1,11 @@
 // Draws the placeholder sprite sheet procedurally and writes it as PNG + JSON
-// (the sprite sheet format of engine/render/sprite.h). Pure arithmetic, no
-// randomness: the same program always writes the same bytes.
+// (the sprite sheet format of engine/render/sprite.h), then the data that
+// puts the bullet sheet on screen: the bullet asset sets, a template per
+// bullet style with its hit shape and screen box sized to its sprite, the
+// spawn flash and vanish templates and the (empty) scene remap profile. Pure
+// arithmetic, no randomness: the same program always writes the same bytes.
 //
-//   tool_placeholder_art [output folder]   (default: <source>/assets/Sprites)
+//   tool_placeholder_art [assets folder]   (default: <source>/assets)
 
 #include "engine/render/texture.h"
 
@@ -465,11 +468,142 @@ bool WriteSheet(const std::filesystem::path& out, const std::string& name, std::
   return true;
 }
 
+// ---- data: asset sets and templates for the bullet sheet ----
+
+using OJson = nlohmann::ordered_json;
+constexpr const char* kBulletSheet = "Sprites/placeholder_bullets";
+
+bool WriteJson(const std::filesystem::path& file, const OJson& doc) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  const fs::path tmp = fs::path(file.string() + ".tmp");
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    f << doc.dump(2) << "\n";
+    if (!f) return false;
+  }
+  fs::rename(tmp, file, ec);
+  return !ec;
+}
+
+OJson SpriteRef(const std::string& name) { return {{"sheet", kBulletSheet}, {"sprite", name}}; }
+
+std::string BulletSpriteName(int style, int colour) {
+  char name[32];
+  std::snprintf(name, sizeof name, "bullet_%02d_%d", style, colour);
+  return name;
+}
+
+std::string TemplatePath(int style) {
+  char name[48];
+  std::snprintf(name, sizeof name, "Prefabs/Bullets/bullet_%02d", style);
+  return name;
+}
+
+// A round hit circle for round shapes, an oriented box along the flight for
+// long ones; both well inside the sprite, as players expect of bullets.
+OJson HitShape(const Style& s) {
+  const double w = s.w, h = s.h;
+  auto tenths = [](double v) { return std::round(v * 10.0) / 10.0; };
+  if (h > w * 1.4) return {{"type", 2}, {"rectangle_width", tenths(w * 0.5)}, {"rectangle_height", tenths(h * 0.6)}};
+  return {{"type", 0}, {"circle_radius", tenths(std::min(w, h) * 0.32)}};
+}
+
+OJson BulletTemplate(const Style& s) {
+  const std::string name = TemplatePath(s.id).substr(std::string("Prefabs/Bullets/").size());
+  OJson components = OJson::array();
+  components.push_back({{"type", "SpriteRenderer"},
+                        {"fields", {{"sheet", kBulletSheet}, {"sprite", BulletSpriteName(s.id, 0)}, {"sortingLayer", "bullet_normal"}}}});
+  components.push_back({{"type", "STGCollider"}, {"fields", HitShape(s)}});
+  components.push_back({{"type", "STGBoundingBox"}, {"fields", {{"type", 1}, {"width", s.w}, {"height", s.h}}}});
+  components.push_back({{"type", "BulletObject_CS"}});
+  return {{"$type", "ObjectTemplate"}, {"root", {{"name", name}, {"components", components}}}};
+}
+
+bool WriteContent(const std::filesystem::path& assets) {
+  const std::vector<Style> styles = Styles();
+  const int colours = int(kPalette.size());
+
+  OJson stills = OJson::array();
+  for (const Style& s : styles)
+    for (int c = 0; c < colours; ++c)
+      stills.push_back({{"bulletStyle", s.id}, {"colorStyle", c}, {"sprite", SpriteRef(BulletSpriteName(s.id, c))}});
+  bool ok = WriteJson(assets / "AssetSet/bullet_asset_set.json", {{"$type", "BulletAssetSet"}, {"bulletAssetList", stills}});
+  ok &= WriteJson(assets / "AssetSet/bullet_asset_collection.json",
+                  {{"$type", "BulletAssetCollection"},
+                   {"bulletAssetSetList", {"AssetSet/bullet_asset_set"}},
+                   {"bulletAnimAssetSetList", OJson::array()},
+                   {"laserAssetSetList", OJson::array()}});
+
+  // Style 0 is the blank shape: no sprite, a small hit circle; barrages use
+  // it for invisible carriers of bound emitters.
+  OJson templates = OJson::array();
+  templates.push_back({{"bulletStyle", 0}, {"template", TemplatePath(0)}});
+  ok &= WriteJson(assets / (TemplatePath(0) + ".json"),
+                  {{"$type", "ObjectTemplate"},
+                   {"root",
+                    {{"name", "bullet_00"},
+                     {"components",
+                      {{{"type", "SpriteRenderer"}, {"fields", {{"sortingLayer", "bullet_normal"}}}},
+                       {{"type", "STGCollider"}, {"fields", {{"type", 0}, {"circle_radius", 2.0}}}},
+                       {{"type", "STGBoundingBox"}, {"fields", {{"type", 0}, {"width", 8}}}},
+                       {{"type", "BulletObject_CS"}}}}}}});
+  for (const Style& s : styles) {
+    templates.push_back({{"bulletStyle", s.id}, {"template", TemplatePath(s.id)}});
+    ok &= WriteJson(assets / (TemplatePath(s.id) + ".json"), BulletTemplate(s));
+  }
+  ok &= WriteJson(assets / "AssetSet/bullet_prefab_set.json",
+                  {{"$type", "BulletTemplateSet"}, {"bulletTemplateList", templates}, {"laserTemplateList", OJson::array()}});
+
+  OJson spawns = OJson::array();
+  for (int c = 0; c < colours; ++c) spawns.push_back({{"colorStyle", c}, {"sprite", SpriteRef("spawn_" + std::to_string(c))}});
+  ok &= WriteJson(assets / "AssetSet/bullet_spawn_asset_set.json", {{"$type", "BulletSpawnAssetSet"}, {"assetList", spawns}});
+
+  // The vanish ring spans about the bullet; its frames are 32 pixels wide.
+  OJson scales = OJson::array();
+  for (const Style& s : styles)
+    scales.push_back({{"bulletStyle", s.id}, {"scale", std::round(std::max(s.w, s.h) / 24.0 * 100.0) / 100.0}});
+  OJson tints = OJson::array();
+  for (int c = 0; c < colours; ++c) {
+    const Rgba& col = kPalette[std::size_t(c)].c;
+    auto hundredths = [](float v) { return std::round(double(v) * 100.0) / 100.0; };
+    tints.push_back({{"colorStyle", c}, {"color", {hundredths(col.r), hundredths(col.g), hundredths(col.b), 1.0}}});
+  }
+  ok &= WriteJson(assets / "AssetSet/bullet_end_asset_set.json",
+                  {{"$type", "BulletEndAssetSet"}, {"scaleInfoList", scales}, {"colorInfoList", tints}});
+
+  // Spawn flash: 12 steps of a growing, fading glow; the bullet waits for it.
+  OJson flash = {{"$type", "ObjectTemplate"},
+                 {"root",
+                  {{"name", "eff_bullet_spawn"},
+                   {"components",
+                    {{{"type", "SpriteRenderer"}, {"fields", {{"sheet", kBulletSheet}, {"sprite", "spawn_0"}, {"sortingLayer", "bullet_highlight"}}}},
+                     {{"type", "EffectObjectInfoComponent"}, {"fields", {{"frameDuration", 12}}}},
+                     {{"type", "BulletSpawnEffect"}}}}}}};
+  ok &= WriteJson(assets / "Prefabs/Effect/eff_bullet_spawn.json", flash);
+  OJson frames = OJson::array();
+  for (int f = 0; f < 4; ++f) frames.push_back(SpriteRef("bullet_end_" + std::to_string(f)));
+  OJson vanish = {{"$type", "ObjectTemplate"},
+                  {"root",
+                   {{"name", "eff_bullet_end"},
+                    {"components",
+                     {{{"type", "SpriteRenderer"}, {"fields", {{"sheet", kBulletSheet}, {"sprite", "bullet_end_0"}, {"sortingLayer", "bullet_highlight"}}}},
+                      {{"type", "BulletEndEffect"}, {"fields", {{"animSprites", frames}}}}}}}}};
+  ok &= WriteJson(assets / "Prefabs/Effect/eff_bullet_end.json", vanish);
+
+  ok &= WriteJson(assets / "_Configs/scene_remap_profile.json", {{"$type", "SceneRemapProfile"}, {"remapInfoList", OJson::array()}});
+  if (ok) std::printf("wrote the bullet asset sets and templates under %s\n", assets.string().c_str());
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::filesystem::path out = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(QV_SOURCE_DIR) / "assets" / "Sprites";
+  const std::filesystem::path assets = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(QV_SOURCE_DIR) / "assets";
+  const std::filesystem::path out = assets / "Sprites";
   if (!WriteSheet(out, "placeholder_generic", Entries(), 256)) return 1;
   if (!WriteSheet(out, "placeholder_bullets", BulletEntries(), 512)) return 1;
+  if (!WriteContent(assets)) return 1;
   return 0;
 }

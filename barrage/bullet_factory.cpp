@@ -1,0 +1,279 @@
+#include "barrage/bullet_factory.h"
+
+#include "stg/my_bullet_object_base.h"
+#include "barrage/bullet_object_cs.h"
+#include "stg/enum_names.h"
+#include "stg/stg_collider.h"
+#include "effects/placeholder_sprite.h"
+#include "effects/sprite_frame_animation.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/transform.h"
+#include "stg/game_context.h"
+#include "stg/stage_registry.h"
+
+namespace qv {
+
+// The shapes authored on a style's template, read once from its data.
+struct BulletFactory::StyleShape {
+  std::unique_ptr<STGCollider> collider;
+  std::unique_ptr<STGBoundingBox> box;
+};
+
+namespace {
+
+eng::Transform* BulletHolder() {
+  StageRegistry* director = StageRegistry::Running();
+  return director ? director->bulletHolder.Get() : nullptr;
+}
+
+// Deactivates a released object and puts it back under the holder.
+void Park(BaseObject* obj) {
+  eng::GameObject* go = obj->GetGameObject();
+  go->SetActive(false);
+  eng::Transform* holder = BulletHolder();
+  if (holder && go->GetTransform()->GetParent() != holder) go->GetTransform()->SetParent(holder, false);
+}
+
+template <class T>
+std::unique_ptr<T> ReadShape(const eng::TemplateNode& root, const char* type) {
+  for (const eng::TemplateComponent& c : root.components) {
+    if (c.type != type) continue;
+    auto shape = std::make_unique<T>();
+    std::string error;
+    if (!c.fields.is_null() && !eng::TryReadFields(c.fields, *shape, {}, &error)) {
+      eng::Log::Error("BulletFactory: {0} of a bullet template: {1}", type, error);
+      return nullptr;
+    }
+    return shape;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+BulletFactory::BulletFactory() = default;
+BulletFactory::~BulletFactory() = default;
+
+eng::Routine BulletFactory::LoadData() {
+  auto assets = eng::Resources::LoadAsync<BulletAssetCollection>(AssetSetPaths::kBulletAssetCollection);
+  co_await assets;
+  if (auto c = assets->Get()) IndexAssets(*c);
+  auto templates = eng::Resources::LoadAsync<BulletTemplateSet>(AssetSetPaths::kBulletTemplateSet);
+  co_await templates;
+  if (auto t = templates->Get()) IndexTemplates(*t);
+}
+
+void BulletFactory::IndexAssets(const BulletAssetCollection& collection) {
+  for (const auto& ref : collection.bulletAssetSetList) {
+    auto set = ref.Get();
+    if (!set) continue;
+    for (const BulletAssetInfo& info : set->bulletAssetList) {
+      if (!m_BulletAssetDic[info.bulletStyle].emplace(info.colorStyle, info).second)
+        eng::Log::Error(
+            "BulletFactory: LoadData(): the same key in dic(BulletAssetInfo)! bulletStyle = {0}, colorStyle = {1}",
+            EnumName(info.bulletStyle), EnumName(info.colorStyle));
+    }
+  }
+  for (const auto& ref : collection.bulletAnimAssetSetList) {
+    auto set = ref.Get();
+    if (!set) continue;
+    for (const BulletAssetInfo_Anim& info : set->bulletAnimAssetList) {
+      if (!m_BulletAnimAssetDic[info.bulletStyle].emplace(info.colorStyle, info).second)
+        eng::Log::Error(
+            "BulletFactory: LoadData(): the same key in dic(BulletAssetSet_Anim)! bulletStyle = {0}, colorStyle = {1}",
+            EnumName(info.bulletStyle), EnumName(info.colorStyle));
+    }
+  }
+  for (const auto& ref : collection.laserAssetSetList) {
+    auto set = ref.Get();
+    if (!set) continue;
+    for (const LaserAssetInfo& info : set->laserAssetList) {
+      if (!m_LaserAssetDic[info.laserType].emplace(info.colorStyle, info).second)
+        eng::Log::Error(
+            "BulletFactory: LoadData(): the same key in dic(LaserAssetInfo)! laserType = {0}, colorStyle = {1}",
+            EnumName(info.laserType), EnumName(info.colorStyle));
+    }
+  }
+}
+
+void BulletFactory::IndexTemplates(const BulletTemplateSet& set) {
+  for (const BulletTemplateInfo& info : set.bulletTemplateList) {
+    if (m_BulletTemplateDic.count(info.bulletStyle)) {
+      eng::Log::Error("BulletFactory: LoadData(): the same key in m_BulletPrefabDic! bulletStyle = {0}",
+                      EnumName(info.bulletStyle));
+      continue;
+    }
+    if (auto tpl = info.template_.Get()) m_BulletTemplateDic.emplace(info.bulletStyle, std::move(tpl));
+  }
+  for (const LaserTemplateInfo& info : set.laserTemplateList) {
+    if (m_LaserTemplateDic.count(info.laserType)) {
+      eng::Log::Error("BulletFactory: LoadData(): the same key in m_LaserPrefabDic! laserType = {0}",
+                      EnumName(info.laserType));
+      continue;
+    }
+    if (auto tpl = info.template_.Get()) m_LaserTemplateDic.emplace(info.laserType, std::move(tpl));
+  }
+}
+
+BulletObject_CS* BulletFactory::CreateBullet(TemplatePtr tpl) {
+  eng::GameObject* go = tpl->Instantiate(BulletHolder(), false);
+  if (!go) return nullptr;
+  BulletObject_CS* bullet = go->GetComponent<BulletObject_CS>();
+  if (!bullet) bullet = go->AddComponent<BulletObject_CS>();
+  bullet->Initialize();
+  return bullet;
+}
+
+MyBulletObjectBase* BulletFactory::CreatePlayerBullet(TemplatePtr tpl) {
+  eng::GameObject* go = tpl->Instantiate(BulletHolder(), false);
+  if (!go) return nullptr;
+  MyBulletObjectBase* shot = go->GetComponent<MyBulletObjectBase>();
+  if (!shot) {
+    eng::Log::Error("BulletFactory: '{0}' has no player shot component", tpl->Source());
+    eng::Destroy(go);
+    return nullptr;
+  }
+  shot->Initialize();
+  return shot;
+}
+
+BulletObject_CS* BulletFactory::GetFromPool(const TemplatePtr& tpl) {
+  if (!tpl) return nullptr;
+  const std::int32_t key = TemplatePoolKey::Of(*tpl);
+  auto& pool = m_BulletPoolDic[key];
+  if (!pool) pool = std::make_unique<BulletPool>(&CreateBullet, tpl);
+  BulletObject_CS* bullet = pool->Get();
+  if (bullet) bullet->poolID = key;
+  return bullet;
+}
+
+BulletObject_CS* BulletFactory::SpawnBullet(BulletStyle style, ColorStyle color, TemplatePtr custom) {
+  const TemplatePtr tpl = style == BulletStyle::Custom ? std::move(custom) : GetBulletTemplate(style);
+  BulletObject_CS* bullet = GetFromPool(tpl);
+  if (!bullet) return nullptr;
+  if (style != BulletStyle::Custom) ApplyBulletSprite(bullet, style, color);
+  bullet->GetGameObject()->SetActive(true);
+  return bullet;
+}
+
+BulletObject_CS* BulletFactory::SpawnLaser(LaserType type, ColorStyle color) {
+  BulletObject_CS* laser = GetFromPool(GetLaserTemplate(type));
+  if (!laser) return nullptr;
+  laser->GetGameObject()->SetActive(true);
+  return laser;
+}
+
+MyBulletObjectBase* BulletFactory::SpawnPlayerBullet(TemplatePtr tpl) {
+  if (!tpl) return nullptr;
+  const std::int32_t key = TemplatePoolKey::Of(*tpl);
+  auto& pool = m_PlayerBulletPoolDic[key];
+  if (!pool) pool = std::make_unique<PlayerPool>(&CreatePlayerBullet, tpl);
+  MyBulletObjectBase* shot = pool->Get();
+  if (!shot) return nullptr;
+  shot->poolID = key;
+  shot->GetGameObject()->SetActive(true);
+  return shot;
+}
+
+void BulletFactory::ReleaseBullet(BulletObject_CS* bullet) {
+  if (!bullet) return;
+  auto it = m_BulletPoolDic.find(bullet->poolID);
+  if (it == m_BulletPoolDic.end()) {
+    bullet->DestroySelf();
+    return;
+  }
+  if (it->second->Release(bullet)) Park(bullet);
+}
+
+void BulletFactory::ReleasePlayerBullet(MyBulletObjectBase* shot) {
+  if (!shot) return;
+  auto it = m_PlayerBulletPoolDic.find(shot->poolID);
+  if (it == m_PlayerBulletPoolDic.end()) {
+    shot->DestroySelf();
+    return;
+  }
+  if (it->second->Release(shot)) Park(shot);
+}
+
+void BulletFactory::ApplyBulletSprite(BulletObject_CS* bullet, BulletStyle style, ColorStyle color) {
+  if (!bullet) return;
+  std::shared_ptr<eng::Sprite> sprite;
+  const BulletAssetInfo_Anim* anim = nullptr;
+  if (style != BulletStyle::Blank) {
+    if (const BulletAssetInfo* info = GetBulletAssetInfo(style, color)) sprite = info->sprite.Get();
+    if (!sprite) {
+      if (reportedMissing_.emplace(style, color).second)
+        eng::Log::Error("BulletFactory: no sprite for bulletStyle = {0}, colorStyle = {1}; a placeholder is drawn",
+                        EnumName(style), EnumName(color));
+      sprite = PlaceholderSprite();
+    }
+    anim = GetBulletAnimInfo(style, color);
+  }
+  bullet->SetSprite(std::move(sprite));
+  if (!anim) return;
+  SpriteFrameAnimation* flipbook = bullet->GetFrameAnimation();
+  if (!flipbook) return;
+  auto& frames = animFrames_[{style, color}];
+  if (frames.empty())
+    for (const eng::SpriteRef& ref : anim->sprites)
+      if (auto s = ref.Get()) frames.push_back(std::move(s));
+  flipbook->SetFrames(&frames, anim->animFPS);
+}
+
+const BulletFactory::StyleShape* BulletFactory::ShapeOf(BulletStyle style) {
+  auto it = shapes_.find(style);
+  if (it != shapes_.end()) return it->second.get();
+  TemplatePtr tpl = GetBulletTemplate(style);
+  if (!tpl) return nullptr;
+  auto shape = std::make_unique<StyleShape>();
+  shape->collider = ReadShape<STGCollider>(tpl->Root(), "STGCollider");
+  shape->box = ReadShape<STGBoundingBox>(tpl->Root(), "STGBoundingBox");
+  return shapes_.emplace(style, std::move(shape)).first->second.get();
+}
+
+void BulletFactory::ApplyBulletShape(BulletObject_CS* bullet, BulletStyle style) {
+  if (!bullet) return;
+  const StyleShape* shape = ShapeOf(style);
+  if (!shape) return;
+  bullet->OverrideCollider(shape->collider.get());
+  bullet->OverrideBoundingBox(shape->box.get());
+}
+
+const BulletAssetInfo* BulletFactory::GetBulletAssetInfo(BulletStyle style, ColorStyle color) const {
+  auto s = m_BulletAssetDic.find(style);
+  if (s == m_BulletAssetDic.end()) return nullptr;
+  auto c = s->second.find(color);
+  return c == s->second.end() ? nullptr : &c->second;
+}
+
+const BulletAssetInfo_Anim* BulletFactory::GetBulletAnimInfo(BulletStyle style, ColorStyle color) const {
+  auto s = m_BulletAnimAssetDic.find(style);
+  if (s == m_BulletAnimAssetDic.end()) return nullptr;
+  auto c = s->second.find(color);
+  return c == s->second.end() ? nullptr : &c->second;
+}
+
+const LaserAssetInfo* BulletFactory::GetLaserAssetInfo(LaserType type, ColorStyle color) const {
+  auto s = m_LaserAssetDic.find(type);
+  if (s == m_LaserAssetDic.end()) return nullptr;
+  auto c = s->second.find(color);
+  return c == s->second.end() ? nullptr : &c->second;
+}
+
+BulletFactory::TemplatePtr BulletFactory::GetBulletTemplate(BulletStyle style) const {
+  auto it = m_BulletTemplateDic.find(style);
+  return it == m_BulletTemplateDic.end() ? nullptr : it->second;
+}
+
+BulletFactory::TemplatePtr BulletFactory::GetLaserTemplate(LaserType type) const {
+  auto it = m_LaserTemplateDic.find(type);
+  return it == m_LaserTemplateDic.end() ? nullptr : it->second;
+}
+
+void BulletFactory::ClearPools() {
+  m_BulletPoolDic.clear();
+  m_PlayerBulletPoolDic.clear();
+}
+
+}  // namespace qv

@@ -1,0 +1,514 @@
+#include "barrage/bullet_object_cs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "barrage/bullet_factory.h"
+#include "barrage/emitter_factory.h"
+#include "barrage/emitter_object_cs.h"
+#include "stg/rt_number.h"
+#include "stg/stg_collider.h"
+#include "stg/value_changer.h"
+#include "effects/bullet_effects.h"
+#include "effects/effect_factory.h"
+#include "effects/sprite_frame_animation.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/transform.h"
+#include "stg/game_context.h"
+#include "stg/sorting_order_counter.h"
+#include "stg/stg_math.h"
+#include "stg/stg_random.h"
+
+namespace qv {
+
+namespace {
+
+eng::Vec2 Dir(float a) { return StgMath::AngleToDirection(a); }
+
+RTSubject SubjectOf(const BaseObject& obj) {
+  const eng::Vec3 p = obj.GetTransform()->GetPosition();
+  if (const BaseObject* parent = obj.GetParent()) {
+    const eng::Vec3 q = parent->GetTransform()->GetPosition();
+    return RTSubject::WithParent({p.x, p.y}, {q.x, q.y});
+  }
+  return RTSubject::At({p.x, p.y});
+}
+
+void LogDepthOnce() {
+  static bool logged = false;
+  if (logged) return;
+  logged = true;
+  eng::Log::Error("BulletObject_CS: bound emitters nest deeper than {0} levels; the deeper ones are not started",
+                  BarrageLimits::kMaxBindDepth);
+}
+
+}  // namespace
+
+BulletObject_CS::BulletObject_CS() = default;
+
+void BulletObject_CS::OnInitialized() { frameAnim_ = GetComponent<SpriteFrameAnimation>(); }
+
+SpriteFrameAnimation* BulletObject_CS::GetFrameAnimation() const { return frameAnim_.Get(); }
+
+void BulletObject_CS::Setup(std::int32_t index, std::shared_ptr<BulletRuntimeData> d, BulletType type,
+                            BulletStyle s, ColorStyle c, eng::Vec2 position, float direction,
+                            std::shared_ptr<const EmitterTemplate> binds, bool follow, std::int32_t frame) {
+  emitterIndex = index;
+  data = std::move(d);
+  bulletType = type;
+  style = firedStyle = s;
+  colorStyle = firedColorStyle = c;
+  speedDirection = direction;
+  bindSource_ = binds && binds->binds ? std::move(binds) : nullptr;
+  followOwner = follow;
+  emitterFrame = frame;
+  if (data) sortingLayerType = data->sortingLayerType;
+  GetTransform()->SetPosition({position.x, position.y, 0.0f});
+  if (data) ApplyData(*data);
+  moveDirection = speedDirection + (moveSpeed < 0.0f ? 180.0f : 0.0f);
+  facingAngle = forwardDirSameToMoveDir ? moveDirection : forwardDir;
+  RotateTo(facingAngle);
+  SetScale(sizeScaleW, sizeScaleH);
+}
+
+void BulletObject_CS::ApplyData(const BulletRuntimeData& d) {
+  const RTSubject self = SubjectOf(*this);
+  lifeTime = d.lifeTime.GetValue();
+  colorR = d.colorR.GetValue();
+  colorG = d.colorG.GetValue();
+  colorB = d.colorB.GetValue();
+  colorAlpha = d.colorAlpha.GetValue();
+  sizeScaleW = d.sizeScaleW.GetValue();
+  sizeScaleH = d.sizeScaleH.GetValue();
+  forwardDir = d.forwardDir.GetValue(self);
+  forwardDirSameToMoveDir = d.forwardDirSameToMoveDir;
+  forwardDirAlwaysUseSetting = d.forwardDirAlwaysUseSetting;
+  moveSpeed = d.moveSpeed.GetValue();
+  maxMoveSpeed = d.maxMoveSpeed.GetValue();
+  acceleration = d.acceleration.GetValue();
+  accDir = d.accDir.GetValue(self);
+  horizontalScale = d.horizontalScale.GetValue();
+  verticalScale = d.verticalScale.GetValue();
+  useSpawnEffect = d.useSpawnEffect;
+  spawnEffectUseAddtive = d.spawnEffectUseAddtive;
+  followSrcObjOnSpawningEffect = d.followSrcObjOnSpawningEffect;
+  useDestroyEffect = d.useDestroyEffect;
+  useAddtiveEffect = d.useAddtiveEffect;
+  useTrailEfffect = d.useTrailEfffect;
+  useForceField = d.useForceField;
+  destroyOnHit = d.destroyOnHit;
+  destroyOnOutside = d.destroyOnOutside;
+  ignoreHit = d.ignoreHit;
+  ignoreErase = d.ignoreErase;
+  dropScoreOnErase = true;
+  destroyOnOutsideProtectTime = d.destroyOnOutsideProtectTime.GetValue();
+  screenSizeOffsetW = d.screenSizeOffsetW;
+  screenSizeOffsetH = d.screenSizeOffsetH;
+  groupFrameOffsets.assign(d.eventGroups.size(), 0);
+}
+
+void BulletObject_CS::SetScale(float x, float y) { GetTransform()->SetLocalScale({x, y, 1.0f}); }
+
+void BulletObject_CS::SetScaleX(float x) {
+  eng::Vec3 s = GetTransform()->GetLocalScale();
+  s.x = x;
+  GetTransform()->SetLocalScale(s);
+}
+
+void BulletObject_CS::SetScaleY(float y) {
+  eng::Vec3 s = GetTransform()->GetLocalScale();
+  s.y = y;
+  GetTransform()->SetLocalScale(s);
+}
+
+void BulletObject_CS::RotateTo(float facing) { GetTransform()->SetEulerAngles(StgMath::AngleToEuler(facing)); }
+
+float BulletObject_CS::GetMoveDirection() const {
+  if (followOwner) return moveDirection;
+  return speedDirection + (moveSpeed < 0.0f ? 180.0f : 0.0f);
+}
+
+void BulletObject_CS::ApplyColor() {
+  auto channel = [](std::int32_t v) { return static_cast<float>(std::clamp(v, 0, 255)) / 255.0f; };
+  SetColor({channel(colorR), channel(colorG), channel(colorB), std::clamp(colorAlpha, 0.0f, 1.0f)});
+}
+
+void BulletObject_CS::ApplyBlend(bool newOrder) {
+  const bool fg = sortingLayerType == SortingLayerType::Fg;
+  SetAdditive(useAddtiveEffect);
+  if (useAddtiveEffect)
+    SetSortingLayer(fg ? "bullet_highlight2" : "bullet_highlight");
+  else
+    SetSortingLayer(fg ? "bullet_normal2" : "bullet_normal");
+  if (newOrder) SetSortingOrder(SortingOrderCounter::NextOrderFor(this));
+}
+
+void BulletObject_CS::OnSpawn() {
+  BulletObject::OnSpawn();
+  bulletFrame = 0;
+  spawnDelay = 0;
+  isShown = true;
+  destroyRequested = false;
+  ApplyColor();
+  ApplyBlend(true);
+  if (useSpawnEffect && style != BulletStyle::Blank) {
+    EffectFactory* effects = GameContext::effectFactory;
+    std::shared_ptr<const eng::ObjectTemplate> tpl;
+    if (data && !data->spawnEffectTemplate.empty())
+      tpl = eng::Resources::Load<eng::ObjectTemplate>(data->spawnEffectTemplate);
+    if (BulletSpawnEffect* flash = effects ? effects->SpawnBulletSpawnEffect(style, colorStyle, tpl) : nullptr) {
+      flash->SetAdditive(spawnEffectUseAddtive);
+      if (followSrcObjOnSpawningEffect) {
+        flash->GetTransform()->SetParent(GetTransform(), false);
+        flash->GetTransform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+        flash->parent = this;
+        AddChild(flash);
+      } else {
+        flash->GetTransform()->SetPosition(GetTransform()->GetPosition());
+      }
+      flash->Spawn();
+      spawnDelay = flash->GetDuration();
+    }
+  }
+  if (spawnDelay <= 0) {
+    spawnDelay = 0;
+    isSpawning = false;
+    isShown = true;
+    SetVisible(true);
+    StartBoundEmitters();
+  } else {
+    isShown = false;
+    isSpawning = true;
+    SetVisible(false);
+  }
+  if (followOwner || followSrcObjOnSpawningEffect) CaptureOwnerOffset(true);
+}
+
+void BulletObject_CS::OnUpdate() {
+  if (frameTime <= spawnDelay) {
+    if (followOwner || followSrcObjOnSpawningEffect) {
+      const FollowResult r = FollowTransform({0.0f, 0.0f}, 0.0f);
+      GetTransform()->SetPosition(r.position);
+      CaptureOwnerOffset(false);
+    }
+    return;
+  }
+  if (spawnDelay > 0 && frameTime == spawnDelay + 1) {
+    isSpawning = false;
+    isShown = true;
+    SetVisible(true);
+    StartBoundEmitters();
+  }
+  ++bulletFrame;
+  ++emitterFrame;
+  if (bulletFrame > lifeTime) {
+    Despawn();
+    Recycle();
+    return;
+  }
+  UpdateEvents(bulletFrame);
+  if (!IsSpawned()) return;
+  if (destroyRequested) {
+    destroyRequested = false;
+    if (style != BulletStyle::Blank && IsInScreenWithMargin(screenSizeOffsetW, screenSizeOffsetH)) PlayEraseEffect();
+    Despawn();
+    Recycle();
+    return;
+  }
+  UpdateMotion();
+  if (destroyOnOutside && bulletFrame > destroyOnOutsideProtectTime &&
+      !IsInScreenWithMargin(screenSizeOffsetW, screenSizeOffsetH)) {
+    Despawn();
+    Recycle();
+  }
+}
+
+void BulletObject_CS::UpdateMotion() {
+  eng::Vec2 v = Dir(speedDirection) * moveSpeed;
+  if (acceleration != 0.0f) {
+    const eng::Vec2 w = v + Dir(accDir) * acceleration;
+    const float len = std::sqrt(w.x * w.x + w.y * w.y);
+    const eng::Vec2 u = Dir(speedDirection);
+    const float before = u.x * v.x + u.y * v.y;
+    const float after = u.x * w.x + u.y * w.y;
+    if (moveSpeed >= 0.0f || !(before * after > 0.0f)) {
+      moveSpeed = len;
+      speedDirection = StgMath::DirectionToAngle(w);
+    } else {
+      // Moving backward and still moving backward.
+      moveSpeed = -len;
+      speedDirection = StgMath::DirectionToAngle(w) + 180.0f;
+    }
+    v = w;
+  }
+  if (maxMoveSpeed >= 0.0f) {
+    bool clamped = false;
+    if (moveSpeed > 0.0f && moveSpeed > maxMoveSpeed) {
+      moveSpeed = maxMoveSpeed;
+      clamped = true;
+    } else if (moveSpeed <= 0.0f && moveSpeed < -maxMoveSpeed) {
+      moveSpeed = -maxMoveSpeed;
+      clamped = true;
+    }
+    if (clamped) {
+      const float len = std::sqrt(v.x * v.x + v.y * v.y);
+      v = len <= 0.00001f ? eng::Vec2(0.0f, 0.0f) : v / len * maxMoveSpeed;
+    }
+  }
+  if (useTrailEfffect && std::fabs(moveSpeed) > 0.02f && style != BulletStyle::Blank) EmitGhostTrail(useAddtiveEffect);
+  if (followOwner) {
+    const FollowResult r = FollowTransform(v, moveSpeed);
+    moveDirection = r.moveDir + (moveSpeed < 0.0f ? 180.0f : 0.0f);
+    float facing = r.facing;
+    if (forwardDirAlwaysUseSetting)
+      facing = forwardDir;
+    else if (forwardDirSameToMoveDir)
+      facing = moveDirection;
+    GetTransform()->SetPosition(r.position);
+    RotateTo(facing);
+    facingAngle = facing;
+    CaptureOwnerOffset(false);
+    return;
+  }
+  if (horizontalScale != 1.0f || verticalScale != 1.0f) {
+    v = {v.x * horizontalScale, v.y * verticalScale};
+    moveDirection = StgMath::DirectionToAngle(v);
+  } else {
+    moveDirection = speedDirection + (moveSpeed < 0.0f ? 180.0f : 0.0f);
+  }
+  const float facing = forwardDirSameToMoveDir && !forwardDirAlwaysUseSetting ? moveDirection : forwardDir;
+  GetTransform()->Translate({v.x, v.y, 0.0f});
+  RotateTo(facing);
+  facingAngle = facing;
+}
+
+BaseObject* BulletObject_CS::GetOwner() const {
+  const BaseObject* p = GetParent();
+  return p ? p->GetParent() : nullptr;
+}
+
+void BulletObject_CS::CaptureOwnerOffset(bool withSpawnFacing) {
+  const BaseObject* owner = GetOwner();
+  if (!owner) return;
+  ownerOffset = GetTransform()->GetPosition() - owner->GetTransform()->GetPosition();
+  ownerFacing = owner->GetFacingAngle();
+  if (withSpawnFacing) ownerFacingAtSpawn = ownerFacing;
+}
+
+BulletObject_CS::FollowResult BulletObject_CS::FollowTransform(eng::Vec2 v, float speed) const {
+  const BaseObject* owner = GetOwner();
+  const float o = owner ? owner->GetFacingAngle() : ownerFacing;
+  const float r = o - ownerFacing;
+  const float t = o - ownerFacingAtSpawn;
+  FollowResult out{};
+  eng::Vec3 offset = ownerOffset;
+  if (r == 0.0f && t == 0.0f) {
+    out.moveDir = speedDirection;
+    out.facing = forwardDir;
+  } else {
+    const float len = std::sqrt(ownerOffset.x * ownerOffset.x + ownerOffset.y * ownerOffset.y +
+                                ownerOffset.z * ownerOffset.z);
+    const eng::Vec2 turned = Dir(StgMath::DirectionToAngle({ownerOffset.x, ownerOffset.y}) + r) * len;
+    offset = {turned.x, turned.y, 0.0f};
+    out.moveDir = speedDirection + t;
+    v = Dir(speedDirection + t) * speed;
+    out.facing = forwardDir + t;
+  }
+  out.velocity = v;
+  if (owner) {
+    const eng::Vec3 op = owner->GetTransform()->GetPosition();
+    out.position = {op.x + offset.x + v.x, op.y + offset.y + v.y, op.z + offset.z};
+  } else {
+    const eng::Vec3 p = GetTransform()->GetPosition();
+    out.position = {p.x + v.x, p.y + v.y, p.z};
+  }
+  return out;
+}
+
+void BulletObject_CS::EmitGhostTrail(bool additive) {
+  EffectFactory* effects = GameContext::effectFactory;
+  GhostTrailEffect* trail = effects ? effects->SpawnTrailEffect() : nullptr;
+  if (!trail) return;
+  trail->SetSprite(GetSprite());
+  trail->SetAdditive(additive);
+  trail->SetSortingLayer(additive ? "bullet_trail_highlight" : "bullet_trail_normal");
+  trail->SetSortingOrder(SortingOrderCounter::NextOrderFor(trail));
+  trail->SetColor(GetColor());
+  trail->SetTrailLength(15);
+  eng::Transform* t = trail->GetTransform();
+  t->SetLocalScale(GetTransform()->GetLocalScale());
+  t->SetPosition(GetTransform()->GetPosition());
+  t->SetRotation(GetTransform()->GetRotation());
+  trail->Spawn();
+}
+
+void BulletObject_CS::StartBoundEmitters() {
+  if (!bindSource_ || !bindSource_->binds) return;
+  EmitterFactory* factory = GameContext::emitterFactory;
+  if (!factory) return;
+  if (bindDepth >= BarrageLimits::kMaxBindDepth) {
+    LogDepthOnce();
+    return;
+  }
+  const BaseObject* emitter = GetParent();
+  const std::int32_t frame = emitter ? emitter->GetFrameTime() : 0;
+  const BarrageTemplate* barrage = bindSource_->owner;
+  for (const EmitterBindLink& link : *bindSource_->binds) {
+    if (!link.child || !link.child->enable || !barrage) continue;
+    EmitterObject_CS* child = factory->AcquireWithFlags(false, isPlayerSide);
+    if (!child) continue;
+    child->GetTransform()->SetParent(GetTransform(), false);
+    child->GetTransform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+    child->parent = this;
+    AddChild(child);
+    child->bindDepth = bindDepth + 1;
+    child->SetupCore(barrage->Share(link.child), link.child->posX, link.child->posY, true, &link.flags, frame);
+    child->Spawn();
+  }
+}
+
+void BulletObject_CS::ClearTweens() {
+  for (ValueChanger* t : tweens)
+    if (t) t->Recycle();
+  tweens.clear();
+}
+
+void BulletObject_CS::OnDespawn() {
+  BulletObject::OnDespawn();
+  DespawnChildren();
+  if (styleChanged) {
+    if (firedStyle == BulletStyle::Custom && hasSavedSprite) SetSprite(savedSprite);
+    styleChanged = false;
+  }
+  if (colliderOverridden) {
+    if (STGCollider* c = GetCollider()) c->RestoreOriginalShape();
+    colliderOverridden = false;
+  }
+  if (boundingBoxOverridden) {
+    if (STGBoundingBox* b = GetBoundingBox()) b->RestoreOriginalShape();
+    boundingBoxOverridden = false;
+  }
+  emitterIndex = -1;
+  data.reset();
+  bindSource_.reset();
+  ClearTweens();
+  groupFrameOffsets.clear();
+  variables.Clear();
+  emitterFrame = 0;
+  isSpawning = false;
+  isShown = false;
+  endEffectScale = 1.0f;
+  bindDepth = 0;
+}
+
+void BulletObject_CS::Recycle() {
+  if (BulletFactory* f = GameContext::bulletFactory)
+    f->ReleaseBullet(this);
+  else
+    DestroySelf();
+}
+
+void BulletObject_CS::DropEraseItem() {
+  if (dropScoreOnErase && style != BulletStyle::Blank) BulletObject::DropEraseItem();
+}
+
+void BulletObject_CS::PlayEraseEffect() {
+  if (useDestroyEffect && style != BulletStyle::Blank)
+    SpawnEndEffect(GetTransform()->GetPosition(), GetTransform()->GetRotation());
+}
+
+void BulletObject_CS::SpawnEndEffect(const eng::Vec3& position, const eng::Quat& rotation) {
+  EffectFactory* effects = GameContext::effectFactory;
+  BulletEndEffect* end = effects ? effects->SpawnBulletEndEffect(style, colorStyle, true) : nullptr;
+  if (!end) return;
+  end->GetTransform()->SetPosition(position);
+  end->GetTransform()->SetRotation(rotation);
+  end->SetSizeFactors(endEffectScale, endEffectScale);
+  end->SetTint(GetColor());
+  end->Spawn();
+}
+
+void BulletObject_CS::EndLife(bool despawnNow) {
+  lifeTime = 0;
+  if (despawnNow) {
+    Despawn();
+    Recycle();
+  }
+}
+
+void BulletObject_CS::SetColorValues(std::int32_t r, std::int32_t g, std::int32_t b, float alpha) {
+  colorR = r;
+  colorG = g;
+  colorB = b;
+  colorAlpha = alpha;
+  ApplyColor();
+}
+
+void BulletObject_CS::SetColorAlpha(float alpha) {
+  colorAlpha = alpha;
+  ApplyColor();
+}
+
+void BulletObject_CS::SetAdditiveEffect(bool additive, bool newOrder) {
+  if (additive == useAddtiveEffect) return;
+  useAddtiveEffect = additive;
+  ApplyBlend(newOrder);
+}
+
+void BulletObject_CS::ChangeStyle(BulletStyle newStyle, ColorStyle newColor, const StyleList& randomStyles,
+                                  const ColorList& randomColors) {
+  if (style == BulletStyle::Custom || bulletType != BulletType::Normal) return;
+  BulletStyle s = style;
+  ColorStyle c = colorStyle;
+  if (newStyle == BulletStyle::Random) {
+    const bool haveStyles = randomStyles && !randomStyles->empty();
+    const bool haveColors = randomColors && !randomColors->empty();
+    if (!haveStyles && !haveColors) return;
+    if (haveStyles) {
+      const auto n = static_cast<std::int32_t>(randomStyles->size());
+      s = (*randomStyles)[static_cast<std::size_t>(n >= 2 ? StgRandom::NextIntInclusive(0, n - 1) : 0)];
+    }
+    if (haveColors) {
+      const auto n = static_cast<std::int32_t>(randomColors->size());
+      c = (*randomColors)[static_cast<std::size_t>(n >= 2 ? StgRandom::NextIntInclusive(0, n - 1) : 0)];
+    }
+  } else {
+    if (newStyle == style && newColor == colorStyle) return;
+    s = newStyle;
+    c = newColor;
+  }
+  styleChanged = true;
+  if (firedStyle == BulletStyle::Custom && !hasSavedSprite) {
+    savedSprite = GetSprite();
+    hasSavedSprite = true;
+  }
+  if (BulletFactory* f = GameContext::bulletFactory) {
+    f->ApplyBulletSprite(this, s, c);
+    if (s != style) f->ApplyBulletShape(this, s);
+  }
+  style = s;
+  colorStyle = c;
+}
+
+void BulletObject_CS::OverrideCollider(const STGCollider* shape) {
+  STGCollider* mine = GetCollider();
+  if (!mine) return;
+  if (shape)
+    mine->CopyShapeFrom(*shape);
+  else
+    mine->SetEmpty();
+  colliderOverridden = true;
+}
+
+void BulletObject_CS::OverrideBoundingBox(const STGBoundingBox* box) {
+  STGBoundingBox* mine = GetBoundingBox();
+  if (!mine) return;
+  if (box)
+    mine->CopyShapeFrom(*box);
+  else
+    mine->SetEmpty();
+  boundingBoxOverridden = true;
+}
+
+}  // namespace qv

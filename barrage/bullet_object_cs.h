@@ -1,0 +1,151 @@
+#pragma once
+// The data-driven bullet: plays one compiled bullet record handed over by the
+// emitter that fires it. It waits for its spawn flash, then moves once per
+// stage step (speed, acceleration, limit, per-axis factors, following its
+// shooter), leaves ghost trails, starts the emitters bound to it when it
+// shows, and ends when its life runs out or it leaves the screen.
+//
+// Ownership: the bullet shares its record and the compiled barrage its bind
+// links point into, so emptying the compiler's cache or despawning the
+// emitter never frees what a flying bullet reads.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "barrage/barrage_template.h"
+#include "stg/bullet_object.h"
+#include "barrage/object_variables.h"
+#include "engine/math_types.h"
+#include "engine/object.h"
+
+namespace eng {
+class Sprite;
+}
+
+namespace qv {
+
+class ValueChanger;
+class SpriteFrameAnimation;
+class STGCollider;
+class STGBoundingBox;
+
+class BulletObject_CS : public BulletObject {
+ public:
+  BulletObject_CS();
+
+  std::int32_t emitterIndex = -1;
+  std::shared_ptr<BulletRuntimeData> data;
+  float speedDirection = 0.0f;
+  bool followOwner = false;
+  eng::Vec3 ownerOffset{0.0f};
+  float ownerFacing = 0.0f;
+  float ownerFacingAtSpawn = 0.0f;
+  SortingLayerType sortingLayerType = SortingLayerType::Auto;
+  BulletType bulletType = BulletType::Normal;
+  std::int32_t lifeTime = 0;
+  BulletStyle style = BulletStyle::Blank;
+  ColorStyle colorStyle = ColorStyle::Red;
+  BulletStyle firedStyle = BulletStyle::Blank;
+  ColorStyle firedColorStyle = ColorStyle::Red;
+  std::int32_t colorR = 255, colorG = 255, colorB = 255;
+  float colorAlpha = 1.0f;
+  float sizeScaleW = 1.0f, sizeScaleH = 1.0f;
+  float forwardDir = 0.0f;
+  bool forwardDirSameToMoveDir = false;
+  bool forwardDirAlwaysUseSetting = false;
+  float moveSpeed = 0.0f;
+  float maxMoveSpeed = -1.0f;
+  float acceleration = 0.0f;
+  float accDir = 0.0f;
+  float horizontalScale = 1.0f, verticalScale = 1.0f;
+  bool useSpawnEffect = false, spawnEffectUseAddtive = false, followSrcObjOnSpawningEffect = false;
+  bool useDestroyEffect = false, useAddtiveEffect = false, useTrailEfffect = false, useForceField = false;
+  bool destroyOnHit = false, destroyOnOutside = false, ignoreHit = false, ignoreErase = false;
+  bool dropScoreOnErase = true;
+  std::int32_t destroyOnOutsideProtectTime = 0;
+  float screenSizeOffsetW = 0.0f, screenSizeOffsetH = 0.0f;
+  float moveDirection = 0.0f;
+  float facingAngle = 0.0f;
+  std::vector<ValueChanger*> tweens;
+  std::vector<std::int32_t> groupFrameOffsets;
+  ObjectVariables variables;
+  std::int32_t bulletFrame = 0;
+  std::int32_t emitterFrame = 0;
+  std::int32_t spawnDelay = 0;
+  bool isShown = false;
+  bool destroyRequested = false;
+  float endEffectScale = 1.0f;
+  bool colliderOverridden = false, boundingBoxOverridden = false;
+  bool styleChanged = false;
+  bool hasSavedSprite = false;
+  std::shared_ptr<eng::Sprite> savedSprite;
+  // Nested bound emitters below the root that fired this bullet.
+  std::int32_t bindDepth = 0;
+
+  // Called by the emitter before Spawn. bindSource is the firing emitter's
+  // template: its bind links are started on this bullet when it shows.
+  void Setup(std::int32_t emitterIndex, std::shared_ptr<BulletRuntimeData> data, BulletType bulletType,
+             BulletStyle style, ColorStyle colorStyle, eng::Vec2 position, float speedDirection,
+             std::shared_ptr<const EmitterTemplate> bindSource, bool followOwner, std::int32_t emitterFrame);
+  virtual void ApplyData(const BulletRuntimeData& d);
+  virtual void UpdateMotion();
+  virtual void SetScale(float x, float y);
+  virtual void SetScaleX(float x);
+  virtual void SetScaleY(float y);
+
+  void Recycle() override;
+  bool IsCollisionDisabled() const override { return ignoreHit || colorAlpha < 0.02f || !isShown; }
+  float GetMoveDirection() const override;
+  float GetFacingAngle() const override { return facingAngle; }
+  bool IsDestroyedOnHit() const override { return destroyOnHit; }
+  bool IsErasable() const override { return !ignoreErase; }
+  void DropEraseItem() override;
+  void PlayEraseEffect() override;
+
+  void SpawnEndEffect(const eng::Vec3& position, const eng::Quat& rotation);
+  void EndLife(bool despawnNow);
+  void AddSpeed(float delta) { moveSpeed += delta; }
+  void SetColorValues(std::int32_t r, std::int32_t g, std::int32_t b, float alpha);
+  void SetColorAlpha(float alpha);
+  void SetAdditiveEffect(bool additive, bool newOrder);
+  void ChangeStyle(BulletStyle newStyle, ColorStyle newColor, const StyleList& randomStyles,
+                   const ColorList& randomColors);
+  void OverrideCollider(const STGCollider* shape);
+  void OverrideBoundingBox(const STGBoundingBox* box);
+  // The shooter that carries the firing emitter: the parent's parent.
+  BaseObject* GetOwner() const;
+  // One fading copy of the bullet where it stands.
+  void EmitGhostTrail(bool additive);
+  SpriteFrameAnimation* GetFrameAnimation() const;
+  const EmitterTemplate* GetBindSource() const { return bindSource_.get(); }
+
+ protected:
+  void OnInitialized() override;
+  void OnSpawn() override;
+  void OnDespawn() override;
+  void OnUpdate() override;
+  // Event groups; the hook runs each visible step.
+  virtual void UpdateEvents(std::int32_t frame) {}
+
+  void ApplyColor();
+  void ApplyBlend(bool newOrder);
+  void StartBoundEmitters();
+  void CaptureOwnerOffset(bool withSpawnFacing);
+  // Position, move direction and facing of a bullet carried by its shooter.
+  struct FollowResult {
+    eng::Vec3 position;
+    float moveDir;
+    float facing;
+    eng::Vec2 velocity;
+  };
+  FollowResult FollowTransform(eng::Vec2 velocity, float speed) const;
+  void RotateTo(float facing);
+  void ClearTweens();
+
+ private:
+  std::shared_ptr<const EmitterTemplate> bindSource_;
+  eng::Ref<SpriteFrameAnimation> frameAnim_;
+};
+
+}  // namespace qv

@@ -1,0 +1,32 @@
+#pragma once
+// One pool per enemy template, under the stage's enemy holder.
+
+#include <memory>
+#include <unordered_map>
+
+#include "stg/scene_pool.h"
+#include "engine/routine.h"
+#include "engine/template.h"
+
+namespace qv {
+
+class EnemyObject;
+
+class EnemyFactory {
+ public:
+  using TemplatePtr = std::shared_ptr<const eng::ObjectTemplate>;
+
+  eng::Routine Preload();
+  // Null for an absent template or one without an enemy component.
+  EnemyObject* Acquire(const TemplatePtr& tpl);
+  // Destroys the enemy when its pool is gone.
+  void Release(EnemyObject* enemy);
+  void Clear() { m_EnemyPoolDic.clear(); }
+
+ private:
+  using Pool = ScenePool<EnemyObject, TemplatePtr>;
+  static EnemyObject* CreateEnemy(TemplatePtr tpl);
+  std::unordered_map<std::int32_t, std::unique_ptr<Pool>> m_EnemyPoolDic;
+};
+
+}  // namespace qv

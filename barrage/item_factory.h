@@ -1,0 +1,38 @@
+#pragma once
+// Item templates by item type from their asset set, and one pool per template
+// under the stage's item holder.
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "stg/item_types.h"
+#include "stg/scene_pool.h"
+#include "data/asset_sets.h"
+#include "engine/routine.h"
+#include "engine/template.h"
+
+namespace qv {
+
+class ItemObject;
+
+class ItemFactory {
+ public:
+  using TemplatePtr = std::shared_ptr<const eng::ObjectTemplate>;
+
+  eng::Routine LoadData();
+  void IndexTemplates(const DropItemTemplateSet& set);
+  TemplatePtr GetTemplate(DropItemType type) const;
+  // Null when the type has no template.
+  ItemObject* Acquire(DropItemType type);
+  void Release(ItemObject* item);
+  void Clear() { m_ItemPoolDic.clear(); }
+
+ private:
+  using Pool = ScenePool<ItemObject, TemplatePtr>;
+  static ItemObject* CreateItem(TemplatePtr tpl);
+  std::map<DropItemType, TemplatePtr> m_ItemTemplateDic;
+  std::unordered_map<std::int32_t, std::unique_ptr<Pool>> m_ItemPoolDic;
+};
+
+}  // namespace qv

@@ -1,0 +1,17 @@
+#include "effects/effect_common.h"
+
+#include "effects/effect_factory.h"
+#include "stg/game_context.h"
+
+namespace qv {
+
+void EffectCommon::Release() {
+  if (EffectFactory* f = GameContext::effectFactory)
+    f->ReleaseEffect(this);
+  else
+    DestroySelf();
+}
+
+void EffectCommon::Recycle() { Release(); }
+
+}  // namespace qv

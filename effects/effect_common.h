@@ -1,0 +1,18 @@
+#pragma once
+// The ordinary pooled effect: when it ends it goes back to the effect
+// factory's common pools (or is destroyed when its pool is gone).
+
+#include "stg/effect_object.h"
+
+namespace qv {
+
+class EffectCommon : public EffectObject {
+ public:
+  void Recycle() override;
+  // Back to the factory's pool of this instance's template.
+  void Release();
+
+  static void Describe(eng::FieldList<EffectCommon>& f) { f.Base<EffectObject>(); }
+};
+
+}  // namespace qv

@@ -1,0 +1,102 @@
+#pragma once
+// The store of pooled effects: bullet spawn flashes and vanish bursts by
+// colour and style, ghost trails, and the ordinary effects of any template.
+// One pool per template, keyed by the template's pool key; instances are made
+// under the stage's effect holder and go with the play scene.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "stg/barrage_types.h"
+#include "stg/scene_pool.h"
+#include "data/asset_sets.h"
+#include "effects/bullet_effects.h"
+#include "effects/effect_common.h"
+#include "engine/routine.h"
+#include "engine/template.h"
+
+namespace qv {
+
+class EffectFactory {
+ public:
+  static constexpr const char* kSpawnEffectPath = "Prefabs/Effect/eff_bullet_spawn";
+  static constexpr const char* kEndEffectPath = "Prefabs/Effect/eff_bullet_end";
+
+  EffectFactory();
+
+  eng::Routine LoadData();
+
+  // An absent template means the default one; none at all gives null.
+  BulletSpawnEffect* SpawnBulletSpawnEffect(BulletStyle style, ColorStyle color,
+                                            std::shared_ptr<const eng::ObjectTemplate> tpl = nullptr);
+  void ReleaseBulletSpawnEffect(BulletSpawnEffect* effect);
+  // styled: the style's scale and the colour's tint where the set has them;
+  // otherwise scale 1 and white.
+  BulletEndEffect* SpawnBulletEndEffect(BulletStyle style, ColorStyle color, bool styled,
+                                        std::shared_ptr<const eng::ObjectTemplate> tpl = nullptr);
+  void ReleaseBulletEndEffect(BulletEndEffect* effect);
+  GhostTrailEffect* SpawnTrailEffect();
+  void ReleaseTrailEffect(GhostTrailEffect* effect);
+
+  // pooled: from the template's pool, activated; otherwise a new instance,
+  // neither pooled nor activated. Null when the template has no T.
+  template <class T>
+  T* SpawnEffect(const std::shared_ptr<const eng::ObjectTemplate>& tpl, bool pooled) {
+    return dynamic_cast<T*>(SpawnCommon(tpl, pooled));
+  }
+  EffectCommon* SpawnPooledEffect(const std::shared_ptr<const eng::ObjectTemplate>& tpl) {
+    return SpawnCommon(tpl, true);
+  }
+  void ReleaseEffect(EffectCommon* effect);
+
+  const BulletSpawnAssetInfo* GetSpawnAssetInfo(BulletStyle style, ColorStyle color) const;
+  const BulletEndScaleInfo* GetEndScaleInfo(BulletStyle style) const;
+  const BulletEndColorInfo* GetEndColorInfo(ColorStyle color) const;
+  std::shared_ptr<const eng::ObjectTemplate> GetSpawnEffectTemplate(BulletStyle, ColorStyle) const {
+    return m_SpawnEffectTemplate;
+  }
+
+  void ClearPools();
+
+  // Index contents, for the loaders of tests and tools.
+  void IndexSpawnAssets(const BulletSpawnAssetSet& set);
+  void IndexEndAssets(const BulletEndAssetSet& set);
+  void SetDefaultTemplates(std::shared_ptr<const eng::ObjectTemplate> spawn,
+                           std::shared_ptr<const eng::ObjectTemplate> end) {
+    m_SpawnEffectTemplate = std::move(spawn);
+    m_EndEffectTemplate = std::move(end);
+  }
+
+ private:
+  template <class T>
+  using Pool = ScenePool<T, std::shared_ptr<const eng::ObjectTemplate>>;
+
+  EffectCommon* SpawnCommon(const std::shared_ptr<const eng::ObjectTemplate>& tpl, bool pooled);
+  static eng::Transform* Holder();
+  static eng::GameObject* InstantiateUnderHolder(const eng::ObjectTemplate& tpl);
+  template <class T>
+  static T* CreateWithComponent(std::shared_ptr<const eng::ObjectTemplate> tpl);
+  static EffectCommon* CreateCommonEffect(std::shared_ptr<const eng::ObjectTemplate> tpl);
+  static GhostTrailEffect* CreateTrailEffect();
+  // Deactivates a released effect and puts it back under the holder.
+  static void Park(BaseObject* obj);
+  template <class T>
+  void ReleaseTo(std::unordered_map<std::int32_t, std::unique_ptr<Pool<T>>>& pools, T* obj);
+
+  std::map<ColorStyle, BulletSpawnAssetInfo> m_BulletSpawnAssetDic;
+  std::map<BulletStyle, BulletEndScaleInfo> m_BulletEndScaleInfoDic;
+  std::map<ColorStyle, BulletEndColorInfo> m_BulletEndColorInfoDic;
+  std::shared_ptr<const eng::ObjectTemplate> m_SpawnEffectTemplate;
+  std::shared_ptr<const eng::ObjectTemplate> m_EndEffectTemplate;
+  std::unordered_map<std::int32_t, std::unique_ptr<Pool<BulletSpawnEffect>>> m_SpawnEffectPoolDic;
+  std::unordered_map<std::int32_t, std::unique_ptr<Pool<BulletEndEffect>>> m_EndEffectPoolDic;
+  ScenePool<GhostTrailEffect> m_TrailEffectPool;
+  std::unordered_map<std::int32_t, std::unique_ptr<Pool<EffectCommon>>> m_CommonEffectPoolDic;
+  // Colours whose missing spawn sprite was reported.
+  std::uint32_t reportedSpawnColors_ = 0;
+};
+
+}  // namespace qv

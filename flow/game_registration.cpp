@@ -1,0 +1,34 @@
+#include "flow/game_registration.h"
+
+#include "barrage/barrage_profile.h"
+#include "barrage/bullet_object_cs.h"
+#include "stg/stg_collider.h"
+#include "data/asset_sets.h"
+#include "data/profiles.h"
+#include "effects/bullet_effects.h"
+#include "effects/effect_common.h"
+#include "effects/sprite_frame_animation.h"
+#include "engine/template.h"
+#include "stg/effect_object.h"
+
+namespace qv {
+
+void RegisterGameTypes() {
+  eng::ObjectTemplate::Install();
+  BarrageProfile::RegisterResourceType();
+  RegisterAssetSetTypes();
+  RegisterProfileTypes();
+
+  using eng::ComponentTypes;
+  ComponentTypes::Register<STGCollider>("STGCollider");
+  ComponentTypes::Register<STGBoundingBox>("STGBoundingBox");
+  ComponentTypes::Register<BulletObject_CS>("BulletObject_CS");
+  ComponentTypes::Register<EffectObjectInfoComponent>("EffectObjectInfoComponent");
+  ComponentTypes::Register<SpriteFrameAnimation>("SpriteFrameAnimation");
+  ComponentTypes::Register<BulletSpawnEffect>("BulletSpawnEffect");
+  ComponentTypes::Register<BulletEndEffect>("BulletEndEffect");
+  ComponentTypes::Register<GhostTrailEffect>("GhostTrailEffect");
+  ComponentTypes::Register<EffectCommon>("EffectCommon");
+}
+
+}  // namespace qv

@@ -1,0 +1,23 @@
+#include "stg/emitter_object.h"
+
+#include "stg/game_context.h"
+#include "stg/stage_registry.h"
+
+namespace qv {
+
+void EmitterObject::OnSpawn() {
+  if (ObjController* objects = StageRegistry::Objects()) objects->AddEmitter(this);
+}
+
+void EmitterObject::Unregister() {
+  if (ObjController* objects = StageRegistry::Objects()) objects->RemoveEmitter(this);
+}
+
+void EmitterObject::OnDespawn() {
+  groupId = -1;
+  Unregister();
+}
+
+void EmitterObject::OnDestroyed() { Unregister(); }
+
+}  // namespace qv

@@ -1,0 +1,193 @@
+#include "determinism_harness.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "stg/my_plane_object.h"
+#include "barrage/bullet_object_cs.h"
+#include "barrage/emitter_object_cs.h"
+#include "stg/enemy_object.h"
+#include "stg/item_object.h"
+#include "stg/my_bullet_object_base.h"
+#include "stg/bullet_force_field.h"
+#include "stg/stg_collider.h"
+#include "stg/stg_math.h"
+#include "flow/game_registration.h"
+#include "flow/play_field.h"
+#include "stg/sorting_order_counter.h"
+#include "stg/effect_object.h"
+#include "stage_test_support.h"
+
+namespace qv {
+
+namespace {
+
+class Hasher {
+ public:
+  template <typename T>
+  void Add(const T& value) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    for (unsigned char b : bytes) h_ = (h_ ^ b) * 1099511628211ull;
+  }
+  void AddObject(const BaseObject* obj, std::int32_t kind) {
+    const eng::Vec3 p = obj->GetTransform()->GetPosition();
+    const eng::Quat q = obj->GetTransform()->GetRotation();
+    Add(kind);
+    Add(obj->GetSpawnSerial());
+    Add(obj->frameTime);
+    Add(p.x), Add(p.y), Add(p.z);
+    Add(q.x), Add(q.y), Add(q.z), Add(q.w);
+  }
+  std::uint64_t Get() const { return h_; }
+
+ private:
+  std::uint64_t h_ = 1469598103934665603ull;
+};
+
+// The player's stand-in: moves by the keys gameplay reads (the replayed
+// ones in playback) and takes hits and grazes as the real plane does.
+class HarnessPlane : public MyPlaneObject {
+ public:
+  int hits = 0, grazes = 0;
+  PlayerCharacter GetCharacter() const override { return PlayerCharacter::Velda; }
+  void CheckCollisions(ObjList<BulletObject>& bullets, ObjList<EnemyObject>&, ObjList<ItemObject>&) override {
+    for (BulletObject* b : bullets)
+      if (b && b->CanHit() && b->HitTestObject(this)) {
+        ++hits;
+        b->OnHitPlayer();
+        break;
+      }
+    const eng::Vec3 p = GetTransform()->GetPosition();
+    for (BulletObject* b : bullets)
+      if (b && b->CanGraze() && b->HitTestCircle({p.x, p.y}, 20.0f)) {
+        b->OnGrazed();
+        ++grazes;
+      }
+  }
+
+ protected:
+  void OnUpdate() override {
+    const bool replay = GameContext::isReplay;
+    const float h = static_cast<float>(replay ? ReplayInput::GetHorizontal() : GameInput::GetHorizontal());
+    const float v = static_cast<float>(replay ? ReplayInput::GetVertical() : GameInput::GetVertical());
+    const bool focus = replay ? ReplayInput::keyShift.hasKey : GameInput::keyShift.hasKey;
+    const float speed = focus ? 2.0f : 4.5f;
+    GetTransform()->SetPosition(StgMath::ClampToPlayfield(GetTransform()->GetPosition() + eng::Vec3(h, v, 0) * speed));
+    MyPlaneObject::OnUpdate();
+  }
+};
+
+void HoldKeys(std::int32_t bits) {
+  auto on = [&](ReplayKey k) { return (bits & static_cast<std::int32_t>(k)) != 0; };
+  VirtualButtonState::keyLeft = on(ReplayKey::KeyLeft);
+  VirtualButtonState::keyRight = on(ReplayKey::KeyRight);
+  VirtualButtonState::keyUp = on(ReplayKey::KeyUp);
+  VirtualButtonState::keyDown = on(ReplayKey::KeyDown);
+  VirtualButtonState::keyZ = on(ReplayKey::KeyZ);
+  VirtualButtonState::keyX = on(ReplayKey::KeyX);
+  VirtualButtonState::keyShift = on(ReplayKey::KeyShift);
+}
+
+template <class T>
+void HashList(Hasher& h, const ObjList<T>& list, std::int32_t kind, int& live) {
+  for (T* obj : list) {
+    if (!obj) continue;
+    ++live;
+    h.AddObject(obj, kind);
+    if (auto* b = dynamic_cast<const BulletObject_CS*>(static_cast<const BaseObject*>(obj))) {
+      h.Add(b->style), h.Add(b->colorStyle), h.Add(b->moveSpeed), h.Add(b->speedDirection);
+      h.Add(b->bulletFrame), h.Add(b->isShown), h.Add(b->grazed);
+    } else if (auto* e = dynamic_cast<const EmitterObject_CS*>(static_cast<const BaseObject*>(obj))) {
+      h.Add(e->cycleFrame), h.Add(e->loopIndex), h.Add(e->curEmitDegree), h.Add(e->curForwardDir);
+    }
+  }
+}
+
+}  // namespace
+
+DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayData* playback,
+                              const std::function<std::int32_t(int)>& hands) {
+  DeterminismRun run;
+  StageRig rig;
+  RegisterGameTypes();
+  FactorySet factories;
+  factories.LoadNow();
+  factories.Publish();
+  PlayField::AddHolders(rig.stage);
+  ReplayManager& replay = ReplayManager::GetInstance();
+  if (playback)
+    replay.StartPlayback({*playback});
+  else
+    replay.StartRecording();
+
+  ObjectIdGenerator::Reset();
+  SortingOrderCounter::ResetAll();
+  // Aimed numbers of the emitters' set-up read the last player position:
+  // the same one in both runs.
+  GameContext::playerPosition = {0.0f, -160.0f, 0.0f};
+  rig.StartStage(1, s.seed);
+  auto profile = eng::Resources::Load<BarrageProfile>(s.profile);
+  PlayField::StartStageEmitters(factories.compiler, profile, 1);
+  eng::GameObject* go = eng::GameObject::Create("plane");
+  go->GetTransform()->SetPosition({0.0f, -160.0f, 0.0f});
+  auto* c = go->AddComponent<STGCollider>();
+  c->circle_radius = 2.0f;
+  auto* plane = go->AddComponent<HarnessPlane>();
+  plane->Initialize();
+  plane->Spawn();
+
+  const ObjController& objects = rig.stage->objController;
+  for (int step = 0; step < s.steps; ++step) {
+    HoldKeys(hands(step));
+    rig.engine.Frame();  // one rendered frame of 1/60 s: one stage step
+    Hasher h;
+    h.Add(rig.stage->GetFrame());
+    int live = 0;
+    HashList(h, objects.enemyList, 1, live);
+    HashList(h, objects.planeList, 2, live);
+    HashList(h, objects.playerBulletList, 3, live);
+    HashList(h, objects.playerSideBulletList, 4, live);
+    HashList(h, objects.emitterList, 5, live);
+    HashList(h, objects.bulletList, 6, live);
+    HashList(h, objects.forceFieldList, 7, live);
+    HashList(h, objects.itemList, 8, live);
+    HashList(h, objects.effectList, 9, live);
+    SubtractiveRandom next = StgRandom::Snapshot();
+    h.Add(next.Sample()), h.Add(next.Sample());
+    run.hashes.push_back(h.Get());
+    run.maxLiveObjects = std::max(run.maxLiveObjects, live);
+  }
+  run.hits = plane->hits;
+  run.grazes = plane->grazes;
+  rig.EndStage();
+  if (!playback) {
+    ReplayInfo info = replay.BuildReplayInfo("harness");
+    if (!info.stageDatas.empty()) run.recorded = info.stageDatas.back();
+  }
+  return run;
+}
+
+std::vector<DeterminismScenario> DeterminismScenarios() {
+  return {
+      // The demo barrage under a player who weaves left and right, focusing
+      // now and then, so aimed shots and hits depend on the input.
+      {"demo barrage", "Barrages/demo", 20240611,
+       [](int step) {
+         std::int32_t keys = (step / 45) % 2 == 0 ? static_cast<std::int32_t>(ReplayKey::KeyLeft)
+                                                  : static_cast<std::int32_t>(ReplayKey::KeyRight);
+         if (step % 100 > 70) keys |= static_cast<std::int32_t>(ReplayKey::KeyShift);
+         if (step % 160 < 20) keys |= static_cast<std::int32_t>(ReplayKey::KeyUp);
+         return keys;
+       },
+       420},
+  };
+}
+
+long FirstMismatch(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b) {
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (a[i] != b[i]) return static_cast<long>(i);
+  return a.size() == b.size() ? -1 : static_cast<long>(std::min(a.size(), b.size()));
+}
+
+}  // namespace qv

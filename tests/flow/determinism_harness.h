@@ -1,0 +1,49 @@
+#pragma once
+// The game's one determinism harness. A scenario is a barrage profile (stage
+// rows come with the stage flow), a seed, scripted keys and a number of
+// stage steps. Each scenario is recorded through the replay manager and
+// played back with other hands on the controls; every step hashes every
+// live play-field object and the generator's next values, and the two runs
+// must agree step for step. New features add rows, not harnesses.
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "stg/replay_data.h"
+
+namespace qv {
+
+struct DeterminismScenario {
+  std::string name;
+  std::string profile;  // barrage profile resource path
+  std::int32_t seed = 0;
+  // ReplayKey bits held on the virtual buttons during step i (0-based).
+  std::function<std::int32_t(int step)> keys;
+  int steps = 0;
+};
+
+struct DeterminismRun {
+  std::vector<std::uint64_t> hashes;  // one per counted step
+  StageReplayData recorded;           // the stage's replay record
+  int maxLiveObjects = 0;
+  int hits = 0;
+  int grazes = 0;
+};
+
+inline void PrintTo(const DeterminismScenario& s, std::ostream* os) { *os << s.name; }
+
+// Records the scenario live, or plays back `playback` with keys from
+// `hands` (which must not matter).
+DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayData* playback,
+                              const std::function<std::int32_t(int)>& hands);
+
+// The scenario table.
+std::vector<DeterminismScenario> DeterminismScenarios();
+
+// Index of the first differing step, or -1.
+long FirstMismatch(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b);
+
+}  // namespace qv

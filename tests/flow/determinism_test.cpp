@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "determinism_harness.h"
+
+namespace qv {
+namespace {
+
+class Determinism : public ::testing::TestWithParam<DeterminismScenario> {};
+
+TEST_P(Determinism, PlaybackReproducesEveryStepOfTheRecording) {
+  const DeterminismScenario& s = GetParam();
+  const DeterminismRun recorded = RunDeterminism(s, nullptr, s.keys);
+  ASSERT_EQ(recorded.hashes.size(), static_cast<std::size_t>(s.steps));
+  ASSERT_EQ(recorded.recorded.inputs.size(), static_cast<std::size_t>(s.steps));
+  EXPECT_GT(recorded.maxLiveObjects, 50) << "the scenario should fill the field";
+  // Other hands on the controls during playback: only the record counts.
+  const DeterminismRun replayed = RunDeterminism(s, &recorded.recorded, [](int step) { return step % 7 == 0 ? 1 : 2; });
+  EXPECT_EQ(FirstMismatch(recorded.hashes, replayed.hashes), -1);
+  EXPECT_EQ(replayed.hits, recorded.hits);
+  EXPECT_EQ(replayed.grazes, recorded.grazes);
+}
+
+// The hashes see the input and the generator: a run under other keys or
+// another seed parts from the recording.
+TEST(DeterminismHashes, AnotherSeedOrOtherKeysPartFromTheRecording) {
+  DeterminismScenario s = DeterminismScenarios().front();
+  s.steps = 200;
+  const DeterminismRun base = RunDeterminism(s, nullptr, s.keys);
+  DeterminismScenario seeded = s;
+  seeded.seed = s.seed + 1;
+  EXPECT_NE(FirstMismatch(base.hashes, RunDeterminism(seeded, nullptr, seeded.keys).hashes), -1);
+  EXPECT_NE(FirstMismatch(base.hashes, RunDeterminism(s, nullptr, [](int) { return 0; }).hashes), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, Determinism, ::testing::ValuesIn(DeterminismScenarios()),
+                         [](const ::testing::TestParamInfo<DeterminismScenario>& info) {
+                           std::string name;
+                           for (char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace qv

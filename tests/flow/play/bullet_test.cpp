@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "barrage/bullet_factory.h"
+#include "effects/bullet_effects.h"
+#include "engine/render/sprite_renderer.h"
+#include "stg/stg_math.h"
+#include "play_rig.h"
+
+namespace qv {
+namespace {
+
+std::shared_ptr<BulletRuntimeData> Data(const std::string& fields) {
+  BulletData d;
+  eng::ReadFields(eng::ParseJson("{" + fields + "}"), d);
+  return std::make_shared<BulletRuntimeData>(BarrageCompiler::CompileBullet(d, "bullet"));
+}
+
+// A bullet of the dot style from the factory, set up at pos flying in dir.
+BulletObject_CS* Fire(PlayRig& rig, const std::string& fields, eng::Vec2 pos = {0, 0}, float dir = 0.0f,
+                      BulletStyle style = BulletStyle::Dot) {
+  BulletObject_CS* b = rig.factories.bulletFactory.SpawnBullet(style, ColorStyle::Red);
+  b->Setup(0, Data(fields), BulletType::Normal, style, ColorStyle::Red, pos, dir, nullptr, false, 0);
+  b->Spawn();
+  return b;
+}
+
+eng::Vec2 Pos(const BaseObject* b) {
+  const eng::Vec3 p = b->GetTransform()->GetPosition();
+  return {p.x, p.y};
+}
+
+template <class T>
+int Live(PlayRig& rig) {
+  int n = 0;
+  for (EffectObject* e : rig.Controller().effectList)
+    if (e && dynamic_cast<T*>(e)) ++n;
+  return n;
+}
+
+TEST(BulletSpawn, InvisibleAndUnhittableForTheFlashThenShowsAsFrameOne) {
+  PlayRig rig;
+  BulletObject_CS* b = Fire(rig, R"("moveSpeed": "1", "useSpawnEffect": true)", {0, 0}, 0.0f);
+  const int d = b->spawnDelay;
+  ASSERT_EQ(d, 12);  // the flash template's authored frameDuration
+  for (int i = 0; i < d; ++i) {
+    EXPECT_TRUE(b->isSpawning);
+    EXPECT_TRUE(b->IsCollisionDisabled());
+    EXPECT_FALSE(b->GetSpriteRenderer()->IsEnabled());
+    rig.Step();
+  }
+  EXPECT_EQ(Pos(b).x, 0.0f);
+  EXPECT_EQ(b->bulletFrame, 0);
+  rig.Step();  // tick D + 1: shows, counts frame 1 and moves in the same tick
+  EXPECT_FALSE(b->isSpawning);
+  EXPECT_TRUE(b->isShown);
+  EXPECT_TRUE(b->GetSpriteRenderer()->IsEnabled());
+  EXPECT_EQ(b->bulletFrame, 1);
+  EXPECT_FLOAT_EQ(Pos(b).x, 1.0f);
+}
+
+TEST(BulletSpawn, LifeZeroEndsInTheFirstVisibleStepWithoutMoving) {
+  PlayRig rig;
+  BulletObject_CS* b = Fire(rig, R"("moveSpeed": "3", "lifeTime": "0", "useSpawnEffect": false)", {5, 5});
+  rig.Step();
+  EXPECT_FALSE(b->IsSpawned());
+  EXPECT_EQ(Pos(b), eng::Vec2(5, 5));
+}
+
+TEST(BulletMotion, SpeedAccelerationLimitAndAxisFactors) {
+  struct Case {
+    const char* name;
+    const char* fields;
+    float dir;
+    eng::Vec2 step;  // movement of the first step
+    float moveDirection;
+    float speedAfter;
+  };
+  const Case cases[] = {
+      {"backward", R"("moveSpeed": "-2")", 0, {-2, 0}, 180, -2},
+      {"backward, pushed further back", R"("moveSpeed": "-2", "acceleration": "0.5", "accDir": "180")", 0,
+       {-2.5f, 0}, 180, -2.5f},
+      {"backward, turned round", R"("moveSpeed": "-0.2", "acceleration": "0.5", "accDir": "0")", 0, {0.3f, 0}, 0,
+       0.3f},
+      {"limit forward", R"("moveSpeed": "5", "maxMoveSpeed": "3")", 0, {3, 0}, 0, 3},
+      {"limit backward", R"("moveSpeed": "-5", "maxMoveSpeed": "3")", 0, {-3, 0}, 180, -3},
+      {"no limit", R"("moveSpeed": "5", "maxMoveSpeed": "-1")", 0, {5, 0}, 0, 5},
+      {"x factor 0 slides along y", R"("moveSpeed": "2", "horizontalScale": "0")", -90, {0, 2}, -90, 2},
+      {"factors scale the step", R"("moveSpeed": "2", "horizontalScale": "2", "verticalScale": "0.5")", 0, {4, 0},
+       0, 2},
+  };
+  for (const Case& c : cases) {
+    PlayRig rig;
+    BulletObject_CS* b = Fire(rig, std::string(c.fields) + R"(, "useSpawnEffect": false, "destroyOnOutside": false)",
+                              {0, 0}, c.dir);
+    rig.Step();
+    const eng::Vec2 p = Pos(b);
+    EXPECT_NEAR(p.x, c.step.x, 1e-4f) << c.name;
+    EXPECT_NEAR(p.y, c.step.y, 1e-4f) << c.name;
+    EXPECT_NEAR(std::remainder(b->moveDirection - c.moveDirection, 360.0f), 0.0f, 1e-3f) << c.name;
+    EXPECT_NEAR(b->moveSpeed, c.speedAfter, 1e-4f) << c.name;
+  }
+}
+
+TEST(BulletMotion, FacingFollowsTheMoveDirectionUnlessTheSettingAlwaysWins) {
+  PlayRig rig;
+  BulletObject_CS* same = Fire(rig, R"("moveSpeed": "1", "forwardDir": "10", "forwardDirSameToMoveDir": true,
+                                       "useSpawnEffect": false)", {0, 0}, 30);
+  BulletObject_CS* always = Fire(rig, R"("moveSpeed": "1", "forwardDir": "10", "forwardDirSameToMoveDir": true,
+                                         "forwardDirAlwaysUseSetting": true, "useSpawnEffect": false)", {0, 0}, 30);
+  rig.Step();
+  EXPECT_FLOAT_EQ(same->GetFacingAngle(), 30.0f);
+  EXPECT_FLOAT_EQ(always->GetFacingAngle(), 10.0f);
+}
+
+// What carries an emitter: turns by its transform.
+class Shooter : public BaseObject {};
+
+TEST(BulletFollow, RidesItsTurningShooterAndMovesOnAloneWhenItGoes) {
+  PlayRig rig;
+  auto* shooter = eng::GameObject::Create("shooter")->AddComponent<Shooter>();
+  shooter->GetTransform()->SetEulerAngles(StgMath::AngleToEuler(0.0f));  // facing 0
+  EmitterObject_CS* emitter = rig.factories.emitterFactory.Acquire();
+  emitter->parent = shooter;
+  emitter->Spawn();
+  BulletObject_CS* b = rig.factories.bulletFactory.SpawnBullet(BulletStyle::Dot, ColorStyle::Red);
+  b->parent = emitter;
+  emitter->AddChild(b);
+  b->Setup(0, Data(R"("moveSpeed": "0", "forwardDirSameToMoveDir": false, "useSpawnEffect": false,
+                     "destroyOnOutside": false)"),
+           BulletType::Normal, BulletStyle::Dot, ColorStyle::Red, {10, 0}, 0.0f, nullptr, true, 0);
+  b->Spawn();
+  // The shooter moves: the bullet keeps its offset.
+  shooter->GetTransform()->SetPosition({0, 50, 0});
+  rig.Step();
+  EXPECT_NEAR(Pos(b).x, 10.0f, 1e-4f);
+  EXPECT_NEAR(Pos(b).y, 50.0f, 1e-4f);
+  // The shooter turns 90 degrees: the bullet swings round it at the same
+  // distance, and its facing and move direction turn with it.
+  shooter->GetTransform()->SetEulerAngles(StgMath::AngleToEuler(90.0f));
+  rig.Step();
+  EXPECT_NEAR(Pos(b).x, 0.0f, 1e-3f);
+  EXPECT_NEAR(Pos(b).y, 40.0f, 1e-3f);
+  EXPECT_NEAR(b->GetFacingAngle(), 90.0f, 1e-3f);
+  EXPECT_NEAR(b->GetMoveDirection(), 90.0f, 1e-3f);
+  // The emitter goes: no owner, the bullet moves by its own velocity, still
+  // turned the 90 degrees its shooter had turned.
+  b->AddSpeed(2.0f);
+  emitter->Despawn();
+  shooter->GetTransform()->SetPosition({100, 100, 0});
+  const eng::Vec2 before = Pos(b);
+  rig.Step();
+  EXPECT_NEAR(Pos(b).x, before.x, 1e-3f);
+  EXPECT_NEAR(Pos(b).y, before.y - 2.0f, 1e-3f);
+}
+
+TEST(BulletTrail, OnlyMovingShapedBulletsLeaveGhosts) {
+  struct Case {
+    const char* speed;
+    BulletStyle style;
+    int trails;
+  };
+  const Case cases[] = {{"2", BulletStyle::Dot, 3}, {"0.01", BulletStyle::Dot, 0}, {"2", BulletStyle::Blank, 0}};
+  for (const Case& c : cases) {
+    PlayRig rig;
+    Fire(rig, std::string(R"("useTrailEfffect": true, "useSpawnEffect": false, "moveSpeed": ")") + c.speed + "\"",
+         {0, 0}, 0, c.style);
+    rig.Step(3);
+    EXPECT_EQ(Live<GhostTrailEffect>(rig), c.trails) << c.speed << " style " << static_cast<int>(c.style);
+  }
+}
+
+TEST(BulletHits, ThePlaneHitsTheFirstHittableBulletAndGrazesEachOnce) {
+  PlayRig rig;
+  FixturePlane* plane = rig.SpawnPlane({0, -100, 0});
+  // Two on the plane, one beside it within the graze radius.
+  BulletObject_CS* a = Fire(rig, R"("moveSpeed": "0", "useSpawnEffect": false)", {0, -100});
+  BulletObject_CS* b = Fire(rig, R"("moveSpeed": "0", "useSpawnEffect": false)", {0, -100});
+  BulletObject_CS* c = Fire(rig, R"("moveSpeed": "0", "useSpawnEffect": false)", {15, -100});
+  rig.Step();
+  EXPECT_EQ(plane->hits, 1);
+  EXPECT_FALSE(a->IsSpawned());  // destroyed on hit
+  EXPECT_TRUE(b->IsSpawned());
+  EXPECT_EQ(plane->grazes, 2);  // b and c; a was gone before the graze test
+  rig.Step();
+  EXPECT_EQ(plane->hits, 2);
+  EXPECT_EQ(plane->grazes, 2);
+  EXPECT_TRUE(c->grazed);
+}
+
+TEST(BulletHits, CanHitAgainOnlyWhenItCannotBeErased) {
+  PlayRig rig;
+  BulletObject_CS* plain = Fire(rig, R"("destroyOnHit": false, "useSpawnEffect": false)");
+  BulletObject_CS* fixed = Fire(rig, R"("destroyOnHit": false, "ignoreErase": true, "useSpawnEffect": false)");
+  plain->OnHitPlayer();
+  fixed->OnHitPlayer();
+  EXPECT_FALSE(plain->CanHit());
+  EXPECT_TRUE(fixed->CanHit());
+}
+
+TEST(BulletErase, AGoneBulletIsNotErasedOrRecycledAgain) {
+  PlayRig rig;
+  BulletObject_CS* b = Fire(rig, R"("useSpawnEffect": false)");
+  rig.Step();
+  b->Erase(true);
+  EXPECT_FALSE(b->IsSpawned());
+  EXPECT_EQ(Live<BulletEndEffect>(rig), 1);
+  b->Erase(true);
+  b->OnHitPlayer();
+  EXPECT_EQ(Live<BulletEndEffect>(rig), 1);
+  EXPECT_FALSE(b->hasHit);
+  // The same pooled instance is handed out once, not twice.
+  BulletObject_CS* next = rig.factories.bulletFactory.SpawnBullet(BulletStyle::Dot, ColorStyle::Red);
+  BulletObject_CS* other = rig.factories.bulletFactory.SpawnBullet(BulletStyle::Dot, ColorStyle::Red);
+  EXPECT_EQ(next, b);
+  EXPECT_NE(other, b);
+}
+
+TEST(BulletErase, ADestroyRequestShowsTheVanishOnlyForShapedBulletsOnScreen) {
+  struct Case {
+    BulletStyle style;
+    eng::Vec2 pos;
+    int vanish;
+  };
+  const Case cases[] = {{BulletStyle::Dot, {0, 0}, 1}, {BulletStyle::Blank, {0, 0}, 0}, {BulletStyle::Dot, {500, 0}, 0}};
+  for (const Case& c : cases) {
+    PlayRig rig;
+    BulletObject_CS* b =
+        Fire(rig, R"("useSpawnEffect": false, "destroyOnOutside": false, "moveSpeed": "0")", c.pos, 0, c.style);
+    rig.Step();
+    b->destroyRequested = true;
+    rig.Step();
+    EXPECT_FALSE(b->IsSpawned());
+    EXPECT_EQ(Live<BulletEndEffect>(rig), c.vanish) << static_cast<int>(c.style) << " at " << c.pos.x;
+  }
+}
+
+TEST(BulletStyle, ChangeStyleSwapsSpriteAndShapeAndDespawnRestoresTheShape) {
+  PlayRig rig;
+  BulletObject_CS* b = Fire(rig, R"("useSpawnEffect": false)");
+  const float radius = b->GetCollider()->circle_radius;
+  auto sprite = b->GetSprite();
+  b->ChangeStyle(BulletStyle::Random, ColorStyle::Red, nullptr, nullptr);
+  b->ChangeStyle(BulletStyle::Dot, ColorStyle::Red, nullptr, nullptr);
+  EXPECT_FALSE(b->styleChanged);
+  EXPECT_EQ(b->GetSprite(), sprite);
+  b->ChangeStyle(BulletStyle::LargeOrb, ColorStyle::Blue, nullptr, nullptr);
+  EXPECT_TRUE(b->styleChanged);
+  EXPECT_NE(b->GetSprite(), sprite);
+  EXPECT_GT(b->GetCollider()->circle_radius, radius);
+  b->Despawn();
+  EXPECT_FLOAT_EQ(b->GetCollider()->circle_radius, radius);
+  b->Recycle();
+}
+
+TEST(BulletRegistration, PlayerSideBulletsUseTheirOwnList) {
+  PlayRig rig;
+  BulletObject_CS* b = rig.factories.bulletFactory.SpawnBullet(BulletStyle::Dot, ColorStyle::Red);
+  b->isPlayerSide = true;
+  b->Setup(0, Data(R"("useSpawnEffect": false)"), BulletType::Normal, BulletStyle::Dot, ColorStyle::Red, {0, 0}, 0,
+           nullptr, false, 0);
+  b->Spawn();
+  EXPECT_EQ(rig.Controller().playerSideBulletList.liveCount, 1);
+  EXPECT_EQ(rig.LiveBullets(), 0);
+  b->Despawn();
+  EXPECT_EQ(rig.Controller().playerSideBulletList.liveCount, 0);
+  b->Recycle();
+}
+
+}  // namespace
+}  // namespace qv

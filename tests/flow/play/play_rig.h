@@ -1,0 +1,112 @@
+#pragma once
+// A headless play field for the barrage tests: the stage rig, the game's
+// registered types, the real factories loaded from assets/, and a fixture
+// plane that takes hits and counts grazes the way the player's collision
+// check does (first hittable bullet only, then every grazeable one).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "stg/my_plane_object.h"
+#include "barrage/barrage_compiler.h"
+#include "barrage/bullet_object_cs.h"
+#include "barrage/emitter_object_cs.h"
+#include "stg/stg_collider.h"
+#include "engine/fields.h"
+#include "engine/game_object.h"
+#include "engine/transform.h"
+#include "flow/game_registration.h"
+#include "flow/play_field.h"
+#include "tests/flow/stage_test_support.h"
+
+namespace qv {
+
+class FixturePlane : public MyPlaneObject {
+ public:
+  float grazeRadius = 24.0f;
+  int hits = 0;
+  int grazes = 0;
+
+  PlayerCharacter GetCharacter() const override { return PlayerCharacter::Velda; }
+  void CheckCollisions(ObjList<BulletObject>& bullets, ObjList<EnemyObject>&, ObjList<ItemObject>&) override {
+    for (BulletObject* b : bullets) {
+      if (b && b->CanHit() && b->HitTestObject(this)) {
+        ++hits;
+        b->OnHitPlayer();
+        break;
+      }
+    }
+    const eng::Vec3 p = GetTransform()->GetPosition();
+    for (BulletObject* b : bullets) {
+      if (b && b->CanGraze() && b->HitTestCircle({p.x, p.y}, grazeRadius)) {
+        b->OnGrazed();
+        ++grazes;
+      }
+    }
+  }
+};
+
+class PlayRig {
+ public:
+  PlayRig() {
+    RegisterGameTypes();
+    factories.LoadNow();
+    factories.Publish();
+    stage.stage->Stop();  // the rig steps the controller itself
+    field = PlayField::Create(false);
+    GameContext::bossFightActive = false;
+    GameContext::playerPosition = {0.0f, -160.0f, 0.0f};
+    StgRandom::SetSeed(1234);
+  }
+  ~PlayRig() {
+    GameContext::bossFightActive = false;
+    GameContext::playerPosition = {0.0f, 0.0f, 0.0f};
+  }
+
+  ObjController& Controller() { return field->objController; }
+  void Step(int n = 1) {
+    for (int i = 0; i < n; ++i) field->objController.UpdateFrame();
+  }
+
+  // A profile read from JSON text (a BarrageProfile document without "$type").
+  std::shared_ptr<BarrageProfile> Profile(const std::string& json, const std::string& name = "test") {
+    auto p = std::make_shared<BarrageProfile>();
+    eng::ReadFields(eng::ParseJson(json), *p);
+    p->assetName = name;
+    return p;
+  }
+  std::shared_ptr<const BarrageTemplate> Compile(const std::shared_ptr<BarrageProfile>& p) {
+    return factories.compiler.CompileEx(p, false);
+  }
+
+  // An emitter playing root emitter i, placed at its record's position.
+  EmitterObject_CS* StartEmitter(const std::shared_ptr<const BarrageTemplate>& barrage, std::size_t i = 0,
+                                 bool stage = false) {
+    EmitterObject_CS* e = stage ? factories.emitterFactory.AcquireStageEmitter() : factories.emitterFactory.Acquire();
+    const EmitterTemplate* t = barrage->rootEmitters[i];
+    e->Setup(barrage->Share(t), t->posX, t->posY, true);
+    e->Spawn();
+    return e;
+  }
+
+  FixturePlane* SpawnPlane(eng::Vec3 position, float hitRadius = 2.0f) {
+    eng::GameObject* go = eng::GameObject::Create("plane");
+    go->GetTransform()->SetPosition(position);
+    auto* c = go->AddComponent<STGCollider>();
+    c->type = ColliderType::Circle;
+    c->circle_radius = hitRadius;
+    auto* plane = go->AddComponent<FixturePlane>();
+    plane->Initialize();
+    plane->Spawn();
+    return plane;
+  }
+
+  int LiveBullets() { return field->objController.bulletList.liveCount; }
+
+  StageRig stage;
+  FactorySet factories;
+  StageDirector* field = nullptr;
+};
+
+}  // namespace qv
