@@ -302,13 +302,14 @@ eng::Rect PlayUIScreenAreaMark::GetScreenRect() const {
 }
 
 eng::Rect PlayFieldCameraFit::FitViewport(eng::Rect field, eng::Vec2 screen) {
+  // A minimised window or an empty mark still gives the camera a pixel.
   screen = glm::max(screen, eng::Vec2(1.0f));
-  field.width = std::max(field.width, 1.0f);
-  field.height = std::max(field.height, 1.0f);
   constexpr float aspect = kFieldWidth / kFieldHeight;
-  float w = field.width, h = field.height;
-  if (w / h > aspect) w = h * aspect;
+  float w = std::max(field.width, 0.0f), h = std::max(field.height, 0.0f);
+  if (w > h * aspect) w = h * aspect;
   else h = w / aspect;
+  w = std::max(w, 1.0f);
+  h = std::max(h, 1.0f);
   const float x = field.x + (field.width - w) * 0.5f;
   const float y = field.y + (field.height - h) * 0.5f;
   return {x / screen.x, y / screen.y, w / screen.x, h / screen.y};

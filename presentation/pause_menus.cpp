@@ -313,18 +313,13 @@ void PauseMenuCtrlBase::OpenWith(bool showTitle, bool showResume) {
 }
 
 void PauseMenuCtrlBase::Close() {
+  // A late end of the slide must not select a button in a closed menu, and
+  // an action dropped with a button's blink must not leave the menu busy.
   slide_.Kill();
   slide_ = {};
   busy_ = false;
   if (PauseMenu_ConfirmMenu* box = confirmMenu.Get()) box->Close(false, nullptr);
   GetGameObject()->SetActive(false);
-}
-
-void PauseMenuCtrlBase::OnDisable() {
-  // A late end of the slide must not select a button in a closed menu.
-  slide_.Kill();
-  slide_ = {};
-  busy_ = false;
 }
 
 void PauseMenuCtrlBase::OnSelectFeedback(MenuButton* button) { SelectionFeedback(selectFeedback_, button); }

@@ -100,7 +100,6 @@ class PauseMenuCtrlBase : public eng::Behaviour {
   // The menu's own visibility rules, applied before the save-replay button's.
   virtual void ApplyOpenRules(bool showTitle, bool showResume) = 0;
   void OpenWith(bool showTitle, bool showResume);
-  void OnDisable() override;
 
  private:
   void CollectButtons();

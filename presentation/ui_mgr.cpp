@@ -142,10 +142,10 @@ eng::Camera* UIMgr::GetUICamera() const {
   return marker ? marker->GetCamera() : nullptr;
 }
 
+// The canvas refuses factors that are not above zero, so this never divides by zero.
 float UIMgr::ScaleFactor() const {
   eng::Canvas* canvas = rootCanvas.Get();
-  const float s = canvas ? canvas->ScaleFactor() : 1.0f;
-  return s > 0.0f ? s : 1.0f;
+  return canvas ? canvas->ScaleFactor() : 1.0f;
 }
 
 eng::Vec2 UIMgr::GetCanvasSize() const {

@@ -261,8 +261,13 @@ TEST_F(HudTest, MainCameraFitsTheFieldKeepingItsAspect) {
   }
   EXPECT_NEAR(camera->GetRect().width * 600, 600.0f, 1.0f) << "a narrow window: the field fills the width";
 
-  const eng::Rect v = PlayFieldCameraFit::FitViewport({0, 0, 0, 0}, {0, 0});
-  EXPECT_TRUE(std::isfinite(v.width) && std::isfinite(v.height)) << "a minimised window divides by nothing";
+  // A minimised window or an empty mark: at least a pixel, and no division by zero.
+  for (eng::Vec2 screen : {eng::Vec2(0.0f), eng::Vec2(540.0f, 960.0f)}) {
+    const eng::Rect v = PlayFieldCameraFit::FitViewport({0, 0, 0, 0}, screen);
+    EXPECT_GE(v.width * std::max(screen.x, 1.0f), 1.0f - 1e-4f);
+    EXPECT_GE(v.height * std::max(screen.y, 1.0f), 1.0f - 1e-4f);
+    EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.width) && std::isfinite(v.height));
+  }
   platform.SetScreenSize(540, 960);
 }
 

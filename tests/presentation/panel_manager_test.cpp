@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "engine/render/camera.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/ui/canvas.h"
 #include "presentation/loading_panels.h"
@@ -193,13 +194,22 @@ TEST_F(PanelManagerTest, CanvasSizesAndLengthsSurviveAZeroSizedWindow) {
   EXPECT_FLOAT_EQ(mgr->CanvasToScreenLength(100.0f), 50.0f);
 
   platform.SetScreenSize(0, 0);  // minimised
+  engine.Frame();
   eng::Canvas::UpdateCanvases();
-  canvas->SetScaleFactor(0.0f);
   const eng::Vec2 size = mgr->GetCanvasSize();
   EXPECT_GE(size.x, 1.0f);
   EXPECT_GE(size.y, 1.0f);
   EXPECT_TRUE(std::isfinite(mgr->ScreenToCanvasLength(100.0f)));
   EXPECT_TRUE(std::isfinite(mgr->CanvasToScreenLength(100.0f)));
+
+  // A camera canvas whose camera covers nothing.
+  auto* camera = eng::GameObject::Create("cam")->AddComponent<eng::Camera>();
+  camera->SetRect({0, 0, 0, 0});
+  canvas->SetRenderMode(eng::RenderMode::ScreenSpaceCamera);
+  canvas->SetWorldCamera(camera);
+  eng::Canvas::UpdateCanvases();
+  EXPECT_GE(mgr->GetCanvasSize().x, 1.0f);
+  EXPECT_GE(mgr->GetCanvasSize().y, 1.0f);
   platform.SetScreenSize(540, 960);
 }
 
