@@ -48,25 +48,20 @@ eng::Tween AlphaTween(eng::Graphic* graphic, float to, float seconds) {
 
 // ---- items ----
 
-void ScorePanel_LifeItem::SetFull() {
-  for (auto& img : life) ShowImage(img, false);
-  ShowImage(life_full, true);
+namespace {
+// Only the image of n fragments (1 to N), or only the whole one.
+template <std::size_t N>
+void ShowPieces(const std::array<eng::Ref<eng::Image>, N>& parts, const eng::Ref<eng::Image>& full, int n,
+                bool whole) {
+  for (std::size_t i = 0; i < N; ++i) ShowImage(parts[i], !whole && n == static_cast<int>(i) + 1);
+  ShowImage(full, whole);
 }
+}  // namespace
 
-void ScorePanel_LifeItem::SetFragments(int n) {
-  for (int i = 0; i < 4; ++i) ShowImage(life[static_cast<std::size_t>(i)], n == i + 1);
-  ShowImage(life_full, false);
-}
-
-void ScorePanel_SpellcardItem::SetFull() {
-  for (auto& img : sc) ShowImage(img, false);
-  ShowImage(sc_full, true);
-}
-
-void ScorePanel_SpellcardItem::SetFragments(int n) {
-  for (int i = 0; i < 3; ++i) ShowImage(sc[static_cast<std::size_t>(i)], n == i + 1);
-  ShowImage(sc_full, false);
-}
+void ScorePanel_LifeItem::SetFull() { ShowPieces(life, life_full, 0, true); }
+void ScorePanel_LifeItem::SetFragments(int n) { ShowPieces(life, life_full, n, false); }
+void ScorePanel_SpellcardItem::SetFull() { ShowPieces(sc, sc_full, 0, true); }
+void ScorePanel_SpellcardItem::SetFragments(int n) { ShowPieces(sc, sc_full, n, false); }
 
 void ScorePanel_BorderItem::SetFilled(bool filled) {
   ShowImage(img_bg, !filled);
@@ -125,30 +120,32 @@ void ScorePanelCtrl::RefreshRank() {
   img->SetNativeSize();
 }
 
+namespace {
+// Items before the count show whole, the next one the fragments, the rest nothing.
+template <typename Item>
+void ShowCounted(const std::vector<eng::Ref<Item>>& items, std::int32_t whole, std::int32_t fragments) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    Item* item = items[i].Get();
+    if (!item) continue;
+    const auto n = static_cast<std::int32_t>(i);
+    if (n < whole) item->SetFull();
+    else item->SetFragments(n == whole ? fragments : 0);
+  }
+}
+}  // namespace
+
 void ScorePanelCtrl::RefreshLives() {
   shown_.lives = PlayerStatus::lifeCount;
   shown_.lifeFragments = PlayerStatus::lifeFragmentCount;
   ++refreshes_;
-  for (std::size_t i = 0; i < lifeItems_.size(); ++i) {
-    ScorePanel_LifeItem* item = lifeItems_[i].Get();
-    if (!item) continue;
-    const auto n = static_cast<std::int32_t>(i);
-    if (n < shown_.lives) item->SetFull();
-    else item->SetFragments(n == shown_.lives ? shown_.lifeFragments : 0);
-  }
+  ShowCounted(lifeItems_, shown_.lives, shown_.lifeFragments);
 }
 
 void ScorePanelCtrl::RefreshSpellcards() {
   shown_.spellcards = PlayerStatus::spellcardCount;
   shown_.spellcardFragments = PlayerStatus::spellcardFragmentCount;
   ++refreshes_;
-  for (std::size_t i = 0; i < bombItems_.size(); ++i) {
-    ScorePanel_SpellcardItem* item = bombItems_[i].Get();
-    if (!item) continue;
-    const auto n = static_cast<std::int32_t>(i);
-    if (n < shown_.spellcards) item->SetFull();
-    else item->SetFragments(n == shown_.spellcards ? shown_.spellcardFragments : 0);
-  }
+  ShowCounted(bombItems_, shown_.spellcards, shown_.spellcardFragments);
 }
 
 void ScorePanelCtrl::RefreshBorder() {
@@ -161,7 +158,7 @@ void ScorePanelCtrl::RefreshBorder() {
     ScorePanel_BorderItem* item = borderItems_[i].Get();
     if (!item) continue;
     const auto n = static_cast<std::int32_t>(i);
-    const bool show = shown_.borderVisible && n < shown_.borderMax;
+    const bool show = n < shown_.borderMax;
     item->SetFilled(show && n < shown_.borderLit);
     item->GetGameObject()->SetActive(show);
   }

@@ -24,51 +24,28 @@ void SetGroupAlpha(const eng::Ref<eng::CanvasGroup>& group, float alpha) {
 }
 }  // namespace
 
-// ---- Panel_StartupLoading ----
+// ---- LoadingPanelBase ----
 
-void Panel_StartupLoading::Show() {
+void LoadingPanelBase::Show() {
+  // A fade still running would switch the panel off again.
   fade_.Kill();
   SetGroupAlpha(canvasGroup, 1.0f);
   GetGameObject()->SetActive(true);
 }
 
-void Panel_StartupLoading::Hide() {
+void LoadingPanelBase::Hide() {
   fade_.Kill();
   eng::Ref<eng::GameObject> go(GetGameObject());
-  fade_ = FadeOutGroup(canvasGroup.Get(), kFadeTime, false).OnComplete([go] {
+  fade_ = FadeOutGroup(canvasGroup.Get(), kFadeTime, FadesOnRealTime()).OnComplete([go] {
     if (eng::GameObject* g = go.Get()) g->SetActive(false);
   });
 }
 
-void Panel_StartupLoading::FadeOutAndDestroy() {
+void LoadingPanelBase::FadeOutAndDestroy() {
   fade_.Kill();
-  eng::Ref<Panel_StartupLoading> self(this);
-  fade_ = FadeOutGroup(canvasGroup.Get(), kFadeTime, false).OnComplete([self] {
-    if (Panel_StartupLoading* p = self.Get()) p->DestroySelf();
-  });
-}
-
-// ---- Panel_Loading ----
-
-void Panel_Loading::Show() {
-  fade_.Kill();
-  SetGroupAlpha(canvasGroup, 1.0f);
-  GetGameObject()->SetActive(true);
-}
-
-void Panel_Loading::Hide() {
-  fade_.Kill();
-  eng::Ref<eng::GameObject> go(GetGameObject());
-  fade_ = FadeOutGroup(canvasGroup.Get(), kFadeTime, true).OnComplete([go] {
-    if (eng::GameObject* g = go.Get()) g->SetActive(false);
-  });
-}
-
-void Panel_Loading::FadeOutAndDestroy() {
-  fade_.Kill();
-  eng::Ref<Panel_Loading> self(this);
-  fade_ = FadeOutGroup(canvasGroup.Get(), kFadeTime, true).OnComplete([self] {
-    if (Panel_Loading* p = self.Get()) p->DestroySelf();
+  eng::Ref<LoadingPanelBase> self(this);
+  fade_ = FadeOutGroup(canvasGroup.Get(), kFadeTime, FadesOnRealTime()).OnComplete([self] {
+    if (LoadingPanelBase* p = self.Get()) p->DestroySelf();
   });
 }
 

@@ -16,23 +16,9 @@
 
 namespace qv {
 
-class Panel_StartupLoading : public BasePanel {
- public:
-  static constexpr float kFadeTime = 1.0f;
-  eng::Ref<eng::CanvasGroup> canvasGroup;
-
-  void Show() override;
-  void Hide() override;
-  void FadeOutAndDestroy();
-
- protected:
-  void OnInit() override {}
-
- private:
-  eng::Tween fade_;
-};
-
-class Panel_Loading : public BasePanel {
+// Shown opaque at once; hidden by fading the alpha from where it stands to 0
+// in 1 s, then switched off (or destroyed).
+class LoadingPanelBase : public BasePanel {
  public:
   static constexpr float kFadeTime = 1.0f;
   eng::Ref<eng::CanvasGroup> canvasGroup;
@@ -44,9 +30,22 @@ class Panel_Loading : public BasePanel {
 
  protected:
   void OnInit() override {}
+  virtual bool FadesOnRealTime() const = 0;
 
  private:
   eng::Tween fade_;
+};
+
+// Covers the boot; fades on scaled time.
+class Panel_StartupLoading : public LoadingPanelBase {
+ protected:
+  bool FadesOnRealTime() const override { return false; }
+};
+
+// Covers scene changes; fades on real time, so also over a paused game.
+class Panel_Loading : public LoadingPanelBase {
+ protected:
+  bool FadesOnRealTime() const override { return true; }
 };
 
 class Panel_DebugInfo : public BasePanel {

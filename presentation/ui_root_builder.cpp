@@ -109,6 +109,25 @@ GameObject* Row(const char* name, GameObject* parent, Vec2 centre, Vec2 size, Sc
   return go;
 }
 
+// Eight cells, each its fragment images (filled 1/(N+1) .. N/(N+1)) over one another and the whole one.
+template <typename Item, std::size_t N>
+void FragmentCells(GameObject* holder, const std::string& prefix, const Color& color,
+                   std::array<eng::Ref<eng::Image>, N> Item::*parts, eng::Ref<eng::Image> Item::*full) {
+  constexpr Vec2 size{46.0f, 46.0f};
+  for (int i = 0; i < 8; ++i) {
+    GameObject* cell = Rect("item", holder, {-280.0f + 56.0f * i, 0.0f}, size)->GetGameObject();
+    AddImage(Rect("bg", cell, {0, 0}, size)->GetGameObject(), kCellEmpty);
+    auto* item = cell->AddComponent<Item>();
+    for (std::size_t k = 0; k < N; ++k) {
+      auto* img = ImageRect((prefix + std::to_string(k + 1)).c_str(), cell, {0, 0}, size, color);
+      img->type = eng::Image::Type::Filled;
+      img->fillAmount = static_cast<float>(k + 1) / static_cast<float>(N + 1);
+      (item->*parts)[k] = img;
+    }
+    item->*full = ImageRect((prefix + "full").c_str(), cell, {0, 0}, size, color);
+  }
+}
+
 void BuildScorePanel(GameObject* hud, Panel_PlayUI* panel) {
   using L = UIRootLayout;
   GameObject* band = Rect("ScorePanel", hud, {0.0f, -L::kFieldHeight}, {L::kReference.x, L::kScoreBandHeight},
@@ -136,31 +155,9 @@ void BuildScorePanel(GameObject* hud, Panel_PlayUI* panel) {
   // Eight lives and eight bombs, each with its fragment images on top of one another.
   // The item rows are the panel's own children "life", "spellcard" and "border".
   GameObject* lifeHolder = labelled("life", 6.0f, "Life", score->tt_Life);
-  for (int i = 0; i < 8; ++i) {
-    GameObject* cell = Rect("item", lifeHolder, {-280.0f + 56.0f * i, 0.0f}, {46.0f, 46.0f})->GetGameObject();
-    AddImage(Rect("bg", cell, {0, 0}, {46.0f, 46.0f})->GetGameObject(), kCellEmpty);
-    auto* item = cell->AddComponent<ScorePanel_LifeItem>();
-    for (int k = 0; k < 4; ++k) {
-      auto* img = ImageRect(("life_" + std::to_string(k + 1)).c_str(), cell, {0, 0}, {46.0f, 46.0f}, kLife);
-      img->type = eng::Image::Type::Filled;
-      img->fillAmount = (k + 1) / 5.0f;
-      item->life[static_cast<std::size_t>(k)] = img;
-    }
-    item->life_full = ImageRect("life_full", cell, {0, 0}, {46.0f, 46.0f}, kLife);
-  }
+  FragmentCells(lifeHolder, "life_", kLife, &ScorePanel_LifeItem::life, &ScorePanel_LifeItem::life_full);
   GameObject* bombHolder = labelled("spellcard", -56.0f, "Bomb", score->tt_SpellCard);
-  for (int i = 0; i < 8; ++i) {
-    GameObject* cell = Rect("item", bombHolder, {-280.0f + 56.0f * i, 0.0f}, {46.0f, 46.0f})->GetGameObject();
-    AddImage(Rect("bg", cell, {0, 0}, {46.0f, 46.0f})->GetGameObject(), kCellEmpty);
-    auto* item = cell->AddComponent<ScorePanel_SpellcardItem>();
-    for (int k = 0; k < 3; ++k) {
-      auto* img = ImageRect(("sc_" + std::to_string(k + 1)).c_str(), cell, {0, 0}, {46.0f, 46.0f}, kBomb);
-      img->type = eng::Image::Type::Filled;
-      img->fillAmount = (k + 1) / 4.0f;
-      item->sc[static_cast<std::size_t>(k)] = img;
-    }
-    item->sc_full = ImageRect("sc_full", cell, {0, 0}, {46.0f, 46.0f}, kBomb);
-  }
+  FragmentCells(bombHolder, "sc_", kBomb, &ScorePanel_SpellcardItem::sc, &ScorePanel_SpellcardItem::sc_full);
   GameObject* borderHolder = Row("border", band, {0.0f, -118.0f}, {rowW, rowH}, score->tt_Border);
   score->img_border = ImageRect("img_border", borderHolder, {labelX, 0.0f}, {200.0f, 44.0f}, kCellFull);
   TextRect("caption", score->img_border->GetGameObject(), {0, 0}, {200.0f, 44.0f}, "Border", 34.0f,
