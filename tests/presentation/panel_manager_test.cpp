@@ -224,5 +224,30 @@ TEST_F(UIRootTest, TheBuiltRootRegistersItsPanelsAndFindsCameraAndEvents) {
   EXPECT_TRUE(hud->IsInitialised()) << "panels that start hidden initialise with the manager";
 }
 
+// Clears the selection from inside its own selection, as an end-of-edit
+// handler reached from a selection change would.
+class ClearsOnSelect : public eng::Behaviour, public eng::ISelectHandler {
+ public:
+  bool sawClearing = false;
+  void OnSelect(eng::BaseEventData&) override {
+    UIMgr* mgr = UIMgr::PeekInstance();
+    mgr->ClearSelection();
+    sawClearing = mgr->isClearingSelection;
+  }
+};
+
+TEST_F(UIRootTest, ClearSelectionDuringASelectionChangeDoesNothing) {
+  auto* go = eng::GameObject::Create("target");
+  auto* probe = go->AddComponent<ClearsOnSelect>();
+  eng::LogCapture log(eng::LogLevel::Warning);
+  mgr->GetEventSystem()->SetSelectedGameObject(go);
+  EXPECT_EQ(Selected(), go);
+  EXPECT_FALSE(probe->sawClearing);
+  EXPECT_FALSE(log.Contains("already changing")) << "it did not even try";
+  mgr->ClearSelection();
+  EXPECT_EQ(Selected(), nullptr);
+  EXPECT_FALSE(mgr->isClearingSelection);
+}
+
 }  // namespace
 }  // namespace qv
