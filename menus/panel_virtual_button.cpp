@@ -7,7 +7,10 @@
 
 namespace qv {
 
-void Panel_VirtualButton::Awake() { GameContext::touchControls = this; }
+void Panel_VirtualButton::Awake() {
+  BasePanel::Awake();
+  GameContext::touchControls = this;
+}
 
 void Panel_VirtualButton::OnEnable() {
   if (edStartHandler_ != 0) return;

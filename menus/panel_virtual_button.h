@@ -18,8 +18,11 @@ class Panel_VirtualButton : public BasePanel {
   // Once per rendered frame from the fixed-step driver, while shown: the pad
   // or the stick, then the two toggles into the virtual key state.
   void UpdateTouchInput();
+  // The touch controls never become the current panel.
+  bool TakesFocusOnShow() const override { return false; }
 
  protected:
+  void OnInit() override {}
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -311,8 +311,7 @@ void UIPass::Collect(bool force) {
   if (!force && frame == collectedFrame_) return;
   collectedFrame_ = frame;
   Canvas::UpdateCanvases();
-  for (Unit& u : units_)
-    for (Graphic* g : u.graphics) g->depth_ = -1;
+  ++Graphic::passCount_;
   units_.clear();
   std::size_t sequence = 0;
   const auto canvases = Canvas::Enabled();
@@ -330,6 +329,7 @@ void UIPass::Collect(bool force) {
   for (Unit& u : units_)
     for (std::size_t i = 0; i < u.graphics.size(); ++i) {
       u.graphics[i]->depth_ = int(i);
+      u.graphics[i]->drawnIn_ = Graphic::passCount_;
       u.graphics[i]->drawRoot_ = u.root;
     }
 }

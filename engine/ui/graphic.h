@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_mesh.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -92,7 +93,7 @@ class Graphic : public Behaviour {
 
   // Draw index within its sorting canvas in the last UI pass, -1 when it
   // was not drawn (inactive, disabled, outside any canvas).
-  int Depth() const { return depth_; }
+  int Depth() const { return drawnIn_ == passCount_ ? depth_ : -1; }
   // The root canvas it was drawn under in the last UI pass, or null.
   Canvas* DrawRoot() const;
 
@@ -127,6 +128,10 @@ class Graphic : public Behaviour {
   float fadeTime_ = 0, fadeDuration_ = 0;
   // last UI pass
   int depth_ = -1;
+  // The collection it was last drawn in. Stamps instead of resetting the
+  // last pass's graphics, which may have been destroyed since.
+  std::uint64_t drawnIn_ = 0;
+  static inline std::uint64_t passCount_ = 0;
   Ref<Canvas> drawRoot_;  // root canvas of the last UI pass
 };
 

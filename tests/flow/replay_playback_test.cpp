@@ -178,6 +178,8 @@ class ReplayRun {
     GameInput::screenToFieldDelta = &HalfScale;
     UIMgr::ResetTypeForTesting();
     hud_ = eng::GameObject::Create("Panel_PlayUI")->AddComponent<Panel_PlayUI>();
+    // Never shown, so the hands' random Escape presses do not pause the run.
+    hud_->GetGameObject()->SetActive(false);
     UIMgr::GetInstance()->RegisterPanel(hud_);
     hands_ = eng::GameObject::Create("hands")->AddComponent<ScriptedHands>();
   }

@@ -181,6 +181,19 @@ TEST(UIPassTest, DrawOrderFollowsHierarchyAndOverrideSorting) {
   EXPECT_EQ(gb->Depth(), -1) << "a disabled canvas hides its content";
 }
 
+TEST(UIPassTest, AGraphicDestroyedAfterAPassIsNotTouchedByTheNext) {
+  EngineTestScope engine;
+  Canvas* canvas = MakeCanvas();
+  RectTransform* a = MakeRect("a", canvas->GetTransform());
+  RectTransform* b = MakeRect("b", canvas->GetTransform());
+  a->GetGameObject()->AddComponent<Image>();
+  auto* gb = b->GetGameObject()->AddComponent<Image>();
+  UIPass::Get().Prepare();
+  DestroyImmediate(a->GetGameObject());
+  UIPass::Get().Prepare();  // the sanitizer build fails here on a stale pointer
+  EXPECT_EQ(gb->Depth(), 0);
+}
+
 TEST(GraphicTest, CrossFadeRunsOnItsClockAndMultipliesWithColour) {
   EngineTestScope engine;
   Canvas* canvas = MakeCanvas();
