@@ -7,6 +7,9 @@
 
 namespace qv {
 
+// A volume in 0..1; NaN reads 0.
+inline float ClampVolume(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
+
 class AudioVolumes {
  public:
   using Handler = eng::Event<>::Handler;

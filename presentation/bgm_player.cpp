@@ -9,8 +9,6 @@
 namespace qv {
 namespace {
 
-float Clamp01(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }
-
 // Nearest integer, halves to even (the default rounding mode).
 std::int32_t RoundEven(float x) { return static_cast<std::int32_t>(std::nearbyint(static_cast<double>(x))); }
 
@@ -115,7 +113,7 @@ void BGMPlayer::SyncToFrame(std::int32_t frame) {
 }
 
 void BGMPlayer::ApplyVolume() {
-  if (eng::AudioSource* src = Source()) src->SetVolume(Clamp01(initialVolume_ * fadeFactor_ * AudioVolumes::bgmVolume));
+  if (eng::AudioSource* src = Source()) src->SetVolume(ClampVolume(initialVolume_ * fadeFactor_ * AudioVolumes::bgmVolume));
 }
 
 float BGMPlayer::GetPosition(BGMTimeType type) const {
@@ -140,7 +138,7 @@ void BGMPlayer::SetClip(eng::AudioClipPtr clip) {
 
 void BGMPlayer::SetInitialVolume(float volume) {
   Init();
-  initialVolume_ = Clamp01(volume);
+  initialVolume_ = ClampVolume(volume);
   ApplyVolume();
 }
 

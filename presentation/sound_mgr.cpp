@@ -14,8 +14,6 @@
 namespace qv {
 namespace {
 
-float Clamp01(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }
-
 constexpr BGMChannel kChannels[] = {BGMChannel::Normal, BGMChannel::Stage, BGMChannel::Boss};
 
 }  // namespace
@@ -144,7 +142,7 @@ SoundPlayer* SoundMgr::CreateSoundPlayer(const SoundData& data) {
     return nullptr;
   }
   player->SetClip(clip);
-  player->SetEntryVolume(Clamp01(data.volume));
+  player->SetEntryVolume(ClampVolume(data.volume));
   return player;
 }
 

@@ -3,12 +3,6 @@
 #include <algorithm>
 
 namespace qv {
-namespace {
-
-float Clamp01(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }
-
-}  // namespace
-
 void SoundPlayer::Awake() {
   eng::Ref<SoundPlayer> self(this);
   volumeHandler_ = AudioVolumes::AddSoundVolumeChangedListener([self] {
@@ -31,7 +25,7 @@ void SoundPlayer::PlayOrRestart() {
 }
 
 void SoundPlayer::ApplyVolume() {
-  if (eng::AudioSource* src = source.Get()) src->SetVolume(Clamp01(entryVolume_ * AudioVolumes::soundVolume));
+  if (eng::AudioSource* src = source.Get()) src->SetVolume(ClampVolume(entryVolume_ * AudioVolumes::soundVolume));
 }
 
 void SoundPlayer::SetClip(eng::AudioClipPtr clip) {
@@ -39,7 +33,7 @@ void SoundPlayer::SetClip(eng::AudioClipPtr clip) {
 }
 
 void SoundPlayer::SetEntryVolume(float volume) {
-  entryVolume_ = Clamp01(volume);
+  entryVolume_ = ClampVolume(volume);
   ApplyVolume();
 }
 

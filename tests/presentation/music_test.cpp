@@ -271,9 +271,8 @@ TEST_F(MusicTest, TheTitleMusicWaitsForTheEndOfBoot) {
   EXPECT_FALSE(player->IsPlaying());
 }
 
-// The committed music: every profile loads, loops inside its clip and leaves
-// time past the loop end for the jump.
-TEST(CommittedMusic, TheTitleProfileFitsItsClipToTheSample) {
+// The committed music: every profile loads and loops in samples.
+TEST(CommittedMusic, EveryTrackHasALoopingSampleProfile) {
   SoundRig rig;
   ASSERT_TRUE(rig.Load());
   for (const char* name : {"bgm_title", "bgm_stage01", "bgm_boss_oyla"}) {
@@ -284,14 +283,38 @@ TEST(CommittedMusic, TheTitleProfileFitsItsClipToTheSample) {
     EXPECT_GT(profile->loopStartTime, 0.0f);
     EXPECT_EQ(profile->endTime, profile->loopEndTime);
   }
-  // Decoding the shortest piece as the game does gives exactly the rendered length.
-  eng::AudioClipPtr clip = eng::Resources::Load<eng::AudioClip>(SoundMgr::GetMusicPath("bgm_title"));
-  ASSERT_TRUE(clip);
-  auto profile = rig.mgr->FindBGMProfile("bgm_title");
+}
+
+// The title scene's music object, as the game decodes it: the clip runs a
+// second past the loop end, and the title starts once boot is over.
+TEST(CommittedMusic, TheTitleTemplatePlaysTheTitleAfterBoot) {
+  SoundRig rig;
+  ASSERT_TRUE(rig.Load());
+  auto tmpl = eng::Resources::Load<eng::ObjectTemplate>("Prefabs/Sound/TitleBGM");
+  ASSERT_TRUE(tmpl);
+  GameContext::bootComplete = false;
+  eng::GameObject* go = tmpl->Instantiate();
+  auto* ctrl = go->GetComponent<BGMPlayerCtrl>();
+  auto* player = go->GetComponent<BGMPlayer>();
+  ASSERT_TRUE(ctrl && player);
+  rig.engine.Frames(2);
+  EXPECT_FALSE(player->IsPlaying());
+  GameContext::bootComplete = true;
+  rig.engine.Frame();
+  GameContext::bootComplete = false;
+  EXPECT_TRUE(player->IsPlayingName("bgm_title"));
+
+  eng::AudioClipPtr clip = ctrl->clip.Get();
+  std::shared_ptr<BGMProfile> profile = ctrl->profile.Get();
+  ASSERT_TRUE(clip && profile);
   EXPECT_EQ(clip->Frequency(), 44100);
   EXPECT_EQ(clip->Channels(), 2);
   EXPECT_EQ(clip->Samples(), static_cast<int>(profile->loopEndTime) + 44100);
   EXPECT_EQ(profile->ProblemWithClip(clip->Samples(), clip->Frequency()), "");
+  // Near the end of the first pass it jumps into the loop, overshoot kept.
+  player->Seek(profile->endTime - 100.0f, BGMTimeType::TimeSamples);
+  rig.engine.Frames(2);
+  EXPECT_EQ(player->GetPosition(BGMTimeType::TimeSamples), profile->loopStartTime - 100.0f + 2 * 735.0f);
 }
 
 }  // namespace
