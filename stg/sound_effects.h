@@ -1,7 +1,8 @@
 #pragma once
-// The sound effects of the current stage step, as gameplay queues them. The
-// sound manager installs itself as the queue while it is the published one;
-// without a queue installed nothing is queued. Main thread only.
+// The sound effects of the current stage step, as gameplay queues them, and
+// the menus' sounds that play at once. The sound manager installs itself as
+// the queue while it is the published one; without a queue installed nothing
+// is queued or played. Main thread only.
 
 #include <string_view>
 
@@ -12,6 +13,7 @@ namespace qv {
 class SoundEffectQueue {
  public:
   virtual void QueueSE(std::string_view name) = 0;
+  virtual void PlaySEImmediate(std::string_view name) = 0;
 
  protected:
   ~SoundEffectQueue() = default;
@@ -21,6 +23,10 @@ class SoundEffects {
  public:
   // Empty names are ignored; nothing happens without a queue.
   static void QueueSE(std::string_view name);
+  static void PlaySE(std::string_view name);
+  // Menu cursor moves sound only under keyboard input; the on-screen buttons
+  // move silently.
+  static void PlaySelectSE();
 
   // The shot sound of an emitter's sound kind: Charge and BulletShoot have
   // their own; the emitter itself handles Default and Custom (null here).

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/log.h"
+#include "engine/template.h"
 #include "engine/transform.h"
 
 namespace eng {
@@ -41,5 +42,20 @@ float AudioListener::Volume() { return AudioSystem::Get().MasterVolume(); }
 void AudioListener::SetVolume(float volume) { AudioSystem::Get().SetMasterVolume(volume); }
 bool AudioListener::Pause() { return AudioSystem::Get().Paused(); }
 void AudioListener::SetPause(bool paused) { AudioSystem::Get().SetPaused(paused); }
+
+void Describe(FieldList<AudioSource>& f) {
+  f.AddProperty("volume", &AudioSource::Volume, &AudioSource::SetVolume)
+      .AddProperty("loop", &AudioSource::Loop, &AudioSource::SetLoop)
+      .AddProperty("playOnAwake", &AudioSource::PlayOnAwake, &AudioSource::SetPlayOnAwake)
+      .AddProperty("spatialBlend", &AudioSource::SpatialBlend, &AudioSource::SetSpatialBlend);
+}
+
+void RegisterAudioComponentTypes() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  ComponentTypes::Register<AudioSource>("AudioSource");
+  ComponentTypes::Register<AudioListener>("AudioListener");
+}
 
 }  // namespace eng

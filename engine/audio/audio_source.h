@@ -5,6 +5,7 @@
 
 #include "engine/audio/clip_player.h"
 #include "engine/behaviour.h"
+#include "engine/fields.h"
 
 namespace eng {
 
@@ -63,5 +64,12 @@ class AudioListener : public Behaviour {
   static bool Pause();
   static void SetPause(bool paused);
 };
+
+// Template fields of a source: "volume", "loop", "playOnAwake", "spatialBlend".
+void Describe(FieldList<AudioSource>& f);
+
+// Registers "AudioSource" and "AudioListener" for templates and scenes. Safe
+// to repeat.
+void RegisterAudioComponentTypes();
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include "engine/app.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/clip_player.h"
 #include "engine/resources.h"
 #include "engine/time.h"
@@ -61,6 +62,7 @@ AudioSystem& AudioSystem::Get() {
 
 void AudioSystem::InstallEngineHooks() {
   RegisterAudioResources();
+  RegisterAudioComponentTypes();
   static bool installed = false;
   if (installed) return;
   installed = true;

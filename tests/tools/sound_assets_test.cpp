@@ -1,0 +1,103 @@
+// The committed sounds, sound table, music and profiles are what the tools
+// make from the voice file and the scores: rendered again into a scratch
+// folder, they must match byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = QV_SOURCE_DIR;
+const fs::path kAssets = kSource / "assets";
+const fs::path kVoices = kSource / "tools/sound/voices.json";
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+fs::path Scratch() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  const fs::path dir = fs::temp_directory_path() / ("qv_tools_" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+int RunTool(const std::string& cmd) { return std::system((cmd + " > /dev/null").c_str()); }
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+void ExpectSameFile(const fs::path& made, const fs::path& committed) {
+  ASSERT_TRUE(fs::exists(committed)) << committed << " is not committed";
+  ASSERT_TRUE(fs::exists(made)) << made << " was not made";
+  const std::string a = Read(made), b = Read(committed);
+  EXPECT_EQ(a.size(), b.size()) << committed;
+  EXPECT_TRUE(a == b) << committed << " differs from what the tool makes now";
+}
+
+TEST(SoundAssets, TheSynthesiserMakesTheCommittedSoundsAgain) {
+  const fs::path out = Scratch();
+  ASSERT_EQ(RunTool(std::string(QV_TOOL_SOUND_SYNTH) + " " + Quote(kVoices) + " " + Quote(out)), 0);
+  int count = 0;
+  for (const auto& e : fs::directory_iterator(out / "Sound")) {
+    ExpectSameFile(e.path(), kAssets / "Sound" / e.path().filename());
+    ++count;
+  }
+  EXPECT_EQ(count, 24);
+  ExpectSameFile(out / "AssetSet/sound_asset_collection_mobile.json",
+                 kAssets / "AssetSet/sound_asset_collection_mobile.json");
+  fs::remove_all(out);
+}
+
+std::uint32_t U32(const std::string& s, std::size_t at) {
+  return static_cast<std::uint8_t>(s[at]) | static_cast<std::uint8_t>(s[at + 1]) << 8 |
+         static_cast<std::uint8_t>(s[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[at + 3])) << 24;
+}
+
+// Sounds that start over every few steps must end before they do.
+TEST(SoundAssets, RapidSoundsAreShortAndEverySoundIsMono16Bit) {
+  const std::vector<std::string> rapid = {"se_plst00", "se_damage01", "se_tan00a", "se_graze"};
+  for (const auto& e : fs::directory_iterator(kAssets / "Sound")) {
+    const std::string wav = Read(e.path());
+    ASSERT_GE(wav.size(), 44u) << e.path();
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(static_cast<std::uint8_t>(wav[22]), 1) << e.path() << ": mono";
+    EXPECT_EQ(U32(wav, 24), 44100u) << e.path();
+    EXPECT_EQ(static_cast<std::uint8_t>(wav[34]), 16) << e.path();
+    const double seconds = U32(wav, 40) / 2.0 / 44100.0;
+    const std::string name = e.path().stem().string();
+    for (const std::string& r : rapid)
+      if (name == r) EXPECT_LE(seconds, 0.060) << name;
+  }
+}
+
+class MusicAssets : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MusicAssets, TheRendererMakesTheCommittedTrackAndProfileAgain) {
+  const std::string name = GetParam();
+  const fs::path out = Scratch();
+  const fs::path score = kSource / "tools/sound/music" / (name + ".score");
+  ASSERT_EQ(RunTool(std::string(QV_TOOL_MUSIC_RENDER) + " " + Quote(kVoices) + " " + Quote(score) + " " + Quote(out)), 0);
+  ExpectSameFile(out / "Quorvane (320k+cover)" / (name + ".ogg"), kAssets / "Quorvane (320k+cover)" / (name + ".ogg"));
+  ExpectSameFile(out / "_Configs/_BGMProfiles" / (name + ".json"), kAssets / "_Configs/_BGMProfiles" / (name + ".json"));
+  fs::remove_all(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, MusicAssets, ::testing::Values("bgm_title", "bgm_stage01", "bgm_boss_oyla"));
+
+}  // namespace
