@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Regenerates every generated picture under assets/Sprites from the art tools
+# and the SVG sources in art/svg.
+#
+#   tools/make_art.sh [--build DIR] [--out DIR] [--check]
+#
+#   --build DIR  CMake build folder with the tool_* programs (default: build/rel,
+#                configured and built when it has no tools yet)
+#   --out DIR    write an assets tree into DIR instead of assets/
+#   --check      write into a temporary folder and compare it byte for byte with
+#                the committed files; exits 1 on any difference
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build/rel"
+out="$root/assets"
+check=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build=$2; shift 2 ;;
+    --out) out=$2; shift 2 ;;
+    --check) check=1; shift ;;
+    *) echo "make_art.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+
+tools=(placeholder_art fx_art ui_art bg_art)
+if [ ! -x "$build/tool_fx_art" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCH=OFF >/dev/null
+  cmake --build "$build" -j4 $(printf -- '--target tool_%s ' "${tools[@]}") >/dev/null
+fi
+
+# The folders and files this script owns, relative to assets/Sprites.
+owned=(Lasers Effects Items UI Backgrounds
+       placeholder_generic.json placeholder_generic.png placeholder_bullets.json placeholder_bullets.png)
+
+if [ $check -eq 1 ]; then
+  out=$(mktemp -d)
+  trap 'rm -rf "$out"' EXIT
+fi
+
+"$build/tool_placeholder_art" "$out/Sprites" >/dev/null
+"$build/tool_fx_art" "$out" >/dev/null
+"$build/tool_ui_art" "$out" >/dev/null
+"$build/tool_bg_art" "$out" >/dev/null
+
+if [ $check -eq 1 ]; then
+  status=0
+  for o in "${owned[@]}"; do
+    if ! diff -r -q "$root/assets/Sprites/$o" "$out/Sprites/$o"; then status=1; fi
+  done
+  if [ $status -ne 0 ]; then
+    echo "make_art.sh: the committed art differs from what the tools make; run tools/make_art.sh" >&2
+  else
+    echo "make_art.sh: every generated picture matches its committed bytes"
+  fi
+  exit $status
+fi
+echo "make_art.sh: art written to $out"
