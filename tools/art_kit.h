@@ -4,8 +4,6 @@
 // lone textures, and words drawn through FreeType with the bundled font.
 // Pure arithmetic, no randomness: the same program always writes the same bytes.
 
-#include "engine/render/texture.h"
-
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
@@ -25,6 +23,17 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// The tools carry their own private copy of the PNG codec: the engine's copy
+// is instrumented in sanitizer builds and would make the regeneration test slow.
+// Same library and settings as the engine's writer, so the same bytes.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
 
 namespace art {
 
@@ -255,13 +264,34 @@ inline std::vector<std::uint8_t> RenderShape(const Shape& shape, int w, int h, i
   return out;
 }
 
-// Rows from the top in, rows from the bottom out (the PNG writer's order).
-inline std::vector<std::uint8_t> FlipRows(const std::vector<std::uint8_t>& px, int w, int h) {
-  std::vector<std::uint8_t> out(px.size());
-  const std::size_t stride = std::size_t(w) * 4;
-  for (int y = 0; y < h; ++y)
-    std::copy_n(px.begin() + std::ptrdiff_t(std::size_t(y) * stride), stride,
-                out.begin() + std::ptrdiff_t(std::size_t(h - 1 - y) * stride));
+// Writes RGBA rows (from the top) as a PNG through a temporary file.
+inline bool WritePng(const std::filesystem::path& file, int w, int h, const std::vector<std::uint8_t>& rowsFromTop) {
+  std::vector<std::uint8_t> encoded;
+  auto sink = [](void* ctx, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(ctx);
+    auto* bytes = static_cast<std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+  };
+  if (w <= 0 || h <= 0 || !stbi_write_png_to_func(sink, &encoded, w, h, 4, rowsFromTop.data(), w * 4)) return false;
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  const std::filesystem::path tmp = file.string() + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(encoded.data()), std::streamsize(encoded.size()));
+    if (!out) return false;
+  }
+  std::filesystem::rename(tmp, file, ec);
+  return !ec;
+}
+
+// Reads a PNG as RGBA rows from the top; empty when it cannot.
+inline std::vector<std::uint8_t> ReadPng(const std::filesystem::path& file, int& w, int& h) {
+  int comp = 0;
+  stbi_uc* px = stbi_load(file.string().c_str(), &w, &h, &comp, 4);
+  if (!px) return {};
+  std::vector<std::uint8_t> out(px, px + std::size_t(w) * std::size_t(h) * 4);
+  stbi_image_free(px);
   return out;
 }
 
@@ -298,8 +328,7 @@ inline bool WriteSheet(const std::filesystem::path& out, const std::string& name
   for (const Entry& e : entries) {
     const std::vector<std::uint8_t> cell = e.pixels ? *e.pixels : RenderShape(e.shape, e.w, e.h, e.samples);
     for (int cy = 0; cy < e.h; ++cy) {
-      const int imgRowFromTop = e.yTop + cy;
-      const std::size_t dst = (std::size_t(height - 1 - imgRowFromTop) * std::size_t(width) + std::size_t(e.x)) * 4;
+      const std::size_t dst = (std::size_t(e.yTop + cy) * std::size_t(width) + std::size_t(e.x)) * 4;
       std::copy_n(cell.begin() + std::ptrdiff_t(std::size_t(cy) * std::size_t(e.w) * 4), std::size_t(e.w) * 4,
                   px.begin() + std::ptrdiff_t(dst));
     }
@@ -307,7 +336,7 @@ inline bool WriteSheet(const std::filesystem::path& out, const std::string& name
 
   std::error_code ec;
   fs::create_directories(out, ec);
-  if (!eng::WritePngFile((out / (name + ".png")).string(), width, height, px)) return false;
+  if (!WritePng(out / (name + ".png"), width, height, px)) return false;
   const fs::path json = out / (name + ".json");
   const fs::path tmp = fs::path(json.string() + ".tmp");
   {
@@ -332,7 +361,7 @@ inline bool WriteSheet(const std::filesystem::path& out, const std::string& name
 
 // A lone texture of exactly w x h pixels (loads whole as a texture or sprite).
 inline bool WriteTexture(const std::filesystem::path& file, int w, int h, const Shape& shape, int samples) {
-  const bool ok = eng::WritePngFile(file.string(), w, h, FlipRows(RenderShape(shape, w, h, samples), w, h));
+  const bool ok = WritePng(file, w, h, RenderShape(shape, w, h, samples));
   if (ok) std::printf("wrote %s (%dx%d)\n", file.string().c_str(), w, h);
   return ok;
 }
