@@ -187,6 +187,16 @@ std::vector<Entry> EffectEntries(Typesetter& type) {
                  return WithAlpha(Mix(kWhite, Hex(0xa8c4ff), d), std::pow(1 - d, 2.0f) * ends);
                }});
   e.push_back({"boss_entry_orb", 64, 64, RadialGlow(Hex(0xa8c4ff), 32, 32, 32, 0.35f, 1.8f)});
+  // The plane's focus circle: a ring with eight ticks, turned by its template.
+  e.push_back({"focus_ring", 96, 96, [](float x, float y) {
+                 const float dx = x - 48, dy = y - 48, r = std::hypot(dx, dy);
+                 float a = std::max(0.0f, 1 - std::abs(r - 40) / 1.6f) * 0.9f;
+                 a = std::max(a, std::max(0.0f, 1 - std::abs(r - 34) / 0.9f) * 0.5f);
+                 const float ang = std::atan2(dy, dx) / (2 * kPi) * 8;
+                 if (r > 40 && r < 47 && std::abs(ang - std::round(ang)) < 0.08f) a = std::max(a, 0.9f);
+                 if (a <= 0) return kNone;
+                 return WithAlpha(Mix(kWhite, Hex(0xa8d8ff), r / 48), a);
+               }});
   // Tips shown over the field, and the stage title.
   auto label = [&](const char* name, const char* text, int px, Rgba low, Rgba high, Rgba edge, float outline, float bold) {
     auto m = std::make_shared<TextMask>(type.Render(text, px, bold, outline, 1.5f));

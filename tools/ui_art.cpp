@@ -225,7 +225,53 @@ std::vector<Entry> SetupEntries(Writer& w) {
   e.push_back({"title_logo", 940, 250, Layers({w.Words("QUORVANE", 150, 470, 146, Vertical(Hex(0x9a7a30), Hex(0xfff8d8)), Hex(0x0a0a18, 0.95f), 8, 2.5f, 10),
                                                w.Words("a vertical shooting tale", 40, 470, 30, Vertical(Hex(0xb8c4e0), kWhite), Hex(0x0a0a18, 0.8f), 3, 0.3f, 6)}),
                0.5f, 0.5f, 0, 0, 2});
+  // Character names for the cards, each in its plane's colour.
+  const std::array<std::tuple<const char*, const char*, std::uint32_t, std::uint32_t>, 4> names = {{
+      {"char_name_velda", "Velda", 0xffb0b8, 0xc8303c},
+      {"char_name_taskel", "Taskel", 0xb8d8ff, 0x3a62c8},
+      {"char_name_pirell", "Pirell", 0xd0ffc0, 0x3aa860},
+      {"char_name_wenla", "Wenla", 0xf0c8ff, 0x7a48c8},
+  }};
+  for (const auto& [name, text, light, dark] : names)
+    e.push_back(w.Label(name, text, 88, Vertical(Hex(dark), Hex(light)), Hex(0x06080e, 0.95f), 6, 1.6f, 4));
   return e;
+}
+
+// The card behind a character's portrait in the character choice.
+Shape CharacterCard() {
+  return [](float x, float y) {
+    const float sd = SdRoundRect(x, y, 300, 430, 299, 429, 36);
+    if (sd <= -0.5f) return kNone;
+    Rgba p = WithAlpha(Mix(Hex(0x0a0e1e), Hex(0x26305a), Smooth(0, 860, y)), 0.9f);
+    // A soft light behind the bust.
+    p = Mix(p, WithAlpha(Hex(0x4a5a9a), 0.9f), 0.5f * Smooth(380, 0, std::hypot(x - 300, y - 520)));
+    if (sd < 4) p = Over(kTrim, p);
+    else if (std::abs(sd - 14) < 1) p = Over(WithAlpha(kTrim, 0.4f), p);
+    p.a *= std::min(1.0f, sd + 0.5f);
+    return p;
+  };
+}
+
+// Pictures of words the game looks up by their exact text: spell card titles
+// and music titles, listed in art/titles.json as their content is written.
+bool WriteTitles(Writer& w, const fs::path& ui) {
+  std::ifstream in(fs::path(QV_SOURCE_DIR) / "art" / "titles.json");
+  if (!in) return true;
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(in);
+  } catch (const std::exception& ex) {
+    std::fprintf(stderr, "tool_ui_art: art/titles.json: %s\n", ex.what());
+    return false;
+  }
+  std::vector<Entry> cards, music;
+  for (const auto& t : j.value("spellCards", nlohmann::json::array()))
+    cards.push_back(w.Label(t.get<std::string>(), t.get<std::string>(), 40, Vertical(Hex(0xffc8d8), kWhite), Hex(0x2a0814, 0.95f), 3.5f, 0.6f, 1));
+  for (const auto& t : j.value("music", nlohmann::json::array()))
+    music.push_back(w.Label(t.get<std::string>(), "♪ " + t.get<std::string>(), 36, Vertical(Hex(0xd8c48a), kIvory), Hex(0x0a0e1e, 0.95f), 3, 0.4f, 1));
+  if (!cards.empty() && !WriteSheet(ui, "sc_titles", std::move(cards), 2048)) return false;
+  if (!music.empty() && !WriteSheet(ui, "music_titles", std::move(music), 2048)) return false;
+  return true;
 }
 
 // Touch controls: round buttons with their key and what it does, the pad and the joystick.
@@ -313,6 +359,8 @@ int main(int argc, char** argv) {
   if (!WriteSheet(ui, "setup", SetupEntries(w), 2048)) return 1;
   if (!WriteSheet(ui, "touch", TouchEntries(w), 1024)) return 1;
   if (!WriteTexture(ui / "score_panel.png", 1080, 300, ScorePanel(), 1)) return 1;
+  if (!WriteTexture(ui / "char_card.png", 600, 860, CharacterCard(), 2)) return 1;
+  if (!WriteTitles(w, ui)) return 1;
   if (!WriteTexture(ui / "menu_panel.png", 720, 960, Box(720, 960, 36, Vertical(kPanelBottom, kPanelTop), kTrim, 4), 2)) return 1;
   return 0;
 }
