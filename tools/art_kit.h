@@ -48,6 +48,12 @@ inline Rgba Mix(Rgba x, Rgba y, float t) {
   return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
 }
 
+// Hermite step from 0 at e0 to 1 at e1 (either order).
+inline float Smooth(float e0, float e1, float x) {
+  const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+
 inline Rgba WithAlpha(Rgba c, float a) { return {c.r, c.g, c.b, std::clamp(a, 0.0f, 1.0f)}; }
 
 // Straight-alpha "top over bottom".
@@ -366,6 +372,14 @@ inline bool WriteTexture(const std::filesystem::path& file, int w, int h, const 
   return ok;
 }
 
+// The assets folder a tool writes into: its first argument, else the source tree's.
+inline std::filesystem::path AssetsFolder(int argc, char** argv) {
+  return argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(QV_SOURCE_DIR) / "assets";
+}
+
+// A thin soft line: 1 on `at`, falling to 0 `width` away.
+inline float LineAt(float v, float at, float width) { return std::max(0.0f, 1 - std::abs(v - at) / width); }
+
 // ---- words
 
 // Coverage of a line of text: fill and outline, rows from the top.
@@ -378,10 +392,13 @@ struct TextMask {
 
 class Typesetter {
  public:
+  // The bundled font; says so on stderr when it cannot be opened.
+  Typesetter() : Typesetter(std::filesystem::path(QV_SOURCE_DIR) / "assets" / "Fonts" / "wqy-microhei.ttc") {}
   explicit Typesetter(const std::filesystem::path& fontFile) {
     if (FT_Init_FreeType(&lib_)) return;
     if (FT_New_Face(lib_, fontFile.string().c_str(), 0, &face_)) face_ = nullptr;
     FT_Stroker_New(lib_, &stroker_);
+    if (!face_) std::fprintf(stderr, "cannot open the font %s\n", fontFile.string().c_str());
   }
   ~Typesetter() {
     if (stroker_) FT_Stroker_Done(stroker_);

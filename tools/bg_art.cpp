@@ -12,11 +12,6 @@ namespace {
 using namespace art;
 namespace fs = std::filesystem;
 
-float Smooth(float e0, float e1, float x) {
-  const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-  return t * t * (3 - 2 * t);
-}
-
 constexpr float kTile = 512;
 
 // Mossy ground seen from above: two dark greens and a grey, a few worn paths.
@@ -111,7 +106,7 @@ bool Write(const fs::path& file, int w, int h, Rgba (*f)(float, float)) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path assets = argc > 1 ? fs::path(argv[1]) : fs::path(QV_SOURCE_DIR) / "assets";
+  const fs::path assets = AssetsFolder(argc, argv);
   const fs::path bg = assets / "Sprites" / "Backgrounds";
   const fs::path st01 = bg / "St01";
   if (!Write(st01 / "ground.png", 512, 512, Ground)) return 1;

@@ -13,11 +13,6 @@ namespace {
 using namespace art;
 namespace fs = std::filesystem;
 
-float Smooth(float e0, float e1, float x) {
-  const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-  return t * t * (3 - 2 * t);
-}
-
 // A glow whose alpha falls from 1 at distance 0 to 0 at `radius`, white at
 // the core and `col` outside it.
 Shape RadialGlow(Rgba col, float cx, float cy, float radius, float core, float power = 1.6f) {
@@ -219,14 +214,8 @@ Shape MagicCircle(std::shared_ptr<const TextMask> band, float size) {
   auto hex2 = RegularPolygon(c, c, c * 0.62f, 3, -kPi / 2);
   return [=](float x, float y) {
     const float dx = x - c, dy = y - c, r = std::hypot(dx, dy) / c;
-    float a = 0;
-    auto line = [&](float dist, float width) { return std::max(0.0f, 1 - std::abs(dist) / width); };
-    a = std::max(a, line(r - 0.97f, 0.012f));
-    a = std::max(a, line(r - 0.90f, 0.008f));
-    a = std::max(a, line(r - 0.66f, 0.010f));
-    a = std::max(a, line(r - 0.30f, 0.008f));
-    a = std::max(a, 0.9f * line(SdPolygon(hex1, x, y) / c, 0.008f));
-    a = std::max(a, 0.9f * line(SdPolygon(hex2, x, y) / c, 0.008f));
+    float a = std::max({LineAt(r, 0.97f, 0.012f), LineAt(r, 0.90f, 0.008f), LineAt(r, 0.66f, 0.010f), LineAt(r, 0.30f, 0.008f),
+                        0.9f * LineAt(SdPolygon(hex1, x, y) / c, 0, 0.008f), 0.9f * LineAt(SdPolygon(hex2, x, y) / c, 0, 0.008f)});
     // Runes: the band's text wrapped round between radii 0.70 and 0.87.
     if (r > 0.70f && r < 0.87f) {
       const float ang = std::atan2(dy, dx);
@@ -250,10 +239,7 @@ Shape SpellCardCircle(std::shared_ptr<const TextMask> band, float size) {
   const float c = size / 2;
   return [=](float x, float y) {
     const float dx = x - c, dy = y - c, r = std::hypot(dx, dy) / c;
-    float a = 0;
-    auto line = [&](float dist, float width) { return std::max(0.0f, 1 - std::abs(dist) / width); };
-    a = std::max(a, line(r - 0.985f, 0.01f));
-    a = std::max(a, line(r - 0.80f, 0.008f));
+    float a = std::max(LineAt(r, 0.985f, 0.01f), LineAt(r, 0.80f, 0.008f));
     if (r > 0.82f && r < 0.965f) {
       const float ang = std::atan2(dy, dx);
       const float u = (kPi - ang) / (2 * kPi);
@@ -367,12 +353,9 @@ std::vector<Entry> ItemEntries(Typesetter& type) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path assets = argc > 1 ? fs::path(argv[1]) : fs::path(QV_SOURCE_DIR) / "assets";
-  Typesetter type(fs::path(QV_SOURCE_DIR) / "assets" / "Fonts" / "wqy-microhei.ttc");
-  if (!type.Ok()) {
-    std::fprintf(stderr, "tool_fx_art: cannot open the bundled font\n");
-    return 1;
-  }
+  const fs::path assets = AssetsFolder(argc, argv);
+  Typesetter type;
+  if (!type.Ok()) return 1;
   const fs::path sprites = assets / "Sprites";
   if (!WriteSheet(sprites / "Lasers", "lasers", LaserEntries(), 512)) return 1;
   for (int ci = 0; ci < int(kPalette.size()); ++ci)

@@ -66,7 +66,7 @@ std::string Wrap(const Drawing& d, int w, int h, const json& sprite) {
 
 int main(int argc, char** argv) {
   const fs::path source = fs::path(QV_SOURCE_DIR) / "art" / "svg";
-  const fs::path assets = argc > 1 ? fs::path(argv[1]) : fs::path(QV_SOURCE_DIR) / "assets";
+  const fs::path assets = AssetsFolder(argc, argv);
   json manifest;
   try {
     manifest = json::parse(ReadText(source / "sheets.json"));

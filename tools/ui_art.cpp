@@ -15,11 +15,6 @@ namespace {
 using namespace art;
 namespace fs = std::filesystem;
 
-float Smooth(float e0, float e1, float x) {
-  const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-  return t * t * (3 - 2 * t);
-}
-
 // The UI palette: night blue panels, pale gold trim, ivory text.
 const Rgba kInk = Hex(0x0c1020);
 const Rgba kPanelTop = Hex(0x1c2444, 0.88f);
@@ -59,6 +54,13 @@ struct Writer {
     auto m = std::make_shared<TextMask>(type.Render(text, px, bold, outline, tracking));
     return TextShape(m, cx, cy, std::move(fill), edge);
   }
+};
+
+// Words in a colour of their own: dark at the foot, light at the top.
+struct ColouredWord {
+  const char* name;
+  const char* text;
+  std::uint32_t light, dark;
 };
 
 // A pie of `parts` wedges with `filled` of them lit, starting at the top and
@@ -111,13 +113,13 @@ std::vector<Entry> HudEntries(Writer& w) {
                                                              {"hdr_graze", "Graze"}}};
   for (const auto& [name, text] : heads) e.push_back(w.Label(name, text, 34, headFill, headEdge, 3, 0.6f, 1));
   // Difficulty images, Easy to Extra, each in its colour.
-  const std::array<std::tuple<const char*, const char*, std::uint32_t, std::uint32_t>, 5> ranks = {{
+  const ColouredWord ranks[] = {
       {"rank_easy", "Easy", 0x7cf08a, 0x1f7a3a},
       {"rank_normal", "Normal", 0x8cc8ff, 0x1f4f9a},
       {"rank_hard", "Hard", 0xffc070, 0x9a4a10},
       {"rank_lunatic", "Lunatic", 0xe0a0ff, 0x6a2a9a},
       {"rank_extra", "Extra", 0xff8a8a, 0x9a1f2a},
-  }};
+  };
   for (const auto& [name, text, light, dark] : ranks)
     e.push_back(w.Label(name, text, 48, Vertical(Hex(dark), Hex(light)), Hex(0x080a14, 0.95f), 4, 1.2f, 2));
   e.push_back({"auto_bomb", 200, 44, Layers({Box(200, 44, 12, Vertical(Hex(0x3a1a20, 0.85f), Hex(0x5a2430, 0.85f)), Hex(0xff9a9a), 2, false),
@@ -226,12 +228,12 @@ std::vector<Entry> SetupEntries(Writer& w) {
                                                w.Words("a vertical shooting tale", 40, 470, 30, Vertical(Hex(0xb8c4e0), kWhite), Hex(0x0a0a18, 0.8f), 3, 0.3f, 6)}),
                0.5f, 0.5f, 0, 0, 2});
   // Character names for the cards, each in its plane's colour.
-  const std::array<std::tuple<const char*, const char*, std::uint32_t, std::uint32_t>, 4> names = {{
+  const ColouredWord names[] = {
       {"char_name_velda", "Velda", 0xffb0b8, 0xc8303c},
       {"char_name_taskel", "Taskel", 0xb8d8ff, 0x3a62c8},
       {"char_name_pirell", "Pirell", 0xd0ffc0, 0x3aa860},
       {"char_name_wenla", "Wenla", 0xf0c8ff, 0x7a48c8},
-  }};
+  };
   for (const auto& [name, text, light, dark] : names)
     e.push_back(w.Label(name, text, 88, Vertical(Hex(dark), Hex(light)), Hex(0x06080e, 0.95f), 6, 1.6f, 4));
   return e;
@@ -346,12 +348,9 @@ Shape ScorePanel() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path assets = argc > 1 ? fs::path(argv[1]) : fs::path(QV_SOURCE_DIR) / "assets";
-  Typesetter type(fs::path(QV_SOURCE_DIR) / "assets" / "Fonts" / "wqy-microhei.ttc");
-  if (!type.Ok()) {
-    std::fprintf(stderr, "tool_ui_art: cannot open the bundled font\n");
-    return 1;
-  }
+  const fs::path assets = AssetsFolder(argc, argv);
+  Typesetter type;
+  if (!type.Ok()) return 1;
   Writer w{type};
   const fs::path ui = assets / "Sprites" / "UI";
   if (!WriteSheet(ui, "hud", HudEntries(w), 1024)) return 1;
