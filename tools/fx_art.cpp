@@ -13,6 +13,10 @@ namespace {
 using namespace art;
 namespace fs = std::filesystem;
 
+// Pixels per unit of the sharp field art (about what the canvas shows: the
+// field's 384 units span 1080 pixels).
+constexpr float kFine = 3;
+
 // A glow whose alpha falls from 1 at distance 0 to 0 at `radius`, white at
 // the core and `col` outside it.
 Shape RadialGlow(Rgba col, float cx, float cy, float radius, float core, float power = 1.6f) {
@@ -135,10 +139,6 @@ std::vector<Entry> EffectEntries(Typesetter& type) {
                  const float dash = std::fmod(x, 16.0f) < 10.0f ? 1.0f : 0.25f;
                  return WithAlpha(Mix(kWhite, Hex(0x9fd8ff), d), (1 - d) * dash);
                }});
-  {
-    auto m = std::make_shared<TextMask>(type.Render("ITEM GET BORDER LINE", 16, 0.4f, 2.0f, 1.5f));
-    e.push_back({"item_line_text", m->w, m->h, TextShape(m, float(m->w) / 2, float(m->h) / 2, kWhite, Hex(0x1a4a7a, 0.85f))});
-  }
   // Star-gauge buff field around the plane, one per star colour.
   const std::array<NamedColour, 3> stars = {{{"red", Hex(0xff4a5a)}, {"green", Hex(0x4aff7a)}, {"blue", Hex(0x4a8aff)}}};
   for (const auto& [sname, col] : stars) {
@@ -191,11 +191,27 @@ std::vector<Entry> EffectEntries(Typesetter& type) {
                  if (r > 40 && r < 47 && std::abs(ang - std::round(ang)) < 0.08f) a = std::max(a, 0.9f);
                  if (a <= 0) return kNone;
                  return WithAlpha(Mix(kWhite, Hex(0xa8d8ff), r / 48), a);
-               }});
+               }, 0.5f, 0.5f, 0, 0, 4, 2.5f});
+  return e;
+}
+
+// Words shown on the field.
+std::vector<Entry> WordEntries(Typesetter& type) {
+  std::vector<Entry> e;
+  {
+    auto m = std::make_shared<TextMask>(type.Render("ITEM GET BORDER LINE", 16 * kFine, 0.4f * kFine, 2.0f * kFine, 1.5f * kFine));
+    Entry t{"item_line_text", m->w, m->h, TextShape(m, float(m->w) / 2, float(m->h) / 2, kWhite, Hex(0x1a4a7a, 0.85f))};
+    t.pixelsPerUnit = kFine;
+    e.push_back(std::move(t));
+  }
   // Tips shown over the field, and the stage title.
+  // Words on the field are set at three pixels per unit, so they stay sharp
+  // on the canvas; sizes below are in units.
   auto label = [&](const char* name, const char* text, int px, Rgba low, Rgba high, Rgba edge, float outline, float bold) {
-    auto m = std::make_shared<TextMask>(type.Render(text, px, bold, outline, 1.5f));
-    e.push_back({name, m->w, m->h, TextShape(m, float(m->w) / 2, float(m->h) / 2, [=](float v) { return Mix(low, high, v); }, edge)});
+    auto m = std::make_shared<TextMask>(type.Render(text, px * kFine, bold * kFine, outline * kFine, 1.5f * kFine));
+    Entry t{name, m->w, m->h, TextShape(m, float(m->w) / 2, float(m->h) / 2, [=](float v) { return Mix(low, high, v); }, edge)};
+    t.pixelsPerUnit = kFine;
+    e.push_back(std::move(t));
   };
   const Rgba deep = Hex(0x0a0a18, 0.92f);
   label("tip_extend", "Extend!", 30, Hex(0xff7ab8), Hex(0xffe8f4), deep, 3, 1.0f);
@@ -255,24 +271,29 @@ Shape SpellCardCircle(std::shared_ptr<const TextMask> band, float size) {
 
 std::vector<Entry> CircleEntries(Typesetter& type) {
   std::vector<Entry> e;
-  auto runes = std::make_shared<TextMask>(type.Render("QVORNA·SELTH·VIRAM·OKTAE·LUMEN·DRASK·", 40, 0.6f, 0, 6));
-  e.push_back({"magic_circle", 256, 256, MagicCircle(runes, 256)});
+  auto runes = std::make_shared<TextMask>(type.Render("QVORNA·SELTH·VIRAM·OKTAE·LUMEN·DRASK·", 60, 0.9f, 0, 9));
+  e.push_back({"magic_circle", 384, 384, MagicCircle(runes, 384), 0.5f, 0.5f, 0, 0, 4, 3});
   auto words = std::make_shared<TextMask>(type.Render("SPELL CARD ATTACK · SPELL CARD ATTACK · ", 56, 1.0f, 0, 8));
-  e.push_back({"sc_circle", 504, 504, SpellCardCircle(words, 504), 0.5f, 0.5f, 0, 0, 2});
+  e.push_back({"sc_circle", 504, 504, SpellCardCircle(words, 504), 0.5f, 0.5f, 0, 0, 2, 2});
   return e;
 }
 
 // ---- items
 
+// Items and coin and gem bullets are drawn at kFine pixels per unit: each
+// shape works in units (x, y arrive in pixels and are divided by kFine) and
+// keeps its anti-aliased edge one pixel wide.
 // The item frame: a rounded square with a white rim and a letter in it.
 Shape ItemShape(Rgba body, std::shared_ptr<const TextMask> letter, float size) {
   const float c = size / 2;
-  return [=](float x, float y) {
+  return [=](float px, float py) {
+    const float x = px / kFine, y = py / kFine;
     const float sd = SdRoundRect(x, y, c, c, c - 0.5f, c - 0.5f, size * 0.22f);
-    if (sd <= -0.5f) return kNone;
+    if (sd * kFine <= -0.5f) return kNone;
     Rgba p = sd < 1.6f ? kWhite : Mix(Mix(body, kWhite, 0.25f), body, (c * 2 - y) / size + 0.3f);
-    p.a = std::min(1.0f, sd + 0.5f);
-    const int col = int(std::floor(x - (c - float(letter->w) / 2))), row = int(std::floor((c + float(letter->h) / 2) - y));
+    p.a = std::min(1.0f, sd * kFine + 0.5f);
+    const int col = int(std::floor(px - (c * kFine - float(letter->w) / 2))),
+              row = int(std::floor((c * kFine + float(letter->h) / 2) - py));
     const float f = letter->Fill(col, row), ed = letter->Edge(col, row);
     if (ed > 0) p = Over(WithAlpha(Mix(body, Rgba{0, 0, 0, 1}, 0.5f), ed), p);
     if (f > 0) p = Over(WithAlpha(kWhite, f), p);
@@ -282,24 +303,25 @@ Shape ItemShape(Rgba body, std::shared_ptr<const TextMask> letter, float size) {
 
 Shape StarShard(Rgba col) {
   auto star = StarPolygon(10, 10, 9.5f, 4.2f, 5);
-  return [col, star](float x, float y) {
-    const float sd = SdPolygon(star, x, y);
-    if (sd <= -0.5f) return kNone;
+  return [col, star](float px, float py) {
+    const float sd = SdPolygon(star, px / kFine, py / kFine);
+    if (sd * kFine <= -0.5f) return kNone;
     Rgba p = sd < 1.3f ? Mix(kWhite, col, 0.3f) : Mix(col, kWhite, std::min(1.0f, (sd - 1.3f) * 0.35f));
-    p.a = std::min(1.0f, sd + 0.5f);
+    p.a = std::min(1.0f, sd * kFine + 0.5f);
     return p;
   };
 }
 
 Shape Coin(Rgba face, Rgba rim) {
-  return [=](float x, float y) {
+  return [=](float px, float py) {
+    const float x = px / kFine, y = py / kFine;
     const float d = std::hypot(x - 10, y - 10);
     if (d > 9.6f) return kNone;
     Rgba p = d > 8.2f ? rim : Mix(face, kWhite, std::max(0.0f, (y - x) / 30 + 0.15f));
     // A square hole, as old coins had.
     if (std::abs(x - 10) < 2.2f && std::abs(y - 10) < 2.2f) return kNone;
     if (std::abs(x - 10) < 3.4f && std::abs(y - 10) < 3.4f) p = rim;
-    p.a = std::min(1.0f, 9.6f - d);
+    p.a = std::min(1.0f, (9.6f - d) * kFine);
     return p;
   };
 }
@@ -307,9 +329,10 @@ Shape Coin(Rgba face, Rgba rim) {
 Shape Gem(Rgba col) {
   // A cut stone seen from above: a long hexagon with facets.
   std::vector<std::array<float, 2>> outline = {{7, 19.5f}, {13.5f, 14}, {13.5f, 6}, {7, 0.5f}, {0.5f, 6}, {0.5f, 14}};
-  return [col, outline](float x, float y) {
+  return [col, outline](float px, float py) {
+    const float x = px / kFine, y = py / kFine;
     const float sd = SdPolygon(outline, x, y);
-    if (sd <= -0.5f) return kNone;
+    if (sd * kFine <= -0.5f) return kNone;
     float shade = 0.55f;
     if (x < 7 && y > 10) shade = 0.95f;
     else if (x >= 7 && y > 10) shade = 0.75f;
@@ -318,35 +341,43 @@ Shape Gem(Rgba col) {
     if (std::abs(x - 7) < 2.5f && std::abs(y - 10) < 5) shade = std::min(1.0f, shade + 0.25f);
     Rgba p = Mix(Mix(col, Rgba{0, 0, 0, 1}, 0.5f), Mix(col, kWhite, 0.5f), shade);
     if (sd < 1.0f) p = Mix(p, kWhite, 0.6f);
-    p.a = std::min(1.0f, sd + 0.5f);
+    p.a = std::min(1.0f, sd * kFine + 0.5f);
     return p;
   };
 }
 
 std::vector<Entry> ItemEntries(Typesetter& type) {
   std::vector<Entry> e;
-  auto letter = [&](const char* s, int px) { return std::make_shared<TextMask>(type.Render(s, px, 0.8f, 1.4f)); };
-  e.push_back({"item_score", 16, 16, ItemShape(Hex(0x3a6cf0), letter("点", 11), 16)});
-  e.push_back({"item_power", 16, 16, ItemShape(Hex(0xe8343c), letter("P", 12), 16)});
-  e.push_back({"item_power_big", 24, 24, ItemShape(Hex(0xe8343c), letter("P", 18), 24)});
-  e.push_back({"item_spell", 16, 16, ItemShape(Hex(0x2fb44a), letter("B", 12), 16)});
-  e.push_back({"item_life", 16, 16, ItemShape(Hex(0xd84ad0), letter("1", 12), 16)});
-  e.push_back({"item_score_green", 12, 12, ItemShape(Hex(0x3fd060), letter("·", 10), 12)});
-  e.push_back({"item_bullet_score", 10, 10, [](float x, float y) {
-                 const float d = std::abs(x - 5) + std::abs(y - 5);
-                 if (d > 4.8f) return kNone;
-                 return WithAlpha(Mix(kWhite, Hex(0x8ff0a0), d / 4.8f), std::min(1.0f, (4.8f - d) * 1.5f));
-               }});
-  e.push_back({"item_star_red", 20, 20, StarShard(Hex(0xff4050))});
-  e.push_back({"item_star_green", 20, 20, StarShard(Hex(0x40e870))});
-  e.push_back({"item_star_blue", 20, 20, StarShard(Hex(0x4a7cff))});
+  auto letter = [&](const char* s, int px) {
+    return std::make_shared<TextMask>(type.Render(s, int(float(px) * kFine), 0.8f * kFine, 1.4f * kFine));
+  };
+  // Sizes in units; the sprites are kFine times larger in pixels.
+  auto add = [&](const char* name, int w, int h, Shape shape) {
+    Entry t{name, int(float(w) * kFine), int(float(h) * kFine), std::move(shape)};
+    t.pixelsPerUnit = kFine;
+    e.push_back(std::move(t));
+  };
+  add("item_score", 16, 16, ItemShape(Hex(0x3a6cf0), letter("点", 11), 16));
+  add("item_power", 16, 16, ItemShape(Hex(0xe8343c), letter("P", 12), 16));
+  add("item_power_big", 24, 24, ItemShape(Hex(0xe8343c), letter("P", 18), 24));
+  add("item_spell", 16, 16, ItemShape(Hex(0x2fb44a), letter("B", 12), 16));
+  add("item_life", 16, 16, ItemShape(Hex(0xd84ad0), letter("1", 12), 16));
+  add("item_score_green", 12, 12, ItemShape(Hex(0x3fd060), letter("·", 10), 12));
+  add("item_bullet_score", 10, 10, [](float px, float py) {
+    const float d = std::abs(px / kFine - 5) + std::abs(py / kFine - 5);
+    if (d > 4.8f) return kNone;
+    return WithAlpha(Mix(kWhite, Hex(0x8ff0a0), d / 4.8f), std::min(1.0f, (4.8f - d) * 1.5f * kFine));
+  });
+  add("item_star_red", 20, 20, StarShard(Hex(0xff4050)));
+  add("item_star_green", 20, 20, StarShard(Hex(0x40e870)));
+  add("item_star_blue", 20, 20, StarShard(Hex(0x4a7cff)));
   // Coin and gem bullets: three of each, picked by the bullet's colour.
-  e.push_back({"coin_0", 20, 20, Coin(Hex(0xf2c438), Hex(0xa8741a))});
-  e.push_back({"coin_1", 20, 20, Coin(Hex(0xdfe4ec), Hex(0x8a93a3))});
-  e.push_back({"coin_2", 20, 20, Coin(Hex(0xe06a3c), Hex(0x8a3418))});
-  e.push_back({"gem_0", 14, 20, Gem(Hex(0x38d870))});
-  e.push_back({"gem_1", 14, 20, Gem(Hex(0xf03a4a))});
-  e.push_back({"gem_2", 14, 20, Gem(Hex(0x3a6cff))});
+  add("coin_0", 20, 20, Coin(Hex(0xf2c438), Hex(0xa8741a)));
+  add("coin_1", 20, 20, Coin(Hex(0xdfe4ec), Hex(0x8a93a3)));
+  add("coin_2", 20, 20, Coin(Hex(0xe06a3c), Hex(0x8a3418)));
+  add("gem_0", 14, 20, Gem(Hex(0x38d870)));
+  add("gem_1", 14, 20, Gem(Hex(0xf03a4a)));
+  add("gem_2", 14, 20, Gem(Hex(0x3a6cff)));
   return e;
 }
 
@@ -362,7 +393,8 @@ int main(int argc, char** argv) {
     if (!WriteTexture(sprites / "Lasers" / ("bent_" + std::to_string(ci) + ".png"), 32, 16, BentLaser(kPalette[std::size_t(ci)].c), 4))
       return 1;
   if (!WriteSheet(sprites / "Effects", "effects", EffectEntries(type), 1024)) return 1;
+  if (!WriteSheet(sprites / "Effects", "words", WordEntries(type), 1024)) return 1;
   if (!WriteSheet(sprites / "Effects", "circles", CircleEntries(type), 1024)) return 1;
-  if (!WriteSheet(sprites / "Items", "items", ItemEntries(type), 256)) return 1;
+  if (!WriteSheet(sprites / "Items", "items", ItemEntries(type), 512)) return 1;
   return 0;
 }

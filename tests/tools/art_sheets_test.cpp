@@ -73,6 +73,7 @@ TEST(ArtSheets, NamedSpritesHaveTheirCataloguedSizeAndPivot) {
       {"Lasers/lasers", "line_5", 64, 64, 0.5f, 0.0f},
       {"Lasers/lasers", "segment_0", 16, 64, 0.5f, 1.0f},
       {"Items/items", "item_star_blue", 20, 20, 0.5f, 0.5f},
+      {"Effects/circles", "magic_circle", 128, 128, 0.5f, 0.5f},
       {"UI/bossbar", "boss_marker", 120, 40, 0.5f, 0.0f},
       {"UI/hud", "life_4", 52, 52, 0.5f, 0.5f},
       {"UI/touch", "btn_z", 200, 200, 0.5f, 0.5f},
