@@ -94,6 +94,15 @@ Rgba TitleBg(float x, float y) {
   // Two ranges of hills, the nearer darker.
   const float far = 560 + 90 * Fbm(x, 0, 1080, 3, 3, 3);
   if (y < far) c = Mix(c, Hex(0x14142a), 0.85f);
+  // A line of firs on the far ridge, the wood of the first stage.
+  for (int k = -1; k <= 1; ++k) {
+    const int cell = int(std::floor(x / 34)) + k;
+    const float cx = float(cell) * 34 + 17 + (Hash2(cell, 1, 17) - 0.5f) * 14;
+    const float base = 560 + 90 * Fbm(cx, 0, 1080, 3, 3, 3) - 30;
+    const float h = 70 + Hash2(cell, 2, 17) * 90;
+    const float up = y - base;
+    if (up > 0 && up < h && std::abs(x - cx) < (h - up) * 0.28f + 1.5f) c = Mix(c, Hex(0x0e0e20), 0.92f);
+  }
   const float nearH = 380 + 120 * Fbm(x, 100, 1080, 2, 4, 9);
   if (y < nearH) c = Mix(Hex(0x0a0a16), Hex(0x0e0e1e), y / nearH);
   return c;
