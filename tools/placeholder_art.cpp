@@ -7,79 +7,12 @@
 //
 //   tool_placeholder_art [assets folder]   (default: <source>/assets)
 
-#include "engine/render/texture.h"
-
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <string>
-#include <vector>
+#include "tools/art_kit.h"
 
 namespace {
 
-struct Rgba {
-  float r, g, b, a;
-};
+using namespace art;
 
-Rgba Mix(Rgba x, Rgba y, float t) {
-  t = std::clamp(t, 0.0f, 1.0f);
-  return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
-}
-
-constexpr Rgba kWhite{1, 1, 1, 1};
-constexpr Rgba kNone{0, 0, 0, 0};
-
-struct NamedColour {
-  const char* name;
-  Rgba c;
-};
-constexpr std::array<NamedColour, 8> kPalette = {{
-    {"red", {0.95f, 0.15f, 0.15f, 1}},
-    {"orange", {1.0f, 0.55f, 0.1f, 1}},
-    {"yellow", {0.95f, 0.9f, 0.15f, 1}},
-    {"green", {0.2f, 0.85f, 0.25f, 1}},
-    {"cyan", {0.15f, 0.85f, 0.9f, 1}},
-    {"blue", {0.2f, 0.35f, 1.0f, 1}},
-    {"purple", {0.7f, 0.25f, 0.95f, 1}},
-    {"gray", {0.6f, 0.6f, 0.65f, 1}},
-}};
-
-// A shape answers the colour at a point of its cell, in pixels from the
-// cell's bottom-left corner.
-using Shape = std::function<Rgba(float x, float y)>;
-
-struct Entry {
-  std::string name;
-  int w, h;
-  Shape shape;
-  float pivotX = 0.5f, pivotY = 0.5f;
-  int x = 0, yTop = 0;  // placed position, top-left origin
-};
-
-bool InPolygon(const std::vector<std::array<float, 2>>& poly, float x, float y) {
-  bool in = false;
-  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-    const float xi = poly[i][0], yi = poly[i][1], xj = poly[j][0], yj = poly[j][1];
-    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
-  }
-  return in;
-}
-
-std::vector<std::array<float, 2>> StarPolygon(float cx, float cy, float outer, float inner, int points) {
-  std::vector<std::array<float, 2>> p;
-  for (int i = 0; i < points * 2; ++i) {
-    const float a = 3.14159265f * 0.5f + float(i) * 3.14159265f / float(points);
-    const float r = (i % 2) ? inner : outer;
-    p.push_back({cx + std::cos(a) * r, cy + std::sin(a) * r});
-  }
-  return p;
-}
 
 // Bullet look: white core, coloured rim, soft edge.
 Rgba Bullet(Rgba colour, float d) {
@@ -169,33 +102,6 @@ std::vector<Entry> Entries() {
 // colour within kRim pixels of the edge and white further in. Sprites face
 // up (+y): an unrotated bullet flies up.
 
-using Sd = std::function<float(float x, float y)>;
-constexpr float kRim = 2.2f;
-
-float SdEllipse(float x, float y, float cx, float cy, float rx, float ry) {
-  return (1.0f - std::hypot((x - cx) / rx, (y - cy) / ry)) * std::min(rx, ry);
-}
-
-float SdPolygon(const std::vector<std::array<float, 2>>& poly, float x, float y) {
-  float best = 1e9f;
-  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-    const float ax = poly[j][0], ay = poly[j][1], bx = poly[i][0], by = poly[i][1];
-    const float ex = bx - ax, ey = by - ay;
-    const float t = std::clamp(((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
-    best = std::min(best, std::hypot(x - ax - ex * t, y - ay - ey * t));
-  }
-  return InPolygon(poly, x, y) ? best : -best;
-}
-
-std::vector<std::array<float, 2>> RegularPolygon(float cx, float cy, float r, int n, float phase) {
-  std::vector<std::array<float, 2>> p;
-  for (int i = 0; i < n; ++i) {
-    const float a = phase + float(i) * 2.0f * 3.14159265f / float(n);
-    p.push_back({cx + std::cos(a) * r, cy + std::sin(a) * r});
-  }
-  return p;
-}
-
 std::vector<std::array<float, 2>> HeartPolygon(float cx, float cy, float scale) {
   std::vector<std::array<float, 2>> p;
   for (int i = 0; i < 64; ++i) {
@@ -206,26 +112,6 @@ std::vector<std::array<float, 2>> HeartPolygon(float cx, float cy, float scale) 
     p.push_back({cx + hx * scale, cy + hy * scale});
   }
   return p;
-}
-
-Shape Filled(Rgba col, Sd sd, float rim = kRim) {
-  return [col, sd, rim](float x, float y) {
-    const float d = sd(x, y);
-    if (d <= 0) return kNone;
-    return d < rim ? col : Mix(col, kWhite, d - rim);
-  };
-}
-
-// Soft light: white middle, colour toward the edge, alpha falling off.
-Shape Glow(Rgba col, Sd sd, float depth) {
-  return [col, sd, depth](float x, float y) {
-    const float d = sd(x, y);
-    if (d <= 0) return kNone;
-    const float t = std::clamp(d / depth, 0.0f, 1.0f);
-    Rgba p = Mix(col, kWhite, t * t);
-    p.a = std::clamp(t * 1.5f, 0.0f, 1.0f);
-    return p;
-  };
 }
 
 struct Style {
@@ -393,80 +279,6 @@ std::vector<Entry> BulletEntries() {
   return e;
 }
 
-// Packs entries on shelves in listing order, rasterises them with 4x4
-// supersampling and writes <name>.png and <name>.json into out.
-bool WriteSheet(const std::filesystem::path& out, const std::string& name, std::vector<Entry> entries, int width) {
-  namespace fs = std::filesystem;
-  constexpr int kPad = 2;
-  int x = kPad, y = kPad, rowH = 0;
-  for (Entry& e : entries) {
-    if (x + e.w + kPad > width) {
-      x = kPad;
-      y += rowH + kPad;
-      rowH = 0;
-    }
-    e.x = x;
-    e.yTop = y;
-    x += e.w + kPad;
-    rowH = std::max(rowH, e.h);
-  }
-  int height = 1;
-  while (height < y + rowH + kPad) height *= 2;
-
-  std::vector<std::uint8_t> px(std::size_t(width) * std::size_t(height) * 4, 0);
-  constexpr int kSamples = 4;  // per axis
-  for (const Entry& e : entries) {
-    for (int cy = 0; cy < e.h; ++cy) {
-      for (int cx = 0; cx < e.w; ++cx) {
-        float r = 0, g = 0, b = 0, a = 0;
-        for (int sy = 0; sy < kSamples; ++sy) {
-          for (int sx = 0; sx < kSamples; ++sx) {
-            // Cell rows counted from the bottom for the shape.
-            const Rgba c = e.shape(float(cx) + (float(sx) + 0.5f) / kSamples,
-                                   float(e.h - 1 - cy) + (float(sy) + 0.5f) / kSamples);
-            r += c.r * c.a;
-            g += c.g * c.a;
-            b += c.b * c.a;
-            a += c.a;
-          }
-        }
-        const float n = kSamples * kSamples;
-        const float alpha = a / n;
-        // Un-premultiply so edges keep their colour.
-        const float inv = a > 0 ? 1.0f / a : 0.0f;
-        const int imgRowFromTop = e.yTop + cy;
-        const std::size_t i = (std::size_t(height - 1 - imgRowFromTop) * std::size_t(width) + std::size_t(e.x + cx)) * 4;
-        px[i + 0] = std::uint8_t(std::lround(std::clamp(r * inv, 0.0f, 1.0f) * 255));
-        px[i + 1] = std::uint8_t(std::lround(std::clamp(g * inv, 0.0f, 1.0f) * 255));
-        px[i + 2] = std::uint8_t(std::lround(std::clamp(b * inv, 0.0f, 1.0f) * 255));
-        px[i + 3] = std::uint8_t(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
-      }
-    }
-  }
-
-  std::error_code ec;
-  fs::create_directories(out, ec);
-  if (!eng::WritePngFile((out / (name + ".png")).string(), width, height, px)) return false;
-  const fs::path json = out / (name + ".json");
-  const fs::path tmp = fs::path(json.string() + ".tmp");
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    // One sprite per line keeps diffs of the sheet readable.
-    f << "{\n  \"$type\": \"SpriteSheet\",\n  \"texture\": \"" << name << ".png\",\n";
-    f << "  \"pixelsPerUnit\": 1,\n  \"filter\": \"bilinear\",\n  \"sprites\": [\n";
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      const Entry& e = entries[i];
-      nlohmann::ordered_json s = {{"name", e.name}, {"rect", {e.x, e.yTop, e.w, e.h}}, {"pivot", {e.pivotX, e.pivotY}}};
-      f << "    " << s.dump() << (i + 1 < entries.size() ? ",\n" : "\n");
-    }
-    f << "  ]\n}\n";
-    if (!f) return false;
-  }
-  fs::rename(tmp, json, ec);
-  if (ec) return false;
-  std::printf("wrote %zu sprites to %s\n", entries.size(), json.string().c_str());
-  return true;
-}
 
 // ---- data: asset sets and templates for the bullet sheet ----
 

@@ -1,0 +1,107 @@
+// The generated sheets as the game reads them: every sheet loads cleanly, no
+// two sprites share pixels, and the sprites other code names have the size
+// and pivot the catalogue (docs/assets.md) promises.
+
+#include "engine/log.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kSprites = fs::path(QV_SOURCE_DIR) / "assets" / "Sprites";
+
+std::vector<fs::path> SheetFiles() {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::recursive_directory_iterator(kSprites))
+    if (e.path().extension() == ".json") out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(ArtSheets, EverySheetLoadsWithAllItsSpritesAndNoOverlap) {
+  const auto files = SheetFiles();
+  ASSERT_GE(files.size(), 20u);
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.string());
+    std::ifstream in(file);
+    const nlohmann::json j = nlohmann::json::parse(in);
+    eng::LogCapture log(eng::LogLevel::Warning);
+    auto sheet = eng::SpriteSheet::Load(file.string());
+    ASSERT_TRUE(sheet);
+    // A skipped entry (bad rect, repeated name) is logged and missing from the sheet.
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning) + log.Count(eng::LogLevel::Error), 0);
+    ASSERT_EQ(sheet->Sprites().size(), j["sprites"].size());
+    // Packed cells never share a pixel, or one sprite would bleed into another.
+    const auto& sprites = j["sprites"];
+    for (std::size_t a = 0; a < sprites.size(); ++a) {
+      const auto& ra = sprites[a]["rect"];
+      for (std::size_t b = a + 1; b < sprites.size(); ++b) {
+        const auto& rb = sprites[b]["rect"];
+        const bool apart = int(ra[0]) + int(ra[2]) <= int(rb[0]) || int(rb[0]) + int(rb[2]) <= int(ra[0]) ||
+                           int(ra[1]) + int(ra[3]) <= int(rb[1]) || int(rb[1]) + int(rb[3]) <= int(ra[1]);
+        EXPECT_TRUE(apart) << sprites[a]["name"] << " overlaps " << sprites[b]["name"];
+      }
+    }
+  }
+}
+
+struct Expect {
+  const char* sheet;
+  const char* sprite;
+  float w, h;  // world units (play field) or canvas pixels (UI)
+  float pivotX, pivotY;
+};
+
+TEST(ArtSheets, NamedSpritesHaveTheirCataloguedSizeAndPivot) {
+  const Expect table[] = {
+      {"Player/planes", "velda_idle_0", 32, 48, 0.5f, 0.5f},
+      {"Player/planes", "wenla_right_1", 32, 48, 0.5f, 0.5f},
+      {"Player/options", "taskel_option", 16, 16, 0.5f, 0.5f},
+      {"Player/shots", "taskel_laser", 16, 64, 0.5f, 0.0f},
+      {"Enemy/enemies", "fairy_red_2", 32, 32, 0.5f, 0.5f},
+      {"Enemy/enemies", "fairy_big_0", 48, 48, 0.5f, 0.5f},
+      {"Boss/oyla", "oyla_attack_1", 64, 96, 0.5f, 0.5f},
+      {"Portraits/oyla", "oyla_surprised", 480, 720, 0.5f, 0.0f},
+      {"Portraits/pirell", "pirell_smile", 480, 720, 0.5f, 0.0f},
+      {"Lasers/lasers", "line_5", 64, 64, 0.5f, 0.0f},
+      {"Lasers/lasers", "segment_0", 16, 64, 0.5f, 1.0f},
+      {"Items/items", "item_star_blue", 20, 20, 0.5f, 0.5f},
+      {"Effects/circles", "magic_circle", 128, 128, 0.5f, 0.5f},
+      {"UI/bossbar", "boss_marker", 120, 40, 0.5f, 0.0f},
+      {"UI/hud", "life_4", 52, 52, 0.5f, 0.5f},
+      {"UI/touch", "btn_z", 200, 200, 0.5f, 0.5f},
+  };
+  for (const Expect& e : table) {
+    SCOPED_TRACE(std::string(e.sheet) + " " + e.sprite);
+    auto sheet = eng::SpriteSheet::Load((kSprites / (std::string(e.sheet) + ".json")).string());
+    ASSERT_TRUE(sheet);
+    auto sprite = sheet->Find(e.sprite);
+    ASSERT_TRUE(sprite);
+    EXPECT_FLOAT_EQ(sprite->Size().x, e.w);
+    EXPECT_FLOAT_EQ(sprite->Size().y, e.h);
+    EXPECT_EQ(sprite->Pivot(), eng::Vec2(e.pivotX, e.pivotY));
+  }
+}
+
+TEST(ArtSheets, BentLaserTexturesAreAsHighAsTheBeamIsWide) {
+  for (int c = 0; c < 8; ++c) {
+    auto t = eng::Texture::LoadPng((kSprites / "Lasers" / ("bent_" + std::to_string(c) + ".png")).string());
+    ASSERT_TRUE(t) << c;
+    EXPECT_EQ(t->Height(), 16);
+    // Even along the trail: the first and last columns match row by row.
+    for (int y = 0; y < t->Height(); ++y) {
+      const eng::Color a = t->GetPixel(0, y), b = t->GetPixel(t->Width() - 1, y);
+      EXPECT_NEAR(a.a, b.a, 1e-6f) << c << " row " << y;
+      EXPECT_NEAR(a.r, b.r, 1e-6f) << c << " row " << y;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Regenerates every generated picture under assets/Sprites, and the bullet
+# data written beside them, from the art tools and the SVG sources in art/svg.
+#
+#   tools/make_art.sh [--build DIR] [--out DIR] [--check]
+#
+#   --build DIR  CMake build folder with the tool_* programs, already built
+#                (default: build/rel, configured if needed and built first)
+#   --out DIR    write an assets tree into DIR instead of assets/
+#   --check      write into a temporary folder and compare it byte for byte with
+#                the committed files; exits 1 on any difference
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build/rel"
+own_build=1
+out="$root/assets"
+check=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build=$2; own_build=0; shift 2 ;;
+    --out) out=$2; shift 2 ;;
+    --check) check=1; shift ;;
+    *) echo "make_art.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+
+tools=(placeholder_art fx_art ui_art bg_art svg_sheets)
+if [ $own_build -eq 1 ]; then
+  [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCH=OFF >/dev/null
+  cmake --build "$build" -j4 $(printf -- '--target tool_%s ' "${tools[@]}") >/dev/null
+fi
+for t in "${tools[@]}"; do
+  [ -x "$build/tool_$t" ] || { echo "make_art.sh: $build/tool_$t is not built" >&2; exit 1; }
+done
+
+# The folders and files this script owns, relative to assets/Sprites.
+owned=(Lasers Effects Items UI Backgrounds Player Enemy Boss Portraits
+       placeholder_generic.json placeholder_generic.png placeholder_bullets.json placeholder_bullets.png)
+
+if [ $check -eq 1 ]; then
+  out=$(mktemp -d)
+  trap 'rm -rf "$out"' EXIT
+fi
+
+"$build/tool_placeholder_art" "$out" >/dev/null
+"$build/tool_fx_art" "$out" >/dev/null
+"$build/tool_ui_art" "$out" >/dev/null
+"$build/tool_bg_art" "$out" >/dev/null
+command -v rsvg-convert >/dev/null || { echo "make_art.sh: rsvg-convert is missing (tools/setup.sh installs librsvg2-bin)" >&2; exit 1; }
+"$build/tool_svg_sheets" "$out" >/dev/null
+
+if [ $check -eq 1 ]; then
+  status=0
+  for o in "${owned[@]}"; do
+    if ! diff -r -q "$root/assets/Sprites/$o" "$out/Sprites/$o"; then status=1; fi
+  done
+  # The data the tools write beside the pictures (bullet asset sets and templates).
+  while IFS= read -r f; do
+    if ! cmp -s "$root/assets/$f" "$out/$f"; then echo "differs: assets/$f"; status=1; fi
+  done < <(cd "$out" && find . -type f ! -path './Sprites/*' | sed 's#^\./##' | sort)
+  if [ $status -ne 0 ]; then
+    echo "make_art.sh: the committed art differs from what the tools make; run tools/make_art.sh" >&2
+  else
+    echo "make_art.sh: every generated picture matches its committed bytes"
+  fi
+  exit $status
+fi
+echo "make_art.sh: art written to $out"
