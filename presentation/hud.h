@@ -1,7 +1,7 @@
 #pragma once
 // The HUD panel with its score panel and star gauge. The counters shown are
-// taken from the player status when a refresh is asked for; drawing them
-// joins these classes with the HUD.
+// taken from the player status when a refresh is asked for: the panel
+// manager hands the HUD every player status change.
 
 #include <cstdint>
 
@@ -68,8 +68,8 @@ class Panel_PlayUI : public BasePanel {
   // quota is redrawn only while the HUD shows.
   void ShowStatusChange(PlayerStatusField field);
 
-  // The end of a replay: pauses and opens the pause menu without the title
-  // and without resume. The menu itself joins this with the pause menus.
+  // The end of a replay: pauses and marks the pause menu open, without the
+  // title and without resume.
   void OpenPauseMenuWithoutResume();
   bool IsPauseMenuOpen() const { return pauseMenuOpen_; }
   bool IsResumeAllowed() const { return resumeAllowed_; }

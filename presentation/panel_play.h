@@ -1,7 +1,7 @@
 #pragma once
 // The play panel of the play scene. It publishes itself while it lives; the
-// stage steps its dialog once per stage step after the shake. The dialog
-// controller and the in-play loading overlay join it with the dialog display.
+// stage steps its dialog once per stage step after the shake, and the panel
+// counts those steps.
 
 #include "engine/object.h"
 #include "presentation/ui_mgr.h"

@@ -1,8 +1,7 @@
 #pragma once
-// The sound manager of the first scene and the queue of sound effects of the
-// current stage step. Callers test for the manager: without one nothing is
-// queued. Playing the queue at the end of the step joins the manager with the
-// sound table.
+// The sound manager of the first scene. While it is the published manager
+// it is the queue of the current stage step's sound effects (SoundEffects)
+// and its music follows the game's pause (GameEvents::PauseChanged).
 
 #include <cstdint>
 #include <string>
@@ -26,9 +25,8 @@ class SoundMgr : public eng::Behaviour, public SoundEffectQueue {
   void ClearQueuedSE() { queued_.clear(); }
   const std::vector<std::string>& QueuedSE() const { return queued_; }
 
-  // Last in every stage step: music re-alignment to the stage clock, then the
-  // sound effects queued during the step, each once. The music channels and
-  // the players join this with the music and the sound table.
+  // Last in every stage step: notes the stage frame and hands on the sound
+  // effects queued during the step, each once.
   void OnStageFrame(std::int32_t stageFrame);
   std::int32_t LastStageFrame() const { return lastStageFrame_; }
   // What the last stage step handed to the players, in queue order.

@@ -1,8 +1,8 @@
 #pragma once
 // The panel manager of the first scene's UI root and the panel base. Panels
 // under the manager's object are registered when it initialises; panels made
-// later register themselves through RegisterPanel. Showing, hiding, focus and
-// the panel animations join it with the panel framework.
+// later register themselves through RegisterPanel. A panel shows while its
+// object is active.
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
-// Enemy bullets and lasers, and the shots of player-side emitters. The
-// motion, hit and graze behaviour and the registration hooks grow here.
+// Base of the enemy bullets and lasers, and of the shots of player-side
+// emitters; the object controller keeps them in its bullet lists.
 
 #include "stg/base_object.h"
 
