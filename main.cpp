@@ -9,9 +9,11 @@
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/render/renderer.h"
+#include "flow/game_main.h"
 
 int main(int argc, char** argv) {
   eng::AppConfig config;
+  qv::GameMain::Install(config);
   long frames = -1;
   std::string screenshot;
   for (int i = 1; i < argc; ++i) {

@@ -1,7 +1,6 @@
 #pragma once
 // The boss body and the boss fight sequencer. A spawned boss is published as
-// GameContext::currentBoss until it despawns or is destroyed; lives, attacks
-// and spell cards grow here with the boss fight.
+// GameContext::currentBoss until it despawns or is destroyed.
 
 #include "stg/enemy_object.h"
 

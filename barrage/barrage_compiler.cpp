@@ -89,20 +89,20 @@ std::shared_ptr<const std::vector<Enum>> ParseIntList(const std::string& part, c
 EmitterEventResultTemplate CompileEmitterResult(const EmitterEventResultData& r, const std::string& path) {
   EmitterEventResultTemplate t;
   t.type = r.type;
-  switch (static_cast<int>(r.type)) {
-    case 17:
+  switch (r.type) {
+    case EmitterResultType::BulletStyle:
       t.targetBulletStyle = r.targetBulletStyle;
       t.targetBulletColorStyle = r.targetBulletColorStyle;
       BarrageCompiler::ParseRandomBulletStr(r.randomBulletStr, t.randomStyles, t.randomColors, path);
       t.targetObjectTemplate = r.targetObjectTemplate;
       return t;
-    case 500:
+    case EmitterResultType::PlaySound:
       t.soundNameDefine = r.soundNameDefine;
       t.customSoundName = r.customSoundName;
       return t;
-    case 27: t.floatValue = FloatOr(r.targetValue, 0.0f, path, "targetValue"); return t;
-    case 28:
-    case 29: return t;
+    case EmitterResultType::ExtraShoot: t.floatValue = FloatOr(r.targetValue, 0.0f, path, "targetValue"); return t;
+    case EmitterResultType::DestroySelf:
+    case EmitterResultType::ClearGroupChanges: return t;
     default: break;
   }
   t.actionType = r.actionType;
@@ -127,15 +127,15 @@ EmitterEventResultTemplate CompileEmitterResult(const EmitterEventResultData& r,
 BulletEventResultTemplate CompileBulletResult(const BulletEventResultData& r, const std::string& path) {
   BulletEventResultTemplate t;
   t.type = r.type;
-  switch (static_cast<int>(r.type)) {
-    case 11:
+  switch (r.type) {
+    case BulletResultType::Style:
       t.targetBulletStyle = r.targetBulletStyle;
       t.targetBulletColorStyle = r.targetBulletColorStyle;
       BarrageCompiler::ParseRandomBulletStr(r.randomBulletStr, t.randomStyles, t.randomColors, path);
       return t;
-    case 100: return t;
-    case 101: t.floatValue = FloatOr(r.targetValue, 1.0f, path, "targetValue"); return t;
-    case 102: t.floatValue = FloatOr(r.targetValue, 0.0f, path, "targetValue"); return t;
+    case BulletResultType::ClearGroupChanges: return t;
+    case BulletResultType::DestroySelf: t.floatValue = FloatOr(r.targetValue, 1.0f, path, "targetValue"); return t;
+    case BulletResultType::ReleaseMoveBind: t.floatValue = FloatOr(r.targetValue, 0.0f, path, "targetValue"); return t;
     default: break;
   }
   t.actionType = r.actionType;

@@ -210,43 +210,99 @@ void BarrageProfile::Describe(eng::FieldList<BarrageProfile>& f) {
       .Add("layers", &BarrageProfile::layers);
 }
 
-namespace {
-template <class E>
-int V(E e) {
-  return static_cast<int>(e);
-}
-}  // namespace
-
 bool BarrageDataUtil::IsDirectionResult(EmitterResultType t) {
-  switch (V(t)) {
-    case 4:
-    case 7:
-    case 10:
-    case 12:
-    case 15:
-    case 16:
-    case 32:
-    case 33: return true;
+  using enum EmitterResultType;
+  switch (t) {
+    case RadiusDir:
+    case Angle:
+    case SpeedDir:
+    case AccelerationDir:
+    case BulletAccelerationDir:
+    case BulletForwardDir:
+    case AngleAndRadiusDir:
+    case EmitForwardDir: return true;
     default: return false;
   }
 }
 bool BarrageDataUtil::IsPositionResult(EmitterResultType t) {
-  int v = V(t);
-  return v == 1 || v == 2 || v == 30 || v == 31;
+  using enum EmitterResultType;
+  switch (t) {
+    case EmitX:
+    case EmitY:
+    case SelfX:
+    case SelfY: return true;
+    default: return false;
+  }
 }
 bool BarrageDataUtil::IsEmitShapeResult(EmitterResultType t) {
-  int v = V(t);
-  return (v >= 1 && v <= 8) || v == 10 || v == 12 || v == 15 || v == 16 || (v >= 30 && v <= 33);
+  using enum EmitterResultType;
+  switch (t) {
+    case EmitX:
+    case EmitY:
+    case Radius:
+    case RadiusDir:
+    case Count:
+    case Interval:
+    case Angle:
+    case Range:
+    case SpeedDir:
+    case AccelerationDir:
+    case BulletAccelerationDir:
+    case BulletForwardDir:
+    case SelfX:
+    case SelfY:
+    case AngleAndRadiusDir:
+    case EmitForwardDir: return true;
+    default: return false;
+  }
 }
-bool BarrageDataUtil::IsBulletFlagResult(EmitterResultType t) { return V(t) >= 100 && V(t) <= 106; }
-bool BarrageDataUtil::IsActionResult(EmitterResultType t) { return V(t) >= 27 && V(t) <= 29; }
-bool BarrageDataUtil::IsBulletDirectionResult(BulletResultType t) { return V(t) == 2 || V(t) == 4 || V(t) == 5; }
-bool BarrageDataUtil::IsBulletWrapResult(BulletResultType t) { return V(t) == 2 || V(t) == 4; }
-bool BarrageDataUtil::IsBulletPositionResult(BulletResultType t) { return V(t) == 50 || V(t) == 51; }
-bool BarrageDataUtil::IsBulletFlagResultOfBullet(BulletResultType t) { return V(t) >= 16 && V(t) <= 23; }
-bool BarrageDataUtil::IsBulletActionResult(BulletResultType t) { return V(t) >= 100 && V(t) <= 102; }
+bool BarrageDataUtil::IsBulletFlagResult(EmitterResultType t) {
+  using enum EmitterResultType;
+  switch (t) {
+    case BulletSpawnEffect:
+    case BulletDestroyEffect:
+    case BulletAdditive:
+    case BulletTrail:
+    case BulletDestroyOnOutside:
+    case BulletIgnoreHit:
+    case BulletIgnoreErase: return true;
+    default: return false;
+  }
+}
+bool BarrageDataUtil::IsActionResult(EmitterResultType t) {
+  using enum EmitterResultType;
+  return t == ExtraShoot || t == DestroySelf || t == ClearGroupChanges;
+}
+bool BarrageDataUtil::IsBulletDirectionResult(BulletResultType t) {
+  using enum BulletResultType;
+  return t == SpeedDir || t == AccelerationDir || t == ForwardDir;
+}
+bool BarrageDataUtil::IsBulletWrapResult(BulletResultType t) {
+  return t == BulletResultType::SpeedDir || t == BulletResultType::AccelerationDir;
+}
+bool BarrageDataUtil::IsBulletPositionResult(BulletResultType t) {
+  return t == BulletResultType::X || t == BulletResultType::Y;
+}
+bool BarrageDataUtil::IsBulletFlagResultOfBullet(BulletResultType t) {
+  using enum BulletResultType;
+  switch (t) {
+    case SpawnEffect:
+    case DestroyEffect:
+    case Additive:
+    case Trail:
+    case DestroyOnOutside:
+    case IgnoreHit:
+    case IgnoreErase:
+    case EraseDropsPoint: return true;
+    default: return false;
+  }
+}
+bool BarrageDataUtil::IsBulletActionResult(BulletResultType t) {
+  using enum BulletResultType;
+  return t == ClearGroupChanges || t == DestroySelf || t == ReleaseMoveBind;
+}
 bool BarrageDataUtil::UsesFloatCompareValue(EmitterConditionType) { return false; }
-bool BarrageDataUtil::BulletUsesFloatCompareValue(BulletConditionType t) { return V(t) == 7; }
+bool BarrageDataUtil::BulletUsesFloatCompareValue(BulletConditionType t) { return t == BulletConditionType::Speed; }
 
 bool BarrageDataUtil::BindChildMatch(const EmitterBindData& bind, int emitterIndex) {
   return bind.subIndex == emitterIndex;

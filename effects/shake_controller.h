@@ -1,6 +1,6 @@
 #pragma once
 // The stage's screen shake, stepped once per stage step after the logic
-// tasks. The shake itself and its targets join it with the screen shake.
+// tasks; it counts the steps it was given.
 
 #include <cstdint>
 

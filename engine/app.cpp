@@ -1,6 +1,8 @@
 #include "engine/app.h"
 
 #include <algorithm>
+#include <mutex>
+#include <string>
 #include <map>
 #include <vector>
 
@@ -210,6 +212,27 @@ int Application::VSyncCount() { return A().vsyncCount; }
 void Application::SetVSyncCount(int count) {
   A().vsyncCount = std::clamp(count, 0, 4);
   if (A().platform) A().platform->ApplyVSync(A().vsyncCount);
+}
+
+namespace {
+std::mutex& NameMutex() {
+  static std::mutex m;
+  return m;
+}
+std::string& AppName() {
+  static std::string name = "Game";
+  return name;
+}
+}  // namespace
+
+std::string Application::Name() {
+  std::lock_guard lock(NameMutex());
+  return AppName();
+}
+
+void Application::SetName(std::string name) {
+  std::lock_guard lock(NameMutex());
+  AppName() = std::move(name);
 }
 
 std::string Application::Version() {

@@ -37,7 +37,8 @@ class FrameHooks {
 };
 
 struct AppConfig {
-  std::string title = "Quorvane";
+  // Empty: the application's name.
+  std::string title;
   int width = 540;  // portrait
   int height = 960;
   bool resizable = true;
@@ -102,6 +103,10 @@ class Application {
   static void SetVSyncCount(int count);
 
   static std::string Version();
+  // The application's name: the default window title and the name of its
+  // data folder. The game sets it at start-up, before Init; "Game" until then.
+  static std::string Name();
+  static void SetName(std::string name);
   // Numeric platform id in the usual engine table (0..11 for the platforms
   // that table knows; desktop Linux is 13).
   static int PlatformId();

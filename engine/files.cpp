@@ -1,5 +1,6 @@
 #include "engine/files.h"
 
+#include "engine/app.h"
 #include "engine/log.h"
 
 #include <SDL.h>
@@ -20,9 +21,6 @@ namespace fs = std::filesystem;
 namespace eng {
 namespace {
 
-constexpr const char* kOrgName = "Quorvane";
-constexpr const char* kAppName = "Quorvane";
-
 std::mutex& RootMutex() {
   static std::mutex m;
   return m;
@@ -40,7 +38,8 @@ std::string StripTrailingSlashes(std::string s) {
 
 std::string PlatformRoot() {
   if (const char* env = std::getenv("QV_DATA_ROOT"); env && *env) return StripTrailingSlashes(env);
-  char* pref = SDL_GetPrefPath(kOrgName, kAppName);
+  const std::string name = Application::Name();
+  char* pref = SDL_GetPrefPath(name.c_str(), name.c_str());
   if (pref) {
     std::string s = StripTrailingSlashes(pref);
     SDL_free(pref);
@@ -49,7 +48,7 @@ std::string PlatformRoot() {
   // No platform folder (no HOME, say): fall back to the working folder.
   Log::Warn("Files: DataRoot(): no platform data folder ({0}), using the working folder", SDL_GetError());
   std::error_code ec;
-  return StripTrailingSlashes((fs::current_path(ec) / "QuorvaneData").string());
+  return StripTrailingSlashes((fs::current_path(ec) / (name + "Data")).string());
 }
 
 std::string ErrnoText(int err) { return std::strerror(err); }

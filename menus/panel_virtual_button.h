@@ -1,7 +1,7 @@
 #pragma once
 // The on-screen touch controls panel. It is published as
 // GameContext::touchControls while it exists and hides itself when the ending
-// starts. The buttons, the pad and the stick grow here with the touch controls.
+// starts.
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Base of the pickup items: registered in the stage's item list while
-// spawned. Movement, collection and values grow here with the items.
+// spawned.
 
 #include "stg/base_object.h"
 #include "engine/math_types.h"

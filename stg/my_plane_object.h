@@ -1,7 +1,7 @@
 #pragma once
 // Base of the player plane. At most one lives at a time; while spawned it is
-// registered in the stage's plane list and published as GameContext::player. Movement, shooting, bombs, hits and the respawn glide
-// grow here with the player plane itself.
+// registered in the stage's plane list and published as GameContext::player,
+// and it publishes its world and screen position every step.
 
 #include <cstdint>
 

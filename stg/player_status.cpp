@@ -121,12 +121,13 @@ void PlayerStatus::RestoreSnapshot(const ReplayPlayerDataArchive* a) {
   borderCount = Restored(a->borderCount, 0, std::numeric_limits<std::int32_t>::max(), clamped);
   power = Restored(a->power, MinPower, MaxPower, clamped);
   starPoint = Restored(a->starPoint, 0, MaxStarPoint, clamped);
-  const auto color = static_cast<std::int32_t>(a->starPointType);
-  if (color < 0 || color > 2) {
-    clamped = true;
-    starPointType = StarShardColor::Red;
-  } else {
-    starPointType = a->starPointType;
+  switch (a->starPointType) {
+    case StarShardColor::Red:
+    case StarShardColor::Green:
+    case StarShardColor::Blue: starPointType = a->starPointType; break;
+    default:
+      clamped = true;
+      starPointType = StarShardColor::Red;
   }
   score = Restored<std::int64_t>(a->score, 0, StgConstants::MaxScore, clamped);
   maxItemScore = Restored(a->maxItemScore, 0, std::numeric_limits<std::int32_t>::max(), clamped);

@@ -1,7 +1,6 @@
 #pragma once
-// The window framework's manager. The game's own screens do not use it; the
-// game utilities only read its root canvas and UI camera when it exists.
-// Windows and layers grow here with the window framework.
+// The window framework's manager. The game's own screens do not use it;
+// UISpace only reads its root canvas and UI camera when it exists.
 
 #include "core/scene_singleton.h"
 #include "engine/math_types.h"

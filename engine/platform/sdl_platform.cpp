@@ -26,7 +26,8 @@ bool SdlPlatform::Init(const AppConfig& config) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+  const std::string title = config.title.empty() ? Application::Name() : config.title;
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
                              config.height, flags);
   if (!window_) {
     Log::Error("SdlPlatform: SDL_CreateWindow failed: {0}", SDL_GetError());

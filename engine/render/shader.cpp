@@ -72,8 +72,6 @@ void AddBuiltIns(Registry& r) {
     r.shaders.emplace(std::move(name), std::move(s));
   };
   add("Sprites/Default", BlendMode::Alpha, false);
-  add("STG/Common/AlphaBlend", BlendMode::Alpha, false);
-  add("STG/Common/Addtive", BlendMode::Additive, false);
   add("Unlit/Texture", BlendMode::Opaque, true);
 }
 
@@ -150,6 +148,10 @@ void Shader::Register(std::shared_ptr<Shader> shader) {
   std::lock_guard lock(r.mutex);
   AddBuiltIns(r);
   r.shaders.insert_or_assign(shader->Name(), std::move(shader));
+}
+
+void Shader::RegisterSprite(std::string name, BlendMode blend) {
+  Register(std::make_shared<Shader>(std::move(name), blend, kSpriteVertex, kSpriteFragment));
 }
 
 void PropertySet::Set(int id, ShaderValue value) {

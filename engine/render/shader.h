@@ -4,9 +4,8 @@
 //
 // Built-in shaders:
 //   "Sprites/Default"         alpha blend, the sprite renderer's default
-//   "STG/Common/AlphaBlend"   alpha blend (shared material "STGAlphaBlend")
-//   "STG/Common/Addtive"      additive    (shared material "STGAddtive")
 //   "Unlit/Texture"           opaque, depth-tested, for background meshes and render-texture quads
+// A game adds its own sprite shaders by name and blend (RegisterSprite).
 // All of them draw texture("_MainTex") x vertex colour x "_Color", with the
 // main texture's scale and offset in "_MainTex_ST" (scale xy, offset zw).
 
@@ -50,6 +49,8 @@ class Shader {
   static std::shared_ptr<Shader> Find(std::string_view name);
   // Adds or replaces a shader under its name.
   static void Register(std::shared_ptr<Shader> shader);
+  // The sprite shader's program under a name of the game's, with its blend.
+  static void RegisterSprite(std::string name, BlendMode blend);
 
   const std::string& Name() const { return name_; }
   std::uint32_t Id() const { return id_; }

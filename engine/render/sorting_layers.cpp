@@ -5,12 +5,33 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace eng {
 
+namespace {
+
+// Names are kept as strings that never move once the table is set, so the
+// views NameOf hands out stay valid until the next SetLayers.
+std::vector<std::string>& Names() {
+  static std::vector<std::string> names{"Default"};
+  return names;
+}
+
+}  // namespace
+
+void SortingLayers::SetLayers(std::span<const std::string_view> layers) {
+  std::vector<std::string>& names = Names();
+  names.assign(1, "Default");
+  for (std::string_view layer : layers) names.emplace_back(layer);
+}
+
+int SortingLayers::Count() { return int(Names().size()); }
+
 int SortingLayers::IndexOf(std::string_view name) {
-  for (int i = 0; i < Count(); ++i) {
-    if (kNames[std::size_t(i)] == name) return i;
+  const std::vector<std::string>& names = Names();
+  for (int i = 0; i < int(names.size()); ++i) {
+    if (names[std::size_t(i)] == name) return i;
   }
   return -1;
 }
@@ -29,7 +50,7 @@ int SortingLayers::Resolve(std::string_view name) {
 
 std::string_view SortingLayers::NameOf(int index) {
   if (index < 0 || index >= Count()) return {};
-  return kNames[std::size_t(index)];
+  return Names()[std::size_t(index)];
 }
 
 }  // namespace eng
