@@ -27,14 +27,6 @@ eng::Transform* BulletHolder() {
   return director ? director->bulletHolder.Get() : nullptr;
 }
 
-// Deactivates a released object and puts it back under the holder.
-void Park(BaseObject* obj) {
-  eng::GameObject* go = obj->GetGameObject();
-  go->SetActive(false);
-  eng::Transform* holder = BulletHolder();
-  if (holder && go->GetTransform()->GetParent() != holder) go->GetTransform()->SetParent(holder, false);
-}
-
 template <class T>
 std::unique_ptr<T> ReadShape(const eng::TemplateNode& root, const char* type) {
   for (const eng::TemplateComponent& c : root.components) {
@@ -117,35 +109,15 @@ void BulletFactory::IndexTemplates(const BulletTemplateSet& set) {
 }
 
 BulletObject_CS* BulletFactory::CreateBullet(TemplatePtr tpl) {
-  eng::GameObject* go = tpl->Instantiate(BulletHolder(), false);
-  if (!go) return nullptr;
-  BulletObject_CS* bullet = go->GetComponent<BulletObject_CS>();
-  if (!bullet) bullet = go->AddComponent<BulletObject_CS>();
-  bullet->Initialize();
-  return bullet;
+  return scene_pool::Instantiate<BulletObject_CS>(tpl, BulletHolder(), true, "bullet");
 }
 
 MyBulletObjectBase* BulletFactory::CreatePlayerBullet(TemplatePtr tpl) {
-  eng::GameObject* go = tpl->Instantiate(BulletHolder(), false);
-  if (!go) return nullptr;
-  MyBulletObjectBase* shot = go->GetComponent<MyBulletObjectBase>();
-  if (!shot) {
-    eng::Log::Error("BulletFactory: '{0}' has no player shot component", tpl->Source());
-    eng::Destroy(go);
-    return nullptr;
-  }
-  shot->Initialize();
-  return shot;
+  return scene_pool::Instantiate<MyBulletObjectBase>(tpl, BulletHolder(), false, "player shot");
 }
 
 BulletObject_CS* BulletFactory::GetFromPool(const TemplatePtr& tpl) {
-  if (!tpl) return nullptr;
-  const std::int32_t key = TemplatePoolKey::Of(*tpl);
-  auto& pool = m_BulletPoolDic[key];
-  if (!pool) pool = std::make_unique<BulletPool>(&CreateBullet, tpl);
-  BulletObject_CS* bullet = pool->Get();
-  if (bullet) bullet->poolID = key;
-  return bullet;
+  return scene_pool::Get(m_BulletPoolDic, tpl, &CreateBullet);
 }
 
 BulletObject_CS* BulletFactory::SpawnBullet(BulletStyle style, ColorStyle color, TemplatePtr custom) {
@@ -165,35 +137,15 @@ BulletObject_CS* BulletFactory::SpawnLaser(LaserType type, ColorStyle color) {
 }
 
 MyBulletObjectBase* BulletFactory::SpawnPlayerBullet(TemplatePtr tpl) {
-  if (!tpl) return nullptr;
-  const std::int32_t key = TemplatePoolKey::Of(*tpl);
-  auto& pool = m_PlayerBulletPoolDic[key];
-  if (!pool) pool = std::make_unique<PlayerPool>(&CreatePlayerBullet, tpl);
-  MyBulletObjectBase* shot = pool->Get();
-  if (!shot) return nullptr;
-  shot->poolID = key;
-  shot->GetGameObject()->SetActive(true);
+  MyBulletObjectBase* shot = scene_pool::Get(m_PlayerBulletPoolDic, tpl, &CreatePlayerBullet);
+  if (shot) shot->GetGameObject()->SetActive(true);
   return shot;
 }
 
-void BulletFactory::ReleaseBullet(BulletObject_CS* bullet) {
-  if (!bullet) return;
-  auto it = m_BulletPoolDic.find(bullet->poolID);
-  if (it == m_BulletPoolDic.end()) {
-    bullet->DestroySelf();
-    return;
-  }
-  if (it->second->Release(bullet)) Park(bullet);
-}
+void BulletFactory::ReleaseBullet(BulletObject_CS* bullet) { scene_pool::Release(m_BulletPoolDic, bullet, BulletHolder()); }
 
 void BulletFactory::ReleasePlayerBullet(MyBulletObjectBase* shot) {
-  if (!shot) return;
-  auto it = m_PlayerBulletPoolDic.find(shot->poolID);
-  if (it == m_PlayerBulletPoolDic.end()) {
-    shot->DestroySelf();
-    return;
-  }
-  if (it->second->Release(shot)) Park(shot);
+  scene_pool::Release(m_PlayerBulletPoolDic, shot, BulletHolder());
 }
 
 void BulletFactory::ApplyBulletSprite(BulletObject_CS* bullet, BulletStyle style, ColorStyle color) {

@@ -20,30 +20,11 @@
 #include "engine/transform.h"
 #include "flow/game_registration.h"
 #include "flow/play_field.h"
+#include "tests/barrage/fixture_plane.h"
 
 namespace {
 
 using namespace qv;
-
-class BenchPlane : public MyPlaneObject {
- public:
-  int hits = 0, grazes = 0;
-  PlayerCharacter GetCharacter() const override { return PlayerCharacter::Velda; }
-  void CheckCollisions(ObjList<BulletObject>& bullets, ObjList<EnemyObject>&, ObjList<ItemObject>&) override {
-    for (BulletObject* b : bullets)
-      if (b && b->CanHit() && b->HitTestObject(this)) {
-        ++hits;
-        b->OnHitPlayer();
-        break;
-      }
-    const eng::Vec3 p = GetTransform()->GetPosition();
-    for (BulletObject* b : bullets)
-      if (b && b->CanGraze() && b->HitTestCircle({p.x, p.y}, 20.0f)) {
-        b->OnGrazed();
-        ++grazes;
-      }
-  }
-};
 
 // Bullets spread over the field, drifting slowly so they stay on screen for
 // the whole run; they neither die on a hit nor leave.
@@ -79,7 +60,7 @@ struct Field {
     eng::GameObject* go = eng::GameObject::Create("plane");
     go->GetTransform()->SetPosition({0, -160, 0});
     go->AddComponent<STGCollider>()->circle_radius = 2.0f;
-    auto* plane = go->AddComponent<BenchPlane>();
+    auto* plane = go->AddComponent<FixturePlane>();
     plane->Initialize();
     plane->Spawn();
   }

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "actors/my_plane_object.h"
 #include "barrage/barrage_compiler.h"
 #include "barrage/bullet_object_cs.h"
 #include "barrage/emitter_object_cs.h"
@@ -16,36 +15,12 @@
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
+#include "fixture_plane.h"
 #include "flow/game_registration.h"
 #include "flow/play_field.h"
 #include "tests/flow/stage_test_support.h"
 
 namespace qv {
-
-class FixturePlane : public MyPlaneObject {
- public:
-  float grazeRadius = 24.0f;
-  int hits = 0;
-  int grazes = 0;
-
-  PlayerCharacter GetCharacter() const override { return PlayerCharacter::Velda; }
-  void CheckCollisions(ObjList<BulletObject>& bullets, ObjList<EnemyObject>&, ObjList<ItemObject>&) override {
-    for (BulletObject* b : bullets) {
-      if (b && b->CanHit() && b->HitTestObject(this)) {
-        ++hits;
-        b->OnHitPlayer();
-        break;
-      }
-    }
-    const eng::Vec3 p = GetTransform()->GetPosition();
-    for (BulletObject* b : bullets) {
-      if (b && b->CanGraze() && b->HitTestCircle({p.x, p.y}, grazeRadius)) {
-        b->OnGrazed();
-        ++grazes;
-      }
-    }
-  }
-};
 
 class PlayRig {
  public:
@@ -97,6 +72,7 @@ class PlayRig {
     c->type = ColliderType::Circle;
     c->circle_radius = hitRadius;
     auto* plane = go->AddComponent<FixturePlane>();
+    plane->grazeRadius = 24.0f;
     plane->Initialize();
     plane->Spawn();
     return plane;
