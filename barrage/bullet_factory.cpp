@@ -56,37 +56,33 @@ eng::Routine BulletFactory::LoadData() {
   if (auto t = templates->Get()) IndexTemplates(*t);
 }
 
+namespace {
+
+// Entries of every set of a collection into a two-level map; a repeated pair
+// of keys is reported with both member names and the first entry stays.
+template <class Sets, class List, class Dic, class Key>
+void IndexPairs(const Sets& sets, List list, Dic& dic, Key key, const char* what, const char* keyName) {
+  for (const auto& ref : sets) {
+    auto set = ref.Get();
+    if (!set) continue;
+    for (const auto& info : (*set).*list) {
+      if (!dic[key(info)].emplace(info.colorStyle, info).second)
+        eng::Log::Error("BulletFactory: LoadData(): the same key in dic({0})! {1} = {2}, colorStyle = {3}", what, keyName,
+                        EnumName(key(info)), EnumName(info.colorStyle));
+    }
+  }
+}
+
+}  // namespace
+
 void BulletFactory::IndexAssets(const BulletAssetCollection& collection) {
-  for (const auto& ref : collection.bulletAssetSetList) {
-    auto set = ref.Get();
-    if (!set) continue;
-    for (const BulletAssetInfo& info : set->bulletAssetList) {
-      if (!m_BulletAssetDic[info.bulletStyle].emplace(info.colorStyle, info).second)
-        eng::Log::Error(
-            "BulletFactory: LoadData(): the same key in dic(BulletAssetInfo)! bulletStyle = {0}, colorStyle = {1}",
-            EnumName(info.bulletStyle), EnumName(info.colorStyle));
-    }
-  }
-  for (const auto& ref : collection.bulletAnimAssetSetList) {
-    auto set = ref.Get();
-    if (!set) continue;
-    for (const BulletAssetInfo_Anim& info : set->bulletAnimAssetList) {
-      if (!m_BulletAnimAssetDic[info.bulletStyle].emplace(info.colorStyle, info).second)
-        eng::Log::Error(
-            "BulletFactory: LoadData(): the same key in dic(BulletAssetSet_Anim)! bulletStyle = {0}, colorStyle = {1}",
-            EnumName(info.bulletStyle), EnumName(info.colorStyle));
-    }
-  }
-  for (const auto& ref : collection.laserAssetSetList) {
-    auto set = ref.Get();
-    if (!set) continue;
-    for (const LaserAssetInfo& info : set->laserAssetList) {
-      if (!m_LaserAssetDic[info.laserType].emplace(info.colorStyle, info).second)
-        eng::Log::Error(
-            "BulletFactory: LoadData(): the same key in dic(LaserAssetInfo)! laserType = {0}, colorStyle = {1}",
-            EnumName(info.laserType), EnumName(info.colorStyle));
-    }
-  }
+  auto style = [](const auto& info) { return info.bulletStyle; };
+  IndexPairs(collection.bulletAssetSetList, &BulletAssetSet::bulletAssetList, m_BulletAssetDic, style,
+             "BulletAssetInfo", "bulletStyle");
+  IndexPairs(collection.bulletAnimAssetSetList, &BulletAssetSet_Anim::bulletAnimAssetList, m_BulletAnimAssetDic, style,
+             "BulletAssetSet_Anim", "bulletStyle");
+  IndexPairs(collection.laserAssetSetList, &BulletLaserAssetSet::laserAssetList, m_LaserAssetDic,
+             [](const LaserAssetInfo& info) { return info.laserType; }, "LaserAssetInfo", "laserType");
 }
 
 void BulletFactory::IndexTemplates(const BulletTemplateSet& set) {
