@@ -269,3 +269,40 @@ TEST(BulletFactoryData, ThePairMetFirstAcrossSetsStaysAndTheSecondIsReported) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(MyPlaneFactoryLoad, ASecondLoadOfACharacterJoinsTheFirstAndThePlaneGoesToThePlayScene) {
+  PlayRig rig;
+  eng::ComponentTypes::Register<FixturePlane>("FixturePlane");
+  const auto root = std::filesystem::temp_directory_path() / "qv_plane_templates";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "Player/Velda");
+  std::ofstream(root / "Player/Velda/Velda.json")
+      << R"({"$type": "ObjectTemplate", "root": {"name": "Velda", "components": [{"type": "FixturePlane"}]}})";
+  eng::Resources::SetRoot(root);
+  MyPlaneFactory& f = rig.factories.myPlaneFactory;
+  int finished = 0;
+  auto load = [&]() -> eng::Routine {
+    co_await f.LoadPlane(PlayerCharacter::Velda);
+    ++finished;
+  };
+  eng::Routines::Start(load());
+  eng::Routines::Start(load());
+  EXPECT_TRUE(rig.stage.engine.FramesUntil([&] { return finished == 2; }));
+  EXPECT_TRUE(f.IsLoaded(PlayerCharacter::Velda));
+  // Loaded once: the cache holds one template for the path.
+  EXPECT_TRUE(eng::Resources::IsCached("Player/Velda/Velda"));
+  MyPlaneObject* plane = f.CreatePlane(PlayerCharacter::Velda, {0, -160, 0});
+  eng::Resources::Clear();
+  eng::Resources::SetRoot({});
+  std::filesystem::remove_all(root);
+  ASSERT_TRUE(plane);
+  EXPECT_EQ(plane->GetTransform()->GetPosition(), eng::Vec3(0, -160, 0));
+  EXPECT_EQ(plane->GetGameObject()->GetScene(), rig.field->GetGameObject()->GetScene());
+  EXPECT_EQ(f.CreatePlane(PlayerCharacter::Taskel, {0, 0, 0}), nullptr);
+}
+
+}  // namespace
+}  // namespace qv
