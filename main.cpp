@@ -1,6 +1,8 @@
 // Quorvane entry point: `quorvane` opens the window; `quorvane --headless
 // --frames N` runs N frames without one and exits; `--screenshot FILE.png`
-// saves the last frame drawn before exit (with --frames).
+// saves the last frame drawn before exit (with --frames); `--preview-barrage
+// PATH` plays a barrage profile's root emitters on a bare play field
+// (`--preview-erase-at N` erases its bullets at stage frame N).
 
 #include <cstdlib>
 #include <cstring>
@@ -10,17 +12,25 @@
 #include "engine/log.h"
 #include "engine/render/renderer.h"
 #include "flow/game_main.h"
+#include "flow/barrage_preview.h"
+#include "flow/game_registration.h"
 
 int main(int argc, char** argv) {
   eng::AppConfig config;
   qv::GameMain::Install(config);
   long frames = -1;
   std::string screenshot;
+  std::string preview;
+  long eraseAt = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0) {
       config.headless = true;
     } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::strtol(argv[++i], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--preview-barrage") == 0 && i + 1 < argc) {
+      preview = argv[++i];
+    } else if (std::strcmp(argv[i], "--preview-erase-at") == 0 && i + 1 < argc) {
+      eraseAt = std::strtol(argv[++i], nullptr, 10);
     } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
       screenshot = argv[++i];
     } else {
@@ -31,6 +41,11 @@ int main(int argc, char** argv) {
     eng::Log::Error("Quorvane: the platform could not start");
     return 1;
   }
+  qv::RegisterGameTypes();
+  if (!preview.empty() && !qv::StartBarragePreview(preview, config.headless, static_cast<int>(eraseAt))) {
+    eng::Engine::Shutdown();
+    return 1;
+  }
   int rc = 0;
   if (!screenshot.empty() && frames > 0) {
     rc = eng::Engine::Run(frames - 1);
@@ -39,6 +54,7 @@ int main(int argc, char** argv) {
   } else {
     rc = eng::Engine::Run(frames);
   }
+  qv::StopBarragePreview();
   eng::Engine::Shutdown();
   return rc;
 }

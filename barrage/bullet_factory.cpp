@@ -27,14 +27,6 @@ eng::Transform* BulletHolder() {
   return director ? director->bulletHolder.Get() : nullptr;
 }
 
-// Deactivates a released object and puts it back under the holder.
-void Park(BaseObject* obj) {
-  eng::GameObject* go = obj->GetGameObject();
-  go->SetActive(false);
-  eng::Transform* holder = BulletHolder();
-  if (holder && go->GetTransform()->GetParent() != holder) go->GetTransform()->SetParent(holder, false);
-}
-
 template <class T>
 std::unique_ptr<T> ReadShape(const eng::TemplateNode& root, const char* type) {
   for (const eng::TemplateComponent& c : root.components) {
@@ -64,37 +56,33 @@ eng::Routine BulletFactory::LoadData() {
   if (auto t = templates->Get()) IndexTemplates(*t);
 }
 
+namespace {
+
+// Entries of every set of a collection into a two-level map; a repeated pair
+// of keys is reported with both member names and the first entry stays.
+template <class Sets, class List, class Dic, class Key>
+void IndexPairs(const Sets& sets, List list, Dic& dic, Key key, const char* what, const char* keyName) {
+  for (const auto& ref : sets) {
+    auto set = ref.Get();
+    if (!set) continue;
+    for (const auto& info : (*set).*list) {
+      if (!dic[key(info)].emplace(info.colorStyle, info).second)
+        eng::Log::Error("BulletFactory: LoadData(): the same key in dic({0})! {1} = {2}, colorStyle = {3}", what, keyName,
+                        EnumName(key(info)), EnumName(info.colorStyle));
+    }
+  }
+}
+
+}  // namespace
+
 void BulletFactory::IndexAssets(const BulletAssetCollection& collection) {
-  for (const auto& ref : collection.bulletAssetSetList) {
-    auto set = ref.Get();
-    if (!set) continue;
-    for (const BulletAssetInfo& info : set->bulletAssetList) {
-      if (!m_BulletAssetDic[info.bulletStyle].emplace(info.colorStyle, info).second)
-        eng::Log::Error(
-            "BulletFactory: LoadData(): the same key in dic(BulletAssetInfo)! bulletStyle = {0}, colorStyle = {1}",
-            EnumName(info.bulletStyle), EnumName(info.colorStyle));
-    }
-  }
-  for (const auto& ref : collection.bulletAnimAssetSetList) {
-    auto set = ref.Get();
-    if (!set) continue;
-    for (const BulletAssetInfo_Anim& info : set->bulletAnimAssetList) {
-      if (!m_BulletAnimAssetDic[info.bulletStyle].emplace(info.colorStyle, info).second)
-        eng::Log::Error(
-            "BulletFactory: LoadData(): the same key in dic(BulletAssetSet_Anim)! bulletStyle = {0}, colorStyle = {1}",
-            EnumName(info.bulletStyle), EnumName(info.colorStyle));
-    }
-  }
-  for (const auto& ref : collection.laserAssetSetList) {
-    auto set = ref.Get();
-    if (!set) continue;
-    for (const LaserAssetInfo& info : set->laserAssetList) {
-      if (!m_LaserAssetDic[info.laserType].emplace(info.colorStyle, info).second)
-        eng::Log::Error(
-            "BulletFactory: LoadData(): the same key in dic(LaserAssetInfo)! laserType = {0}, colorStyle = {1}",
-            EnumName(info.laserType), EnumName(info.colorStyle));
-    }
-  }
+  auto style = [](const auto& info) { return info.bulletStyle; };
+  IndexPairs(collection.bulletAssetSetList, &BulletAssetSet::bulletAssetList, m_BulletAssetDic, style,
+             "BulletAssetInfo", "bulletStyle");
+  IndexPairs(collection.bulletAnimAssetSetList, &BulletAssetSet_Anim::bulletAnimAssetList, m_BulletAnimAssetDic, style,
+             "BulletAssetSet_Anim", "bulletStyle");
+  IndexPairs(collection.laserAssetSetList, &BulletLaserAssetSet::laserAssetList, m_LaserAssetDic,
+             [](const LaserAssetInfo& info) { return info.laserType; }, "LaserAssetInfo", "laserType");
 }
 
 void BulletFactory::IndexTemplates(const BulletTemplateSet& set) {
@@ -117,35 +105,15 @@ void BulletFactory::IndexTemplates(const BulletTemplateSet& set) {
 }
 
 BulletObject_CS* BulletFactory::CreateBullet(TemplatePtr tpl) {
-  eng::GameObject* go = tpl->Instantiate(BulletHolder(), false);
-  if (!go) return nullptr;
-  BulletObject_CS* bullet = go->GetComponent<BulletObject_CS>();
-  if (!bullet) bullet = go->AddComponent<BulletObject_CS>();
-  bullet->Initialize();
-  return bullet;
+  return scene_pool::Instantiate<BulletObject_CS>(tpl, BulletHolder(), true, "bullet");
 }
 
 MyBulletObjectBase* BulletFactory::CreatePlayerBullet(TemplatePtr tpl) {
-  eng::GameObject* go = tpl->Instantiate(BulletHolder(), false);
-  if (!go) return nullptr;
-  MyBulletObjectBase* shot = go->GetComponent<MyBulletObjectBase>();
-  if (!shot) {
-    eng::Log::Error("BulletFactory: '{0}' has no player shot component", tpl->Source());
-    eng::Destroy(go);
-    return nullptr;
-  }
-  shot->Initialize();
-  return shot;
+  return scene_pool::Instantiate<MyBulletObjectBase>(tpl, BulletHolder(), false, "player shot");
 }
 
 BulletObject_CS* BulletFactory::GetFromPool(const TemplatePtr& tpl) {
-  if (!tpl) return nullptr;
-  const std::int32_t key = TemplatePoolKey::Of(*tpl);
-  auto& pool = m_BulletPoolDic[key];
-  if (!pool) pool = std::make_unique<BulletPool>(&CreateBullet, tpl);
-  BulletObject_CS* bullet = pool->Get();
-  if (bullet) bullet->poolID = key;
-  return bullet;
+  return scene_pool::Get(m_BulletPoolDic, tpl, &CreateBullet);
 }
 
 BulletObject_CS* BulletFactory::SpawnBullet(BulletStyle style, ColorStyle color, TemplatePtr custom) {
@@ -165,35 +133,15 @@ BulletObject_CS* BulletFactory::SpawnLaser(LaserType type, ColorStyle color) {
 }
 
 MyBulletObjectBase* BulletFactory::SpawnPlayerBullet(TemplatePtr tpl) {
-  if (!tpl) return nullptr;
-  const std::int32_t key = TemplatePoolKey::Of(*tpl);
-  auto& pool = m_PlayerBulletPoolDic[key];
-  if (!pool) pool = std::make_unique<PlayerPool>(&CreatePlayerBullet, tpl);
-  MyBulletObjectBase* shot = pool->Get();
-  if (!shot) return nullptr;
-  shot->poolID = key;
-  shot->GetGameObject()->SetActive(true);
+  MyBulletObjectBase* shot = scene_pool::Get(m_PlayerBulletPoolDic, tpl, &CreatePlayerBullet);
+  if (shot) shot->GetGameObject()->SetActive(true);
   return shot;
 }
 
-void BulletFactory::ReleaseBullet(BulletObject_CS* bullet) {
-  if (!bullet) return;
-  auto it = m_BulletPoolDic.find(bullet->poolID);
-  if (it == m_BulletPoolDic.end()) {
-    bullet->DestroySelf();
-    return;
-  }
-  if (it->second->Release(bullet)) Park(bullet);
-}
+void BulletFactory::ReleaseBullet(BulletObject_CS* bullet) { scene_pool::Release(m_BulletPoolDic, bullet, BulletHolder()); }
 
 void BulletFactory::ReleasePlayerBullet(MyBulletObjectBase* shot) {
-  if (!shot) return;
-  auto it = m_PlayerBulletPoolDic.find(shot->poolID);
-  if (it == m_PlayerBulletPoolDic.end()) {
-    shot->DestroySelf();
-    return;
-  }
-  if (it->second->Release(shot)) Park(shot);
+  scene_pool::Release(m_PlayerBulletPoolDic, shot, BulletHolder());
 }
 
 void BulletFactory::ApplyBulletSprite(BulletObject_CS* bullet, BulletStyle style, ColorStyle color) {

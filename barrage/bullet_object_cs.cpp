@@ -458,7 +458,7 @@ void BulletObject_CS::SetAdditiveEffect(bool additive, bool newOrder) {
 
 void BulletObject_CS::ChangeStyle(BulletStyle newStyle, ColorStyle newColor, const StyleList& randomStyles,
                                   const ColorList& randomColors) {
-  if (style == BulletStyle::Custom || bulletType != BulletType::Normal) return;
+  if (newStyle == BulletStyle::Custom || bulletType != BulletType::Normal) return;
   BulletStyle s = style;
   ColorStyle c = colorStyle;
   if (newStyle == BulletStyle::Random) {

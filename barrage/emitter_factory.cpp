@@ -37,11 +37,7 @@ EmitterObject_CS* EmitterFactory::AcquireWithFlags(bool stage, bool playerSide) 
 }
 
 void EmitterFactory::Release(EmitterObject_CS* emitter) {
-  if (!emitter || !m_EmitterPool.Release(emitter)) return;
-  eng::GameObject* go = emitter->GetGameObject();
-  go->SetActive(false);
-  eng::Transform* holder = EmitterHolder();
-  if (holder && go->GetTransform()->GetParent() != holder) go->GetTransform()->SetParent(holder, false);
+  if (emitter && m_EmitterPool.Release(emitter)) scene_pool::Park(emitter, EmitterHolder());
 }
 
 }  // namespace qv

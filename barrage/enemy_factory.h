@@ -24,9 +24,8 @@ class EnemyFactory {
   void Clear() { m_EnemyPoolDic.clear(); }
 
  private:
-  using Pool = ScenePool<EnemyObject, TemplatePtr>;
   static EnemyObject* CreateEnemy(TemplatePtr tpl);
-  std::unordered_map<std::int32_t, std::unique_ptr<Pool>> m_EnemyPoolDic;
+  scene_pool::KeyedPools<EnemyObject> m_EnemyPoolDic;
 };
 
 }  // namespace qv

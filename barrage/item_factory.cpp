@@ -47,43 +47,15 @@ ItemFactory::TemplatePtr ItemFactory::GetTemplate(DropItemType type) const {
 }
 
 ItemObject* ItemFactory::CreateItem(TemplatePtr tpl) {
-  eng::GameObject* go = tpl->Instantiate(ItemHolder(), false);
-  if (!go) return nullptr;
-  ItemObject* item = go->GetComponent<ItemObject>();
-  if (!item) {
-    eng::Log::Error("ItemFactory: '{0}' has no item component", tpl->Source());
-    eng::Destroy(go);
-    return nullptr;
-  }
-  item->Initialize();
-  return item;
+  return scene_pool::Instantiate<ItemObject>(tpl, ItemHolder(), false, "item");
 }
 
 ItemObject* ItemFactory::Acquire(DropItemType type) {
-  TemplatePtr tpl = GetTemplate(type);
-  if (!tpl) return nullptr;
-  const std::int32_t key = TemplatePoolKey::Of(*tpl);
-  auto& pool = m_ItemPoolDic[key];
-  if (!pool) pool = std::make_unique<Pool>(&CreateItem, tpl);
-  ItemObject* item = pool->Get();
-  if (!item) return nullptr;
-  item->poolID = key;
-  item->GetGameObject()->SetActive(true);
+  ItemObject* item = scene_pool::Get(m_ItemPoolDic, GetTemplate(type), &CreateItem);
+  if (item) item->GetGameObject()->SetActive(true);
   return item;
 }
 
-void ItemFactory::Release(ItemObject* item) {
-  if (!item) return;
-  auto it = m_ItemPoolDic.find(item->poolID);
-  if (it == m_ItemPoolDic.end()) {
-    item->DestroySelf();
-    return;
-  }
-  if (!it->second->Release(item)) return;
-  eng::GameObject* go = item->GetGameObject();
-  go->SetActive(false);
-  eng::Transform* holder = ItemHolder();
-  if (holder && go->GetTransform()->GetParent() != holder) go->GetTransform()->SetParent(holder, false);
-}
+void ItemFactory::Release(ItemObject* item) { scene_pool::Release(m_ItemPoolDic, item, ItemHolder()); }
 
 }  // namespace qv

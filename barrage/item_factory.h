@@ -29,10 +29,9 @@ class ItemFactory {
   void Clear() { m_ItemPoolDic.clear(); }
 
  private:
-  using Pool = ScenePool<ItemObject, TemplatePtr>;
   static ItemObject* CreateItem(TemplatePtr tpl);
   std::map<DropItemType, TemplatePtr> m_ItemTemplateDic;
-  std::unordered_map<std::int32_t, std::unique_ptr<Pool>> m_ItemPoolDic;
+  scene_pool::KeyedPools<ItemObject> m_ItemPoolDic;
 };
 
 }  // namespace qv

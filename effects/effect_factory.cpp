@@ -50,31 +50,13 @@ eng::Transform* EffectFactory::Holder() {
   return director ? director->effectHolder.Get() : nullptr;
 }
 
-eng::GameObject* EffectFactory::InstantiateUnderHolder(const eng::ObjectTemplate& tpl) {
-  return tpl.Instantiate(Holder(), false);
-}
-
 template <class T>
 T* EffectFactory::CreateWithComponent(std::shared_ptr<const eng::ObjectTemplate> tpl) {
-  eng::GameObject* go = InstantiateUnderHolder(*tpl);
-  if (!go) return nullptr;
-  T* effect = go->GetComponent<T>();
-  if (!effect) effect = go->AddComponent<T>();
-  effect->Initialize();
-  return effect;
+  return scene_pool::Instantiate<T>(tpl, Holder(), true, "effect");
 }
 
 EffectCommon* EffectFactory::CreateCommonEffect(std::shared_ptr<const eng::ObjectTemplate> tpl) {
-  eng::GameObject* go = InstantiateUnderHolder(*tpl);
-  if (!go) return nullptr;
-  EffectCommon* effect = go->GetComponent<EffectCommon>();
-  if (!effect) {
-    // Not an effect template: nothing to keep.
-    eng::Destroy(go);
-    return nullptr;
-  }
-  effect->Initialize();
-  return effect;
+  return scene_pool::Instantiate<EffectCommon>(tpl, Holder(), false, "pooled effect");
 }
 
 GhostTrailEffect* EffectFactory::CreateTrailEffect() {
@@ -86,26 +68,12 @@ GhostTrailEffect* EffectFactory::CreateTrailEffect() {
   return trail;
 }
 
-namespace {
-template <class P, class Make>
-P& PoolFor(std::unordered_map<std::int32_t, std::unique_ptr<P>>& pools, std::int32_t key, Make make) {
-  auto& slot = pools[key];
-  if (!slot) slot = make();
-  return *slot;
-}
-}  // namespace
-
 BulletSpawnEffect* EffectFactory::SpawnBulletSpawnEffect(BulletStyle style, ColorStyle color,
                                                          std::shared_ptr<const eng::ObjectTemplate> tpl) {
   if (!tpl) tpl = m_SpawnEffectTemplate;
   if (!tpl) return nullptr;
-  const std::int32_t key = TemplatePoolKey::Of(*tpl);
-  auto& pool = PoolFor(m_SpawnEffectPoolDic, key, [&] {
-    return std::make_unique<Pool<BulletSpawnEffect>>(&CreateWithComponent<BulletSpawnEffect>, tpl);
-  });
-  BulletSpawnEffect* effect = pool.Get();
+  BulletSpawnEffect* effect = scene_pool::Get(m_SpawnEffectPoolDic, tpl, &CreateWithComponent<BulletSpawnEffect>);
   if (!effect) return nullptr;
-  effect->poolID = key;
   std::shared_ptr<eng::Sprite> sprite;
   if (const BulletSpawnAssetInfo* info = GetSpawnAssetInfo(style, color)) sprite = info->sprite.Get();
   if (!sprite) {
@@ -132,13 +100,8 @@ BulletEndEffect* EffectFactory::SpawnBulletEndEffect(BulletStyle style, ColorSty
     if (const BulletEndScaleInfo* s = GetEndScaleInfo(style)) scale = s->scale;
     if (const BulletEndColorInfo* c = GetEndColorInfo(color)) tint = c->color;
   }
-  const std::int32_t key = TemplatePoolKey::Of(*tpl);
-  auto& pool = PoolFor(m_EndEffectPoolDic, key, [&] {
-    return std::make_unique<Pool<BulletEndEffect>>(&CreateWithComponent<BulletEndEffect>, tpl);
-  });
-  BulletEndEffect* effect = pool.Get();
+  BulletEndEffect* effect = scene_pool::Get(m_EndEffectPoolDic, tpl, &CreateWithComponent<BulletEndEffect>);
   if (!effect) return nullptr;
-  effect->poolID = key;
   effect->SetScaleAndColor(scale, tint);
   effect->GetGameObject()->SetActive(true);
   return effect;
@@ -153,40 +116,21 @@ GhostTrailEffect* EffectFactory::SpawnTrailEffect() {
 EffectCommon* EffectFactory::SpawnCommon(const std::shared_ptr<const eng::ObjectTemplate>& tpl, bool pooled) {
   if (!tpl) return nullptr;
   if (!pooled) return CreateCommonEffect(tpl);
-  const std::int32_t key = TemplatePoolKey::Of(*tpl);
-  auto& pool = PoolFor(m_CommonEffectPoolDic, key,
-                       [&] { return std::make_unique<Pool<EffectCommon>>(&CreateCommonEffect, tpl); });
-  EffectCommon* effect = pool.Get();
-  if (!effect) return nullptr;
-  effect->poolID = key;
-  effect->GetGameObject()->SetActive(true);
+  EffectCommon* effect = scene_pool::Get(m_CommonEffectPoolDic, tpl, &CreateCommonEffect);
+  if (effect) effect->GetGameObject()->SetActive(true);
   return effect;
 }
 
-void EffectFactory::Park(BaseObject* obj) {
-  eng::GameObject* go = obj->GetGameObject();
-  go->SetActive(false);
-  eng::Transform* holder = Holder();
-  if (holder && go->GetTransform()->GetParent() != holder) go->GetTransform()->SetParent(holder, false);
+void EffectFactory::ReleaseBulletSpawnEffect(BulletSpawnEffect* effect) {
+  scene_pool::Release(m_SpawnEffectPoolDic, effect, Holder());
 }
-
-template <class T>
-void EffectFactory::ReleaseTo(std::unordered_map<std::int32_t, std::unique_ptr<Pool<T>>>& pools, T* obj) {
-  if (!obj) return;
-  auto it = pools.find(obj->poolID);
-  if (it == pools.end()) {
-    obj->DestroySelf();
-    return;
-  }
-  if (it->second->Release(obj)) Park(obj);
+void EffectFactory::ReleaseBulletEndEffect(BulletEndEffect* effect) {
+  scene_pool::Release(m_EndEffectPoolDic, effect, Holder());
 }
-
-void EffectFactory::ReleaseBulletSpawnEffect(BulletSpawnEffect* effect) { ReleaseTo(m_SpawnEffectPoolDic, effect); }
-void EffectFactory::ReleaseBulletEndEffect(BulletEndEffect* effect) { ReleaseTo(m_EndEffectPoolDic, effect); }
-void EffectFactory::ReleaseEffect(EffectCommon* effect) { ReleaseTo(m_CommonEffectPoolDic, effect); }
+void EffectFactory::ReleaseEffect(EffectCommon* effect) { scene_pool::Release(m_CommonEffectPoolDic, effect, Holder()); }
 
 void EffectFactory::ReleaseTrailEffect(GhostTrailEffect* effect) {
-  if (effect && m_TrailEffectPool.Release(effect)) Park(effect);
+  if (effect && m_TrailEffectPool.Release(effect)) scene_pool::Park(effect, Holder());
 }
 
 const BulletSpawnAssetInfo* EffectFactory::GetSpawnAssetInfo(BulletStyle, ColorStyle color) const {

@@ -72,29 +72,24 @@ class EffectFactory {
 
  private:
   template <class T>
-  using Pool = ScenePool<T, std::shared_ptr<const eng::ObjectTemplate>>;
+  using Pools = scene_pool::KeyedPools<T>;
 
   EffectCommon* SpawnCommon(const std::shared_ptr<const eng::ObjectTemplate>& tpl, bool pooled);
   static eng::Transform* Holder();
-  static eng::GameObject* InstantiateUnderHolder(const eng::ObjectTemplate& tpl);
   template <class T>
   static T* CreateWithComponent(std::shared_ptr<const eng::ObjectTemplate> tpl);
   static EffectCommon* CreateCommonEffect(std::shared_ptr<const eng::ObjectTemplate> tpl);
   static GhostTrailEffect* CreateTrailEffect();
-  // Deactivates a released effect and puts it back under the holder.
-  static void Park(BaseObject* obj);
-  template <class T>
-  void ReleaseTo(std::unordered_map<std::int32_t, std::unique_ptr<Pool<T>>>& pools, T* obj);
 
   std::map<ColorStyle, BulletSpawnAssetInfo> m_BulletSpawnAssetDic;
   std::map<BulletStyle, BulletEndScaleInfo> m_BulletEndScaleInfoDic;
   std::map<ColorStyle, BulletEndColorInfo> m_BulletEndColorInfoDic;
   std::shared_ptr<const eng::ObjectTemplate> m_SpawnEffectTemplate;
   std::shared_ptr<const eng::ObjectTemplate> m_EndEffectTemplate;
-  std::unordered_map<std::int32_t, std::unique_ptr<Pool<BulletSpawnEffect>>> m_SpawnEffectPoolDic;
-  std::unordered_map<std::int32_t, std::unique_ptr<Pool<BulletEndEffect>>> m_EndEffectPoolDic;
+  Pools<BulletSpawnEffect> m_SpawnEffectPoolDic;
+  Pools<BulletEndEffect> m_EndEffectPoolDic;
   ScenePool<GhostTrailEffect> m_TrailEffectPool;
-  std::unordered_map<std::int32_t, std::unique_ptr<Pool<EffectCommon>>> m_CommonEffectPoolDic;
+  Pools<EffectCommon> m_CommonEffectPoolDic;
   // Colours whose missing spawn sprite was reported.
   std::uint32_t reportedSpawnColors_ = 0;
 };

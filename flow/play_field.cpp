@@ -2,6 +2,9 @@
 
 #include "stg/my_plane_object.h"
 #include "barrage/emitter_object_cs.h"
+#include <algorithm>
+
+#include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/transform.h"
@@ -66,7 +69,11 @@ StageDirector* PlayField::Create(bool withCamera) {
     auto* camera = go->AddComponent<eng::Camera>();
     camera->SetMain(true);
     camera->SetOrthographic(true);
-    camera->SetOrthographicSize(PlayfieldBounds::halfHeight);
+    // The whole field: its height, or its width on a narrower screen.
+    const float aspect = eng::Application::ScreenHeight() > 0
+                             ? static_cast<float>(eng::Application::ScreenWidth()) / static_cast<float>(eng::Application::ScreenHeight())
+                             : 384.0f / 448.0f;
+    camera->SetOrthographicSize(std::max(PlayfieldBounds::halfHeight, PlayfieldBounds::halfWidth / aspect));
     camera->Settings().backgroundColor = {0.05f, 0.05f, 0.09f, 1.0f};
   }
   return director;

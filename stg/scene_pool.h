@@ -7,13 +7,18 @@
 #include <cstdint>
 #include <functional>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "stg/base_object.h"
 #include "stg/factory_pool.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/template.h"
+#include "engine/transform.h"
 
 namespace qv {
 
@@ -74,5 +79,66 @@ class ScenePool {
   FactoryFunction factory_;
   std::tuple<StoredArgs...> args_;
 };
+
+// What every factory keyed by template does around its pools.
+namespace scene_pool {
+
+using TemplatePtr = std::shared_ptr<const eng::ObjectTemplate>;
+template <class T>
+using KeyedPools = std::unordered_map<std::int32_t, std::unique_ptr<ScenePool<T, TemplatePtr>>>;
+
+// A new instance of the template under the holder with its T component
+// initialised; when it has none, one is added (addMissing) or the instance is
+// dropped with an error line naming what was expected.
+template <class T>
+T* Instantiate(const TemplatePtr& tpl, eng::Transform* holder, bool addMissing, const char* expected) {
+  eng::GameObject* go = tpl->Instantiate(holder, false);
+  if (!go) return nullptr;
+  T* obj = go->GetComponent<T>();
+  if constexpr (std::is_default_constructible_v<T>) {
+    if (!obj && addMissing) obj = go->AddComponent<T>();
+  }
+  if (!obj) {
+    eng::Log::Error("'{0}' has no {1} component", tpl->Source(), expected);
+    eng::Destroy(go);
+    return nullptr;
+  }
+  obj->Initialize();
+  return obj;
+}
+
+// From the template's pool (made on first use with create), keyed and
+// marked with the key; not yet activated.
+template <class T, class Create>
+T* Get(KeyedPools<T>& pools, const TemplatePtr& tpl, Create create) {
+  if (!tpl) return nullptr;
+  const std::int32_t key = TemplatePoolKey::Of(*tpl);
+  auto& pool = pools[key];
+  if (!pool) pool = std::make_unique<ScenePool<T, TemplatePtr>>(create, tpl);
+  T* obj = pool->Get();
+  if (obj) obj->poolID = key;
+  return obj;
+}
+
+// Deactivates a released object and puts it back under the holder.
+inline void Park(BaseObject* obj, eng::Transform* holder) {
+  eng::GameObject* go = obj->GetGameObject();
+  go->SetActive(false);
+  if (holder && go->GetTransform()->GetParent() != holder) go->GetTransform()->SetParent(holder, false);
+}
+
+// Back to the pool of its key, or destroyed when that pool is gone.
+template <class T>
+void Release(KeyedPools<T>& pools, T* obj, eng::Transform* holder) {
+  if (!obj) return;
+  auto it = pools.find(obj->poolID);
+  if (it == pools.end()) {
+    obj->DestroySelf();
+    return;
+  }
+  if (it->second->Release(obj)) Park(obj, holder);
+}
+
+}  // namespace scene_pool
 
 }  // namespace qv

@@ -404,6 +404,25 @@ bool WriteContent(const std::filesystem::path& assets) {
                       {{"type", "BulletEndEffect"}, {"fields", {{"animSprites", frames}}}}}}}}};
   ok &= WriteJson(assets / "Prefabs/Effect/eff_bullet_end.json", vanish);
 
+  // A development barrage that lays every shape in every colour out on the
+  // field through the factories: two shapes per row, eight colours each.
+  OJson sheet = OJson::array();
+  for (std::size_t i = 0; i < styles.size(); ++i) {
+    for (int c = 0; c < colours; ++c) {
+      const int column = int(i % 2) * colours + c, row = int(i / 2);
+      const double x = -180.0 + 24.0 * column, y = 206.0 - 29.0 * row;
+      sheet.push_back({{"name", BulletSpriteName(styles[i].id, c)}, {"posX", x}, {"posY", y}, {"start", 30}, {"duration", 1},
+                       {"emitInterval", "1"}, {"emitDegree", "-90"},
+                       {"bullet", {{"style", styles[i].id}, {"colorStyle", c}, {"moveSpeed", "0"}, {"lifeTime", "100000"},
+                                   {"destroyOnOutside", false}}}});
+    }
+  }
+  ok &= WriteJson(assets / "Barrages/dev_bullet_sheet.json",
+                  {{"$type", "BarrageProfile"},
+                   {"description", "Development: every bullet shape in every colour, fired once and left standing"},
+                   {"emitters", sheet},
+                   {"layers", {{{"duration", 40}, {"loopCount", 1}}}}});
+
   ok &= WriteJson(assets / "_Configs/scene_remap_profile.json", {{"$type", "SceneRemapProfile"}, {"remapInfoList", OJson::array()}});
   if (ok) std::printf("wrote the bullet asset sets and templates under %s\n", assets.string().c_str());
   return ok;

@@ -17,6 +17,7 @@
 #include "stg/sorting_order_counter.h"
 #include "stg/effect_object.h"
 #include "stage_test_support.h"
+#include "tests/flow/play/fixture_plane.h"
 
 namespace qv {
 
@@ -47,25 +48,7 @@ class Hasher {
 
 // The player's stand-in: moves by the keys gameplay reads (the replayed
 // ones in playback) and takes hits and grazes as the real plane does.
-class HarnessPlane : public MyPlaneObject {
- public:
-  int hits = 0, grazes = 0;
-  PlayerCharacter GetCharacter() const override { return PlayerCharacter::Velda; }
-  void CheckCollisions(ObjList<BulletObject>& bullets, ObjList<EnemyObject>&, ObjList<ItemObject>&) override {
-    for (BulletObject* b : bullets)
-      if (b && b->CanHit() && b->HitTestObject(this)) {
-        ++hits;
-        b->OnHitPlayer();
-        break;
-      }
-    const eng::Vec3 p = GetTransform()->GetPosition();
-    for (BulletObject* b : bullets)
-      if (b && b->CanGraze() && b->HitTestCircle({p.x, p.y}, 20.0f)) {
-        b->OnGrazed();
-        ++grazes;
-      }
-  }
-
+class HarnessPlane : public FixturePlane {
  protected:
   void OnUpdate() override {
     const bool replay = GameContext::isReplay;

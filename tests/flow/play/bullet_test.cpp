@@ -254,6 +254,27 @@ TEST(BulletStyle, ChangeStyleSwapsSpriteAndShapeAndDespawnRestoresTheShape) {
   b->Recycle();
 }
 
+TEST(BulletStyle, ACustomBulletGetsItsOwnSpriteBackWhenItGoes) {
+  PlayRig rig;
+  auto tpl = eng::Resources::Load<eng::ObjectTemplate>("Prefabs/Bullets/bullet_12");
+  BulletObject_CS* b = rig.factories.bulletFactory.SpawnBullet(BulletStyle::Custom, ColorStyle::Red, tpl);
+  b->Setup(0, Data(R"("useSpawnEffect": false)"), BulletType::Normal, BulletStyle::Custom, ColorStyle::Red, {0, 0},
+           0, nullptr, false, 0);
+  b->Spawn();
+  const auto own = b->GetSprite();
+  b->ChangeStyle(BulletStyle::Custom, ColorStyle::Blue, nullptr, nullptr);  // a custom target changes nothing
+  EXPECT_FALSE(b->styleChanged);
+  b->ChangeStyle(BulletStyle::Dot, ColorStyle::Blue, nullptr, nullptr);
+  EXPECT_TRUE(b->styleChanged);
+  EXPECT_NE(b->GetSprite(), own);
+  b->Despawn();
+  b->Recycle();
+  EXPECT_EQ(b->GetSprite(), own);
+  // The next use of the pooled object starts with it.
+  EXPECT_EQ(rig.factories.bulletFactory.SpawnBullet(BulletStyle::Custom, ColorStyle::Red, tpl), b);
+  EXPECT_EQ(b->GetSprite(), own);
+}
+
 TEST(BulletRegistration, PlayerSideBulletsUseTheirOwnList) {
   PlayRig rig;
   BulletObject_CS* b = rig.factories.bulletFactory.SpawnBullet(BulletStyle::Dot, ColorStyle::Red);

@@ -75,10 +75,22 @@ TEST(EmitterTimeline, ThreeLoopsRestartTheRecordAndThePlaceThenEnd) {
   EmitterObject_CS* e = rig.StartEmitter(b);
   std::vector<float> xAtCycleStart;
   int volleys = 0, bullets = 0, steps = 0;
+  std::shared_ptr<BulletRuntimeData> firedWith;
   while (e->IsSpawned() && steps < 200) {
     rig.Step();
     ++steps;
     if (!e->IsSpawned()) break;
+    if (steps == 5) {
+      // An event-like change to the record: fired bullets see it, and the
+      // next cycle reloads the record in place for them too.
+      firedWith = static_cast<BulletObject_CS*>(rig.Controller().bulletList[0])->data;
+      e->bulletData->screenSizeOffsetW = 99.0f;
+      EXPECT_EQ(firedWith->screenSizeOffsetW, 99.0f);
+    }
+    if (steps == 31) {
+      EXPECT_EQ(e->bulletData, firedWith);
+      EXPECT_EQ(firedWith->screenSizeOffsetW, 0.0f);
+    }
     if (e->cycleFrame == 1) xAtCycleStart.push_back(e->GetTransform()->GetPosition().x);
     if (rig.LiveBullets() != bullets) ++volleys;
     bullets = rig.LiveBullets();

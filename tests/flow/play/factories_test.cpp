@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -229,6 +231,77 @@ TEST(OtherFactories, AbsentTemplatesAndPlanesGiveNothing) {
   rig.factories.itemFactory.IndexTemplates(items);
   EXPECT_EQ(rig.factories.itemFactory.GetTemplate(DropItemType::Life)->Source(), "Prefabs/Bullets/bullet_02");
   EXPECT_EQ(log.Count("ItemFactory: LoadData(): the same key in m_ItemPrefabDic! itemType = Life"), 1);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(BulletFactoryData, ThePairMetFirstAcrossSetsStaysAndTheSecondIsReported) {
+  eng::EngineTestScope engine;
+  RegisterGameTypes();
+  const auto root = std::filesystem::temp_directory_path() / "qv_bullet_sets";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "Sets");
+  auto write = [&](const char* name, const char* sprite) {
+    std::ofstream(root / "Sets" / name) << R"({"$type": "BulletAssetSet", "bulletAssetList": [
+        {"bulletStyle": 3, "colorStyle": 2, "sprite": {"sheet": "S", "sprite": ")"
+                                        << sprite << R"("}}]})";
+  };
+  write("a.json", "first");
+  write("b.json", "second");
+  eng::Resources::SetRoot(root);
+  LogLines log;
+  BulletAssetCollection collection;
+  collection.bulletAssetSetList = {eng::ResourceRef<BulletAssetSet>("Sets/a"), eng::ResourceRef<BulletAssetSet>("Sets/b")};
+  BulletFactory f;
+  f.IndexAssets(collection);
+  eng::Resources::Clear();
+  eng::Resources::SetRoot({});
+  std::filesystem::remove_all(root);
+  ASSERT_TRUE(f.GetBulletAssetInfo(BulletStyle::Rice, ColorStyle::Yellow));
+  EXPECT_EQ(f.GetBulletAssetInfo(BulletStyle::Rice, ColorStyle::Yellow)->sprite.sprite, "first");
+  EXPECT_EQ(log.Count("BulletFactory: LoadData(): the same key in dic(BulletAssetInfo)! bulletStyle = Rice, colorStyle = Yellow"), 1);
+  EXPECT_EQ(f.GetBulletAssetInfo(BulletStyle::Rice, ColorStyle::Red), nullptr);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(MyPlaneFactoryLoad, ASecondLoadOfACharacterJoinsTheFirstAndThePlaneGoesToThePlayScene) {
+  PlayRig rig;
+  eng::ComponentTypes::Register<FixturePlane>("FixturePlane");
+  const auto root = std::filesystem::temp_directory_path() / "qv_plane_templates";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "Player/Velda");
+  std::ofstream(root / "Player/Velda/Velda.json")
+      << R"({"$type": "ObjectTemplate", "root": {"name": "Velda", "components": [{"type": "FixturePlane"}]}})";
+  eng::Resources::SetRoot(root);
+  MyPlaneFactory& f = rig.factories.myPlaneFactory;
+  int finished = 0;
+  auto load = [&]() -> eng::Routine {
+    co_await f.LoadPlane(PlayerCharacter::Velda);
+    ++finished;
+  };
+  eng::Routines::Start(load());
+  eng::Routines::Start(load());
+  EXPECT_TRUE(rig.stage.engine.FramesUntil([&] { return finished == 2; }));
+  EXPECT_TRUE(f.IsLoaded(PlayerCharacter::Velda));
+  // Loaded once: the cache holds one template for the path.
+  EXPECT_TRUE(eng::Resources::IsCached("Player/Velda/Velda"));
+  MyPlaneObject* plane = f.CreatePlane(PlayerCharacter::Velda, {0, -160, 0});
+  eng::Resources::Clear();
+  eng::Resources::SetRoot({});
+  std::filesystem::remove_all(root);
+  ASSERT_TRUE(plane);
+  EXPECT_EQ(plane->GetTransform()->GetPosition(), eng::Vec3(0, -160, 0));
+  EXPECT_EQ(plane->GetGameObject()->GetScene(), rig.field->GetGameObject()->GetScene());
+  EXPECT_EQ(f.CreatePlane(PlayerCharacter::Taskel, {0, 0, 0}), nullptr);
 }
 
 }  // namespace

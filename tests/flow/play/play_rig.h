@@ -16,36 +16,12 @@
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
+#include "fixture_plane.h"
 #include "flow/game_registration.h"
 #include "flow/play_field.h"
 #include "tests/flow/stage_test_support.h"
 
 namespace qv {
-
-class FixturePlane : public MyPlaneObject {
- public:
-  float grazeRadius = 24.0f;
-  int hits = 0;
-  int grazes = 0;
-
-  PlayerCharacter GetCharacter() const override { return PlayerCharacter::Velda; }
-  void CheckCollisions(ObjList<BulletObject>& bullets, ObjList<EnemyObject>&, ObjList<ItemObject>&) override {
-    for (BulletObject* b : bullets) {
-      if (b && b->CanHit() && b->HitTestObject(this)) {
-        ++hits;
-        b->OnHitPlayer();
-        break;
-      }
-    }
-    const eng::Vec3 p = GetTransform()->GetPosition();
-    for (BulletObject* b : bullets) {
-      if (b && b->CanGraze() && b->HitTestCircle({p.x, p.y}, grazeRadius)) {
-        b->OnGrazed();
-        ++grazes;
-      }
-    }
-  }
-};
 
 class PlayRig {
  public:
@@ -97,6 +73,7 @@ class PlayRig {
     c->type = ColliderType::Circle;
     c->circle_radius = hitRadius;
     auto* plane = go->AddComponent<FixturePlane>();
+    plane->grazeRadius = 24.0f;
     plane->Initialize();
     plane->Spawn();
     return plane;
