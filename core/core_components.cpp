@@ -1,6 +1,8 @@
 #include "core/core_components.h"
 
 #include "core/resource_manager.h"
+#include "core/sound_manager.h"
+#include "core/visual_debugger.h"
 #include "engine/template.h"
 
 namespace qv {
@@ -10,6 +12,9 @@ void RegisterCoreComponentTypes() {
   if (done) return;
   done = true;
   eng::ComponentTypes::Register<TextureSet>("TextureSet");
+  eng::ComponentTypes::Register<SoundManager>("SoundManager");
+  eng::ComponentTypes::Register<VisualDebugger>("VisualDebugger");
+  eng::ComponentTypes::Register<FPS>("FPS");
 }
 
 }  // namespace qv
