@@ -1,5 +1,6 @@
 #include "core/core_components.h"
 
+#include "core/pool_effect.h"
 #include "core/resource_manager.h"
 #include "core/sound_manager.h"
 #include "core/visual_debugger.h"
@@ -15,6 +16,8 @@ void RegisterCoreComponentTypes() {
   eng::ComponentTypes::Register<SoundManager>("SoundManager");
   eng::ComponentTypes::Register<VisualDebugger>("VisualDebugger");
   eng::ComponentTypes::Register<FPS>("FPS");
+  eng::ComponentTypes::Register<BaseEffect>("BaseEffect");
+  eng::ComponentTypes::Register<PoolEffect>("PoolEffect");
 }
 
 }  // namespace qv

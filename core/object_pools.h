@@ -62,6 +62,10 @@ class PoolCore {
 
   // Free plus active instances that still exist.
   int Count();
+  int FreeCount() {
+    DropDead();
+    return static_cast<int>(free_.size());
+  }
   eng::Transform* Holder() const { return holder_.Get(); }
   void SetHolder(eng::Transform* holder) { holder_ = holder; }
   const ObjectTemplatePtr& Template() const { return template_; }
