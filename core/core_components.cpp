@@ -3,6 +3,7 @@
 #include "core/pool_effect.h"
 #include "core/resource_manager.h"
 #include "core/sound_manager.h"
+#include "core/touch_detector.h"
 #include "core/visual_debugger.h"
 #include "engine/template.h"
 
@@ -18,6 +19,12 @@ void RegisterCoreComponentTypes() {
   eng::ComponentTypes::Register<FPS>("FPS");
   eng::ComponentTypes::Register<BaseEffect>("BaseEffect");
   eng::ComponentTypes::Register<PoolEffect>("PoolEffect");
+  eng::ComponentTypes::Register<TouchDetector>("TouchDetector");
+  eng::ComponentTypes::Register<ScreenAdaptScaler>("ScreenAdaptScaler");
+  eng::ComponentTypes::Register<PathMark>("PathMark");
+  eng::ComponentTypes::Register<ScreenCaptureTool>("ScreenCaptureTool");
+  eng::ComponentTypes::Register<EmptyBehaviour>("EmptyBehaviour");
+  eng::ComponentTypes::Register<EmptyBehaviour2>("EmptyBehaviour2");
 }
 
 }  // namespace qv
