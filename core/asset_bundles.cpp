@@ -73,8 +73,9 @@ eng::AnyResource AssetBundle::LoadAssetErased(std::string_view assetName, std::t
   if (assetName.empty()) return {};
   const std::string* entryName = nullptr;
   const std::vector<std::uint8_t>* data = nullptr;
+  // By entry name, file name, or file name without its extension.
   for (const auto& [n, d] : entries_)
-    if (n == assetName || LastElement(n) == assetName) {
+    if (n == assetName || LastElement(n) == assetName || AssetPaths::WithoutExtension(LastElement(n)) == assetName) {
       entryName = &n;
       data = &d;
       break;

@@ -42,8 +42,8 @@ class AssetBundle {
   // The entry's bytes, or null.
   const std::vector<std::uint8_t>* Entry(std::string_view entryName) const;
 
-  // The asset named by a file name with extension ("common.png", the last
-  // element of its path) or by its whole entry name, made by T's loader for
+  // The asset named by its file name ("common.png", the last element of its
+  // path, with or without the extension) or by its whole entry name, made by T's loader for
   // that extension; the same object for every load. Null when absent or
   // unreadable.
   template <class T>
