@@ -4,6 +4,7 @@
 #include <atomic>
 #include <fstream>
 
+#include "core/common_util.h"
 #include "core/game_system.h"
 #include "core/zip_codec.h"
 #include "engine/app.h"
@@ -13,13 +14,6 @@
 namespace qv {
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 std::string_view LastElement(std::string_view path) {
   const auto slash = path.rfind('/');
@@ -187,7 +181,7 @@ std::optional<std::vector<BuildInfoEntry>> BuildInfoParser::Parse(std::string_vi
   while (start <= text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = Trim(text.substr(start, end - start));
+    const std::string_view line = CommonUtil::Trim(text.substr(start, end - start));
     start = end + 1;
     if (line.empty()) continue;
     std::vector<std::string_view> pieces;
@@ -199,7 +193,7 @@ std::optional<std::vector<BuildInfoEntry>> BuildInfoParser::Parse(std::string_vi
       p = bar + 1;
     }
     if (pieces.size() < 2) continue;
-    const std::string_view asset = Trim(pieces[0]), bundle = Trim(pieces[1]);
+    const std::string_view asset = CommonUtil::Trim(pieces[0]), bundle = CommonUtil::Trim(pieces[1]);
     // A line without both names places nothing.
     if (asset.empty() || bundle.empty()) continue;
     out.push_back(BuildInfoEntry{std::string(asset), std::string(bundle)});

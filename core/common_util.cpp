@@ -115,16 +115,9 @@ Color CommonUtil::ToColor(const Color32& c) { return Color(c.r / 255.0f, c.g / 2
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 template <typename T>
 T ParseNumber(std::string_view text, const char* what) {
-  std::string_view s = TrimBlanks(text);
+  std::string_view s = CommonUtil::Trim(text);
   // from_chars takes no leading '+'; the usual conversions do.
   if (s.size() > 1 && s[0] == '+' && s[1] != '-') s.remove_prefix(1);
   T value{};
@@ -136,6 +129,13 @@ T ParseNumber(std::string_view text, const char* what) {
 }
 
 }  // namespace
+
+std::string_view CommonUtil::Trim(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
 
 int CommonUtil::ParseInt(std::optional<std::string_view> text) {
   return text ? ParseNumber<int>(*text, "CommonUtil.ParseInt") : 0;
@@ -149,7 +149,7 @@ bool CommonUtil::ParseBool(std::optional<std::string_view> text) {
   if (!text) return false;
   if (*text == "0") return false;
   if (*text == "1") return true;
-  const std::string_view s = TrimBlanks(*text);
+  const std::string_view s = CommonUtil::Trim(*text);
   const auto equalsNoCase = [&](std::string_view word) {
     if (s.size() != word.size()) return false;
     for (std::size_t i = 0; i < s.size(); ++i)

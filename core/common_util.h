@@ -121,6 +121,8 @@ class CommonUtil {
   static float ParseFloat(std::optional<std::string_view> text);
   // "0", "1", or "true"/"false" in any letter case.
   static bool ParseBool(std::optional<std::string_view> text);
+  // Without leading and trailing blanks (spaces, tabs, line ends).
+  static std::string_view Trim(std::string_view text);
 };
 
 class ColorHex {

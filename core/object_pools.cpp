@@ -41,6 +41,16 @@ eng::GameObject* PoolCore::MakeInstance() {
   return go;
 }
 
+eng::GameObject* PoolCore::TakeFree() {
+  DropDead();
+  if (free_.empty() && increaseCount_ > 0) Alloc(increaseCount_);
+  if (free_.empty()) return nullptr;
+  eng::GameObject* go = free_.back().Get();
+  free_.pop_back();
+  active_.emplace_back(go);
+  return go;
+}
+
 void PoolCore::Park(eng::GameObject* go, bool resetPlacement) {
   go->SetActive(false);
   eng::Transform* t = go->GetTransform();
@@ -78,13 +88,8 @@ void SceneObjectPool::Alloc(int count) {
 }
 
 eng::GameObject* SceneObjectPool::Spawn() {
-  DropDead();
-  if (free_.empty() && increaseCount_ > 0) Alloc(increaseCount_);
-  if (free_.empty()) return nullptr;
-  eng::GameObject* go = free_.back().Get();
-  free_.pop_back();
-  active_.emplace_back(go);
-  go->SetActive(true);
+  eng::GameObject* go = TakeFree();
+  if (go) go->SetActive(true);
   return go;
 }
 

@@ -59,6 +59,8 @@ namespace detail {
 class PoolCore {
  public:
   PoolCore(ObjectTemplatePtr prefab, int increaseCount, eng::Transform* holder, int maxCount);
+  virtual ~PoolCore() = default;
+  virtual void Alloc(int count) = 0;
 
   // Free plus active instances that still exist.
   int Count();
@@ -77,6 +79,9 @@ class PoolCore {
   int Allowance(int count);
   // A new inactive instance under the holder, or null.
   eng::GameObject* MakeInstance();
+  // The newest free instance, now active (growing first when none is free),
+  // or null when none is left.
+  eng::GameObject* TakeFree();
   void DropDead();
   void Park(eng::GameObject* go, bool resetPlacement);
   void DestroyAll(bool deleteHolderObject);
@@ -101,7 +106,7 @@ class ObjectPool : public detail::PoolCore {
 
   // Makes up to count free instances; an instance without T throws
   // std::runtime_error (those made before it stay free).
-  void Alloc(int count) {
+  void Alloc(int count) override {
     count = Allowance(count);
     for (int i = 0; i < count; ++i) {
       eng::GameObject* go = MakeInstance();
@@ -116,12 +121,8 @@ class ObjectPool : public detail::PoolCore {
   }
 
   T* Spawn() {
-    DropDead();
-    if (free_.empty() && increaseCount_ > 0) Alloc(increaseCount_);
-    if (free_.empty()) return nullptr;
-    eng::GameObject* go = free_.back().Get();
-    free_.pop_back();
-    active_.emplace_back(go);
+    eng::GameObject* go = TakeFree();
+    if (!go) return nullptr;
     T* item = go->GetComponent<T>();
     item->OnSpawn();
     go->SetActive(true);
@@ -170,7 +171,7 @@ class SceneObjectPool : public detail::PoolCore {
   SceneObjectPool(ObjectTemplatePtr prefab, int increaseCount, eng::Transform* holder, int maxCount)
       : PoolCore(std::move(prefab), increaseCount, holder, maxCount) {}
 
-  void Alloc(int count);
+  void Alloc(int count) override;
   eng::GameObject* Spawn();
   bool Despawn(eng::GameObject* obj);
   void DespawnAll(const std::function<void(eng::GameObject*)>& callback = {});
