@@ -128,10 +128,9 @@ void MessageCenter::RemoveListener(std::string_view type, const MessageHandler& 
   auto& list = it->second;
   for (auto l = list.begin(); l != list.end(); ++l)
     if ((*l)->handler == handler) {
-      // A dispatch under way holds it in its snapshot: an empty handler is
-      // skipped there.
-      (*l)->handler = MessageHandler();
+      (*l)->removed = true;
       (*l)->priority = -1;
+      if (depth_ > 0) graveyard_.push_back(*l);
       list.erase(l);
       if (list.empty()) listeners_.erase(it);
       return;
@@ -141,8 +140,9 @@ void MessageCenter::RemoveListener(std::string_view type, const MessageHandler& 
 void MessageCenter::ClearListeners() {
   for (auto& [type, list] : listeners_) {
     for (auto& l : list) {
-      l->handler = MessageHandler();
+      l->removed = true;
       l->priority = -1;
+      if (depth_ > 0) graveyard_.push_back(l);
     }
     list.clear();
   }
@@ -159,23 +159,22 @@ void MessageCenter::CallFrom(const std::map<std::string, ListenerList, std::less
   if (it == table.end()) return;
   const std::size_t mine = depth_;
   if (snapshots_.size() <= mine) snapshots_.resize(mine + 1);
-  snapshots_[mine].assign(it->second.begin(), it->second.end());
+  auto& snapshot = snapshots_[mine];
+  snapshot.clear();
+  for (const auto& l : it->second) snapshot.push_back(l.get());
   // By index: a nested dispatch may grow snapshots_ and move the lists.
   struct Guard {
     MessageCenter* c;
     std::size_t index;
     ~Guard() {
       c->snapshots_[index].clear();
-      --c->depth_;
+      if (--c->depth_ == 0) c->graveyard_.clear();
     }
   } guard{this, mine};
   ++depth_;
   for (std::size_t i = 0; i < snapshots_[mine].size(); ++i) {
-    std::shared_ptr<MessageListener> l = snapshots_[mine][i];
-    if (l->handler) {
-      MessageHandler h = l->handler;  // a handler may remove itself
-      h(message);
-    }
+    const MessageListener& l = *snapshots_[mine][i];
+    if (!l.removed) l.handler(message);
   }
 }
 

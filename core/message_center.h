@@ -59,6 +59,10 @@ class MessageHandler {
 struct MessageListener {
   MessageHandler handler;
   int priority = 0;
+  // Set when removed or cleared (priority -1 then); a dispatch under way
+  // skips it. The handler itself stays until that dispatch ends, so one
+  // that removes itself is not destroyed while it runs.
+  bool removed = false;
 };
 
 using MessageReplyDelegate = std::function<void(const std::any& replyData)>;
@@ -168,8 +172,11 @@ class MessageCenter : public Singleton<MessageCenter> {
   std::map<std::string, ListenerList, std::less<>> listeners_;
   std::map<std::string, ListenerList, std::less<>> permanentListeners_;
   // One snapshot per nesting depth, reused, so a dispatch makes no list.
-  std::vector<ListenerList> snapshots_;
+  std::vector<std::vector<MessageListener*>> snapshots_;
   std::size_t depth_ = 0;
+  // Listeners removed while a dispatch runs live until it ends, so the
+  // snapshots never point at freed ones.
+  ListenerList graveyard_;
 };
 
 }  // namespace qv

@@ -82,6 +82,19 @@ TEST_F(MessageCenterTest, ChangesDuringADispatch) {
   calls_.clear();
   Message::SendType("t");
   EXPECT_EQ(calls_, (std::vector<std::string>{"first", "late"}));
+
+  // A handler may remove itself, or clear everything, while it runs.
+  auto& self = Make("self");
+  self.extra = [&](Message&) {
+    Center().RemoveListener("s", H(self));
+    Center().ClearListeners();
+  };
+  Center().AddListener("s", H(self), 1);
+  Center().AddListener("s", H(late), 0);
+  calls_.clear();
+  Message::SendType("s");
+  EXPECT_EQ(calls_, (std::vector<std::string>{"self"}));
+  EXPECT_EQ(Center().ListenerCount("s"), 0u);
 }
 
 TEST_F(MessageCenterTest, ANestedSendDoesNotCutTheOuterDispatchShort) {
