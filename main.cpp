@@ -2,13 +2,16 @@
 // --frames N` runs N frames without one and exits; `--screenshot FILE.png`
 // saves the last frame drawn before exit (with --frames); `--preview-barrage
 // PATH` plays a barrage profile's root emitters on a bare play field
-// (`--preview-erase-at N` erases its bullets at stage frame N).
+// (`--preview-erase-at N` erases its bullets at stage frame N);
+// `--debug-overlay` adds the frame-rate window and label.
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "core/visual_debugger.h"
 #include "engine/app.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/renderer.h"
 #include "flow/game_main.h"
@@ -22,6 +25,8 @@ int main(int argc, char** argv) {
   std::string screenshot;
   std::string preview;
   long eraseAt = 0;
+  bool debugOverlay = false;
+  int debugPage = -1;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0) {
       config.headless = true;
@@ -31,6 +36,12 @@ int main(int argc, char** argv) {
       preview = argv[++i];
     } else if (std::strcmp(argv[i], "--preview-erase-at") == 0 && i + 1 < argc) {
       eraseAt = std::strtol(argv[++i], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--debug-overlay") == 0) {
+      debugOverlay = true;
+    } else if (std::strcmp(argv[i], "--debug-page") == 0 && i + 1 < argc) {
+      // Development switch: open the overlay's detail window at page N (0..5).
+      debugOverlay = true;
+      debugPage = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
     } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
       screenshot = argv[++i];
     } else {
@@ -45,6 +56,11 @@ int main(int argc, char** argv) {
   if (!preview.empty() && !qv::StartBarragePreview(preview, config.headless, static_cast<int>(eraseAt))) {
     eng::Engine::Shutdown();
     return 1;
+  }
+  if (debugOverlay) {
+    qv::VisualDebugger* overlay = qv::VisualDebugger::GetInstance();
+    eng::GameObject::Create("FPS")->AddComponent<qv::FPS>();
+    if (overlay && debugPage >= 0 && debugPage <= 5) overlay->ShowPage(static_cast<qv::DebugTab>(debugPage));
   }
   int rc = 0;
   if (!screenshot.empty() && frames > 0) {

@@ -36,16 +36,15 @@ RoutineController* Host() {
   return host;
 }
 
-// Runs r to its end now, nested routines first; waits are skipped.
-void Drain(Routine& r) {
+}  // namespace
+
+void DrainRoutine(Routine& r) {
   for (;;) {
     if (r.CurrentWait().kind == RoutineWait::Kind::Nested)
-      if (Routine* child = r.NestedChild(); child && !child->Done()) Drain(*child);
+      if (Routine* child = r.NestedChild(); child && !child->Done()) DrainRoutine(*child);
     if (!r.Advance()) return;
   }
 }
-
-}  // namespace
 
 void RoutineController::OnInit() {
   eng::DontDestroyOnLoad(GetGameObject());
@@ -160,7 +159,7 @@ void RoutineTask::Complete(bool notify) {
   notify_ = false;
   completing_ = true;
   ++run_;  // a scheduled wrapper ends at its next step without raising Finished
-  if (routine_.Valid()) Drain(routine_);
+  if (routine_.Valid()) DrainRoutine(routine_);
   completing_ = false;
   EndWithNotify(notify);
 }

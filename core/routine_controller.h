@@ -15,6 +15,10 @@ namespace qv {
 
 class RoutineTask;
 
+// Runs a routine to its end now, nested routines first, skipping timed and
+// frame waits.
+void DrainRoutine(eng::Routine& routine);
+
 class RoutineController : public SceneSingleton<RoutineController> {
  public:
   using Action = std::function<void()>;

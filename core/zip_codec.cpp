@@ -180,73 +180,98 @@ zlib_filefunc64_def MemFuncs(MemFile* f) {
 // General-purpose flag bit 11: entry names are UTF-8.
 constexpr uLong kUtf8NameFlag = 1u << 11;
 
-std::optional<Bytes> Unzip(const Bytes& bytes, std::optional<std::string>& message) {
+// Reads file entries (folders are skipped) in directory order, at most
+// maxEntries of them (0: only the first), all of them together within the
+// output cap. False with the reason on damage.
+bool ReadEntries(const Bytes& bytes, std::size_t maxEntries, std::size_t maxTotal,
+                 std::vector<ZipCodec::Entry>& out, std::optional<std::string>& message) {
   MemFile file{bytes, 0};
   zlib_filefunc64_def funcs = MemFuncs(&file);
   unzFile uz = unzOpen2_64("memory", &funcs);
   if (!uz) {
     message = "zip archive is damaged or not a zip archive";
-    return std::nullopt;
+    return false;
   }
   struct Closer {
     unzFile uz;
     ~Closer() { unzClose(uz); }
   } closer{uz};
 
-  const std::size_t cap = gMaxOutput.load(std::memory_order_relaxed);
+  const bool firstOnly = maxEntries == 0;
+  const std::size_t cap = std::min(maxTotal, gMaxOutput.load(std::memory_order_relaxed));
+  std::size_t total = 0;
   for (int rc = unzGoToFirstFile(uz); rc != UNZ_END_OF_LIST_OF_FILE; rc = unzGoToNextFile(uz)) {
     if (rc != UNZ_OK) {
       message = fmt::format("zip directory is damaged (error {0})", rc);
-      return std::nullopt;
+      return false;
     }
     unz_file_info64 info{};
     char name[1024] = {};
     if (unzGetCurrentFileInfo64(uz, &info, name, sizeof(name) - 1, nullptr, 0, nullptr, 0) != UNZ_OK) {
       message = "zip entry header is damaged";
-      return std::nullopt;
+      return false;
     }
     const std::string_view full(name);
     const std::size_t slash = full.find_last_of('/');
     if (full.substr(slash == std::string_view::npos ? 0 : slash + 1).empty()) continue;
+    if (!firstOnly && out.size() >= maxEntries) {
+      message = fmt::format("zip archive holds more than {0} entries", maxEntries);
+      return false;
+    }
+    if (info.uncompressed_size > cap - total) {
+      message = fmt::format("zip entry '{0}' inflates beyond the limit of {1} bytes", full, cap);
+      return false;
+    }
 
     if (unzOpenCurrentFile(uz) != UNZ_OK) {
       message = fmt::format("zip entry '{0}' cannot be opened", full);
-      return std::nullopt;
+      return false;
     }
-    Bytes out;
+    Bytes data;
     std::uint8_t buf[kChunk];
     for (;;) {
       const int n = unzReadCurrentFile(uz, buf, kChunk);
       if (n < 0) {
         unzCloseCurrentFile(uz);
         message = fmt::format("zip entry '{0}' is damaged (error {1})", full, n);
-        return std::nullopt;
+        return false;
       }
       if (n == 0) break;
-      if (static_cast<std::size_t>(n) > cap - out.size()) {
+      if (static_cast<std::size_t>(n) > cap - total - data.size()) {
         unzCloseCurrentFile(uz);
         message = fmt::format("zip entry '{0}' inflates beyond the limit of {1} bytes", full, cap);
-        return std::nullopt;
+        return false;
       }
-      out.insert(out.end(), buf, buf + n);
+      data.insert(data.end(), buf, buf + n);
     }
     const int closeRc = unzCloseCurrentFile(uz);
     if (closeRc == UNZ_CRCERROR) {
       message = fmt::format("zip entry '{0}' fails its CRC check", full);
-      return std::nullopt;
+      return false;
     }
     if (closeRc != UNZ_OK) {
       message = fmt::format("zip entry '{0}' is damaged (error {1})", full, closeRc);
-      return std::nullopt;
+      return false;
     }
-    if (out.size() != info.uncompressed_size) {
+    if (data.size() != info.uncompressed_size) {
       message = fmt::format("zip entry '{0}' has the wrong length", full);
-      return std::nullopt;
+      return false;
     }
-    return out;
+    total += data.size();
+    out.push_back(ZipCodec::Entry{std::string(full), std::move(data)});
+    if (firstOnly) return true;
   }
-  message = "zip archive holds no file entry";
-  return std::nullopt;
+  if (firstOnly) {
+    message = "zip archive holds no file entry";
+    return false;
+  }
+  return true;
+}
+
+std::optional<Bytes> Unzip(const Bytes& bytes, std::optional<std::string>& message) {
+  std::vector<ZipCodec::Entry> entries;
+  if (!ReadEntries(bytes, 0, SIZE_MAX, entries, message)) return std::nullopt;
+  return std::move(entries.front().data);
 }
 
 }  // namespace
@@ -304,7 +329,9 @@ std::optional<Bytes> ZipCodec::GunzipBytes(const std::optional<Bytes>& bytes) {
   return GunzipBytes(bytes, ignored);
 }
 
-Bytes ZipCodec::ZipBytes(const Bytes& bytes, const std::string& entryName, int level) {
+namespace {
+
+Bytes WriteZip(const std::vector<ZipCodec::Entry>& entries, int level, const std::tm& date) {
   CheckLevel(level);
   MemFile file;
   zlib_filefunc64_def funcs = MemFuncs(&file);
@@ -312,34 +339,61 @@ Bytes ZipCodec::ZipBytes(const Bytes& bytes, const std::string& entryName, int l
   if (!zf) throw std::runtime_error("ZipCodec: zipOpen failed");
 
   zip_fileinfo fi{};
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  fi.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
-  fi.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
-  fi.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
-  fi.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
-  fi.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
-  fi.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
+  fi.tmz_date.tm_sec = static_cast<uInt>(date.tm_sec);
+  fi.tmz_date.tm_min = static_cast<uInt>(date.tm_min);
+  fi.tmz_date.tm_hour = static_cast<uInt>(date.tm_hour);
+  fi.tmz_date.tm_mday = static_cast<uInt>(date.tm_mday);
+  fi.tmz_date.tm_mon = static_cast<uInt>(date.tm_mon);
+  fi.tmz_date.tm_year = static_cast<uInt>(date.tm_year + 1900);
 
   // Made by Unix so readers take the mode bits (a plain 0644 file) and do
   // not translate the UTF-8 name from a DOS code page.
   fi.external_fa = static_cast<uLong>(0100644) << 16;
   const uLong madeBy = (3u << 8) | 20u;
-  const int zip64 = bytes.size() >= 0xffffffffu ? 1 : 0;
-  int rc = zipOpenNewFileInZip4_64(zf, entryName.c_str(), &fi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                   level, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, madeBy,
-                                   kUtf8NameFlag, zip64);
-  for (std::size_t pos = 0; rc == ZIP_OK && pos < bytes.size(); pos += kChunk) {
-    const std::size_t n = std::min(kChunk, bytes.size() - pos);
-    rc = zipWriteInFileInZip(zf, bytes.data() + pos, static_cast<unsigned>(n));
+  int rc = ZIP_OK;
+  for (const auto& entry : entries) {
+    const Bytes& bytes = entry.data;
+    const int zip64 = bytes.size() >= 0xffffffffu ? 1 : 0;
+    rc = zipOpenNewFileInZip4_64(zf, entry.name.c_str(), &fi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level,
+                                 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, madeBy, kUtf8NameFlag, zip64);
+    for (std::size_t pos = 0; rc == ZIP_OK && pos < bytes.size(); pos += kChunk) {
+      const std::size_t n = std::min(kChunk, bytes.size() - pos);
+      rc = zipWriteInFileInZip(zf, bytes.data() + pos, static_cast<unsigned>(n));
+    }
+    if (rc == ZIP_OK) rc = zipCloseFileInZip(zf);
+    if (rc != ZIP_OK) break;
   }
-  if (rc == ZIP_OK) rc = zipCloseFileInZip(zf);
   const int closeRc = zipClose(zf, nullptr);
   if (rc != ZIP_OK || closeRc != ZIP_OK)
     throw std::runtime_error(
         fmt::format("ZipCodec: writing the zip archive failed ({0})", rc != ZIP_OK ? rc : closeRc));
   return std::move(file.data);
+}
+
+}  // namespace
+
+Bytes ZipCodec::ZipBytes(const Bytes& bytes, const std::string& entryName, int level) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return WriteZip({Entry{entryName, bytes}}, level, local);
+}
+
+Bytes ZipCodec::ZipEntries(const std::vector<Entry>& entries, int level, const std::tm& date) {
+  return WriteZip(entries, level, date);
+}
+
+std::optional<std::vector<ZipCodec::Entry>> ZipCodec::UnzipEntries(const Bytes& bytes, std::size_t maxEntries,
+                                                                    std::size_t maxTotalBytes,
+                                                                    std::optional<std::string>& message) {
+  message.reset();
+  std::vector<Entry> entries;
+  try {
+    if (ReadEntries(bytes, std::max<std::size_t>(maxEntries, 1), maxTotalBytes, entries, message)) return entries;
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+  return std::nullopt;
 }
 
 std::optional<Bytes> ZipCodec::UnzipBytes(const Bytes& bytes, std::optional<std::string>& message) {

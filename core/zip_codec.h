@@ -1,10 +1,12 @@
 #pragma once
-// In-memory gzip (deflate inside) for the save and replay files, and
-// single-entry zip archives. Decompression never throws: damaged input gives
-// an absent result and, in the forms with a message, the reason.
+// In-memory gzip (deflate inside) for the save and replay files, and zip
+// archives of one entry or many (asset bundles). Decompression never throws:
+// damaged input gives an absent result and, in the forms with a message, the
+// reason.
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <iosfwd>
 #include <optional>
 #include <sstream>
@@ -32,6 +34,22 @@ class ZipCodec {
 
   // One entry, dated now, its name stored as UTF-8.
   static Bytes ZipBytes(const Bytes& bytes, const std::string& entryName, int level);
+
+  // An archive entry: its name as stored (UTF-8) and its data.
+  struct Entry {
+    std::string name;
+    Bytes data;
+  };
+  // Entries in the order given, every one dated `date` (local fields), so
+  // the same entries give the same bytes.
+  static Bytes ZipEntries(const std::vector<Entry>& entries, int level, const std::tm& date);
+  // Every file entry (folders skipped) in directory order; absent with the
+  // reason when the archive is damaged, holds more than maxEntries files or
+  // inflates beyond maxTotalBytes (and MaxOutputSize()) in all. Names are
+  // as stored: callers that use them as paths check them.
+  static std::optional<std::vector<Entry>> UnzipEntries(const Bytes& bytes, std::size_t maxEntries,
+                                                        std::size_t maxTotalBytes,
+                                                        std::optional<std::string>& message);
 
   // Data of the first entry with a non-empty file name (folders are skipped).
   static std::optional<Bytes> UnzipBytes(const Bytes& bytes);

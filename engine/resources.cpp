@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <exception>
@@ -141,6 +142,8 @@ std::string Names(std::type_index type, const std::map<std::type_index, std::str
   return it == names.end() ? std::string("unregistered type (") + type.name() + ")" : it->second;
 }
 
+void Interpret(Job& job, const std::string& extension, const std::map<std::type_index, std::string>& typeNames);
+
 // Finds the file (first candidate extension that exists), reads it, parses
 // JSON and picks the loader: by "$type" for JSON, by extension otherwise.
 // Touches no shared state, so it runs on workers as well.
@@ -171,6 +174,12 @@ void Prepare(Job& job, const std::map<std::type_index, std::string>& typeNames) 
     return;
   }
 
+  Interpret(job, extension, typeNames);
+}
+
+// Parses JSON and picks the loader for bytes already in job.src: by "$type"
+// for JSON, by extension otherwise.
+void Interpret(Job& job, const std::string& extension, const std::map<std::type_index, std::string>& typeNames) {
   if (extension == ".json") {
     try {
       job.doc = ParseJson(std::string_view(reinterpret_cast<const char*>(job.src.bytes.data()), job.src.bytes.size()));
@@ -324,6 +333,77 @@ AnyResource Resources::LoadErased(std::string_view path, std::type_index type) {
     return {};
   }
   return LoadNow(path, type);
+}
+
+std::vector<AnyResource> Resources::LoadAllErased(std::string_view folder, std::type_index type) {
+  std::vector<AnyResource> out;
+  if (!folder.empty() && !IsValidPath(folder)) {
+    Log::Error("Resources: \"{0}\" is not a resource folder", folder);
+    return out;
+  }
+  State& s = S();
+  std::vector<std::string> extensions;
+  for (const auto& l : s.loaders)
+    if (l.type == type && std::find(extensions.begin(), extensions.end(), l.extension) == extensions.end())
+      extensions.push_back(l.extension);
+  const fs::path root = Root();
+  const fs::path dir = folder.empty() ? root : root / fs::path(std::string(folder));
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return out;
+  // Resource paths (without extension) of files one of T's loaders reads.
+  std::vector<std::string> paths;
+  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string ext = it->path().extension().string();
+    if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;
+    fs::path rel = fs::relative(it->path(), root, ec);
+    if (ec) continue;
+    rel.replace_extension();
+    std::string path = rel.generic_string();
+    if (!IsValidPath(path)) continue;
+    if (ext == ".json") {
+      // Only documents of T's type: other data may share the folder.
+      std::vector<std::uint8_t> bytes;
+      if (!ReadFile(it->path(), bytes)) continue;
+      Json doc;
+      try {
+        doc = ParseJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      } catch (const FieldError&) {
+        continue;
+      }
+      if (!doc.is_object() || !doc.contains("$type") || !doc["$type"].is_string()) continue;
+      const std::string docType = doc["$type"].get<std::string>();
+      bool ours = false;
+      for (const auto& l : s.loaders) ours = ours || (l.type == type && l.extension == ".json" && l.typeName == docType);
+      if (!ours) continue;
+    }
+    paths.push_back(std::move(path));
+  }
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  for (const auto& path : paths)
+    if (AnyResource r = LoadErased(path, type)) out.push_back(std::move(r));
+  return out;
+}
+
+AnyResource Resources::LoadFromBytesAs(std::string_view path, std::string_view extension,
+                                       std::vector<std::uint8_t> bytes, std::type_index type) {
+  State& s = S();
+  std::string ext(extension);
+  if (!ext.empty() && ext[0] != '.') ext = "." + ext;
+  auto job = NewJob(path, type);
+  std::erase_if(job->candidates, [&](const Loader& l) { return l.extension != ext; });
+  if (job->candidates.empty()) {
+    Log::Error("Resources: no loader for {0} from \"{1}\" data (\"{2}\")", Names(type, s.typeNames), ext, path);
+    return {};
+  }
+  job->src.path = job->path;
+  job->src.file = fs::path(job->path + ext);
+  job->src.bytes = std::move(bytes);
+  Interpret(*job, ext, s.typeNames);
+  Construct(*job);
+  ReportFailure(*job);
+  return job->result;
 }
 
 AnyResource Resources::LoadAny(std::string_view path) {

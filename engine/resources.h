@@ -152,6 +152,30 @@ class Resources {
   }
   // The resource at path, whatever its type.
   static AnyResource LoadAny(std::string_view path);
+  // Load<T> for a type known at run time.
+  static AnyResource LoadAs(std::string_view path, std::type_index type) { return LoadErased(path, type); }
+
+  // Every resource of type T in a folder of the resource folder and its
+  // sub-folders, in path order; each is loaded (and cached) as by Load. JSON
+  // files of other types are passed over.
+  template <class T>
+  static std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
+    std::vector<std::shared_ptr<T>> out;
+    for (auto& r : LoadAllErased(folder, typeid(T)))
+      if (auto t = r.template As<T>()) out.push_back(std::move(t));
+    return out;
+  }
+
+  // A T made from bytes that came from elsewhere (an archive entry), by the
+  // loader for the extension (".png", ".json", ...); path names it in
+  // messages and gives its name. Not cached; null (logged) when it fails.
+  template <class T>
+  static std::shared_ptr<T> LoadFromBytes(std::string_view path, std::string_view extension,
+                                          std::vector<std::uint8_t> bytes) {
+    return LoadFromBytesAs(path, extension, std::move(bytes), typeid(T)).template As<T>();
+  }
+  static AnyResource LoadFromBytesAs(std::string_view path, std::string_view extension,
+                                     std::vector<std::uint8_t> bytes, std::type_index type);
 
   // Starts a load that completes on a later frame. Loads of one path share
   // one read; a path that is cached, or becomes cached meanwhile, gives the
@@ -210,6 +234,7 @@ class Resources {
   static void StartAsync(std::shared_ptr<ResourceRequestBase> request);
   static void Deliver(ResourceRequestBase& request, const AnyResource& resource);
   static AnyResource LoadErased(std::string_view path, std::type_index type);
+  static std::vector<AnyResource> LoadAllErased(std::string_view folder, std::type_index type);
 };
 
 // A reference from data to a resource, stored in JSON as its path (or null).

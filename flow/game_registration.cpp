@@ -11,10 +11,15 @@
 #include "engine/template.h"
 #include "stg/effect_object.h"
 
+#include "core/core_components.h"
+#include "presentation/sound_mgr.h"
+
 namespace qv {
 
 void RegisterGameTypes() {
   eng::ObjectTemplate::Install();
+  RegisterCoreComponentTypes();
+  RegisterSoundTypes();
   BarrageProfile::RegisterResourceType();
   RegisterAssetSetTypes();
   RegisterProfileTypes();

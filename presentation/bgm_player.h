@@ -12,7 +12,7 @@
 #include "engine/behaviour.h"
 #include "engine/object.h"
 #include "presentation/audio_volumes.h"
-#include "presentation/bgm_profile.h"
+#include "data/profiles.h"
 
 namespace qv {
 

@@ -11,7 +11,7 @@
 #include "engine/object.h"
 #include "engine/resources.h"
 #include "presentation/bgm_player.h"
-#include "presentation/bgm_profile.h"
+#include "data/profiles.h"
 
 namespace qv {
 

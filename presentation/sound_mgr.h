@@ -23,7 +23,7 @@
 #include "engine/routine.h"
 #include "engine/template.h"
 #include "presentation/bgm_player.h"
-#include "presentation/bgm_profile.h"
+#include "data/profiles.h"
 #include "presentation/sound_player.h"
 
 namespace qv {

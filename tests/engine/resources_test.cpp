@@ -270,6 +270,44 @@ TEST_F(ResourcesTest, UntypedLoadPicksTheLoaderByTypeOrExtension) {
   EXPECT_TRUE(cap.Contains("no loader for \"$type\" Nonesuch"));
 }
 
+TEST_F(ResourcesTest, LoadAllTakesEveryResourceOfTheTypeInAFolderTree) {
+  Write("Sounds/b.json", R"({"$type":"SoundAsset","volume":0.2})");
+  Write("Sounds/a.json", R"({"$type":"SoundAsset","volume":0.1})");
+  Write("Sounds/deeper/c.json", R"({"$type":"SoundAsset","volume":0.3})");
+  Write("Sounds/stage.json", R"({"$type":"StageAsset","id":1})");  // another type: passed over
+  Write("Sounds/broken.json", "{not json");
+  Write("Sounds/notes.txt", "text");
+  Write("Elsewhere/d.json", R"({"$type":"SoundAsset","volume":0.4})");
+  eng::LogCapture log(eng::LogLevel::Warning);
+  auto all = eng::Resources::LoadAll<SoundAsset>("Sounds");
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_FLOAT_EQ(all[0]->volume, 0.1f);  // path order: a, b, deeper/c
+  EXPECT_FLOAT_EQ(all[2]->volume, 0.3f);
+  EXPECT_EQ(all[0], eng::Resources::Load<SoundAsset>("Sounds/a"));  // cached as by Load
+  EXPECT_EQ(log.Lines().size(), 0u);
+  EXPECT_TRUE(eng::Resources::LoadAll<SoundAsset>("Missing").empty());
+  EXPECT_TRUE(eng::Resources::LoadAll<SoundAsset>("../Sounds").empty());
+}
+
+TEST_F(ResourcesTest, LoadFromBytesUsesTheLoaderOfTheExtensionAndCachesNothing) {
+  const std::string json = R"({"$type":"SoundAsset","volume":0.7})";
+  auto sound = eng::Resources::LoadFromBytes<SoundAsset>("Packed/voice", ".json",
+                                                         std::vector<std::uint8_t>(json.begin(), json.end()));
+  ASSERT_TRUE(sound);
+  EXPECT_FLOAT_EQ(sound->volume, 0.7f);
+  EXPECT_FALSE(eng::Resources::IsCached("Packed/voice"));
+  auto blob = eng::Resources::LoadFromBytes<Blob>("Packed/data", "bin", {1, 2, 3});
+  ASSERT_TRUE(blob);
+  EXPECT_EQ(blob->name, "data");
+  EXPECT_EQ(blob->size, 3u);
+  eng::LogCapture log;
+  EXPECT_FALSE(eng::Resources::LoadFromBytes<Blob>("Packed/data", ".png", {1}));
+  EXPECT_FALSE(eng::Resources::LoadFromBytes<SoundAsset>("Packed/v", ".json", {'{'}));
+  EXPECT_FALSE(eng::Resources::LoadFromBytes<StageAsset>("Packed/v", ".json",
+                                                         std::vector<std::uint8_t>(json.begin(), json.end())));
+  EXPECT_EQ(log.Count(eng::LogLevel::Error) + log.Count(eng::LogLevel::Warning), 3);
+}
+
 TEST_F(ResourcesTest, RootComesFromTheEnvironmentUnlessSet) {
   fs::path envRoot = root_ / "env_assets";
   ::setenv("QV_ASSETS", envRoot.c_str(), 1);

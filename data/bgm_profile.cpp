@@ -1,4 +1,4 @@
-#include "presentation/bgm_profile.h"
+#include "data/profiles.h"
 
 #include <fmt/format.h>
 
