@@ -125,6 +125,7 @@ bool STGCollider::CurrentPose(ShapePose& pose) const {
 
 void STGCollider::Init(BaseObject* owner, const eng::Transform* ownerTransform) {
   owner_ = owner;
+  posedByHand_ = false;
   ownerTransform_ = ownerTransform;
   CurrentPose(pose_);
   Precompute();
@@ -133,6 +134,7 @@ void STGCollider::Init(BaseObject* owner, const eng::Transform* ownerTransform) 
 
 void STGCollider::Init(BaseObject* owner, const ShapePose& pose) {
   owner_ = owner;
+  posedByHand_ = true;
   ownerTransform_.Reset();
   pose_ = pose;
   Precompute();
@@ -224,9 +226,25 @@ void STGCollider::SetType(ColliderType t) {
   Precompute();
 }
 
-float STGCollider::GetScaledRadius() const { return circle_radius * std::min(pose_.scale.x, pose_.scale.y); }
-float STGCollider::GetScaledHalfWidth() const { return halfWidth * pose_.scale.x; }
-float STGCollider::GetScaledHalfHeight() const { return halfHeight * pose_.scale.y; }
+// The size scale now, not at the last refresh: a scale set between the
+// refresh and the test counts. Absolute, so a mirrored object (SetFlipX)
+// keeps its size.
+eng::Vec2 STGCollider::SizeScale() const {
+  eng::Vec2 s = pose_.scale;
+  const eng::Transform* from = ownerTransform_ ? ownerTransform_.Get() : (posedByHand_ ? nullptr : GetTransform());
+  if (from) {
+    const eng::Vec3 local = from->GetLocalScale();
+    s = {local.x, local.y};
+  }
+  return {std::fabs(s.x), std::fabs(s.y)};
+}
+
+float STGCollider::GetScaledRadius() const {
+  const eng::Vec2 s = SizeScale();
+  return circle_radius * std::min(s.x, s.y);
+}
+float STGCollider::GetScaledHalfWidth() const { return halfWidth * SizeScale().x; }
+float STGCollider::GetScaledHalfHeight() const { return halfHeight * SizeScale().y; }
 
 bool STGCollider::Overlaps(const STGCollider* other) const {
   if (other == nullptr) return false;
