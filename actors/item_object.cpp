@@ -6,18 +6,18 @@
 namespace qv {
 
 void ItemObject::OnSpawn() {
-  if (StageDirector* director = GameContext::stageDirector.Get()) director->objController.AddItem(this);
+  registeredWith_ = GameContext::stageDirector;
+  if (StageDirector* director = registeredWith_.Get()) director->objController.AddItem(this);
 }
 
-namespace {
-// Only while the stage clock exists: at a scene unload it may be gone first.
-void Unregister(ItemObject* obj) {
-  if (StageDirector* director = GameContext::stageDirector.Get()) director->objController.RemoveItem(obj);
+// Only while that director exists: at a scene unload it may be gone first.
+void ItemObject::LeaveList() {
+  if (StageDirector* director = registeredWith_.Get()) director->objController.RemoveItem(this);
+  registeredWith_.Reset();
 }
-}  // namespace
 
-void ItemObject::OnDespawn() { Unregister(this); }
+void ItemObject::OnDespawn() { LeaveList(); }
 
-void ItemObject::OnDestroyed() { Unregister(this); }
+void ItemObject::OnDestroyed() { LeaveList(); }
 
 }  // namespace qv

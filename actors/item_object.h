@@ -6,6 +6,8 @@
 
 namespace qv {
 
+class StageDirector;
+
 class ItemObject : public BaseObject {
  protected:
   ItemObject() = default;
@@ -13,6 +15,11 @@ class ItemObject : public BaseObject {
   void OnSpawn() override;
   void OnDespawn() override;
   void OnDestroyed() override;
+
+ private:
+  // Leaves the list of the director it joined, whichever is published later.
+  void LeaveList();
+  eng::Ref<StageDirector> registeredWith_;
 };
 
 }  // namespace qv

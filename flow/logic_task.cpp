@@ -118,10 +118,12 @@ void StageLogicTask::Register() {
     return;
   }
   director->logicObjController.AddTask(self);
+  registeredWith_ = director;
 }
 
 void StageLogicTask::Unregister() {
-  if (StageDirector* director = GameContext::stageDirector.Get()) director->logicObjController.RemoveTask(this);
+  if (StageDirector* director = registeredWith_.Get()) director->logicObjController.RemoveTask(this);
+  registeredWith_.Reset();
 }
 
 // ---- DelayedActionTask ----
@@ -199,10 +201,12 @@ void LogicObjectCommon_Component::Register() {
     return;
   }
   director->logicObjController.AddObject(this);
+  registeredWith_ = director;
 }
 
 void LogicObjectCommon_Component::Unregister() {
-  if (StageDirector* director = GameContext::stageDirector.Get()) director->logicObjController.RemoveObject(this);
+  if (StageDirector* director = registeredWith_.Get()) director->logicObjController.RemoveObject(this);
+  registeredWith_.Reset();
 }
 
 void LogicObjectCommon_Component::OnUpdate() {

@@ -218,6 +218,27 @@ TEST_F(LogicTaskTest, UnregisterWithoutDirectorIsHarmless) {
   EXPECT_TRUE(a->IsFinished());
 }
 
+// A second director published meanwhile (a stage after a stage) must not
+// keep the first one's lists holding objects that are gone.
+TEST_F(LogicTaskTest, TasksAndObjectsLeaveTheDirectorTheyJoined) {
+  auto task = Make("task");
+  task->Start();
+  auto* object = eng::GameObject::Create("logic")->AddComponent<LogicObjectCommon_Component>();
+  object->Register();
+  ASSERT_EQ(Ctrl().LiveCount(), 2);
+  auto* second = eng::GameObject::Create("next stage")->AddComponent<StageDirector>();
+  ASSERT_EQ(GameContext::stageDirector.Get(), second);
+
+  task->Stop();
+  task->Finish();
+  eng::DestroyImmediate(object->GetGameObject());
+  EXPECT_EQ(Ctrl().LiveCount(), 0);
+  journal_.clear();
+  director_->logicObjController.Step();  // would step the freed object
+  EXPECT_TRUE(journal_.empty());
+  EXPECT_EQ(second->logicObjController.LiveCount(), 0);
+}
+
 TEST(LogicTaskChildren, StoppingAParentLetsGoOfItsChildren) {
   struct Plain : LogicTask {};
   auto parent = LogicTask::Create<Plain>();
