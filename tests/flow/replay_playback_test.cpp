@@ -206,7 +206,10 @@ class ReplayRun {
         rig.EndStage();
         rig.engine.Frames(loadFrames);
       } else if (GameContext::isReplay) {
-        // The last recorded input of the last stage opens the end menu.
+        // The last recorded input of the last stage opens the end menu in
+        // the step that played it: the replay never runs a step it has no
+        // input for.
+        EXPECT_TRUE(hud_->IsPauseMenuOpen()) << "end menu not open in the step of the last input";
         rig.engine.Frames(3);
         result.endMenuOpened = hud_->IsPauseMenuOpen() && GameContext::isPaused;
         EXPECT_EQ(rig.stage->GetFrame(), kStageFrames);
