@@ -308,6 +308,16 @@ TEST_F(TouchPadTest, SameMovementAt60And120RenderedFrames) {
   // still wait for the next step at either end.
   EXPECT_NEAR(at60, 240.0f, 0.5f);
   EXPECT_NEAR(at120, at60, 2.5f);
+
+  // A second of finger movement while paused: none of it reaches the
+  // first step after the resume.
+  eng::Time::SetTimeScale(0.0f);
+  travel(1.0 / 60.0, 60);
+  EXPECT_EQ(sum->steps, 0);
+  eng::Time::SetTimeScale(1.0f);
+  auto [afterResume, stepsAfter] = travel(1.0 / 60.0, 1);
+  ASSERT_EQ(stepsAfter, 1);
+  EXPECT_LE(afterResume, 4.0f);  // one or two frames of 4 px at most, half a unit each
   GameDirector::ResetTypeForTesting();
 }
 
