@@ -202,6 +202,41 @@ TEST(BarrageCompiler, LongBindChainsCompile) {
   EXPECT_EQ(t->rootEmitters[0]->index, 0);
 }
 
+// What the compiler fills depends on the result type: each line here is a
+// rule that a uniform copy would get wrong.
+TEST(BarrageCompiler, FillsEachResultTypeByItsOwnRule) {
+  BarrageCompiler compiler;
+  auto p = Profile(2);
+  auto& group = p->emitters[0].eventGroups.emplace_back();
+  for (int type : {1, 2, 30, 31}) {
+    EmitterEventResultData r;
+    r.type = static_cast<EmitterResultType>(type);
+    r.targetValue = "self+4";
+    group.eventDatas.push_back({true, {}, r});
+  }
+  BulletEventResultData bx, by, b102;
+  bx.type = BulletResultType::X;
+  bx.targetValue = by.targetValue = "self";
+  by.type = static_cast<BulletResultType>(51);
+  b102.type = static_cast<BulletResultType>(102);
+  p->emitters[0].bullet.eventGroups.push_back({true, {}, 1, 0, {{true, {}, bx}, {true, {}, by}, {true, {}, b102}}});
+  p->emitters[0].customShootSoundName = "  shot01 \t";
+  p->emitterBinds = {{0, 1, true, true, true, false}};
+  auto t = compiler.Compile(p);
+  ASSERT_TRUE(t);
+  const auto& events = t->emitters[0]->eventGroups[0].events;
+  const bool expectX[] = {true, false, true, false};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(events[i].result.posValue.isPosX, expectX[i]) << i;
+  const auto& bevents = t->emitters[0]->bullet.eventGroups[0].events;
+  EXPECT_TRUE(bevents[0].result.posValue.isPosX);
+  EXPECT_FALSE(bevents[1].result.posValue.isPosX);
+  EXPECT_EQ(bevents[2].result.floatValue.GetValue(), 0.0f);  // empty text: a fixed 0
+  EXPECT_EQ(t->emitters[0]->customShootSoundName, std::optional<std::string>("shot01"));
+  const EmitterBindFlags& f = (*t->emitters[0]->binds)[0].flags;
+  EXPECT_TRUE(f.isRelativeBind && f.isDeepBind && f.isMoveBind);
+  EXPECT_FALSE(f.shouldRelativeBindKeep);
+}
+
 TEST(BarrageCompiler, EmptyValuesFallBackOnlyWhereAllowed) {
   BarrageCompiler compiler;
   auto p = Profile(1);
