@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/sorting_layers.h"
+
 namespace {
 
 using qv::SortingOrderCounter;
@@ -30,6 +32,11 @@ TEST(SortingOrderCounter, LayerNamesInRendererOrder) {
   EXPECT_EQ(qv::SortingLayerNames.front(), "bg_normal");
   EXPECT_EQ(qv::SortingLayerNames[14], "player_spell_hightlight");
   EXPECT_EQ(qv::SortingLayerNames.back(), "player_hitpoint");
+  // The renderer's own list: "Default" first, then exactly the game's, in order.
+  ASSERT_EQ(eng::SortingLayers::kNames.size(), qv::SortingLayerNames.size() + 1);
+  EXPECT_EQ(eng::SortingLayers::kNames[eng::SortingLayers::kDefault], "Default");
+  for (std::size_t i = 0; i < qv::SortingLayerNames.size(); ++i)
+    EXPECT_EQ(eng::SortingLayers::kNames[i + 1], qv::SortingLayerNames[i]) << i;
 }
 
 }  // namespace
