@@ -88,7 +88,7 @@ TEST_F(InputStateTest, DisablingInputWhileHeldReleasesOnceThenStaysQuiet) {
   VirtualButtonState::keyZ = true;
   VirtualButtonState::keyShift = true;
   VirtualButtonState::virtualKeyShoot = true;
-  VirtualButtonState::moveVector = {1.0f, 0.0f};
+  VirtualButtonState::SetMoveVector({1.0f, 0.0f});
   GameInput::Latch();
   GameInput::Latch();
   ASSERT_TRUE(GameInput::keyZ.hasKey);
@@ -217,14 +217,14 @@ class TouchPadTest : public InputStateTest {
 };
 
 TEST_F(TouchPadTest, MoveVectorBecomesFieldUnitsOnlyWhilePlaying) {
-  VirtualButtonState::SetTouchPadMove({10.0f, -4.0f});
+  VirtualButtonState::SetMoveVector({10.0f, -4.0f});
   GameInput::Latch();
   EXPECT_EQ(GameInput::touchMoveVector, eng::Vec2(5.0f, -2.0f));
   EXPECT_EQ(GameInput::stickVector, eng::Vec2(10.0f, -4.0f));
 
   // Nothing moved since: exactly zero, and the converter is not asked.
   GameInput::screenToFieldDelta = [](eng::Vec2) { return eng::Vec2(99.0f, 99.0f); };
-  VirtualButtonState::SetTouchPadMove({0.0f, 0.0f});
+  VirtualButtonState::SetMoveVector({0.0f, 0.0f});
   GameInput::Latch();
   EXPECT_EQ(GameInput::touchMoveVector, eng::Vec2(0.0f, 0.0f));
   GameInput::screenToFieldDelta = &HalfScale;
@@ -232,7 +232,7 @@ TEST_F(TouchPadTest, MoveVectorBecomesFieldUnitsOnlyWhilePlaying) {
   for (GameControllerState state : {GameControllerState::LoadingStage, GameControllerState::WillLoadNextStage,
                                     GameControllerState::Ending}) {
     controller_->SetState(state);
-    VirtualButtonState::SetTouchPadMove({6.0f, 6.0f});
+    VirtualButtonState::SetMoveVector({6.0f, 6.0f});
     GameInput::Latch();
     EXPECT_EQ(GameInput::touchMoveVector, eng::Vec2(0.0f, 0.0f)) << static_cast<int>(state);
   }
@@ -242,7 +242,7 @@ TEST_F(TouchPadTest, MoveVectorBecomesFieldUnitsOnlyWhilePlaying) {
   EXPECT_EQ(GameInput::touchMoveVector, eng::Vec2(0.0f, 0.0f));
 
   InputSettings::touchMoveMode = TouchMoveMode::JoyStick;
-  VirtualButtonState::moveVector = {1.0f, -1.0f};
+  VirtualButtonState::SetMoveVector({1.0f, -1.0f});
   VirtualButtonState::keyRight = VirtualButtonState::keyDown = true;
   GameInput::Latch();
   EXPECT_EQ(GameInput::touchMoveVector, eng::Vec2(0.0f, 0.0f));
@@ -253,7 +253,7 @@ TEST_F(TouchPadTest, MoveVectorBecomesFieldUnitsOnlyWhilePlaying) {
 
 TEST_F(TouchPadTest, WithoutAConverterTheMainCameraMapsTheMovement) {
   GameInput::screenToFieldDelta = nullptr;
-  VirtualButtonState::SetTouchPadMove({10.0f, -4.0f});
+  VirtualButtonState::SetMoveVector({10.0f, -4.0f});
   GameInput::Latch();
   EXPECT_EQ(GameInput::touchMoveVector, eng::Vec2(0.0f, 0.0f));  // no camera yet
 
@@ -263,7 +263,7 @@ TEST_F(TouchPadTest, WithoutAConverterTheMainCameraMapsTheMovement) {
   camera->SetOrthographic(true);
   camera->SetOrthographicSize(480.0f);  // one field unit per pixel
   camera->GetTransform()->SetPosition({0.0f, 0.0f, -10.0f});
-  VirtualButtonState::SetTouchPadMove({10.0f, -4.0f});
+  VirtualButtonState::SetMoveVector({10.0f, -4.0f});
   GameInput::Latch();
   EXPECT_NEAR(GameInput::touchMoveVector.x, 10.0f, 1e-3f);
   EXPECT_NEAR(GameInput::touchMoveVector.y, -4.0f, 1e-3f);
@@ -278,7 +278,7 @@ TEST_F(TouchPadTest, SameMovementAt60And120RenderedFrames) {
   struct Finger : eng::Behaviour {
     float pixelsPerSecond = 240.0f;
     void Update() override {
-      VirtualButtonState::SetTouchPadMove({pixelsPerSecond * eng::Time::UnscaledDeltaTime(), 0.0f});
+      VirtualButtonState::SetMoveVector({pixelsPerSecond * eng::Time::UnscaledDeltaTime(), 0.0f});
     }
   };
   struct Sum : eng::Behaviour {

@@ -134,7 +134,7 @@ class ScriptedHands : public eng::Behaviour {
       const bool fingerDown = rng->NextBounded(0, 4) != 0;
       const float dx = fingerDown ? static_cast<float>(rng->NextBounded(-6, 7)) : 0.0f;
       const float dy = fingerDown ? static_cast<float>(rng->NextBounded(-6, 7)) : 0.0f;
-      VirtualButtonState::SetTouchPadMove({dx, dy});
+      VirtualButtonState::SetMoveVector({dx, dy});
     }
   }
 
