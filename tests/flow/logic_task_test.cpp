@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "actors/item_object.h"
+#include "actors/my_plane_object.h"
 #include "engine/testing.h"
 #include "flow/game_context.h"
 #include "flow/stage_director.h"
@@ -237,6 +239,31 @@ TEST_F(LogicTaskTest, TasksAndObjectsLeaveTheDirectorTheyJoined) {
   director_->logicObjController.Step();  // would step the freed object
   EXPECT_TRUE(journal_.empty());
   EXPECT_EQ(second->logicObjController.LiveCount(), 0);
+}
+
+class PoolItem : public ItemObject {};
+class PoolPlane : public MyPlaneObject {
+ public:
+  PlayerCharacter GetCharacter() const override { return PlayerCharacter::Pirell; }
+  void CheckCollisions(ObjList<BulletObject>&, ObjList<EnemyObject>&, ObjList<ItemObject>&) override {}
+};
+
+TEST_F(LogicTaskTest, ItemsAndPlanesLeaveTheDirectorTheyJoined) {
+  auto* item = eng::GameObject::Create("item")->AddComponent<PoolItem>();
+  auto* plane = eng::GameObject::Create("plane")->AddComponent<PoolPlane>();
+  item->Initialize();
+  plane->Initialize();
+  item->Spawn();
+  plane->Spawn();
+  ASSERT_EQ(director_->objController.GetItemCount(), 1);
+  ASSERT_EQ(director_->objController.planeList.liveCount, 1);
+  auto* second = eng::GameObject::Create("next stage")->AddComponent<StageDirector>();
+  ASSERT_EQ(GameContext::stageDirector.Get(), second);
+  item->Despawn();
+  eng::DestroyImmediate(plane->GetGameObject());
+  EXPECT_EQ(director_->objController.GetItemCount(), 0);
+  EXPECT_EQ(director_->objController.planeList.liveCount, 0);
+  director_->objController.UpdateFrame();  // would tick the freed plane
 }
 
 TEST(LogicTaskChildren, StoppingAParentLetsGoOfItsChildren) {
