@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -60,7 +61,23 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, ::testing::ValuesIn(Targets()),
 
 }  // namespace
 
+// `test_fuzz_corpus <target> <file>...` runs those files through one target
+// instead (a crash input, or a file too large to keep in the corpus).
 int main(int argc, char** argv) {
+  if (argc >= 3 && argv[1][0] != '-') {
+    for (const auto& t : Targets()) {
+      if (std::string(argv[1]) != t.name) continue;
+      for (int i = 2; i < argc; ++i) {
+        std::ifstream in(argv[i], std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        t.run(bytes.data(), bytes.size());
+        std::printf("%s: %s ran clean\n", t.name, argv[i]);
+      }
+      return 0;
+    }
+    std::fprintf(stderr, "no fuzz target %s\n", argv[1]);
+    return 2;
+  }
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
