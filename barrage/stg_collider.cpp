@@ -125,20 +125,26 @@ bool STGCollider::CurrentPose(ShapePose& pose) const {
 
 void STGCollider::Init(BaseObject* owner, const eng::Transform* ownerTransform) {
   owner_ = owner;
-  posedByHand_ = false;
   ownerTransform_ = ownerTransform;
-  CurrentPose(pose_);
+  ShapePose pose;
+  if (CurrentPose(pose)) SetPose(pose);
   Precompute();
   Snapshot();
 }
 
 void STGCollider::Init(BaseObject* owner, const ShapePose& pose) {
   owner_ = owner;
-  posedByHand_ = true;
   ownerTransform_.Reset();
-  pose_ = pose;
+  SetPose(pose);
   Precompute();
   Snapshot();
+}
+
+// Sizes take the scale's magnitude, so a mirrored object (SetFlipX) keeps
+// its size. Stored so at each refresh: the tests read it directly.
+void STGCollider::SetPose(const ShapePose& pose) {
+  pose_ = pose;
+  pose_.scale = {std::fabs(pose.scale.x), std::fabs(pose.scale.y)};
 }
 
 void STGCollider::Precompute() {
@@ -175,7 +181,7 @@ void STGCollider::UpdateWorldShape() {
 }
 
 void STGCollider::UpdateWorldShape(const ShapePose& pose) {
-  pose_ = pose;
+  SetPose(pose);
   switch (type) {
     case ColliderType::Circle:
       circleCenter = useCircleOffset ? pose.TransformPoint(circle_centerOffset) : pose.position;
@@ -226,25 +232,9 @@ void STGCollider::SetType(ColliderType t) {
   Precompute();
 }
 
-// The size scale now, not at the last refresh: a scale set between the
-// refresh and the test counts. Absolute, so a mirrored object (SetFlipX)
-// keeps its size.
-eng::Vec2 STGCollider::SizeScale() const {
-  eng::Vec2 s = pose_.scale;
-  const eng::Transform* from = ownerTransform_ ? ownerTransform_.Get() : (posedByHand_ ? nullptr : GetTransform());
-  if (from) {
-    const eng::Vec3 local = from->GetLocalScale();
-    s = {local.x, local.y};
-  }
-  return {std::fabs(s.x), std::fabs(s.y)};
-}
-
-float STGCollider::GetScaledRadius() const {
-  const eng::Vec2 s = SizeScale();
-  return circle_radius * std::min(s.x, s.y);
-}
-float STGCollider::GetScaledHalfWidth() const { return halfWidth * SizeScale().x; }
-float STGCollider::GetScaledHalfHeight() const { return halfHeight * SizeScale().y; }
+float STGCollider::GetScaledRadius() const { return circle_radius * std::min(pose_.scale.x, pose_.scale.y); }
+float STGCollider::GetScaledHalfWidth() const { return halfWidth * pose_.scale.x; }
+float STGCollider::GetScaledHalfHeight() const { return halfHeight * pose_.scale.y; }
 
 bool STGCollider::Overlaps(const STGCollider* other) const {
   if (other == nullptr) return false;

@@ -116,8 +116,7 @@ class STGCollider : public eng::Component {
   bool OverlapsCircle(eng::Vec2 point, float radius) const;
   bool OverlapsOBB(const OBB& box) const;
 
-  // Sizes scale with the owner's local scale at the time of asking (the
-  // pose's, for a shape posed by hand), by magnitude.
+  // Sizes scale with the pose of the last refresh, by magnitude.
   float GetScaledRadius() const;
   float GetScaledHalfWidth() const;
   float GetScaledHalfHeight() const;
@@ -130,14 +129,13 @@ class STGCollider : public eng::Component {
   void BuildObb();
   void Snapshot();
   bool CurrentPose(ShapePose& pose) const;
-  eng::Vec2 SizeScale() const;
+  void SetPose(const ShapePose& pose);
 
   ShapePose pose_;
   ColliderInfo savedShape_;
   bool shapeSaved_ = false;
   BaseObject* owner_ = nullptr;
   eng::Ref<const eng::Transform> ownerTransform_;
-  bool posedByHand_ = false;  // Init with a pose: no transform is read
 };
 
 struct BoundingBoxInfo {
