@@ -3,8 +3,6 @@
 #include <fmt/format.h>
 
 #include <charconv>
-#include <functional>
-#include <set>
 
 #include "engine/log.h"
 
@@ -181,33 +179,45 @@ std::vector<GroupT> CompileGroups(const std::vector<GroupD>& groups, const std::
 }
 
 // Emitter indices on a bind cycle (a profile may bind an emitter to itself,
-// directly or through others).
+// directly or through others). A depth-first walk with its own stack: a bind
+// chain may be as long as the profile.
 std::vector<int> FindBindCycles(const BarrageTemplate& t) {
-  const int n = static_cast<int>(t.emitters.size());
-  std::vector<int> state(static_cast<std::size_t>(n), 0);  // 0 new, 1 on stack, 2 done
-  std::set<int> cyclic;
-  std::vector<int> stack;
-  std::function<void(int)> visit = [&](int i) {
-    state[i] = 1;
-    stack.push_back(i);
-    if (const auto& binds = t.emitters[i]->binds)
-      for (const EmitterBindLink& link : *binds) {
-        int c = link.child->index;
-        if (state[c] == 1) {
-          for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-            cyclic.insert(*it);
-            if (*it == c) break;
-          }
-        } else if (state[c] == 0) {
-          visit(c);
-        }
-      }
-    stack.pop_back();
-    state[i] = 2;
+  const std::size_t n = t.emitters.size();
+  std::vector<char> state(n, 0);  // 0 new, 1 on the walk, 2 done
+  std::vector<char> cyclic(n, 0);
+  struct Step {
+    int emitter;
+    std::size_t nextBind;
   };
-  for (int i = 0; i < n; ++i)
-    if (state[i] == 0) visit(i);
-  return {cyclic.begin(), cyclic.end()};
+  std::vector<Step> walk;
+  for (std::size_t root = 0; root < n; ++root) {
+    if (state[root]) continue;
+    state[root] = 1;
+    walk.push_back({static_cast<int>(root), 0});
+    while (!walk.empty()) {
+      Step& top = walk.back();
+      const auto& binds = t.emitters[static_cast<std::size_t>(top.emitter)]->binds;
+      if (!binds || top.nextBind >= binds->size()) {
+        state[static_cast<std::size_t>(top.emitter)] = 2;
+        walk.pop_back();
+        continue;
+      }
+      const int c = (*binds)[top.nextBind++].child->index;
+      if (state[static_cast<std::size_t>(c)] == 1) {
+        for (auto it = walk.rbegin(); it != walk.rend(); ++it) {
+          cyclic[static_cast<std::size_t>(it->emitter)] = 1;
+          if (it->emitter == c) break;
+        }
+      } else if (state[static_cast<std::size_t>(c)] == 0) {
+        state[static_cast<std::size_t>(c)] = 1;
+        walk.push_back({c, 0});  // top is not used past here
+      }
+    }
+  }
+  std::vector<int> out;
+  for (std::size_t i = 0; i < n; ++i)
+    if (cyclic[i]) out.push_back(static_cast<int>(i));
+  return out;
 }
 
 }  // namespace

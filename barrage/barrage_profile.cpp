@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include <fmt/format.h>
+
 #include "barrage/barrage_compiler.h"
 #include "engine/resources.h"
 
@@ -321,13 +323,75 @@ int BarrageDataUtil::GetFirstStartFrame(const BarrageProfile* profile) {
   return best == INT_MAX ? 0 : best;
 }
 
+namespace {
+
+// Counts the lists of the document against their limits; a member that is
+// no list is left for the field reader to report.
+class SizeCheck {
+ public:
+  // The list at owner.member (null when there is none), checked against limit.
+  const eng::Json* List(const eng::Json& owner, const char* member, std::size_t limit, const std::string& path) {
+    if (!owner.is_object()) return nullptr;
+    auto it = owner.find(member);
+    if (it == owner.end() || !it->is_array()) return nullptr;
+    if (it->size() > limit)
+      throw eng::FieldError("", path.empty() ? member : path + "." + member,
+                            fmt::format("{0} entries, more than the {1} a profile may hold", it->size(), limit));
+    return &*it;
+  }
+  void Groups(const eng::Json& owner, const std::string& path) {
+    const eng::Json* groups = List(owner, "eventGroups", BarrageProfile::kMaxListLength, path);
+    if (!groups) return;
+    for (std::size_t g = 0; g < groups->size(); ++g) {
+      std::string gpath = fmt::format("{0}.eventGroups[{1}]", path, g);
+      const eng::Json* events = List((*groups)[g], "eventDatas", BarrageProfile::kMaxListLength, gpath);
+      if (!events) continue;
+      events_ += events->size();
+      if (events_ > BarrageProfile::kMaxEvents)
+        throw eng::FieldError("", gpath + ".eventDatas",
+                              fmt::format("more than the {0} events a profile may hold", BarrageProfile::kMaxEvents));
+      for (std::size_t e = 0; e < events->size(); ++e)
+        List((*events)[e], "conditions", BarrageProfile::kMaxListLength, fmt::format("{0}.eventDatas[{1}]", gpath, e));
+    }
+  }
+
+ private:
+  std::size_t events_ = 0;
+};
+
+}  // namespace
+
+void BarrageProfile::CheckSize(const eng::Json& doc) {
+  SizeCheck check;
+  check.List(doc, "emitterBinds", kMaxBinds, "");
+  check.List(doc, "layers", kMaxLayers, "");
+  const eng::Json* emitters = check.List(doc, "emitters", kMaxEmitters, "");
+  if (!emitters) return;
+  for (std::size_t i = 0; i < emitters->size(); ++i) {
+    const eng::Json& e = (*emitters)[i];
+    std::string path = fmt::format("emitters[{0}]", i);
+    check.Groups(e, path);
+    if (!e.is_object()) continue;
+    auto b = e.find("bullet");
+    if (b == e.end()) continue;
+    std::string bpath = path + ".bullet";
+    check.List(*b, "dropItems", kMaxListLength, bpath);
+    check.List(*b, "deadEvents", kMaxListLength, bpath);
+    check.Groups(*b, bpath);
+  }
+}
+
 void BarrageProfile::RegisterResourceType() {
   eng::Resources::RegisterLoader<BarrageProfile>(
       "BarrageProfile", {".json"},
       [](const eng::ResourceSource& src, std::string& error) -> std::shared_ptr<BarrageProfile> {
         auto profile = std::make_shared<BarrageProfile>();
         try {
-          eng::ReadFields(*src.json, *profile);
+          CheckSize(*src.json);
+          // Every text of a profile is required: null keeps no default.
+          eng::ReadOptions options;
+          options.nullKeepsValue = false;
+          eng::ReadFields(*src.json, *profile, options);
           BarrageCompiler::CompileProfile(*profile);
         } catch (const std::exception& e) {
           error = e.what();

@@ -11,6 +11,7 @@
 
 #include "stg/barrage_types.h"
 #include "engine/fields.h"
+#include "stg/stg_math.h"
 
 namespace qv {
 
@@ -242,6 +243,16 @@ struct BarrageProfile {
   // as it loads: one that would not compile fails to load, with the field
   // path in the log line.
   static void RegisterResourceType();
+
+  // The most a loaded profile may hold. Authored profiles stay far below;
+  // a file past them is broken or hostile and is refused before it is read.
+  static constexpr std::size_t kMaxEmitters = 1024;
+  static constexpr std::size_t kMaxBinds = 4096;
+  static constexpr std::size_t kMaxLayers = 256;
+  static constexpr std::size_t kMaxListLength = 256;  // groups, events, conditions, drops, dead events
+  static constexpr std::size_t kMaxEvents = 65536;    // every event of the profile together
+  // Throws eng::FieldError naming the first list past its limit.
+  static void CheckSize(const eng::Json& doc);
 };
 
 // Predicates over the event enumerations and one query on a profile; they
@@ -286,10 +297,15 @@ bool EvaluateConditions(const std::vector<Condition>& conditions, IsNull isNull,
 }
 
 // The frame offset of an event group grows by `increment` every `interval`
-// owner frames (at frames interval + 1, 2 * interval + 1, ...).
+// owner frames (at frames interval + 1, 2 * interval + 1, ...). It stops at
+// the integer limit: authored increments may be anything.
 inline int AdvanceGroupFrameOffset(int offset, int ownerFrame, int interval, int increment) {
-  if (interval > 0 && increment > 0 && ownerFrame > 1 && (ownerFrame - 1) % interval == 0) return offset + increment;
+  if (interval > 0 && increment > 0 && ownerFrame > 1 && (ownerFrame - 1) % interval == 0)
+    return StgMath::AddInt(offset, increment);
   return offset;
 }
+
+// The frame a current-frame condition of the group holds at.
+inline int GroupFrameCompareValue(int compareValue, int offset) { return StgMath::AddInt(compareValue, offset); }
 
 }  // namespace qv

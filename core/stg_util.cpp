@@ -28,10 +28,13 @@ bool StgUtil::TryParseUnixSeconds(std::string_view text, eng::DateTime* out) {
 }
 
 std::string StgUtil::FormatSecondsHms(std::int64_t s) {
-  const std::int64_t h = s / 3600;
-  const std::int64_t m = s / 60 - h * 60;
-  const std::int64_t sec = s % 3600 - m * 60;
-  return fmt::format("{0:02}:{1:02}:{2:02}", h, m, sec);
+  // The sign once, in front; the parts from the magnitude (unsigned, so the
+  // most negative value has one too).
+  const std::uint64_t a = s < 0 ? 0 - static_cast<std::uint64_t>(s) : static_cast<std::uint64_t>(s);
+  const std::uint64_t h = a / 3600;
+  const std::uint64_t m = a / 60 - h * 60;
+  const std::uint64_t sec = a % 3600 - m * 60;
+  return fmt::format("{0}{1:02}:{2:02}:{3:02}", s < 0 ? "-" : "", h, m, sec);
 }
 
 std::string StgUtil::ToNonBreakingSpaces(std::string_view text) {

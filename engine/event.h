@@ -1,7 +1,9 @@
 #pragma once
 // Multicast event. Handlers may be added or removed while the event is being
-// raised; a handler removed during a raise is not called afterwards.
+// raised, from any thread; a handler removed before a raise starts is never
+// called by it, one removed during a raise is not called afterwards.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,7 +21,7 @@ class Event {
   HandlerId Add(Handler handler) {
     std::lock_guard lock(mutex_);
     HandlerId id = ++nextId_;
-    handlers_.push_back(std::make_shared<Entry>(Entry{id, std::move(handler), true}));
+    handlers_.push_back(std::make_shared<Entry>(id, std::move(handler)));
     return id;
   }
 
@@ -27,7 +29,7 @@ class Event {
     std::lock_guard lock(mutex_);
     for (auto it = handlers_.begin(); it != handlers_.end(); ++it) {
       if ((*it)->id == id) {
-        (*it)->live = false;
+        (*it)->live.store(false, std::memory_order_release);
         handlers_.erase(it);
         return;
       }
@@ -36,7 +38,7 @@ class Event {
 
   void Clear() {
     std::lock_guard lock(mutex_);
-    for (auto& e : handlers_) e->live = false;
+    for (auto& e : handlers_) e->live.store(false, std::memory_order_release);
     handlers_.clear();
   }
 
@@ -53,14 +55,16 @@ class Event {
       snapshot = handlers_;
     }
     for (auto& e : snapshot)
-      if (e->live) e->fn(args...);
+      if (e->live.load(std::memory_order_acquire)) e->fn(args...);
   }
 
  private:
   struct Entry {
+    Entry(HandlerId i, Handler f) : id(i), fn(std::move(f)) {}
     HandlerId id;
     Handler fn;
-    bool live;
+    // Written under the lock, read by raises on other threads without it.
+    std::atomic<bool> live{true};
   };
   mutable std::mutex mutex_;
   std::vector<std::shared_ptr<Entry>> handlers_;

@@ -168,15 +168,63 @@ std::string DumpJson(const Json& j, int indent) {
   return j.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
+namespace {
+
+// Depth of [ and { outside strings, and where it first goes past the cap;
+// the parser itself would take any depth, but copying, writing and reading
+// such a document recurse once per level.
+bool FindTooDeep(std::string_view text, int maxDepth, std::size_t& line, std::size_t& column) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  line = 1;
+  column = 0;
+  for (char c : text) {
+    ++column;
+    if (c == '\n') {
+      ++line;
+      column = 0;
+    }
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+// "[json.exception.parse_error.101] parse error at ..." without the bracket.
+std::string LibraryMessage(const Json::exception& e) {
+  std::string msg = e.what();
+  if (auto close = msg.find("] "); msg.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+    msg.erase(0, close + 2);
+  return msg;
+}
+
+}  // namespace
+
 Json ParseJson(std::string_view text, const ReadOptions& options) {
+  std::size_t line = 0, column = 0;
+  if (FindTooDeep(text, kMaxJsonDepth, line, column))
+    throw FieldError(options.source, "",
+                     fmt::format("parse error at line {}, column {}: nested deeper than {} levels", line, column,
+                                 kMaxJsonDepth));
   try {
     return Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " prefix.
-    std::string msg = e.what();
-    if (auto close = msg.find("] "); msg.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-      msg.erase(0, close + 2);
-    throw FieldError(options.source, "", msg);
+  } catch (const Json::exception& e) {
+    // Parse errors, and numbers too large for a double (out_of_range).
+    throw FieldError(options.source, "", LibraryMessage(e));
   }
 }
 

@@ -72,6 +72,9 @@ class FieldError : public std::runtime_error {
 struct ReadOptions {
   std::string source;        // named in messages, e.g. "AssetSet/bullet_asset_collection"
   bool warnUnknown = true;   // log members the class does not have
+  // False: null where a text, a list or a record is expected is an error
+  // ("expected string, got null"), for data whose texts are all required.
+  bool nullKeepsValue = true;
 };
 
 // State of one read: where in the document it is, for messages.
@@ -141,12 +144,26 @@ concept HasFreeDescribe = requires(FieldList<T>& f) { Describe(f); };
 template <class T>
 concept Described = std::is_class_v<T> && (detail::HasStaticDescribe<T> || detail::HasFreeDescribe<T>);
 
+namespace detail {
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+// Kinds whose codec reports null as a wrong type when null may not keep the value.
+template <class T>
+constexpr bool kStrictNull = std::is_same_v<T, std::string> || IsVector<T>::value || Described<T>;
+}  // namespace detail
+
 template <class T>
 void ReadValue(const Json& j, T& out, FieldReader& r) {
   if constexpr (requires { FieldCodec<T>::kReadsNull; }) {
     FieldCodec<T>::Read(j, out, r);
   } else {
-    if (j.is_null()) return;
+    if (j.is_null()) {
+      if constexpr (detail::kStrictNull<T>)
+        if (!r.Options().nullKeepsValue) FieldCodec<T>::Read(j, out, r);  // fails: null is no string, list or object
+      return;
+    }
     FieldCodec<T>::Read(j, out, r);
   }
 }
@@ -513,7 +530,12 @@ Json WriteFields(const T& obj) {
 // JSON text: compact unless an indent is given. Strings that are not valid
 // UTF-8 are written with replacement characters instead of failing.
 std::string DumpJson(const Json& j, int indent = -1);
-// Parses text; throws FieldError (problem "parse error at line L, column C: ...").
+// Deeper documents are refused: no authored file comes near, and reading,
+// copying and writing a document recurse once per level.
+inline constexpr int kMaxJsonDepth = 512;
+
+// Parses text; throws FieldError (problem "parse error at line L, column C: ...",
+// also for nesting past kMaxJsonDepth and numbers too large for a double).
 Json ParseJson(std::string_view text, const ReadOptions& options = {});
 
 template <FieldType T>

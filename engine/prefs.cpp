@@ -28,16 +28,37 @@ PrefsState& State() {
   return s;
 }
 
-// Keeps a copy of a file we could not fully use next to it.
-void SetAside(const std::string& path, bool move) {
-  std::string bad = path + std::string(PlayerPrefs::kDamagedSuffix);
+// Keeps a copy of a file we could not fully use next to it: the first as
+// "PlayerPrefs.json.bad", later ones as "PlayerPrefs.json.2.bad" and up, so a
+// second damaged file never replaces the first. A copy already kept is not
+// made again. Returns the name it is kept as, empty (logged) when it cannot be.
+std::string SetAside(const std::string& path, bool move) {
+  namespace fs = std::filesystem;
+  const std::string suffix(PlayerPrefs::kDamagedSuffix);
+  const auto content = Files::ReadText(path);
+  std::string bad;
+  for (int n = 1; n <= 10000; ++n) {
+    std::string candidate = n == 1 ? path + suffix : path + "." + std::to_string(n) + suffix;
+    std::error_code ec;
+    if (!fs::exists(candidate, ec)) {
+      bad = std::move(candidate);
+      break;
+    }
+    if (!move && content && Files::ReadText(candidate) == content) return candidate;
+  }
   std::error_code ec;
-  if (move)
-    std::filesystem::rename(path, bad, ec);
+  if (bad.empty())
+    ec = std::make_error_code(std::errc::file_exists);
+  else if (move)
+    fs::rename(path, bad, ec);
   else
-    std::filesystem::copy_file(path, bad, std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) Log::Error("PlayerPrefs: cannot keep the damaged file as {0}: {1}", bad, ec.message());
+    fs::copy_file(path, bad, ec);
+  if (!ec) return bad;
+  Log::Error("PlayerPrefs: cannot keep the damaged file {0} aside: {1}", path, ec.message());
+  return {};
 }
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 void LoadLocked(PrefsState& s) {
   s.loaded = true;
@@ -53,9 +74,8 @@ void LoadLocked(PrefsState& s) {
 
   nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    Log::Error("PlayerPrefs: damaged file {0}, kept as {1}; starting with defaults", path,
-               std::string(PlayerPrefs::kDamagedSuffix));
-    SetAside(path, true);
+    std::string kept = SetAside(path, true);
+    if (!kept.empty()) Log::Error("PlayerPrefs: damaged file {0}, kept as {1}; starting with defaults", path, FileName(kept));
     return;
   }
 
@@ -63,20 +83,22 @@ void LoadLocked(PrefsState& s) {
   for (auto& [key, v] : doc.items()) {
     if (v.is_string()) {
       s.values.emplace(key, v.get<std::string>());
-    } else if (v.is_number_integer()) {
+    } else if (v.is_number_integer() && !v.is_number_unsigned()) {
       auto n = v.get<long long>();
       if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
         s.values.emplace(key, static_cast<int>(n));
       else
         ++skipped;
+    } else if (v.is_number_unsigned() && v.get<unsigned long long>() <= std::numeric_limits<int>::max()) {
+      s.values.emplace(key, static_cast<int>(v.get<unsigned long long>()));
     } else {
       ++skipped;
     }
   }
   if (skipped > 0) {
-    Log::Error("PlayerPrefs: {0} unusable entries in {1} ignored, file copied to {2}", skipped, path,
-               std::string(PlayerPrefs::kDamagedSuffix));
-    SetAside(path, false);
+    std::string kept = SetAside(path, false);
+    if (!kept.empty())
+      Log::Error("PlayerPrefs: {0} unusable entries in {1} ignored, file copied to {2}", skipped, path, FileName(kept));
   }
 }
 

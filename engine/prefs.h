@@ -5,9 +5,10 @@
 // A key holds either an integer or a text; setting the other kind replaces
 // it, and reading it as the wrong kind gives the default. The file is read on
 // first use. A damaged file is reported once, moved aside as
-// "PlayerPrefs.json.bad" (nothing the player had is thrown away) and the
-// preferences start empty; a file with a few unusable entries keeps the good
-// ones and is copied aside the same way.
+// "PlayerPrefs.json.bad" (a later one as "PlayerPrefs.json.2.bad" and so on:
+// nothing the player had is thrown away) and the preferences start empty; a
+// file with a few unusable entries (a wrong kind, an integer out of range)
+// keeps the good ones and is copied aside the same way.
 
 #include <string>
 #include <string_view>

@@ -226,6 +226,9 @@ void Construct(Job& job) {
   } catch (const std::exception& e) {
     object.reset();
     error = e.what();
+  } catch (...) {
+    object.reset();
+    error = job.loader->typeName + " loader failed";
   }
   if (!object) {
     job.Fail(LogLevel::Error, fmt::format("Resources: {0}: {1}", job.path,
@@ -290,6 +293,20 @@ AnyResource LoadNow(std::string_view path, std::type_index wanted) {
   ReportFailure(*job);
   if (job->result) S().cache.emplace(std::move(key), job->result);
   return job->result;
+}
+
+// The read half of an asynchronous load. Always ends ready, whatever it
+// meets: the frame and Clear wait for that.
+void ReadAsync(Job& job, const std::map<std::type_index, std::string>& typeNames, bool onWorker) {
+  try {
+    Prepare(job, typeNames);
+    if (onWorker && job.loader && job.loader->anyThread) Construct(job);
+  } catch (...) {
+    job.loader = nullptr;
+    job.result = {};
+    job.Fail(LogLevel::Error, fmt::format("Resources: {0}: the read failed", job.path));
+  }
+  job.ready.store(true, std::memory_order_release);
 }
 
 std::uint64_t CurrentFrame() { return Time::FrameCount(); }
@@ -449,15 +466,8 @@ void Resources::StartAsync(std::shared_ptr<ResourceRequestBase> request) {
     return;
   }
   auto typeNames = std::make_shared<std::map<std::type_index, std::string>>(s.typeNames);
-  bool submitted = ThreadPool::Shared().Submit([job, typeNames] {
-    Prepare(*job, *typeNames);
-    if (job->loader && job->loader->anyThread) Construct(*job);
-    job->ready.store(true, std::memory_order_release);
-  });
-  if (!submitted) {  // the pool is shutting down: do it here
-    Prepare(*job, *typeNames);
-    job->ready = true;
-  }
+  bool submitted = ThreadPool::Shared().Submit([job, typeNames] { ReadAsync(*job, *typeNames, true); });
+  if (!submitted) ReadAsync(*job, *typeNames, false);  // the pool is shutting down: do it here
 }
 
 void Resources::Deliver(ResourceRequestBase& request, const AnyResource& resource) {

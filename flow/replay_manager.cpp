@@ -110,6 +110,9 @@ void ReplayPlayer::ClearInput() {
 
 void ReplayPlayer::ScheduleEndPrompt() {
   if (!isLastStage_ || !endPromptEnabled_) return;
+  // Trigger frame 1: the task's first tick comes later in this same stage
+  // step, after the play-field objects, so the menu opens once the last
+  // recorded frame has played and no step runs without recorded input.
   auto task = LogicTask::Create<DelayedActionTask>(1, &ReplayPlayer::ShowEndMenu);
   task->Start();
 }

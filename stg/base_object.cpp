@@ -40,6 +40,9 @@ void BaseObject::Spawn() {
   frameTime = 0;
   spawnSerial_ = ObjectIdGenerator::NextId();
   OnSpawn();
+  // Objects spawned during the collision pass, or by a task, are tested
+  // before the next refresh: not at their previous pooled life's place.
+  UpdateCollider();
 }
 
 void BaseObject::Despawn() {

@@ -46,13 +46,13 @@ void VirtualButtonState::Reset() {
   keyLeft = keyRight = keyUp = keyDown = false;
   keyZ = keyX = keyShift = keyCtrl = keyEsc = false;
   virtualKeyShoot = false;
-  moveVector = {0.0f, 0.0f};
+  moveVector_ = {0.0f, 0.0f};
   pendingTouchMove_ = {0.0f, 0.0f};
 }
 
-void VirtualButtonState::SetTouchPadMove(eng::Vec2 screenDelta) {
-  moveVector = screenDelta;
-  pendingTouchMove_ += screenDelta;
+void VirtualButtonState::SetMoveVector(eng::Vec2 v) {
+  moveVector_ = v;
+  pendingTouchMove_ += v;  // dropped at the latch unless the touch pad moves the plane
 }
 
 bool VirtualButtonState::IsKeyHeld(eng::KeyCode key) {
@@ -123,7 +123,7 @@ void GameInput::UpdateFromVirtualButtons() {
     stickVector = {0.0f, 0.0f};
     touchMoveVector = {0.0f, 0.0f};
   } else {
-    stickVector = VirtualButtonState::moveVector;
+    stickVector = VirtualButtonState::MoveVector();
     if (InputSettings::touchMoveMode != TouchMoveMode::TouchPad ||
         GameContext::stageState != GameControllerState::Play) {
       touchMoveVector = {0.0f, 0.0f};

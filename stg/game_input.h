@@ -69,19 +69,18 @@ class VirtualButtonState {
   static inline bool keyCtrl = false;
   static inline bool keyEsc = false;
   static inline bool virtualKeyShoot = false;
-  // Joystick: each component -1, 0 or 1. Touch pad: the finger's screen
-  // movement over the last rendered frame.
-  static inline eng::Vec2 moveVector{0.0f, 0.0f};
 
   // Every flag false, the vectors and the pending touch-pad movement zero.
   static void Reset();
 
-  // The touch pad's writer, once per rendered frame: the finger's screen
-  // movement since the previous frame (zero on touch-down and lift). It
-  // becomes moveVector and is added to the movement pending for the next
-  // fixed step, so at 120 rendered frames per second the plane moves as far
-  // as at 60.
-  static void SetTouchPadMove(eng::Vec2 screenDelta);
+  // The one writer of the move vector, once per rendered frame. Joystick:
+  // each component -1, 0 or 1. Touch pad: the finger's screen movement
+  // since the previous frame (zero on touch-down and lift), also added to
+  // the movement pending for the next fixed step, so at 120 rendered frames
+  // per second the plane moves as far as at 60. (No other way to set it: a
+  // writer that set the vector alone would move nothing on the touch pad.)
+  static void SetMoveVector(eng::Vec2 v);
+  static eng::Vec2 MoveVector() { return moveVector_; }
   // Screen movement written since the last fixed-step latch.
   static eng::Vec2 PendingTouchPadMove() { return pendingTouchMove_; }
   // The latch's reader: the pending movement, which starts again from zero.
@@ -94,9 +93,10 @@ class VirtualButtonState {
   static float GetAxis(VirtualAxis axis);
   // Cancel is the on-screen Escape button; the other axes are not buttons.
   static bool IsButtonHeld(VirtualAxis axis);
-  static eng::Vec2 GetStickVector() { return moveVector; }
+  static eng::Vec2 GetStickVector() { return moveVector_; }
 
  private:
+  static inline eng::Vec2 moveVector_{0.0f, 0.0f};
   static inline eng::Vec2 pendingTouchMove_{0.0f, 0.0f};
 };
 
@@ -113,7 +113,7 @@ class GameInput {
   static inline KeyStateInfo keyShift;  // focus
   static inline KeyStateInfo keyCtrl;   // dialog skip while held
   static inline KeyStateInfo keyEsc;    // only recorded; pausing goes through the menu cancel
-  // Copy of VirtualButtonState::moveVector at this latch.
+  // Copy of VirtualButtonState::MoveVector() at this latch.
   static inline eng::Vec2 stickVector{0.0f, 0.0f};
   // Touch-pad movement since the last latch, in play-field units.
   static inline eng::Vec2 touchMoveVector{0.0f, 0.0f};

@@ -7,15 +7,15 @@
 namespace qv {
 
 void ItemObject::OnSpawn() {
-  if (ObjController* objects = StageRegistry::Objects()) objects->AddItem(this);
+  registeredWith_ = StageRegistry::Running();
+  if (StageRegistry* stage = registeredWith_.Get()) stage->objController.AddItem(this);
 }
 
-namespace {
-// Only while the stage clock exists: at a scene unload it may be gone first.
-void Unregister(ItemObject* obj) {
-  if (ObjController* objects = StageRegistry::Objects()) objects->RemoveItem(obj);
+// Only while that stage exists: at a scene unload it may be gone first.
+void ItemObject::LeaveList() {
+  if (StageRegistry* stage = registeredWith_.Get()) stage->objController.RemoveItem(this);
+  registeredWith_.Reset();
 }
-}  // namespace
 
 void ItemObject::SetPosition(const eng::Vec3& position) { GetTransform()->SetPosition(position); }
 
@@ -24,8 +24,8 @@ void ItemObject::SetPositionAndRotation(const eng::Vec3& position, const eng::Qu
   GetTransform()->SetRotation(rotation);
 }
 
-void ItemObject::OnDespawn() { Unregister(this); }
+void ItemObject::OnDespawn() { LeaveList(); }
 
-void ItemObject::OnDestroyed() { Unregister(this); }
+void ItemObject::OnDestroyed() { LeaveList(); }
 
 }  // namespace qv

@@ -8,6 +8,8 @@
 
 namespace qv {
 
+class StageRegistry;
+
 class ItemObject : public BaseObject {
  public:
   // Places an item taken from the pool before it is spawned.
@@ -21,6 +23,11 @@ class ItemObject : public BaseObject {
   void OnSpawn() override;
   void OnDespawn() override;
   void OnDestroyed() override;
+
+ private:
+  // Leaves the list of the stage it joined, whichever is published later.
+  void LeaveList();
+  eng::Ref<StageRegistry> registeredWith_;
 };
 
 // How play-field code takes an item from the item pools without knowing the

@@ -111,10 +111,12 @@ void StageLogicTask::Register() {
     return;
   }
   tasks->AddTask(self);
+  registeredWith_ = StageRegistry::Running();
 }
 
 void StageLogicTask::Unregister() {
-  if (LogicObjController* tasks = StageRegistry::LogicTasks()) tasks->RemoveTask(this);
+  if (StageRegistry* director = registeredWith_.Get()) director->logicObjController.RemoveTask(this);
+  registeredWith_.Reset();
 }
 
 // ---- DelayedActionTask ----
@@ -192,10 +194,12 @@ void LogicObjectCommon_Component::Register() {
     return;
   }
   tasks->AddObject(this);
+  registeredWith_ = StageRegistry::Running();
 }
 
 void LogicObjectCommon_Component::Unregister() {
-  if (LogicObjController* tasks = StageRegistry::LogicTasks()) tasks->RemoveObject(this);
+  if (StageRegistry* director = registeredWith_.Get()) director->logicObjController.RemoveObject(this);
+  registeredWith_.Reset();
 }
 
 void LogicObjectCommon_Component::OnUpdate() {

@@ -15,6 +15,7 @@
 namespace qv {
 
 class LogicObjController;
+class StageRegistry;
 
 class LogicTask : public std::enable_shared_from_this<LogicTask> {
  public:
@@ -97,6 +98,11 @@ class StageLogicTask : public LogicTask {
   void OnStart() override { Register(); }
   void OnStop() override { Unregister(); }
   void OnFinish() override { Unregister(); }
+
+ private:
+  // The director it registered with: it leaves that one's list, whichever
+  // director is published when it ends.
+  eng::Ref<StageRegistry> registeredWith_;
 };
 
 // Runs an action on its trigger frame, then ends.
@@ -175,6 +181,7 @@ class LogicObjectCommon_Component : public LogicObject_Component {
 
  private:
   std::unique_ptr<std::vector<ValueChanger*>> tweens_;  // made on the first AddTween
+  eng::Ref<StageRegistry> registeredWith_;              // see StageLogicTask
 };
 
 // The stage's live tasks (and logic objects), ticked once per stage step after

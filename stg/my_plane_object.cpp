@@ -11,7 +11,8 @@ namespace qv {
 
 void MyPlaneObject::OnSpawn() {
   BaseObject_MultiAlpha::OnSpawn();
-  if (ObjController* objects = StageRegistry::Objects()) objects->AddPlayerPlane(this);
+  registeredWith_ = StageRegistry::Running();
+  if (StageRegistry* director = registeredWith_.Get()) director->objController.AddPlayerPlane(this);
   GameContext::player = this;
   GameContext::playerPosition = GetTransform()->GetPosition();
 }
@@ -27,14 +28,19 @@ void MyPlaneObject::OnUpdate() {
 
 void MyPlaneObject::OnDespawn() {
   BaseObject_MultiAlpha::OnDespawn();
-  if (ObjController* objects = StageRegistry::Objects()) objects->RemovePlayerPlane(this);
+  LeaveList();
   if (GameContext::player.Get() == this) GameContext::player.Reset();
 }
 
 void MyPlaneObject::OnDestroyed() {
   BaseObject_MultiAlpha::OnDestroyed();
-  if (ObjController* objects = StageRegistry::Objects()) objects->RemovePlayerPlane(this);
+  LeaveList();
   if (GameContext::player.Get() == this) GameContext::player.Reset();
+}
+
+void MyPlaneObject::LeaveList() {
+  if (StageRegistry* director = registeredWith_.Get()) director->objController.RemovePlayerPlane(this);
+  registeredWith_.Reset();
 }
 
 void MyPlaneObject::RefreshPowerLevel() {

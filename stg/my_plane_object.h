@@ -12,6 +12,8 @@
 
 namespace qv {
 
+class StageRegistry;
+
 class MyPlaneBuffController;
 
 enum class PlaneLifeState : std::int32_t { Alive = 0, PreDead = 1, Dead = 2 };
@@ -45,6 +47,11 @@ class MyPlaneObject : public BaseObject_MultiAlpha {
   void OnUpdate() override;
   // Rebuilds what depends on the power level (the option planes).
   virtual void OnPowerLevelChanged() {}
+
+ private:
+  // Leaves the list of the director it joined, whichever is published later.
+  void LeaveList();
+  eng::Ref<StageRegistry> registeredWith_;
 };
 
 }  // namespace qv

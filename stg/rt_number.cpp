@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace qv {
 
@@ -91,6 +92,17 @@ struct PlainForm {
   bool isRandom = false;
 };
 
+// A random number draws between value and value + range. An integer range
+// below 0 asks the generator for a maximum under its minimum, and a float
+// end past the float limits is no number: both are invalid data.
+template <typename T>
+bool ValidRange(const PlainForm<T>& f) {
+  if constexpr (std::is_integral_v<T>)
+    return f.range >= 0;
+  else
+    return std::isfinite(f.value + f.range);
+}
+
 // The four plain forms, tested in order: a+-b, a+b, a-b (with a leading
 // minus on a), and a single number. Input is already trimmed.
 template <typename T>
@@ -102,6 +114,7 @@ std::optional<PlainForm<T>> ParsePlain(std::string_view text) {
     if (!FirstTwoParts(text, "+-", true, pa, pb) || !ReadPiece(pa, a) || !ReadPiece(pb, b)) return std::nullopt;
     if (!MakeRange(a, b, T(1), T(2), f.value, f.range)) return std::nullopt;
     f.isRandom = true;
+    if (!ValidRange(f)) return std::nullopt;
     return f;
   }
   if (Contains(text, "+")) {
@@ -109,6 +122,7 @@ std::optional<PlainForm<T>> ParsePlain(std::string_view text) {
     f.value = a;
     f.range = b;
     f.isRandom = true;
+    if (!ValidRange(f)) return std::nullopt;
     return f;
   }
   if (Contains(text, "-")) {

@@ -126,7 +126,8 @@ bool STGCollider::CurrentPose(ShapePose& pose) const {
 void STGCollider::Init(BaseObject* owner, const eng::Transform* ownerTransform) {
   owner_ = owner;
   ownerTransform_ = ownerTransform;
-  CurrentPose(pose_);
+  ShapePose pose;
+  if (CurrentPose(pose)) SetPose(pose);
   Precompute();
   Snapshot();
 }
@@ -134,9 +135,16 @@ void STGCollider::Init(BaseObject* owner, const eng::Transform* ownerTransform) 
 void STGCollider::Init(BaseObject* owner, const ShapePose& pose) {
   owner_ = owner;
   ownerTransform_.Reset();
-  pose_ = pose;
+  SetPose(pose);
   Precompute();
   Snapshot();
+}
+
+// Sizes take the scale's magnitude, so a mirrored object (SetFlipX) keeps
+// its size. Stored so at each refresh: the tests read it directly.
+void STGCollider::SetPose(const ShapePose& pose) {
+  pose_ = pose;
+  pose_.scale = {std::fabs(pose.scale.x), std::fabs(pose.scale.y)};
 }
 
 void STGCollider::Precompute() {
@@ -173,7 +181,7 @@ void STGCollider::UpdateWorldShape() {
 }
 
 void STGCollider::UpdateWorldShape(const ShapePose& pose) {
-  pose_ = pose;
+  SetPose(pose);
   switch (type) {
     case ColliderType::Circle:
       circleCenter = useCircleOffset ? pose.TransformPoint(circle_centerOffset) : pose.position;

@@ -116,7 +116,7 @@ class STGCollider : public eng::Component {
   bool OverlapsCircle(eng::Vec2 point, float radius) const;
   bool OverlapsOBB(const OBB& box) const;
 
-  // Sizes scale with the pose of the last refresh.
+  // Sizes scale with the pose of the last refresh, by magnitude.
   float GetScaledRadius() const;
   float GetScaledHalfWidth() const;
   float GetScaledHalfHeight() const;
@@ -129,6 +129,7 @@ class STGCollider : public eng::Component {
   void BuildObb();
   void Snapshot();
   bool CurrentPose(ShapePose& pose) const;
+  void SetPose(const ShapePose& pose);
 
   ShapePose pose_;
   ColliderInfo savedShape_;

@@ -72,7 +72,7 @@ void ValueChanger::Step() {
   ++frame;
   float c = 0.0f;
   if (AppliesAtOnce(changeTime)) {
-    // Also keeps a change time of 0 from dividing by zero.
+    // Undefined as a curve (a division by zero or a backwards run).
     c = 1.0f;
   } else {
     const float t = static_cast<float>(frame) / static_cast<float>(changeTime);

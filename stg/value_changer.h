@@ -24,9 +24,10 @@ class ValueChanger {
  public:
   virtual ~ValueChanger() = default;
 
-  // A change time of 1 or less reaches the target on its first step whatever
-  // the curve, so owners may equally apply such a change at once.
-  static bool AppliesAtOnce(std::int32_t changeTime) { return changeTime <= 1; }
+  // A change time of 0 or less has no curve to follow: the first step lands
+  // on the target whatever the mode. (A time of 1 follows the curve: Linear
+  // lands on the target, the sine curves end where they began.)
+  static bool AppliesAtOnce(std::int32_t changeTime) { return changeTime <= 0; }
 
   virtual void Recycle() { tag = -1; }
   // Advances the curve; every kind calls this first and then writes.

@@ -10,9 +10,10 @@ namespace eng {
 
 namespace {
 
+// Never destroyed: resources held by statics release their ids at exit.
 IdPool& MaterialIds() {
-  static IdPool pool;
-  return pool;
+  static auto* pool = new IdPool;
+  return *pool;
 }
 
 std::string StName(std::string_view name) {

@@ -22,9 +22,10 @@ PropertyNames& Names() {
   return n;
 }
 
+// Never destroyed: resources held by statics release their ids at exit.
 IdPool& ShaderIds() {
-  static IdPool pool;
-  return pool;
+  static auto* pool = new IdPool;
+  return *pool;
 }
 
 constexpr const char* kSpriteVertex = R"(#version 330 core

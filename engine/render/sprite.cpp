@@ -92,9 +92,20 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Parse(const std::string& jsonText, std
   auto sheet = std::make_shared<SpriteSheet>();
   sheet->name_ = sheetName;
   sheet->texture_ = texture;
-  float sheetPpu = doc.value("pixelsPerUnit", 1.0f);
-  if (!(sheetPpu > 0)) sheetPpu = 1.0f;
-  if (doc.value("filter", std::string("bilinear")) == "point") texture->SetFilter(FilterMode::Point);
+  // Read by hand: the library's typed lookups throw on a wrong type.
+  float sheetPpu = 1.0f;
+  if (doc.contains("pixelsPerUnit")) {
+    if (doc["pixelsPerUnit"].is_number() && doc["pixelsPerUnit"].get<float>() > 0)
+      sheetPpu = doc["pixelsPerUnit"].get<float>();
+    else
+      Log::Warn("SpriteSheet: Parse(): {0}: pixelsPerUnit is not a positive number; 1 is used", sheetName);
+  }
+  if (doc.contains("filter")) {
+    if (!doc["filter"].is_string())
+      Log::Warn("SpriteSheet: Parse(): {0}: filter is not a text; bilinear is used", sheetName);
+    else if (doc["filter"].get<std::string>() == "point")
+      texture->SetFilter(FilterMode::Point);
+  }
 
   const float texW = float(texture->Width()), texH = float(texture->Height());
   int index = -1;

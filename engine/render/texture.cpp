@@ -19,9 +19,10 @@ namespace {
 
 constexpr int kMaxTextureSize = 16384;
 
+// Never destroyed: resources held by statics release their ids at exit.
 IdPool& TextureIds() {
-  static IdPool pool;
-  return pool;
+  static auto* pool = new IdPool;
+  return *pool;
 }
 
 std::uint8_t ToByte(float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }

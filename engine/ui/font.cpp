@@ -52,10 +52,11 @@ std::uint64_t GlyphKey(char32_t c, int size, FontStyle style) {
          (static_cast<std::uint64_t>(style) << 40);
 }
 
-// Fonts alive now, for the start-of-frame trim. Main thread only.
+// Fonts alive now, for the start-of-frame trim. Main thread only. Never
+// destroyed: a font held by a static may die after every other static.
 std::vector<Font*>& LiveFonts() {
-  static std::vector<Font*> fonts;
-  return fonts;
+  static auto* fonts = new std::vector<Font*>;
+  return *fonts;
 }
 
 void TrimLiveFonts() {

@@ -90,12 +90,17 @@ TEST(BarrageData, GroupFrameOffsetMovesFrameConditions) {
     int offset = 0;
     for (int f = 1; f <= 160; ++f) {
       offset = AdvanceGroupFrameOffset(offset, f, interval, increment);
-      if (f == 30 + offset) frames.push_back(f);
+      if (f == GroupFrameCompareValue(30, offset)) frames.push_back(f);
     }
     return frames;
   };
   EXPECT_EQ(holdsAt(60, 60), (std::vector<int>{30, 90, 150}));
   EXPECT_EQ(holdsAt(60, 0), (std::vector<int>{30}));
+  // A huge authored increment stops at the limit instead of overflowing.
+  EXPECT_EQ(AdvanceGroupFrameOffset(INT32_MAX - 5, 61, 60, 60), INT32_MAX);
+  EXPECT_EQ(AdvanceGroupFrameOffset(INT32_MAX, 121, 60, INT32_MAX), INT32_MAX);
+  EXPECT_EQ(GroupFrameCompareValue(INT32_MAX, INT32_MAX), INT32_MAX);
+  EXPECT_EQ(GroupFrameCompareValue(-30, 100), 70);
 }
 
 TEST(BarrageCompiler, RandomBulletTextGivesStyleAndColourLists) {
@@ -180,6 +185,58 @@ TEST(BarrageCompiler, BindsDecideTheRoots) {
   }
 }
 
+// The cycle search walks with its own stack: a chain this long overflows
+// the thread's stack when each bound emitter costs a call.
+TEST(BarrageCompiler, LongBindChainsCompile) {
+  BarrageCompiler compiler;
+  const int n = 35000;
+  auto p = Profile(n);
+  for (int i = 0; i + 1 < n; ++i) p->emitterBinds.push_back(Bind(i, i + 1));
+  p->emitterBinds.push_back(Bind(n - 1, 1));  // the chain ends in a ring over all but the first
+  eng::LogCapture cap;
+  auto t = compiler.Compile(p);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->cyclicEmitters.size(), static_cast<std::size_t>(n - 1));
+  EXPECT_EQ(t->cyclicEmitters.front(), 1);
+  ASSERT_EQ(t->rootEmitters.size(), 1u);
+  EXPECT_EQ(t->rootEmitters[0]->index, 0);
+}
+
+// What the compiler fills depends on the result type: each line here is a
+// rule that a uniform copy would get wrong.
+TEST(BarrageCompiler, FillsEachResultTypeByItsOwnRule) {
+  BarrageCompiler compiler;
+  auto p = Profile(2);
+  auto& group = p->emitters[0].eventGroups.emplace_back();
+  for (int type : {1, 2, 30, 31}) {
+    EmitterEventResultData r;
+    r.type = static_cast<EmitterResultType>(type);
+    r.targetValue = "self+4";
+    group.eventDatas.push_back({true, {}, r});
+  }
+  BulletEventResultData bx, by, b102;
+  bx.type = BulletResultType::X;
+  bx.targetValue = by.targetValue = "self";
+  by.type = static_cast<BulletResultType>(51);
+  b102.type = static_cast<BulletResultType>(102);
+  p->emitters[0].bullet.eventGroups.push_back({true, {}, 1, 0, {{true, {}, bx}, {true, {}, by}, {true, {}, b102}}});
+  p->emitters[0].customShootSoundName = "  shot01 \t";
+  p->emitterBinds = {{0, 1, true, true, true, false}};
+  auto t = compiler.Compile(p);
+  ASSERT_TRUE(t);
+  const auto& events = t->emitters[0]->eventGroups[0].events;
+  const bool expectX[] = {true, false, true, false};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(events[i].result.posValue.isPosX, expectX[i]) << i;
+  const auto& bevents = t->emitters[0]->bullet.eventGroups[0].events;
+  EXPECT_TRUE(bevents[0].result.posValue.isPosX);
+  EXPECT_FALSE(bevents[1].result.posValue.isPosX);
+  EXPECT_EQ(bevents[2].result.floatValue.GetValue(), 0.0f);  // empty text: a fixed 0
+  EXPECT_EQ(t->emitters[0]->customShootSoundName, std::optional<std::string>("shot01"));
+  const EmitterBindFlags& f = (*t->emitters[0]->binds)[0].flags;
+  EXPECT_TRUE(f.isRelativeBind && f.isDeepBind && f.isMoveBind);
+  EXPECT_FALSE(f.shouldRelativeBindKeep);
+}
+
 TEST(BarrageCompiler, EmptyValuesFallBackOnlyWhereAllowed) {
   BarrageCompiler compiler;
   auto p = Profile(1);
@@ -220,6 +277,12 @@ TEST(BarrageCompiler, BadProfilesAreRefusedWholeWithThePath) {
        "emitterBinds[0].subIndex"},
       {"bad text number", [](BarrageProfile& p) { p.emitters[0].bullet.moveSpeed = "fast"; },
        "emitters[0].bullet.moveSpeed"},
+      {"negative integer range", [](BarrageProfile& p) { p.emitters[0].bullet.hp = "3+ -2"; },
+       "emitters[0].bullet.hp: \"3+ -2\" is not an integer number"},
+      {"float range past the limit", [](BarrageProfile& p) { p.emitters[0].emitRange = "3e38+3e38"; },
+       "emitters[0].emitRange"},
+      {"direction range past the limit", [](BarrageProfile& p) { p.emitters[0].speedDir = "3e38+3e38"; },
+       "emitters[0].speedDir"},
       {"bad drop count",
        [](BarrageProfile& p) {
          p.emitters[0].bullet.dropItems.push_back({DropItemType::Life, "x"});
@@ -273,6 +336,8 @@ TEST(BarrageTemplates, RuntimeCopiesNeverReachTheTemplate) {
 #include <filesystem>
 #include <fstream>
 
+#include <fmt/format.h>
+
 #include "engine/resources.h"
 #include "engine/testing.h"
 
@@ -303,6 +368,89 @@ TEST(BarrageProfileAsset, LoadsCheckedAndNamedOrNotAtAll) {
   eng::Resources::Clear();
   eng::Resources::SetRoot({});
   std::filesystem::remove_all(root);
+}
+
+class ProfileFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() / ("qv_barrage_files_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root_ / "Barrages");
+    eng::Resources::SetRoot(root_);
+    qv::BarrageProfile::RegisterResourceType();
+  }
+  void TearDown() override {
+    eng::Resources::Clear();
+    eng::Resources::SetRoot({});
+    std::filesystem::remove_all(root_);
+  }
+  // Writes Barrages/file.json with these members after its "$type".
+  void Write(const std::string& members) {
+    std::ofstream(root_ / "Barrages" / "file.json", std::ios::trunc) << R"({"$type":"BarrageProfile",)" << members << "}";
+  }
+  // The file fails to load with exactly one error line holding `line`.
+  void ExpectRefused(const std::string& members, const std::string& line) {
+    Write(members);
+    eng::LogCapture cap;
+    EXPECT_EQ(eng::Resources::Load<qv::BarrageProfile>("Barrages/file"), nullptr) << line;
+    EXPECT_EQ(cap.Count(eng::LogLevel::Error), 1) << line;
+    EXPECT_TRUE(cap.Contains("Resources: Barrages/file: " + line))
+        << line << "\n got: " << (cap.Lines().empty() ? "" : cap.Lines().back());
+  }
+  eng::EngineTestScope engine_;
+  std::filesystem::path root_;
+};
+
+std::string JsonList(std::size_t n, const std::string& item) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < n; ++i) out += (i ? "," : "") + item;
+  return out + "]";
+}
+
+// A broken or hostile file of absurd size gives one line, before its
+// records are built.
+TEST_F(ProfileFileTest, OversizedProfilesAreRefusedWithOneLine) {
+  std::string chain = "[";
+  for (int i = 0; i < 20000; ++i) chain += fmt::format("{0}{{\"srcIndex\":{1},\"subIndex\":{2}}}", i ? "," : "", i, i + 1);
+  chain += "]";
+  const std::string events = R"({"eventGroups":[{"eventDatas":)" + JsonList(256, R"({"result":{"type":28}})") + "}]}";
+  const struct {
+    std::string members;
+    const char* line;
+  } cases[] = {
+      {R"("emitters":)" + JsonList(20000, "{}") + R"(,"emitterBinds":)" + chain,
+       "emitterBinds: 20000 entries, more than the 4096 a profile may hold"},
+      {R"("emitters":)" + JsonList(1025, "{}"), "emitters: 1025 entries, more than the 1024"},
+      {R"("layers":)" + JsonList(257, "{}"), "layers: 257 entries"},
+      {R"("emitters":[{},{"eventGroups":[{"eventDatas":[{"conditions":)" + JsonList(300, "{}") + "}]}]}]",
+       "emitters[1].eventGroups[0].eventDatas[0].conditions: 300 entries"},
+      {R"("emitters":[{"bullet":{"dropItems":)" + JsonList(257, "{}") + "}}]", "emitters[0].bullet.dropItems: 257 entries"},
+      {R"("emitters":[{"bullet":{"eventGroups":)" + JsonList(257, "{}") + "}}]",
+       "emitters[0].bullet.eventGroups: 257 entries"},
+      // Each list within its limit, but too many events together.
+      {R"("emitters":)" + JsonList(257, events), "emitters[256].eventGroups[0].eventDatas: more than the 65536 events"},
+  };
+  for (const auto& c : cases) ExpectRefused(c.members, c.line);
+  // At the limits of a list it loads.
+  Write(R"("emitters":[)" + events + "," + JsonList(1023, "{}").substr(1));
+  EXPECT_TRUE(eng::Resources::Load<qv::BarrageProfile>("Barrages/file"));
+}
+
+// Every text of a profile is required, so null is not "keep the default".
+TEST_F(ProfileFileTest, NullWhereATextListOrRecordIsExpectedIsRefused) {
+  const struct {
+    const char* members;
+    const char* line;
+  } cases[] = {
+      {R"("emitters":[{"bullet":{"moveSpeed":null}}])", "emitters[0].bullet.moveSpeed: expected string, got null"},
+      {R"("emitters":[{"emitInterval":null}])", "emitters[0].emitInterval: expected string, got null"},
+      {R"("emitters":[{"bullet":null}])", "emitters[0].bullet: expected object, got null"},
+      {R"("layers":null)", "layers: expected array, got null"},
+      {R"("emitters":[null])", "emitters[0]: expected object, got null"},
+  };
+  for (const auto& c : cases) ExpectRefused(c.members, c.line);
+  // Optional members still take null as absent.
+  Write(R"("description":null,"emitters":[{"customShootSoundName":null}])");
+  EXPECT_TRUE(eng::Resources::Load<qv::BarrageProfile>("Barrages/file"));
 }
 
 }  // namespace

@@ -11,7 +11,10 @@ TEST(StgUtil, FormatSecondsHms) {
   const struct {
     std::int64_t seconds;
     const char* text;
-  } cases[] = {{3725, "01:02:05"}, {0, "00:00:00"}, {360000, "100:00:00"}, {59, "00:00:59"}, {3599, "00:59:59"}};
+  } cases[] = {{3725, "01:02:05"}, {0, "00:00:00"}, {360000, "100:00:00"}, {59, "00:00:59"}, {3599, "00:59:59"},
+               // Negative: one sign in front, two digits each.
+               {-5, "-00:00:05"}, {-3725, "-01:02:05"},
+               {INT64_MIN, "-2562047788015215:30:08"}};
   for (const auto& c : cases) EXPECT_EQ(StgUtil::FormatSecondsHms(c.seconds), c.text) << c.seconds;
 }
 

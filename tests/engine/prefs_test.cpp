@@ -108,14 +108,36 @@ TEST_F(PrefsTest, DamagedFileIsReportedOnceKeptAsideAndReadsEmpty) {
 }
 
 TEST_F(PrefsTest, UnusableEntriesAreSkippedAndTheGoodOnesKept) {
-  WriteRaw(File(), R"({"a": 5, "b": 1.5, "c": true, "d": "text", "e": 99999999999, "f": null})");
+  WriteRaw(File(), R"({"a": 5, "b": 1.5, "c": true, "d": "text", "e": 99999999999, "f": null,
+      "g": 18446744073709551615, "h": -99999999999, "i": 2147483648, "j": 2147483647})");
   PlayerPrefs::Reload();
   eng::LogCapture cap;
   EXPECT_EQ(PlayerPrefs::GetInt("a"), 5);
   EXPECT_EQ(PlayerPrefs::GetString("d"), "text");
-  for (const char* k : {"b", "c", "e", "f"}) EXPECT_FALSE(PlayerPrefs::HasKey(k)) << k;
+  EXPECT_EQ(PlayerPrefs::GetInt("j"), 2147483647);
+  for (const char* k : {"b", "c", "e", "f", "g", "h", "i"}) EXPECT_FALSE(PlayerPrefs::HasKey(k)) << k;
   EXPECT_EQ(cap.Count(eng::LogLevel::Error), 1);
   EXPECT_TRUE(fs::exists(File() + ".bad"));
+  // Starting again with the same file keeps no second copy of it.
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("a"), 5);
+  EXPECT_FALSE(fs::exists(File() + ".2.bad"));
+}
+
+TEST_F(PrefsTest, EveryDamagedFileIsKeptNoneReplacesAnother) {
+  const std::string texts[] = {"{\"first\": ", "[\"second\"]", R"({"third": 1.5})"};
+  const std::string kept[] = {File() + ".bad", File() + ".2.bad", File() + ".3.bad"};
+  for (const auto& t : texts) {
+    WriteRaw(File(), t);
+    PlayerPrefs::Reload();
+    eng::LogCapture cap;
+    PlayerPrefs::HasKey("x");
+    EXPECT_EQ(cap.Count(eng::LogLevel::Error), 1);
+  }
+  for (int i = 0; i < 3; ++i) {
+    std::ifstream in(kept[i], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), texts[i]) << kept[i];
+  }
 }
 
 TEST_F(PrefsTest, SaveWithoutChangesWritesNothing) {

@@ -47,6 +47,9 @@ struct Blob {
   std::size_t size = 0;
 };
 
+// A worker-thread loader that fails with something that is no std::exception.
+struct Thrower {};
+
 // Built on the main thread only, as a texture would be.
 struct DeviceThing {
   std::thread::id builtOn;
@@ -75,6 +78,10 @@ class ResourcesTest : public ::testing::Test {
     eng::Resources::RegisterLoader<DeviceThing>("DeviceThing", {".dev"}, [](const eng::ResourceSource&, std::string&) {
       return std::make_shared<DeviceThing>(DeviceThing{std::this_thread::get_id()});
     });
+    eng::Resources::RegisterLoader<Thrower>(
+        "Thrower", {".thr"},
+        [](const eng::ResourceSource&, std::string&) -> std::shared_ptr<Thrower> { throw 7; },
+        eng::ResourceLoaderOptions{true});
     g_blobLoads = 0;
   }
   void TearDown() override {
@@ -150,6 +157,9 @@ TEST_F(ResourcesTest, BadAssetsGiveNullWithOneLineNamingFileAndField) {
       {R"({"id":1})", "Resources: AssetSet/bad: no \"$type\""},
       {R"([1,2])", "Resources: AssetSet/bad: no \"$type\""},
       {"", "Resources: AssetSet/bad: parse error"},
+      // Too large for a double: the JSON library reports it as out of range, not as a parse error.
+      {R"({"$type":"StageAsset","waves":[{"speed":1e500}]})", "Resources: AssetSet/bad: number overflow parsing '1e500'"},
+      {R"({"$type":"StageAsset","id":-1e400})", "Resources: AssetSet/bad: number overflow"},
   };
   for (const auto& c : cases) {
     Write("AssetSet/bad.json", c.text);
@@ -405,6 +415,19 @@ TEST_F(ResourcesAsyncTest, FailuresAndWrongTypesFinishEmpty) {
   EXPECT_TRUE(cap.Contains("Resources: St/broken: waves[0].frame: expected integer, got string"));
   EXPECT_TRUE(cap.Contains("\"St/one\" is a StageAsset, not a SoundAsset"));
   EXPECT_EQ(eng::Resources::CachedCount(), 0u);
+
+  // Whatever the worker meets, the load completes empty with one line.
+  Write("St/huge.json", R"({"$type":"StageAsset","waves":[{"speed":1e500}]})");
+  Write("T/throws.thr", "x");
+  for (const char* path : {"St/huge", "T/throws"}) {
+    eng::LogCapture one;
+    auto req = eng::Resources::LoadAnyAsync(path);
+    ReadsThenFrame();
+    ASSERT_TRUE(req->IsDone()) << path;  // never done: Clear would then wait for ever
+    EXPECT_FALSE(req->Resource()) << path;
+    EXPECT_EQ(one.Count(eng::LogLevel::Error), 1) << path;
+    EXPECT_TRUE(one.Contains(std::string("Resources: ") + path + ": ")) << path;
+  }
 
   // Once cached, asking for it as another type still gives nothing.
   auto stage = eng::Resources::Load<StageAsset>("St/one");

@@ -254,6 +254,34 @@ TEST_F(TemplateTest, BadTemplatesFailTheLoadWithTheFieldPath) {
   EXPECT_TRUE(cap.Contains("Resources: Prefabs/bad: no \"root\" object"));
 }
 
+// Reading and copying nodes and field documents recurse once per level, so
+// nesting far past any authored file is refused before it can use up the stack.
+TEST_F(TemplateTest, AbsurdNestingFailsTheLoadWithOneLine) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    out.reserve(s.size() * static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const int kDeep = 100000;
+  const std::string cases[] = {
+      repeat(R"({"children":[)", kDeep) + "{}" + repeat("]}", kDeep),
+      R"({"components":[{"type":"Marker","fields":{"tag":)" + repeat("[", kDeep) + repeat("]", kDeep) + "}}]}",
+  };
+  for (const auto& root : cases) {
+    Write("Prefabs/deep.json", std::string(R"({"$type":"ObjectTemplate","root":)") + root + "}");
+    eng::LogCapture cap;
+    EXPECT_FALSE(eng::Resources::Load<eng::ObjectTemplate>("Prefabs/deep"));
+    EXPECT_EQ(cap.Count(eng::LogLevel::Error), 1);
+    EXPECT_TRUE(cap.Contains("Resources: Prefabs/deep: parse error at line 1, column")) << cap.Lines().back();
+    EXPECT_TRUE(cap.Contains("nested deeper than 512 levels"));
+  }
+  // Deep, but within the cap, still loads.
+  Write("Prefabs/deep.json", std::string(R"({"$type":"ObjectTemplate","root":)") + repeat(R"({"children":[)", 100) +
+                                 "{}" + repeat("]}", 100) + "}");
+  EXPECT_TRUE(eng::Resources::Load<eng::ObjectTemplate>("Prefabs/deep"));
+}
+
 TEST_F(TemplateTest, UnknownComponentTypesAreLeftOutWithAWarning) {
   Write("Prefabs/partial.json", R"({"$type":"ObjectTemplate","root":{"name":"P","components":[
     {"type":"NotYetWritten","fields":{"x":1}},

@@ -88,7 +88,7 @@ TEST_F(InputStateTest, DisablingInputWhileHeldReleasesOnceThenStaysQuiet) {
   VirtualButtonState::keyZ = true;
   VirtualButtonState::keyShift = true;
   VirtualButtonState::virtualKeyShoot = true;
-  VirtualButtonState::moveVector = {1.0f, 0.0f};
+  VirtualButtonState::SetMoveVector({1.0f, 0.0f});
   GameInput::Latch();
   GameInput::Latch();
   ASSERT_TRUE(GameInput::keyZ.hasKey);
@@ -217,14 +217,14 @@ class TouchPadTest : public InputStateTest {
 };
 
 TEST_F(TouchPadTest, MoveVectorBecomesFieldUnitsOnlyWhilePlaying) {
-  VirtualButtonState::SetTouchPadMove({10.0f, -4.0f});
+  VirtualButtonState::SetMoveVector({10.0f, -4.0f});
   GameInput::Latch();
   EXPECT_EQ(GameInput::touchMoveVector, eng::Vec2(5.0f, -2.0f));
   EXPECT_EQ(GameInput::stickVector, eng::Vec2(10.0f, -4.0f));
 
   // Nothing moved since: exactly zero, and the converter is not asked.
   GameInput::screenToFieldDelta = [](eng::Vec2) { return eng::Vec2(99.0f, 99.0f); };
-  VirtualButtonState::SetTouchPadMove({0.0f, 0.0f});
+  VirtualButtonState::SetMoveVector({0.0f, 0.0f});
   GameInput::Latch();
   EXPECT_EQ(GameInput::touchMoveVector, eng::Vec2(0.0f, 0.0f));
   GameInput::screenToFieldDelta = &HalfScale;
@@ -232,7 +232,7 @@ TEST_F(TouchPadTest, MoveVectorBecomesFieldUnitsOnlyWhilePlaying) {
   for (GameControllerState state : {GameControllerState::LoadingStage, GameControllerState::WillLoadNextStage,
                                     GameControllerState::Ending}) {
     controller_->SetState(state);
-    VirtualButtonState::SetTouchPadMove({6.0f, 6.0f});
+    VirtualButtonState::SetMoveVector({6.0f, 6.0f});
     GameInput::Latch();
     EXPECT_EQ(GameInput::touchMoveVector, eng::Vec2(0.0f, 0.0f)) << static_cast<int>(state);
   }
@@ -243,12 +243,12 @@ TEST_F(TouchPadTest, MoveVectorBecomesFieldUnitsOnlyWhilePlaying) {
 
   // The play scene's sequence gone: no touch-pad movement either.
   eng::DestroyImmediate(controller_->GetGameObject());
-  VirtualButtonState::SetTouchPadMove({6.0f, 6.0f});
+  VirtualButtonState::SetMoveVector({6.0f, 6.0f});
   GameInput::Latch();
   EXPECT_EQ(GameInput::touchMoveVector, eng::Vec2(0.0f, 0.0f));
 
   InputSettings::touchMoveMode = TouchMoveMode::JoyStick;
-  VirtualButtonState::moveVector = {1.0f, -1.0f};
+  VirtualButtonState::SetMoveVector({1.0f, -1.0f});
   VirtualButtonState::keyRight = VirtualButtonState::keyDown = true;
   GameInput::Latch();
   EXPECT_EQ(GameInput::touchMoveVector, eng::Vec2(0.0f, 0.0f));
@@ -259,7 +259,7 @@ TEST_F(TouchPadTest, MoveVectorBecomesFieldUnitsOnlyWhilePlaying) {
 
 TEST_F(TouchPadTest, WithoutAConverterTheMainCameraMapsTheMovement) {
   GameInput::screenToFieldDelta = nullptr;
-  VirtualButtonState::SetTouchPadMove({10.0f, -4.0f});
+  VirtualButtonState::SetMoveVector({10.0f, -4.0f});
   GameInput::Latch();
   EXPECT_EQ(GameInput::touchMoveVector, eng::Vec2(0.0f, 0.0f));  // no camera yet
 
@@ -269,7 +269,7 @@ TEST_F(TouchPadTest, WithoutAConverterTheMainCameraMapsTheMovement) {
   camera->SetOrthographic(true);
   camera->SetOrthographicSize(480.0f);  // one field unit per pixel
   camera->GetTransform()->SetPosition({0.0f, 0.0f, -10.0f});
-  VirtualButtonState::SetTouchPadMove({10.0f, -4.0f});
+  VirtualButtonState::SetMoveVector({10.0f, -4.0f});
   GameInput::Latch();
   EXPECT_NEAR(GameInput::touchMoveVector.x, 10.0f, 1e-3f);
   EXPECT_NEAR(GameInput::touchMoveVector.y, -4.0f, 1e-3f);
@@ -284,7 +284,7 @@ TEST_F(TouchPadTest, SameMovementAt60And120RenderedFrames) {
   struct Finger : eng::Behaviour {
     float pixelsPerSecond = 240.0f;
     void Update() override {
-      VirtualButtonState::SetTouchPadMove({pixelsPerSecond * eng::Time::UnscaledDeltaTime(), 0.0f});
+      VirtualButtonState::SetMoveVector({pixelsPerSecond * eng::Time::UnscaledDeltaTime(), 0.0f});
     }
   };
   struct Sum : eng::Behaviour {
@@ -314,6 +314,16 @@ TEST_F(TouchPadTest, SameMovementAt60And120RenderedFrames) {
   // still wait for the next step at either end.
   EXPECT_NEAR(at60, 240.0f, 0.5f);
   EXPECT_NEAR(at120, at60, 2.5f);
+
+  // A second of finger movement while paused: none of it reaches the
+  // first step after the resume.
+  eng::Time::SetTimeScale(0.0f);
+  travel(1.0 / 60.0, 60);
+  EXPECT_EQ(sum->steps, 0);
+  eng::Time::SetTimeScale(1.0f);
+  auto [afterResume, stepsAfter] = travel(1.0 / 60.0, 1);
+  ASSERT_EQ(stepsAfter, 1);
+  EXPECT_LE(afterResume, 4.0f);  // one or two frames of 4 px at most, half a unit each
   GameDirector::ResetTypeForTesting();
 }
 

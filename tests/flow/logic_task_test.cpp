@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "stg/item_object.h"
+#include "stg/my_plane_object.h"
 #include "engine/testing.h"
 #include "stg/game_context.h"
 #include "flow/stage_director.h"
@@ -216,6 +218,52 @@ TEST_F(LogicTaskTest, UnregisterWithoutDirectorIsHarmless) {
   a->Stop();
   a->Finish();
   EXPECT_TRUE(a->IsFinished());
+}
+
+// A second director published meanwhile (a stage after a stage) must not
+// keep the first one's lists holding objects that are gone.
+TEST_F(LogicTaskTest, TasksAndObjectsLeaveTheDirectorTheyJoined) {
+  auto task = Make("task");
+  task->Start();
+  auto* object = eng::GameObject::Create("logic")->AddComponent<LogicObjectCommon_Component>();
+  object->Register();
+  ASSERT_EQ(Ctrl().LiveCount(), 2);
+  auto* second = eng::GameObject::Create("next stage")->AddComponent<StageDirector>();
+  ASSERT_EQ(GameContext::stageDirector.Get(), second);
+
+  task->Stop();
+  task->Finish();
+  eng::DestroyImmediate(object->GetGameObject());
+  EXPECT_EQ(Ctrl().LiveCount(), 0);
+  journal_.clear();
+  director_->logicObjController.Step();  // would step the freed object
+  EXPECT_TRUE(journal_.empty());
+  EXPECT_EQ(second->logicObjController.LiveCount(), 0);
+}
+
+class PoolItem : public ItemObject {};
+class PoolPlane : public MyPlaneObject {
+ public:
+  PlayerCharacter GetCharacter() const override { return PlayerCharacter::Pirell; }
+  void CheckCollisions(ObjList<BulletObject>&, ObjList<EnemyObject>&, ObjList<ItemObject>&) override {}
+};
+
+TEST_F(LogicTaskTest, ItemsAndPlanesLeaveTheDirectorTheyJoined) {
+  auto* item = eng::GameObject::Create("item")->AddComponent<PoolItem>();
+  auto* plane = eng::GameObject::Create("plane")->AddComponent<PoolPlane>();
+  item->Initialize();
+  plane->Initialize();
+  item->Spawn();
+  plane->Spawn();
+  ASSERT_EQ(director_->objController.GetItemCount(), 1);
+  ASSERT_EQ(director_->objController.planeList.liveCount, 1);
+  auto* second = eng::GameObject::Create("next stage")->AddComponent<StageDirector>();
+  ASSERT_EQ(GameContext::stageDirector.Get(), second);
+  item->Despawn();
+  eng::DestroyImmediate(plane->GetGameObject());
+  EXPECT_EQ(director_->objController.GetItemCount(), 0);
+  EXPECT_EQ(director_->objController.planeList.liveCount, 0);
+  director_->objController.UpdateFrame();  // would tick the freed plane
 }
 
 TEST(LogicTaskChildren, StoppingAParentLetsGoOfItsChildren) {

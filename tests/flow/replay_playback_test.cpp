@@ -134,7 +134,7 @@ class ScriptedHands : public eng::Behaviour {
       const bool fingerDown = rng->NextBounded(0, 4) != 0;
       const float dx = fingerDown ? static_cast<float>(rng->NextBounded(-6, 7)) : 0.0f;
       const float dy = fingerDown ? static_cast<float>(rng->NextBounded(-6, 7)) : 0.0f;
-      VirtualButtonState::SetTouchPadMove({dx, dy});
+      VirtualButtonState::SetMoveVector({dx, dy});
     }
   }
 
@@ -208,7 +208,10 @@ class ReplayRun {
         rig.EndStage();
         rig.engine.Frames(loadFrames);
       } else if (GameContext::isReplay) {
-        // The last recorded input of the last stage opens the end menu.
+        // The last recorded input of the last stage opens the end menu in
+        // the step that played it: the replay never runs a step it has no
+        // input for.
+        EXPECT_TRUE(hud_->IsPauseMenuOpen()) << "end menu not open in the step of the last input";
         rig.engine.Frames(3);
         result.endMenuOpened = hud_->IsPauseMenuOpen() && GameContext::isPaused;
         EXPECT_EQ(rig.stage->GetFrame(), kStageFrames);

@@ -29,7 +29,13 @@ class Obj : public BaseObject {
 
  protected:
   void OnUpdate() override { seenFrames.push_back(frameTime); }
-  void OnDestroyed() override { ++destroyedHooks; }
+  void OnDestroyed() override {
+    ++destroyedHooks;
+    if (destroyedHookCount) ++*destroyedHookCount;
+  }
+
+ public:
+  int* destroyedHookCount = nullptr;  // outlives the object
 };
 
 class BaseObjectTest : public ::testing::Test {
@@ -195,11 +201,52 @@ TEST_F(BaseObjectTest, DestroySelfRunsOnceAndTheHookRuns) {
   o->Spawn();
   o->Despawn();
   o->Recycle();
+  int hooks = 0;
+  o->destroyedHookCount = &hooks;
+  o->DestroySelf();
   o->DestroySelf();
   EXPECT_TRUE(o->IsDestroyed());
   eng::Ref<Obj> ref(o);
   engine_.Frame();
   EXPECT_FALSE(ref);
+  EXPECT_EQ(hooks, 1);
+}
+
+// A pooled object comes back elsewhere and is tested before the next
+// refresh of the step (spawned in the collision pass, or by a task).
+TEST_F(BaseObjectTest, SpawnPlacesTheHitShapeWhereTheObjectNowIs) {
+  Obj* o = Make("o", {0, 0, 0}, 1.0f);
+  o->Spawn();
+  o->UpdateCollider();
+  o->Despawn();
+  o->GetTransform()->SetPosition({50, 0, 0});
+  o->GetTransform()->SetLocalScale({3, 3, 1});
+  o->Spawn();
+  EXPECT_TRUE(o->HitTestCircle({53.5f, 0}, 1.0f));
+  EXPECT_FALSE(o->HitTestCircle({0, 0}, 1.0f));
+}
+
+TEST_F(BaseObjectTest, HitShapeSizesIgnoreMirroring) {
+  auto* go = eng::GameObject::Create("o");
+  auto* shape = go->AddComponent<STGCollider>();
+  shape->type = ColliderType::Circle;
+  shape->circle_radius = 2;
+  go->AddComponent<eng::SpriteRenderer>();
+  auto* o = go->AddComponent<Obj>();
+  o->Initialize();
+  o->Spawn();
+  o->SetFlipX(true);  // local scale x becomes -1
+  o->UpdateCollider();
+  EXPECT_FLOAT_EQ(shape->GetScaledRadius(), 2.0f);
+  EXPECT_TRUE(o->HitTestCircle({3.5f, 0}, 2.0f));
+  go->GetTransform()->SetLocalScale({-2, 2, 1});
+  o->UpdateCollider();
+  EXPECT_FLOAT_EQ(shape->GetScaledRadius(), 4.0f);
+  shape->rectangle_width = 4;
+  shape->rectangle_height = 6;
+  shape->SetType(ColliderType::AABB);
+  EXPECT_FLOAT_EQ(shape->GetScaledHalfWidth(), 4.0f);
+  EXPECT_FLOAT_EQ(shape->GetScaledHalfHeight(), 6.0f);
 }
 
 TEST_F(BaseObjectTest, HitTestObjectHonoursBothDisabledFlags) {

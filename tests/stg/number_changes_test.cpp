@@ -153,6 +153,11 @@ TEST_F(NumberChangesTest, PositionForms) {
 TEST_F(NumberChangesTest, UnknownActionBehavesAsSet) {
   const auto bad = static_cast<EventActionType>(5);
   EXPECT_EQ(StgMath::ApplyChangeRTFloat(bad, RTFloatNumber(1), RTFloatNumber(9), true).m_Value, 9.0f);
+  // Even when asked to fix on set, an unknown action keeps the value number
+  // itself, randomness and all, and draws nothing.
+  const RTFloatNumber random = *RTFloatNumber::Parse("9+1");
+  EXPECT_EQ(StgMath::ApplyChangeRTFloat(bad, RTFloatNumber(1), random, true), random);
+  ExpectInStep();
   EXPECT_EQ(StgMath::EvalChangeFloat(bad, RTFloatNumber(1), RTFloatNumber(9)), 9.0f);
   EXPECT_EQ(StgMath::EvalChangeInt(bad, RTIntNumber(1), RTIntNumber(9)), 9);
 }

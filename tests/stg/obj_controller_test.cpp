@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,38 @@ TEST_F(ObjControllerTest, TicksKindsInOrderThenRunsTheCollisionPassInOrder) {
                          // Player-side bullets take part in no test.
                          "field:field bullet ", "shot:cancel bullet ", "plane:check bullet items 1", "enemy:hits"}));
   EXPECT_EQ(ctrl_.GetTotalBulletCount(), 4);
+}
+
+// Objects move in their tick; the collision pass must see them where they
+// moved to, in every list it tests.
+TEST_F(ObjControllerTest, TheCollisionPassTestsShapesWhereTheTickLeftThem) {
+  auto withShape = [&](auto* tag, const std::string& name) {
+    using T = std::remove_pointer_t<decltype(tag)>;
+    auto* go = eng::GameObject::Create(name);
+    auto* shape = go->AddComponent<STGCollider>();
+    shape->type = ColliderType::Circle;
+    shape->circle_radius = 1;
+    T* obj = go->AddComponent<T>();
+    obj->ctrl = &ctrl_;
+    obj->Initialize();
+    obj->Spawn();
+    obj->onTick = [](auto& self) { self.GetTransform()->SetPosition({100, 0, 0}); };
+    return obj;
+  };
+  auto* bullet = withShape(static_cast<TestBullet*>(nullptr), "bullet");
+  auto* item = withShape(static_cast<TestItem*>(nullptr), "item");
+  auto* plane = Spawn<TestPlane>("plane");
+  int hits = 0;
+  plane->onCheck = [&](ObjList<BulletObject>& bullets, ObjList<ItemObject>& items) {
+    for (BulletObject* b : bullets)
+      if (b && b->HitTestCircle({100, 0}, 0.5f)) ++hits;
+    for (ItemObject* i : items)
+      if (i && i->HitTestCircle({100, 0}, 0.5f)) ++hits;
+  };
+  ctrl_.UpdateFrame();
+  EXPECT_EQ(hits, 2);
+  (void)bullet;
+  (void)item;
 }
 
 TEST_F(ObjControllerTest, RemovalsDuringTickAndCollisionPassAreSkippedThenCompactedInOrder) {

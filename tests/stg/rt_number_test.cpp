@@ -71,6 +71,9 @@ TEST(RTNumberGrammar, FloatTexts) {
       {"5-3-1", true, 2, 3, true},
       {"1e3", true, 1000, 0, false},
       {"10+-2+-5", true, 8, 4, true},
+      {"3+ -2", true, 3, -2, true},    // a float draw takes a range either way
+      {"3e38+3e38", false},            // the far end is past the float limits
+      {"-3e38+-3e38", false},
       // Malformed: every piece must be a whole number.
       {"", false},
       {"   ", false},
@@ -125,6 +128,9 @@ TEST(RTNumberGrammar, IntegerTexts) {
       {"2147483648", false},
       {"-2147483647-5", false},    // base below the 32-bit range
       {"0+-1500000000", false},    // range above it
+      {"3+ -2", false},            // a negative range: no integer lies between 3 and 1
+      {"3+--2", false},
+      {"3+0", true, 3, 0, true},
       {"5+", false},
       {"x", false},
   };

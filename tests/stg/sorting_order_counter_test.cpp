@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/sorting_layers.h"
+
 namespace {
 
 using qv::SortingOrderCounter;
@@ -30,6 +32,7 @@ TEST(SortingOrderCounter, LayerNamesInRendererOrder) {
   EXPECT_EQ(qv::SortingLayerNames.front(), "bg_normal");
   EXPECT_EQ(qv::SortingLayerNames[14], "player_spell_hightlight");
   EXPECT_EQ(qv::SortingLayerNames.back(), "player_hitpoint");
+  // The renderer's list is this one handed in at start-up (StgMaterials' test).
 }
 
 }  // namespace

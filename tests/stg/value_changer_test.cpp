@@ -72,33 +72,40 @@ TEST(ValueChanger, SineCurves) {
   EXPECT_NEAR(full[3], 0.0f, 1e-4f);
 }
 
-TEST(ValueChanger, ChangeTimeOfOneOrLessAppliesAtOnceForEveryCurve) {
+// A change time of 0 or less has no curve to follow: it lands on the target
+// in one step whatever the mode. A time of 1 is an ordinary one-step change:
+// Linear lands on the target, the sine curves come back to where they began.
+TEST(ValueChanger, ChangeTimeOfOneFollowsTheCurveZeroOrLessAppliesAtOnce) {
+  const ChangeMode modes[] = {ChangeMode::Linear, ChangeMode::Sine, ChangeMode::SineHalf};
   for (int time : {1, 0, -5}) {
-    for (ChangeMode mode : {ChangeMode::Linear, ChangeMode::Sine, ChangeMode::SineHalf}) {
+    for (ChangeMode mode : modes) {
+      const bool atTarget = time <= 0 || mode == ChangeMode::Linear;
+      SCOPED_TRACE(testing::Message() << "time " << time << " mode " << static_cast<int>(mode));
       for (CalculateMode calc : {kAdd, kExplicit}) {
         const auto w = RunFloat(3, 10, mode, time, calc);
-        ASSERT_EQ(w.size(), 1u) << time;
-        EXPECT_EQ(w[0], 10.0f) << "time " << time << " mode " << static_cast<int>(mode);
+        ASSERT_EQ(w.size(), 1u);
+        EXPECT_NEAR(w[0], atTarget ? 10.0f : 3.0f, 1e-5f);
       }
       int iv = 0;
       auto* ic = IntValueChanger::Obtain();
       ic->Setup([&] { return iv; }, 7, mode, time, kAdd, [&](int x) { iv = x; });
       ic->Step();
       EXPECT_TRUE(ic->IsFinished());
-      EXPECT_EQ(iv, 7);
+      EXPECT_EQ(iv, atTarget ? 7 : 0);
       ic->Recycle();
 
       RTDirNumber d = *RTDirNumber::Parse("player");
+      const float before = d.value + d.offset;
       auto* dc = RTDirValueChanger::Obtain();
       dc->Setup([&] { return d; }, 40, mode, time, kExplicit, [&](RTDirNumber n) { d = n; });
       dc->Step();
       EXPECT_TRUE(dc->IsFinished());
-      EXPECT_EQ(d.value + d.offset, 40.0f);
+      EXPECT_NEAR(d.value + d.offset, atTarget ? 40.0f : before, 1e-5f);
       dc->Recycle();
     }
   }
-  EXPECT_TRUE(qv::ValueChanger::AppliesAtOnce(1));
-  EXPECT_FALSE(qv::ValueChanger::AppliesAtOnce(2));
+  EXPECT_TRUE(qv::ValueChanger::AppliesAtOnce(0));
+  EXPECT_FALSE(qv::ValueChanger::AppliesAtOnce(1));
 }
 
 TEST(ValueChanger, IntegersWriteOnlyWholeUnits) {

@@ -110,6 +110,15 @@ TEST(SpriteSheet, ParsesEntriesAndSkipsBrokenOnes) {
   EXPECT_TRUE(cap.Contains("the same sprite name twice: a"));
   EXPECT_EQ(cap.Count(eng::LogLevel::Error), 5);
   EXPECT_EQ(cap.Count(eng::LogLevel::Warning), 1);
+
+  // Sheet settings of the wrong type fall back with a warning each; they
+  // used to throw out of Parse.
+  eng::LogCapture settings;
+  auto odd = eng::SpriteSheet::Parse(R"({"pixelsPerUnit": "two", "filter": 3,
+    "sprites": [{"name": "a", "rect": [0, 0, 16, 8]}]})", Checker(64, 32), "odd");
+  ASSERT_TRUE(odd);
+  EXPECT_EQ(odd->Find("a")->PixelsPerUnit(), 1.0f);
+  EXPECT_EQ(settings.Count(eng::LogLevel::Warning), 2);
 }
 
 TEST(SpriteSheet, LoadFromDiskAndRefuseBadFiles) {
