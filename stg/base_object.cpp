@@ -8,6 +8,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/transform.h"
 #include "stg/sorting_order_counter.h"
+#include "stg/stage_registry.h"
 #include "stg/stg_materials.h"
 #include "stg/stg_math.h"
 
@@ -284,6 +285,18 @@ void BaseObject_MultiAlpha::ApplyAlpha() {
 
 std::int32_t SortingOrderCounter::NextOrderFor(const BaseObject* obj) {
   return obj ? NextOrder(obj->GetSortingLayer()) : 0;
+}
+
+ObjController* BaseObject::JoinStage() {
+  joinedStage_ = StageRegistry::Running();
+  StageRegistry* stage = joinedStage_.Get();
+  return stage ? &stage->objController : nullptr;
+}
+
+ObjController* BaseObject::LeaveStage() {
+  StageRegistry* stage = joinedStage_.Get();
+  joinedStage_.Reset();
+  return stage ? &stage->objController : nullptr;
 }
 
 }  // namespace qv

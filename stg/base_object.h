@@ -23,6 +23,11 @@
 #include "engine/math_types.h"
 #include "engine/object.h"
 
+namespace qv {
+class ObjController;
+class StageRegistry;
+}  // namespace qv
+
 namespace eng {
 class SpriteRenderer;
 class Sprite;
@@ -164,7 +169,16 @@ class BaseObject : public eng::Behaviour, public IPoolable {
   // Derived classes that override OnDestroy call this version.
   void OnDestroy() override;
 
+  // The running stage's object controller, remembered as the one this object
+  // joined (null outside a stage).
+  ObjController* JoinStage();
+  // The controller this object joined, forgotten from now on; null when it
+  // joined none or that stage is gone. An object always leaves the list it
+  // joined, whichever stage is published later.
+  ObjController* LeaveStage();
+
  private:
+  eng::Ref<StageRegistry> joinedStage_;
   void UnlinkChild(BaseObject* child);
   void ReleaseChildren();
   void TidyChildren();

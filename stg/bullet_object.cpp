@@ -8,21 +8,21 @@
 namespace qv {
 
 void BulletObject::Register() {
-  StageRegistry* director = StageRegistry::Running();
-  if (!director) return;
+  ObjController* objects = JoinStage();
+  if (!objects) return;
   if (isPlayerSide)
-    director->objController.AddPlayerSideBullet(this);
+    objects->AddPlayerSideBullet(this);
   else
-    director->objController.AddBullet(this);
+    objects->AddBullet(this);
 }
 
 void BulletObject::Unregister() {
-  StageRegistry* director = StageRegistry::Running();
-  if (!director) return;
+  ObjController* objects = LeaveStage();
+  if (!objects) return;
   if (isPlayerSide)
-    director->objController.RemovePlayerSideBullet(this);
+    objects->RemovePlayerSideBullet(this);
   else
-    director->objController.RemoveBullet(this);
+    objects->RemoveBullet(this);
 }
 
 void BulletObject::OnSpawn() {

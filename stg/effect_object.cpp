@@ -9,11 +9,11 @@ namespace qv {
 void EffectObject::OnPreInitialize() { info_ = GetComponent<EffectObjectInfoComponent>(); }
 
 void EffectObject::Register() {
-  if (ObjController* objects = StageRegistry::Objects()) objects->AddEffect(this);
+  if (ObjController* objects = JoinStage()) objects->AddEffect(this);
 }
 
 void EffectObject::Unregister() {
-  if (ObjController* objects = StageRegistry::Objects()) objects->RemoveEffect(this);
+  if (ObjController* objects = LeaveStage()) objects->RemoveEffect(this);
 }
 
 void EffectObject::OnSpawn() { Register(); }

@@ -6,11 +6,11 @@
 namespace qv {
 
 void EmitterObject::OnSpawn() {
-  if (ObjController* objects = StageRegistry::Objects()) objects->AddEmitter(this);
+  if (ObjController* objects = JoinStage()) objects->AddEmitter(this);
 }
 
 void EmitterObject::Unregister() {
-  if (ObjController* objects = StageRegistry::Objects()) objects->RemoveEmitter(this);
+  if (ObjController* objects = LeaveStage()) objects->RemoveEmitter(this);
 }
 
 void EmitterObject::OnDespawn() {

@@ -7,14 +7,12 @@
 namespace qv {
 
 void ItemObject::OnSpawn() {
-  registeredWith_ = StageRegistry::Running();
-  if (StageRegistry* stage = registeredWith_.Get()) stage->objController.AddItem(this);
+  if (ObjController* objects = JoinStage()) objects->AddItem(this);
 }
 
 // Only while that stage exists: at a scene unload it may be gone first.
 void ItemObject::LeaveList() {
-  if (StageRegistry* stage = registeredWith_.Get()) stage->objController.RemoveItem(this);
-  registeredWith_.Reset();
+  if (ObjController* objects = LeaveStage()) objects->RemoveItem(this);
 }
 
 void ItemObject::SetPosition(const eng::Vec3& position) { GetTransform()->SetPosition(position); }

@@ -8,8 +8,6 @@
 
 namespace qv {
 
-class StageRegistry;
-
 class ItemObject : public BaseObject {
  public:
   // Places an item taken from the pool before it is spawned.
@@ -25,9 +23,7 @@ class ItemObject : public BaseObject {
   void OnDestroyed() override;
 
  private:
-  // Leaves the list of the stage it joined, whichever is published later.
   void LeaveList();
-  eng::Ref<StageRegistry> registeredWith_;
 };
 
 // How play-field code takes an item from the item pools without knowing the

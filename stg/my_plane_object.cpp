@@ -11,8 +11,7 @@ namespace qv {
 
 void MyPlaneObject::OnSpawn() {
   BaseObject_MultiAlpha::OnSpawn();
-  registeredWith_ = StageRegistry::Running();
-  if (StageRegistry* director = registeredWith_.Get()) director->objController.AddPlayerPlane(this);
+  if (ObjController* objects = JoinStage()) objects->AddPlayerPlane(this);
   GameContext::player = this;
   GameContext::playerPosition = GetTransform()->GetPosition();
 }
@@ -39,8 +38,7 @@ void MyPlaneObject::OnDestroyed() {
 }
 
 void MyPlaneObject::LeaveList() {
-  if (StageRegistry* director = registeredWith_.Get()) director->objController.RemovePlayerPlane(this);
-  registeredWith_.Reset();
+  if (ObjController* objects = LeaveStage()) objects->RemovePlayerPlane(this);
 }
 
 void MyPlaneObject::RefreshPowerLevel() {

@@ -51,7 +51,6 @@ class MyPlaneObject : public BaseObject_MultiAlpha {
  private:
   // Leaves the list of the director it joined, whichever is published later.
   void LeaveList();
-  eng::Ref<StageRegistry> registeredWith_;
 };
 
 }  // namespace qv

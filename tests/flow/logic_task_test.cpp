@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "stg/bullet_object.h"
+#include "stg/effect_object.h"
+#include "stg/emitter_object.h"
 #include "stg/item_object.h"
 #include "stg/my_plane_object.h"
 #include "engine/testing.h"
@@ -264,6 +267,29 @@ TEST_F(LogicTaskTest, ItemsAndPlanesLeaveTheDirectorTheyJoined) {
   EXPECT_EQ(director_->objController.GetItemCount(), 0);
   EXPECT_EQ(director_->objController.planeList.liveCount, 0);
   director_->objController.UpdateFrame();  // would tick the freed plane
+}
+
+class PoolBullet : public BulletObject {};
+class PoolEmitter : public EmitterObject {};
+class PoolEffect : public EffectObject {};
+
+TEST_F(LogicTaskTest, BulletsEmittersAndEffectsLeaveTheDirectorTheyJoined) {
+  BaseObject* objects[] = {eng::GameObject::Create("bullet")->AddComponent<PoolBullet>(),
+                           eng::GameObject::Create("emitter")->AddComponent<PoolEmitter>(),
+                           eng::GameObject::Create("effect")->AddComponent<PoolEffect>()};
+  for (BaseObject* o : objects) {
+    o->Initialize();
+    o->Spawn();
+  }
+  ObjController& first = director_->objController;
+  ASSERT_EQ(first.bulletList.liveCount + first.emitterList.liveCount + first.effectList.liveCount, 3);
+  auto* second = eng::GameObject::Create("next stage")->AddComponent<StageDirector>();
+  ASSERT_EQ(GameContext::stageDirector.Get(), second);
+  objects[0]->Despawn();
+  eng::DestroyImmediate(objects[1]->GetGameObject());
+  eng::DestroyImmediate(objects[2]->GetGameObject());
+  EXPECT_EQ(first.bulletList.liveCount + first.emitterList.liveCount + first.effectList.liveCount, 0);
+  first.UpdateFrame();  // would tick the freed emitter and effect
 }
 
 TEST(LogicTaskChildren, StoppingAParentLetsGoOfItsChildren) {
