@@ -2,6 +2,7 @@
 
 #include "barrage/barrage_profile.h"
 #include "barrage/bullet_object_cs.h"
+#include "barrage/stage_data.h"
 #include "stg/stg_collider.h"
 #include "data/asset_sets.h"
 #include "data/profiles.h"
@@ -16,6 +17,7 @@ namespace qv {
 void RegisterGameTypes() {
   eng::ObjectTemplate::Install();
   BarrageProfile::RegisterResourceType();
+  StageData::RegisterResourceType();
   RegisterAssetSetTypes();
   RegisterProfileTypes();
 
