@@ -23,7 +23,6 @@ EnemyObject* EnemyFactory::CreateEnemy(TemplatePtr tpl) {
   if (!go) return nullptr;
   EnemyObject* enemy = go->GetComponent<EnemyObject>();
   if (!enemy) {
-    // The data-driven enemy class that would be added here comes with the enemies.
     eng::Log::Error("EnemyFactory: '{0}' has no enemy component", tpl->Source());
     eng::Destroy(go);
     return nullptr;
