@@ -36,6 +36,8 @@ class MyPlaneObject : public BaseObject_MultiAlpha {
   void RefreshPowerLevel();
   // The respawn's entry: moves to target over the frames with input off.
   virtual void StartGlide(eng::Vec2 target, std::int32_t frames) {}
+  // A stage starts: the frame count restarts and a running invincibility ends.
+  virtual void OnStageStart() {}
   // Hits are ignored for the frames; blinking shows it.
   virtual void SetInvincible(std::int32_t frames, bool blink) {}
 
