@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "barrage/bullet_object_cs.h"
+#include "barrage/event_walk.h"
 #include "engine/transform.h"
 #include "stg/game_context.h"
 #include "stg/stg_math.h"
@@ -39,52 +40,16 @@ void BulletObject_CS::UpdateEvents(std::int32_t frame) {
       }
     }
   }
-  const std::size_t count = tweens.size();
-  bool blanked = false;
-  for (std::size_t i = 0; i < count && i < tweens.size(); ++i) {
-    ValueChanger* t = tweens[i];
-    if (!t) continue;
-    t->Step();
-    if (t->IsFinished()) {
-      t->Recycle();
-      tweens[i] = nullptr;
-      blanked = true;
-    }
-  }
-  if (blanked) StgMath::CompactList(&tweens);
+  EventWalk::StepChanges(tweens);
 }
 
 bool BulletObject_CS::EvaluateCondition(const BulletEventConditionTemplate& c, std::int32_t frame,
                                         std::int32_t groupOffset) const {
-  const CompareType op = c.compareType;
-  const eng::Vec3 p = GetTransform()->GetPosition();
-  switch (c.type) {
-    case BulletConditionType::CurrentFrame: return StgMath::CompareInt(op, frame, c.compareValue + groupOffset);
-    case BulletConditionType::X: return StgMath::CompareFloatInt(op, p.x, c.compareValue);
-    case BulletConditionType::Y: return StgMath::CompareFloatInt(op, p.y, c.compareValue);
-    case BulletConditionType::EmitterFrame: return StgMath::CompareInt(op, emitterFrame, c.compareValue);
-    case BulletConditionType::Variable: return variables.Compare(c.variableID, op, c.compareValue);
-    case BulletConditionType::DistanceToPlayer: {
-      const float dx = p.x - GameContext::playerPosition.x;
-      const float dy = p.y - GameContext::playerPosition.y;
-      return StgMath::CompareFloat(op, dx * dx + dy * dy, StgMath::SquaredThreshold(c.compareValue));
-    }
-    case BulletConditionType::Speed: return StgMath::CompareFloat(op, std::fabs(moveSpeed), c.compareValueF);
-    default: return false;
-  }
+  return EventWalk::CheckBulletCondition(c, frame, groupOffset,
+                                         {GetTransform()->GetPosition(), emitterFrame, moveSpeed, &variables});
 }
 
-void BulletObject_CS::ClearGroupTweens(std::int32_t group) {
-  bool removed = false;
-  for (ValueChanger*& t : tweens) {
-    if (t && t->GetTag() == group) {
-      t->Recycle();
-      t = nullptr;
-      removed = true;
-    }
-  }
-  if (removed) StgMath::CompactList(&tweens);
-}
+void BulletObject_CS::ClearGroupTweens(std::int32_t group) { EventWalk::ClearGroupChanges(tweens, group); }
 
 void BulletObject_CS::ChangeFloat(float& value, float target, const BulletEventResultTemplate& r, std::int32_t group,
                                   void (BulletObject_CS::*after)()) {

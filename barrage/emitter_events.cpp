@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "barrage/emitter_object_cs.h"
+#include "barrage/event_walk.h"
 #include "effects/shake_controller.h"
 #include "engine/log.h"
 #include "engine/transform.h"
@@ -43,38 +44,14 @@ void EmitterObject_CS::UpdateEvents(std::int32_t frame) {
   StepTweens();
 }
 
-void EmitterObject_CS::StepTweens() {
-  const std::size_t count = tweens.size();
-  bool blanked = false;
-  for (std::size_t i = 0; i < count && i < tweens.size(); ++i) {
-    ValueChanger* t = tweens[i];
-    if (!t) continue;
-    t->Step();
-    if (t->IsFinished()) {
-      t->Recycle();
-      tweens[i] = nullptr;
-      blanked = true;
-    }
-  }
-  if (blanked) StgMath::CompactList(&tweens);
-}
+void EmitterObject_CS::StepTweens() { EventWalk::StepChanges(tweens); }
 
 void EmitterObject_CS::AddTween(ValueChanger* changer, std::int32_t group) {
   changer->SetTag(group);
   tweens.push_back(changer);
 }
 
-void EmitterObject_CS::ClearGroupTweens(std::int32_t group) {
-  bool removed = false;
-  for (ValueChanger*& t : tweens) {
-    if (t && t->GetTag() == group) {
-      t->Recycle();
-      t = nullptr;
-      removed = true;
-    }
-  }
-  if (removed) StgMath::CompactList(&tweens);
-}
+void EmitterObject_CS::ClearGroupTweens(std::int32_t group) { EventWalk::ClearGroupChanges(tweens, group); }
 
 bool EmitterObject_CS::EvaluateConditions(const std::vector<EmitterEventConditionTemplate>& conditions,
                                           std::int32_t frame, std::int32_t groupOffset) const {
