@@ -52,20 +52,8 @@ bool BulletObject_CS::EvaluateCondition(const BulletEventConditionTemplate& c, s
 void BulletObject_CS::ClearGroupTweens(std::int32_t group) { EventWalk::ClearGroupChanges(tweens, group); }
 
 void BulletObject_CS::ChangeFloat(float& value, float target, const BulletEventResultTemplate& r, std::int32_t group,
-                                  void (BulletObject_CS::*after)()) {
-  if (Immediate(r)) {
-    value = target;
-    if (after) (this->*after)();
-    return;
-  }
-  float* p = &value;
-  auto* c = FloatValueChanger::Obtain();
-  c->Setup([p] { return *p; }, target, r.changeMode, r.changeTime, r.calculateMode, [this, p, after](float v) {
-    *p = v;
-    if (after) (this->*after)();
-  });
-  c->SetTag(group);
-  tweens.push_back(c);
+                       void (BulletObject_CS::*after)()) {
+  EventWalk::ChangeFloat(tweens, value, target, r, group, after ? std::function<void()>([this, after] { (this->*after)(); }) : nullptr);
 }
 
 void BulletObject_CS::ChangeAngle(float& value, float target, const BulletEventResultTemplate& r, std::int32_t group) {
@@ -82,44 +70,12 @@ void BulletObject_CS::ChangeAngle(float& value, float target, const BulletEventR
 }
 
 void BulletObject_CS::ChangeInt(std::int32_t& value, std::int32_t target, const BulletEventResultTemplate& r,
-                                std::int32_t group, void (BulletObject_CS::*after)()) {
-  if (Immediate(r)) {
-    value = target;
-    if (after) (this->*after)();
-    return;
-  }
-  std::int32_t* p = &value;
-  auto* c = IntValueChanger::Obtain();
-  c->Setup([p] { return *p; }, target, r.changeMode, r.changeTime, r.calculateMode, [this, p, after](std::int32_t v) {
-    *p = v;
-    if (after) (this->*after)();
-  });
-  c->SetTag(group);
-  tweens.push_back(c);
+                         std::int32_t group, void (BulletObject_CS::*after)()) {
+  EventWalk::ChangeInt(tweens, value, target, r, group, after ? std::function<void()>([this, after] { (this->*after)(); }) : nullptr);
 }
 
 void BulletObject_CS::ChangePosition(bool x, const BulletEventResultTemplate& r, std::int32_t group) {
-  const eng::Vec3 now = GetTransform()->GetPosition();
-  const RTSubject self = RTSubject::At({now.x, now.y});
-  const float target = StgMath::ApplyChangeFloat(r.actionType, x ? now.x : now.y, r.posValue.GetValue(self));
-  auto set = [this, x](float v) {
-    eng::Vec3 q = GetTransform()->GetPosition();
-    (x ? q.x : q.y) = v;
-    GetTransform()->SetPosition(q);
-  };
-  if (Immediate(r)) {
-    set(target);
-    return;
-  }
-  auto* c = FloatValueChanger::Obtain();
-  c->Setup(
-      [this, x] {
-        const eng::Vec3 q = GetTransform()->GetPosition();
-        return x ? q.x : q.y;
-      },
-      target, r.changeMode, r.changeTime, r.calculateMode, set);
-  c->SetTag(group);
-  tweens.push_back(c);
+  EventWalk::ChangeAxis(tweens, GetTransform(), x, r, group);
 }
 
 void BulletObject_CS::ApplyEventResult(const BulletEventResultTemplate& r, std::int32_t group) {

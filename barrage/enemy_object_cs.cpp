@@ -576,61 +576,17 @@ void EnemyObject_CS::StopTweens() {
 }
 
 void EnemyObject_CS::ChangeValue(float& value, float target, const BulletEventResultTemplate& r, std::int32_t group,
-                                 void (EnemyObject_CS::*after)()) {
-  if (Immediate(r)) {
-    value = target;
-    if (after) (this->*after)();
-    return;
-  }
-  float* p = &value;
-  auto* c = FloatValueChanger::Obtain();
-  c->Setup([p] { return *p; }, target, r.changeMode, r.changeTime, r.calculateMode, [this, p, after](float v) {
-    *p = v;
-    if (after) (this->*after)();
-  });
-  c->SetTag(group);
-  tweens.push_back(c);
+                       void (EnemyObject_CS::*after)()) {
+  EventWalk::ChangeFloat(tweens, value, target, r, group, after ? std::function<void()>([this, after] { (this->*after)(); }) : nullptr);
 }
 
 void EnemyObject_CS::ChangeInt(std::int32_t& value, std::int32_t target, const BulletEventResultTemplate& r,
-                               std::int32_t group, void (EnemyObject_CS::*after)()) {
-  if (Immediate(r)) {
-    value = target;
-    if (after) (this->*after)();
-    return;
-  }
-  std::int32_t* p = &value;
-  auto* c = IntValueChanger::Obtain();
-  c->Setup([p] { return *p; }, target, r.changeMode, r.changeTime, r.calculateMode, [this, p, after](std::int32_t v) {
-    *p = v;
-    if (after) (this->*after)();
-  });
-  c->SetTag(group);
-  tweens.push_back(c);
+                         std::int32_t group, void (EnemyObject_CS::*after)()) {
+  EventWalk::ChangeInt(tweens, value, target, r, group, after ? std::function<void()>([this, after] { (this->*after)(); }) : nullptr);
 }
 
 void EnemyObject_CS::ChangePosition(bool x, const BulletEventResultTemplate& r, std::int32_t group) {
-  const eng::Vec3 now = GetTransform()->GetPosition();
-  const float target =
-      StgMath::ApplyChangeFloat(r.actionType, x ? now.x : now.y, r.posValue.GetValue(RTSubject::At({now.x, now.y})));
-  auto set = [this, x](float v) {
-    eng::Vec3 q = GetTransform()->GetPosition();
-    (x ? q.x : q.y) = v;
-    GetTransform()->SetPosition(q);
-  };
-  if (Immediate(r)) {
-    set(target);
-    return;
-  }
-  auto* c = FloatValueChanger::Obtain();
-  c->Setup(
-      [this, x] {
-        const eng::Vec3 q = GetTransform()->GetPosition();
-        return x ? q.x : q.y;
-      },
-      target, r.changeMode, r.changeTime, r.calculateMode, set);
-  c->SetTag(group);
-  tweens.push_back(c);
+  EventWalk::ChangeAxis(tweens, GetTransform(), x, r, group);
 }
 
 void EnemyObject_CS::ExecuteAction(const BulletEventResultTemplate& r, std::int32_t group) {
