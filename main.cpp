@@ -3,7 +3,8 @@
 // saves the last frame drawn before exit (with --frames); `--preview-barrage
 // PATH` plays a barrage profile's root emitters on a bare play field
 // (`--preview-erase-at N` erases its bullets at stage frame N);
-// `--debug-overlay` adds the frame-rate window and label.
+// `--preview-stage PATH` plays a stage data asset's waves with a plane that does
+// not die; `--debug-overlay` adds the frame-rate window and label.
 
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "flow/game_main.h"
 #include "flow/barrage_preview.h"
 #include "flow/game_registration.h"
+#include "flow/stage_preview.h"
 
 int main(int argc, char** argv) {
   eng::AppConfig config;
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
   long eraseAt = 0;
   bool debugOverlay = false;
   int debugPage = -1;
+  std::string previewStage;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0) {
       config.headless = true;
@@ -44,6 +47,8 @@ int main(int argc, char** argv) {
       debugPage = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
     } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
       screenshot = argv[++i];
+    } else if (std::strcmp(argv[i], "--preview-stage") == 0 && i + 1 < argc) {
+      previewStage = argv[++i];
     } else {
       eng::Log::Warn("Unknown argument: {0}", argv[i]);
     }
@@ -63,6 +68,11 @@ int main(int argc, char** argv) {
     if (overlay && debugPage >= 0 && debugPage <= 5) overlay->ShowPage(static_cast<qv::DebugTab>(debugPage));
   }
   int rc = 0;
+  if (!previewStage.empty() && !qv::StartStagePreview(previewStage)) {
+    qv::StopStagePreview();
+    eng::Engine::Shutdown();
+    return 1;
+  }
   if (!screenshot.empty() && frames > 0) {
     rc = eng::Engine::Run(frames - 1);
     eng::Renderer::Instance().RequestScreenshot(screenshot);
@@ -71,6 +81,7 @@ int main(int argc, char** argv) {
     rc = eng::Engine::Run(frames);
   }
   qv::StopBarragePreview();
+  qv::StopStagePreview();
   eng::Engine::Shutdown();
   return rc;
 }

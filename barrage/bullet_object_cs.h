@@ -125,8 +125,11 @@ class BulletObject_CS : public BulletObject {
   void OnSpawn() override;
   void OnDespawn() override;
   void OnUpdate() override;
-  // Event groups; the hook runs each visible step.
-  virtual void UpdateEvents(std::int32_t frame) {}
+  // Event groups, once per visible step before the move.
+  virtual void UpdateEvents(std::int32_t frame);
+  bool EvaluateCondition(const BulletEventConditionTemplate& c, std::int32_t frame, std::int32_t groupOffset) const;
+  void ApplyEventResult(const BulletEventResultTemplate& r, std::int32_t group);
+  void ClearGroupTweens(std::int32_t group);
 
   void ApplyColor();
   void ApplyBlend(bool newOrder);
@@ -144,6 +147,15 @@ class BulletObject_CS : public BulletObject {
   void ClearTweens();
 
  private:
+  void ChangeFloat(float& value, float target, const BulletEventResultTemplate& r, std::int32_t group,
+                   void (BulletObject_CS::*after)() = nullptr);
+  void ChangeAngle(float& value, float target, const BulletEventResultTemplate& r, std::int32_t group);
+  void ChangeInt(std::int32_t& value, std::int32_t target, const BulletEventResultTemplate& r, std::int32_t group,
+                 void (BulletObject_CS::*after)());
+  void ChangePosition(bool x, const BulletEventResultTemplate& r, std::int32_t group);
+  void ApplyScaleX() { SetScaleX(sizeScaleW); }
+  void ApplyScaleY() { SetScaleY(sizeScaleH); }
+
   std::shared_ptr<const EmitterTemplate> bindSource_;
   eng::Ref<SpriteFrameAnimation> frameAnim_;
 };

@@ -7,6 +7,7 @@
 #include "barrage/bullet_object_cs.h"
 #include "barrage/emitter_factory.h"
 #include "barrage/enemy_factory.h"
+#include "barrage/enemy_object_cs.h"
 #include "stg/enemy_object.h"
 #include "stg/rt_number.h"
 #include "stg/value_changer.h"
@@ -301,7 +302,8 @@ void EmitterObject_CS::Fire() {
   QueueShootSound();
   if (!hasFired) {
     hasFired = true;
-    // The data-driven enemy's first-shot hook comes with the enemies.
+    // An enemy that cannot be hurt before it shoots waits for this.
+    if (auto* owner = dynamic_cast<EnemyObject_CS*>(GetParent())) owner->OnOwnEmitterFired();
   }
 }
 
@@ -360,13 +362,25 @@ void EmitterObject_CS::SpawnBullet(eng::Vec2 position, float direction) {
   bullet->Spawn();
 }
 
-void EmitterObject_CS::SpawnEnemy(eng::Vec2, float) {
+void EmitterObject_CS::SpawnEnemy(eng::Vec2 position, float direction) {
   EnemyFactory* factory = GameContext::enemyFactory;
   if (!factory) return;
-  EnemyObject* enemy = factory->Acquire(objectTemplate_);
-  if (!enemy) return;
-  // No data-driven enemy class yet: nothing pooled is left active for the shot.
-  factory->Release(enemy);
+  EnemyObject* taken = factory->Acquire(objectTemplate_);
+  if (!taken) return;
+  auto* enemy = dynamic_cast<EnemyObject_CS*>(taken);
+  if (!enemy) {
+    static bool logged = false;
+    if (!logged) {
+      logged = true;
+      eng::Log::Error("EmitterObject_CS: enemy template '{0}' has no data-driven enemy", bulletData->objectTemplate);
+    }
+    factory->Release(taken);
+    return;
+  }
+  enemy->parent = this;
+  AddChild(enemy);
+  enemy->Setup(runtimeData->index, bulletData, position.x, position.y, direction, template_, isMoveBind, activeFrame);
+  enemy->Spawn();
 }
 
 void EmitterObject_CS::SpawnEffect(eng::Vec2 position) {

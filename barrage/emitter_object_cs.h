@@ -81,6 +81,17 @@ class EmitterObject_CS : public EmitterObject {
 
   // One volley at the current evaluated properties.
   void Fire();
+
+  // ---- events ----
+  bool EvaluateConditions(const std::vector<EmitterEventConditionTemplate>& conditions, std::int32_t frame,
+                          std::int32_t groupOffset) const;
+  bool EvaluateCondition(const EmitterEventConditionTemplate& c, std::int32_t frame,
+                         std::int32_t groupOffset) const;
+  void ApplyEventResult(const EmitterEventResultTemplate& r, std::int32_t group);
+  // Tags the changer with its group and steps it from this step on.
+  void AddTween(ValueChanger* changer, std::int32_t group);
+  // Recycles the group's running changes where they stand; the rest keep their order.
+  void ClearGroupTweens(std::int32_t group);
   // The position of shot i and its direction of travel.
   float SpreadAngle(std::int32_t i, std::int32_t n) const;
 
@@ -90,8 +101,8 @@ class EmitterObject_CS : public EmitterObject {
   void OnDespawn() override;
   void OnUpdate() override;
   void OnDestroyed() override;
-  // Event groups; the hook runs each active step.
-  virtual void UpdateEvents(std::int32_t frame) {}
+  // Event groups, once per active step before the volley test.
+  virtual void UpdateEvents(std::int32_t frame);
 
  private:
   void ResetTiming();
@@ -103,6 +114,21 @@ class EmitterObject_CS : public EmitterObject {
   void CaptureParentRotation(bool atSpawn);
   void RestartCycle();
   void ClearTweens();
+  void StepTweens();
+  // What a changed number's setter also refreshes.
+  enum class Follow { None, PosX, PosY, Interval, MoveSpeed, SpeedDir, Acceleration, AccDir };
+  void FollowChange(Follow what);
+  void ChangeFloat(RTFloatNumber& n, const EmitterEventResultTemplate& r, std::int32_t group, Follow follow);
+  void ChangeIntByFloat(RTIntNumber& n, const EmitterEventResultTemplate& r, std::int32_t group, Follow follow);
+  void ChangeDir(RTDirNumber& n, const EmitterEventResultTemplate& r, std::int32_t group, bool fromCentre,
+                 Follow follow);
+  void ChangePos(RTPosNumber& n, const EmitterEventResultTemplate& r, std::int32_t group, Follow follow);
+  void ChangeWorld(bool x, const EmitterEventResultTemplate& r, std::int32_t group);
+  void ChangeDirPair(const EmitterEventResultTemplate& r, std::int32_t group);
+  void ChangeBulletSizePair(const EmitterEventResultTemplate& r, std::int32_t group);
+  void ChangeBulletStyle(const EmitterEventResultTemplate& r);
+  void FireMultiple(const EmitterEventResultTemplate& r);
+  void PlayEventSound(const EmitterEventResultTemplate& r);
   bool CanContinue() const;
   void KillGroupStageEmitters();
   void UpdateMotion();

@@ -19,8 +19,6 @@ eng::Transform* EnemyHolder() {
 eng::Routine EnemyFactory::Preload() { co_return; }
 
 EnemyObject* EnemyFactory::CreateEnemy(TemplatePtr tpl) {
-  // The data-driven enemy class that would be added to a bare template comes
-  // with the enemies.
   return scene_pool::Instantiate<EnemyObject>(tpl, EnemyHolder(), false, "enemy");
 }
 

@@ -14,4 +14,13 @@ void EffectCommon::Release() {
 
 void EffectCommon::Recycle() { Release(); }
 
+void EffectCommon::OnUpdate() {
+  EffectObject::OnUpdate();
+  const EffectObjectInfoComponent* info = GetInfoComponent();
+  if (info && info->frameDuration > 0 && frameTime >= info->frameDuration) {
+    Despawn();
+    Recycle();
+  }
+}
+
 }  // namespace qv

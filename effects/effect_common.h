@@ -13,6 +13,10 @@ class EffectCommon : public EffectObject {
   void Release();
 
   static void Describe(eng::FieldList<EffectCommon>& f) { f.Base<EffectObject>(); }
+
+ protected:
+  // With an info component, the effect goes back to its pool once its frames are over.
+  void OnUpdate() override;
 };
 
 }  // namespace qv

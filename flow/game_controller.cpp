@@ -1,8 +1,39 @@
 #include "flow/game_controller.h"
 
+#include <random>
+
+#include "barrage/barrage_compiler.h"
+#include "barrage/emitter_factory.h"
+#include "barrage/emitter_object_cs.h"
+#include "barrage/stage_flow_tasks.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/transform.h"
+#include "flow/replay_manager.h"
+#include "flow/stage_director.h"
+#include "presentation/sound_mgr.h"
+#include "stg/base_object.h"
 #include "stg/game_context.h"
+#include "stg/game_events.h"
+#include "stg/game_input.h"
+#include "stg/my_plane_object.h"
+#include "stg/player_status.h"
+#include "stg/sorting_order_counter.h"
+#include "stg/stg_random.h"
+#include "stg/time_controller.h"
 
 namespace qv {
+
+namespace {
+
+// Seeds come from outside the gameplay generator, one per stage start.
+std::int32_t FreshSeed() {
+  static std::mt19937 engine{std::random_device{}()};
+  std::uniform_int_distribution<std::int32_t> dist(-9'999'999, 9'999'998);
+  return dist(engine);
+}
+
+}  // namespace
 
 void GameController::Awake() {
   instance_ = this;
@@ -18,6 +49,91 @@ void GameController::OnDestroy() {
 void GameController::SetState(GameControllerState state) {
   state_ = state;
   if (instance_.Get() == this) GameContext::stageState = state;
+}
+
+std::shared_ptr<StageData> GameController::LoadStageData(GameRank rank, std::int32_t stageId) {
+  const auto path = StageData::PathFor(rank, stageId);
+  if (!path) return nullptr;
+  return eng::Resources::Load<StageData>(*path);
+}
+
+int GameController::StartStageEmitters(const StageData& data, std::int32_t startFrame) {
+  BarrageCompiler* compiler = GameContext::barrageCompiler;
+  if (!compiler) return 0;
+  return StartStageEmitters(data, data.CompileProfiles(*compiler), startFrame);
+}
+
+int GameController::StartStageEmitters(const StageData& data, const std::vector<StageData::CompiledProfile>& compiled,
+                                       std::int32_t startFrame) {
+  EmitterFactory* factory = GameContext::emitterFactory;
+  if (!factory) return 0;
+  int started = 0;
+  for (const StageData::CompiledProfile& p : compiled) {
+    for (const EmitterTemplate* root : p.barrage->rootEmitters) {
+      if (!root->enable) continue;
+      EmitterObject_CS* emitter = factory->AcquireStageEmitter();
+      if (!emitter) continue;
+      emitter->SetGroupId(p.groupId);
+      emitter->startOffset = data.stageEmitterStartOffset;
+      emitter->Setup(p.barrage->Share(root), root->posX, root->posY, true);
+      emitter->Spawn();
+      if (startFrame > 0) emitter->SetFrameTime(startFrame);
+      ++started;
+    }
+  }
+  return started;
+}
+
+void GameController::MovePlayerToSnapshotPosition() {
+  ReplayManager& replay = ReplayManager::GetInstance();
+  if (replay.GetMode() != ReplayMode::Replay) return;
+  MyPlaneObject* plane = GameContext::player.Get();
+  const StageReplayData* played = replay.GetPlaybackStageData();
+  if (!plane || !played) return;
+  plane->GetTransform()->SetPosition(played->startPlayData.planePos);
+}
+
+void GameController::OnStageStart(bool runStart, std::int32_t startFrame) {
+  // Everything compiles before anything starts, so no stage is left half-started.
+  std::vector<StageData::CompiledProfile> compiled;
+  if (stageData_ && GameContext::barrageCompiler) compiled = stageData_->CompileProfiles(*GameContext::barrageCompiler);
+  SortingOrderCounter::ResetAll();
+  ObjectIdGenerator::Reset();
+  PlayerStatus::SetBorderMaxForStage(stageId_, !runStart);
+  if (StageDirector* director = GameContext::stageDirector.Get()) director->StartFrameCount(startFrame);
+  ReplayManager& replay = ReplayManager::GetInstance();
+  replay.OnStageBegin();
+  std::int32_t seed = 0;
+  const StageReplayData* played = replay.GetMode() == ReplayMode::Replay ? replay.GetPlaybackStageData() : nullptr;
+  if (played) {
+    MovePlayerToSnapshotPosition();
+    seed = played->randomSeed;
+  } else {
+    seed = FreshSeed();
+  }
+  StgRandom::SetSeed(seed);
+  if (MyPlaneObject* plane = GameContext::player.Get()) plane->OnStageStart();
+  PlayerStatus::spellcardEnabled = true;
+  if (stageData_) {
+    StartStageEmitters(*stageData_, compiled, startFrame);
+    if (!stageData_->stageTitle.templatePath.empty()) {
+      if (auto tpl = eng::Resources::Load<eng::ObjectTemplate>(stageData_->stageTitle.templatePath)) {
+        auto task = LogicTask::Create<DelayedTemplateSpawnTask>(tpl, stageData_->stageTitle.startFrame);
+        task->Start();
+        if (startFrame > 0) task->SetFrame(startFrame);
+      }
+    }
+  }
+  SetState(GameControllerState::Play);
+  GameInput::inputEnabled = true;
+  GameEvents::StageStart.Invoke({stageId_});
+}
+
+void GameController::StopStage() {
+  if (TimeController* time = TimeController::PeekInstance()) time->ResetAll();
+  if (StageDirector* director = GameContext::stageDirector.Get()) director->Stop();
+  if (SoundMgr* sound = SoundMgr::Instance()) sound->ClearQueuedSE();
+  SetState(GameControllerState::None);
 }
 
 }  // namespace qv

@@ -4,7 +4,10 @@
 // GameContext::stageState, which lower code tests for Play.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "barrage/stage_data.h"
 #include "engine/behaviour.h"
 #include "engine/object.h"
 #include "stg/game_types.h"
@@ -22,6 +25,25 @@ class GameController : public eng::Behaviour {
   void SetStageId(std::int32_t stageId) { stageId_ = stageId; }
   void SetState(GameControllerState state);
 
+  // The stage data of the stage id for the run's difficulty, read at once;
+  // null when there is none (the end of the content).
+  static std::shared_ptr<StageData> LoadStageData(GameRank rank, std::int32_t stageId);
+  void SetStageData(std::shared_ptr<StageData> data) { stageData_ = std::move(data); }
+  const std::shared_ptr<StageData>& GetStageData() const { return stageData_; }
+
+  // Starts the loaded stage at start frame f: counters, clock, replay, seed,
+  // plane, bombs, stage emitters, the title, then Play and the StageStart event.
+  void OnStageStart(bool runStart, std::int32_t startFrame);
+  // The restart and the return to the title: clock off, sounds dropped, state None.
+  void StopStage();
+  // During playback, puts the plane where the recorded stage began.
+  void MovePlayerToSnapshotPosition();
+  // The stage emitters of every profile of the data; all profiles compile
+  // before any emitter starts. Returns how many started.
+  static int StartStageEmitters(const StageData& data, std::int32_t startFrame);
+  static int StartStageEmitters(const StageData& data, const std::vector<StageData::CompiledProfile>& compiled,
+                                std::int32_t startFrame);
+
  protected:
   void Awake() override;
   void OnDestroy() override;
@@ -30,6 +52,7 @@ class GameController : public eng::Behaviour {
   static inline eng::Ref<GameController> instance_;
   std::int32_t stageId_ = 1;
   GameControllerState state_ = GameControllerState::None;
+  std::shared_ptr<StageData> stageData_;
 };
 
 }  // namespace qv

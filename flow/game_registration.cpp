@@ -2,6 +2,8 @@
 
 #include "barrage/barrage_profile.h"
 #include "barrage/bullet_object_cs.h"
+#include "barrage/enemy_object_cs.h"
+#include "barrage/stage_data.h"
 #include "stg/stg_collider.h"
 #include "data/asset_sets.h"
 #include "data/profiles.h"
@@ -21,6 +23,7 @@ void RegisterGameTypes() {
   RegisterCoreComponentTypes();
   RegisterSoundTypes();
   BarrageProfile::RegisterResourceType();
+  StageData::RegisterResourceType();
   RegisterAssetSetTypes();
   RegisterProfileTypes();
 
@@ -34,6 +37,9 @@ void RegisterGameTypes() {
   ComponentTypes::Register<BulletEndEffect>("BulletEndEffect");
   ComponentTypes::Register<GhostTrailEffect>("GhostTrailEffect");
   ComponentTypes::Register<EffectCommon>("EffectCommon");
+  ComponentTypes::Register<EnemyObject_CS>("EnemyObject_CS");
+  ComponentTypes::Register<EnemyAnimationComponent>("EnemyAnimationComponent");
+  ComponentTypes::Register<EDE_DestroyBullet>("EDE_DestroyBullet");
 }
 
 }  // namespace qv

@@ -12,6 +12,8 @@ class MyBulletObjectBase : public BulletObject {
   // Ordinary shots cancel nothing; bombs erase the enemy bullets they touch.
   virtual void CancelBullets(ObjList<BulletObject>& enemyBullets) {}
   virtual bool IsSpell() const { return false; }
+  // The damage it deals: nothing unless fired while the current stage plays.
+  virtual float GetEffectiveDamage() const { return 0.0f; }
 
  protected:
   MyBulletObjectBase() = default;

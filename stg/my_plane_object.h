@@ -36,6 +36,12 @@ class MyPlaneObject : public BaseObject_MultiAlpha {
   bool IsAlive() const { return lifeState == PlaneLifeState::Alive; }
   // Takes the power level from the player status; a rise queues its sound.
   void RefreshPowerLevel();
+  // The respawn's entry: moves to target over the frames with input off.
+  virtual void StartGlide(eng::Vec2 target, std::int32_t frames) {}
+  // A stage starts: the frame count restarts and a running invincibility ends.
+  virtual void OnStageStart() {}
+  // Hits are ignored for the frames; blinking shows it.
+  virtual void SetInvincible(std::int32_t frames, bool blink) {}
 
  protected:
   MyPlaneObject() = default;

@@ -6,6 +6,9 @@
 #include "stg/my_plane_object.h"
 #include "barrage/bullet_object_cs.h"
 #include "barrage/emitter_object_cs.h"
+#include "barrage/enemy_object_cs.h"
+#include "barrage/stage_data.h"
+#include "flow/game_controller.h"
 #include "stg/enemy_object.h"
 #include "stg/item_object.h"
 #include "stg/my_bullet_object_base.h"
@@ -81,6 +84,8 @@ void HashList(Hasher& h, const ObjList<T>& list, std::int32_t kind, int& live) {
     if (auto* b = dynamic_cast<const BulletObject_CS*>(static_cast<const BaseObject*>(obj))) {
       h.Add(b->style), h.Add(b->colorStyle), h.Add(b->moveSpeed), h.Add(b->speedDirection);
       h.Add(b->bulletFrame), h.Add(b->isShown), h.Add(b->grazed);
+    } else if (auto* en = dynamic_cast<const EnemyObject_CS*>(static_cast<const BaseObject*>(obj))) {
+      h.Add(en->hp), h.Add(en->enemyFrame), h.Add(en->moveSpeed), h.Add(en->speedDirection);
     } else if (auto* e = dynamic_cast<const EmitterObject_CS*>(static_cast<const BaseObject*>(obj))) {
       h.Add(e->cycleFrame), h.Add(e->loopIndex), h.Add(e->curEmitDegree), h.Add(e->curForwardDir);
     }
@@ -110,8 +115,13 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
   // the same one in both runs.
   GameContext::playerPosition = {0.0f, -160.0f, 0.0f};
   rig.StartStage(1, s.seed);
-  auto profile = eng::Resources::Load<BarrageProfile>(s.profile);
-  PlayField::StartStageEmitters(factories.compiler, profile, 1);
+  if (!s.stageData.empty()) {
+    auto data = eng::Resources::Load<StageData>(s.stageData);
+    if (data) GameController::StartStageEmitters(*data, 0);
+  } else {
+    auto profile = eng::Resources::Load<BarrageProfile>(s.profile);
+    PlayField::StartStageEmitters(factories.compiler, profile, 1);
+  }
   eng::GameObject* go = eng::GameObject::Create("plane");
   go->GetTransform()->SetPosition({0.0f, -160.0f, 0.0f});
   auto* c = go->AddComponent<STGCollider>();
@@ -164,6 +174,18 @@ std::vector<DeterminismScenario> DeterminismScenarios() {
          return keys;
        },
        420},
+      // Stage 1 on Normal through its three waves: fairies with aimed fans and
+      // drops, ring fairies whose death clears bullets and a shielded one,
+      // and rings that pause and re-aim under a looping group. The player
+      // sweeps the field and shoots nothing, so the enemies live out their paths.
+      {"stage 1 normal", "", 77031,
+       [](int step) {
+         std::int32_t keys = (step / 120) % 2 == 0 ? static_cast<std::int32_t>(ReplayKey::KeyRight)
+                                                   : static_cast<std::int32_t>(ReplayKey::KeyLeft);
+         if (step % 90 > 60) keys |= static_cast<std::int32_t>(ReplayKey::KeyShift);
+         return keys;
+       },
+       1000, "_StageDatas/StageData01_N"},
   };
 }
 

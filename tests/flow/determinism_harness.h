@@ -1,6 +1,6 @@
 #pragma once
-// The game's one determinism harness. A scenario is a barrage profile (stage
-// rows come with the stage flow), a seed, scripted keys and a number of
+// The game's one determinism harness. A scenario is a barrage profile or a
+// stage's data, a seed, scripted keys and a number of
 // stage steps. Each scenario is recorded through the replay manager and
 // played back with other hands on the controls; every step hashes every
 // live play-field object and the generator's next values, and the two runs
@@ -18,11 +18,12 @@ namespace qv {
 
 struct DeterminismScenario {
   std::string name;
-  std::string profile;  // barrage profile resource path
+  std::string profile;    // barrage profile resource path
   std::int32_t seed = 0;
   // ReplayKey bits held on the virtual buttons during step i (0-based).
   std::function<std::int32_t(int step)> keys;
   int steps = 0;
+  std::string stageData;  // instead of the profile: a stage's data, the stage emitters of all its profiles
 };
 
 struct DeterminismRun {

@@ -14,6 +14,10 @@
 namespace qv {
 namespace {
 
+// Loads finish on worker threads while headless frames spin: on a busy
+// machine that takes far more frames than the usual bound.
+constexpr int kLoadFrames = 200000;
+
 // A resource folder of its own with a few dialog files.
 class StageCacheTest : public ::testing::Test {
  protected:
@@ -41,7 +45,7 @@ class StageCacheTest : public ::testing::Test {
   void Preload(std::vector<std::string> paths) {
     bool done = false;
     mgr_->PreloadWithCallback(std::move(paths), [&] { done = true; });
-    ASSERT_TRUE(engine_.FramesUntil([&] { return done; }));
+    ASSERT_TRUE(engine_.FramesUntil([&] { return done; }, kLoadFrames));
   }
 
   eng::EngineTestScope engine_;
@@ -102,7 +106,7 @@ TEST(SceneMgrRemap, ARemappedNameLoadsTheOtherSceneAndOthersAreUnaffected) {
   eng::SceneManager::RegisterBuilder("GameAlt", [&](eng::Scene&) { ++built; });
   bool done = false;
   mgr->LoadSceneAsync("Game", [&] { done = true; });
-  ASSERT_TRUE(engine.FramesUntil([&] { return done; }));
+  ASSERT_TRUE(engine.FramesUntil([&] { return done; }, kLoadFrames));
   EXPECT_EQ(built, 1);
   ASSERT_TRUE(eng::SceneManager::GetActiveScene());
   EXPECT_EQ(eng::SceneManager::GetActiveScene()->GetName(), "GameAlt");

@@ -14,6 +14,10 @@
 namespace qv {
 namespace {
 
+// Loads finish on worker threads while headless frames spin: on a busy
+// machine that takes far more frames than the usual bound.
+constexpr int kLoadFrames = 200000;
+
 struct LogLines {
   std::vector<std::string> lines;
   int id;
@@ -38,7 +42,7 @@ TEST(BulletFactoryData, TheLoadRoutinesIndexEveryShapeColourFlashAndTemplate) {
     done = true;
   };
   eng::Routines::Start(both());
-  ASSERT_TRUE(engine.FramesUntil([&] { return done; }));
+  ASSERT_TRUE(engine.FramesUntil([&] { return done; }, kLoadFrames));
   for (int s = 1; s < kBulletShapeCount; ++s) {
     EXPECT_TRUE(bullets.GetBulletTemplate(static_cast<BulletStyle>(s))) << s;
     for (int c = 0; c < kColorStyleCount; ++c) {

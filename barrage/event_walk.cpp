@@ -1,0 +1,128 @@
+#include "barrage/event_walk.h"
+
+#include <cmath>
+
+#include "stg/game_context.h"
+#include "stg/stg_math.h"
+#include "stg/value_changer.h"
+
+namespace qv::EventWalk {
+
+void StepChanges(std::vector<ValueChanger*>& changes) {
+  const std::size_t count = changes.size();
+  bool blanked = false;
+  for (std::size_t i = 0; i < count && i < changes.size(); ++i) {
+    ValueChanger* t = changes[i];
+    if (!t) continue;
+    t->Step();
+    if (t->IsFinished()) {
+      t->Recycle();
+      changes[i] = nullptr;
+      blanked = true;
+    }
+  }
+  if (blanked) StgMath::CompactList(&changes);
+}
+
+void ClearGroupChanges(std::vector<ValueChanger*>& changes, std::int32_t group) {
+  bool removed = false;
+  for (ValueChanger*& t : changes) {
+    if (t && t->GetTag() == group) {
+      t->Recycle();
+      t = nullptr;
+      removed = true;
+    }
+  }
+  if (removed) StgMath::CompactList(&changes);
+}
+
+namespace {
+bool Immediate(const BulletEventResultTemplate& r) { return r.changeMode == ChangeMode::Linear && r.changeTime == 1; }
+}  // namespace
+
+void ChangeFloat(std::vector<ValueChanger*>& changes, float& value, float target, const BulletEventResultTemplate& r,
+                 std::int32_t group, std::function<void()> after) {
+  if (Immediate(r)) {
+    value = target;
+    if (after) after();
+    return;
+  }
+  float* p = &value;
+  auto* c = FloatValueChanger::Obtain();
+  c->Setup([p] { return *p; }, target, r.changeMode, r.changeTime, r.calculateMode,
+           [p, after = std::move(after)](float v) {
+             *p = v;
+             if (after) after();
+           });
+  c->SetTag(group);
+  changes.push_back(c);
+}
+
+void ChangeInt(std::vector<ValueChanger*>& changes, std::int32_t& value, std::int32_t target,
+               const BulletEventResultTemplate& r, std::int32_t group, std::function<void()> after) {
+  if (Immediate(r)) {
+    value = target;
+    if (after) after();
+    return;
+  }
+  std::int32_t* p = &value;
+  auto* c = IntValueChanger::Obtain();
+  c->Setup([p] { return *p; }, target, r.changeMode, r.changeTime, r.calculateMode,
+           [p, after = std::move(after)](std::int32_t v) {
+             *p = v;
+             if (after) after();
+           });
+  c->SetTag(group);
+  changes.push_back(c);
+}
+
+void ChangeAxis(std::vector<ValueChanger*>& changes, eng::Transform* t, bool x, const BulletEventResultTemplate& r,
+                std::int32_t group) {
+  const eng::Vec3 now = t->GetPosition();
+  const float target =
+      StgMath::ApplyChangeFloat(r.actionType, x ? now.x : now.y, r.posValue.GetValue(RTSubject::At({now.x, now.y})));
+  eng::Ref<eng::Transform> ref(t);
+  auto set = [ref, x](float v) {
+    if (eng::Transform* tr = ref.Get()) {
+      eng::Vec3 q = tr->GetPosition();
+      (x ? q.x : q.y) = v;
+      tr->SetPosition(q);
+    }
+  };
+  if (Immediate(r)) {
+    set(target);
+    return;
+  }
+  auto* c = FloatValueChanger::Obtain();
+  c->Setup(
+      [ref, x] {
+        const eng::Transform* tr = ref.Get();
+        if (!tr) return 0.0f;
+        const eng::Vec3 q = tr->GetPosition();
+        return x ? q.x : q.y;
+      },
+      target, r.changeMode, r.changeTime, r.calculateMode, set);
+  c->SetTag(group);
+  changes.push_back(c);
+}
+
+bool CheckBulletCondition(const BulletEventConditionTemplate& c, std::int32_t frame, std::int32_t groupOffset,
+                          const BulletSubject& s) {
+  const CompareType op = c.compareType;
+  switch (c.type) {
+    case BulletConditionType::CurrentFrame: return StgMath::CompareInt(op, frame, c.compareValue + groupOffset);
+    case BulletConditionType::X: return StgMath::CompareFloatInt(op, s.position.x, c.compareValue);
+    case BulletConditionType::Y: return StgMath::CompareFloatInt(op, s.position.y, c.compareValue);
+    case BulletConditionType::EmitterFrame: return StgMath::CompareInt(op, s.emitterFrame, c.compareValue);
+    case BulletConditionType::Variable: return s.variables && s.variables->Compare(c.variableID, op, c.compareValue);
+    case BulletConditionType::DistanceToPlayer: {
+      const float dx = s.position.x - GameContext::playerPosition.x;
+      const float dy = s.position.y - GameContext::playerPosition.y;
+      return StgMath::CompareFloat(op, dx * dx + dy * dy, StgMath::SquaredThreshold(c.compareValue));
+    }
+    case BulletConditionType::Speed: return StgMath::CompareFloat(op, std::fabs(s.moveSpeed), c.compareValueF);
+    default: return false;
+  }
+}
+
+}  // namespace qv::EventWalk

@@ -1,0 +1,78 @@
+#include "flow/stage_preview.h"
+
+#include <memory>
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render/sprite_ref.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/resources.h"
+#include "engine/transform.h"
+#include "flow/game_controller.h"
+#include "flow/game_director.h"
+#include "flow/game_registration.h"
+#include "flow/play_field.h"
+#include "stg/game_context.h"
+#include "stg/my_plane_object.h"
+#include "stg/stg_collider.h"
+#include "stg/stg_math.h"
+
+namespace qv {
+
+namespace {
+
+// Takes no hits and shoots nothing; drifts left and right so aimed shots move.
+class PreviewPlane : public MyPlaneObject {
+ public:
+  PlayerCharacter GetCharacter() const override { return PlayerCharacter::Velda; }
+  void CheckCollisions(ObjList<BulletObject>&, ObjList<EnemyObject>&, ObjList<ItemObject>&) override {}
+
+ protected:
+  void OnUpdate() override {
+    const float x = StgMath::SinDeg(static_cast<float>(frameTime) * 0.6f) * 120.0f;
+    GetTransform()->SetPosition({x, StgConstants::DefaultPlayerPosition.y, 0.0f});
+    MyPlaneObject::OnUpdate();
+  }
+};
+
+std::unique_ptr<FactorySet>& PreviewFactories() {
+  static std::unique_ptr<FactorySet> factories;
+  return factories;
+}
+
+}  // namespace
+
+void StopStagePreview() { PreviewFactories().reset(); }
+
+bool StartStagePreview(const std::string& path) {
+  RegisterGameTypes();
+  auto& factories = PreviewFactories();
+  factories = std::make_unique<FactorySet>();
+  factories->LoadNow();
+  factories->Publish();
+  auto data = eng::Resources::Load<StageData>(path);
+  if (!data) {
+    eng::Log::Error("Stage preview: \"{0}\" is no stage data", path);
+    return false;
+  }
+  GameDirector::GetInstance();
+  PlayField::Create(true);
+  auto* controller = eng::GameObject::Create("GameController")->AddComponent<GameController>();
+  controller->SetStageData(data);
+
+  eng::GameObject* go = eng::GameObject::Create("PreviewPlane");
+  go->GetTransform()->SetPosition(StgConstants::DefaultPlayerPosition);
+  auto* sprite = go->AddComponent<eng::SpriteRenderer>();
+  sprite->SetSprite(eng::SpriteRef("Sprites/placeholder_generic", "plane").Get());
+  sprite->SetSortingLayerName("player");
+  auto* collider = go->AddComponent<STGCollider>();
+  collider->circle_radius = 2.0f;
+  auto* plane = go->AddComponent<PreviewPlane>();
+  plane->Initialize();
+  plane->Spawn();
+
+  controller->OnStageStart(true, 0);
+  return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "barrage/enemy_object_cs.h"
+#include "stg/item_object.h"
+#include "stg/my_bullet_object_base.h"
+#include "stg/player_status.h"
+#include "stg/stg_random.h"
+#include "play_rig.h"
+
+namespace qv {
+namespace {
+
+class FixtureShot : public MyBulletObjectBase {
+ public:
+  float damage = 1.0f;
+  bool spell = false;
+  bool IsSpell() const override { return spell; }
+  float GetEffectiveDamage() const override { return damage; }
+
+ protected:
+  void OnSpawn() override {
+    hasHit = false;
+    StageRegistry::Objects()->AddPlayerBullet(this);
+  }
+  void OnDespawn() override { StageRegistry::Objects()->RemovePlayerBullet(this); }
+  void OnDestroyed() override {
+    if (ObjController* o = StageRegistry::Objects()) o->RemovePlayerBullet(this);
+  }
+};
+
+FixtureShot* Shoot(eng::Vec3 at, float damage, bool spell) {
+  eng::GameObject* go = eng::GameObject::Create("shot");
+  go->GetTransform()->SetPosition(at);
+  auto* c = go->AddComponent<STGCollider>();
+  c->type = ColliderType::Circle;
+  c->circle_radius = 4.0f;
+  auto* s = go->AddComponent<FixtureShot>();
+  s->damage = damage;
+  s->spell = spell;
+  s->Initialize();
+  s->Spawn();
+  return s;
+}
+
+// Emitter fields: one volley on its first frame and none after.
+const char* kOnce = R"("emitInterval": "100000", "eventGroups": [{"enable": true, "eventDatas": [{"enable": true,
+    "conditions": [{"type": 1, "compareType": 0, "compareValue": 1}], "result": {"type": 27, "targetValue": "1"}}]}])";
+
+// One emitter at (0, 100) firing one still enemy of the fairy template with
+// the given bullet-record fields; `emitter` adds emitter fields, `binds`
+// emitters bound to what it fires.
+std::string EnemyBarrage(const std::string& bullet, const std::string& emitter = kOnce,
+                         const std::string& more = "]") {
+  return fmt::format(R"({{"emitters": [{{"posX": 0, "posY": 100, "emitPosX": "self", "emitPosY": "self",
+      "start": 1, "duration": 1000, "emitDirCount": "1", {1},
+      "bullet": {{"objectType": 1, "objectTemplate": "Prefabs/Enemy/enemy_fairy", "moveSpeed": "0",
+                  "lifeTime": "10000", "hp": "10", "destroyOnOutside": false {0}}}}} {2},
+      "layers": [{{"duration": 10000, "loopCount": 1}}]}})",
+                     bullet.empty() ? "" : ", " + bullet, emitter, more);
+}
+
+// Items need no art here: plain item objects stand in for the item templates.
+class FixtureItem : public ItemObject {};
+ItemObject* MakeItem(DropItemType) {
+  auto* item = eng::GameObject::Create("item")->AddComponent<FixtureItem>();
+  item->Initialize();
+  return item;
+}
+
+struct EnemyRig : PlayRig {
+  EnemyRig() : saved(ItemDrops::acquire) { ItemDrops::acquire = &MakeItem; }
+  ~EnemyRig() { ItemDrops::acquire = saved; }
+  ItemObject* (*saved)(DropItemType);
+  // Fires the first volley of the barrage (its emitter's frame 1) and returns its enemies.
+  std::vector<EnemyObject_CS*> Start(const std::string& json) {
+    barrage = Compile(Profile(json));
+    emitter = StartEmitter(barrage);
+    Step();
+    return Enemies();
+  }
+  std::vector<EnemyObject_CS*> Enemies() {
+    std::vector<EnemyObject_CS*> out;
+    for (EnemyObject* e : Controller().enemyList)
+      if (auto* x = dynamic_cast<EnemyObject_CS*>(e)) out.push_back(x);
+    return out;
+  }
+  int Items() { return Controller().itemList.liveCount; }
+  int Queued(const std::string& name) {
+    const auto& q = stage.sound->QueuedSE();
+    return static_cast<int>(std::count(q.begin(), q.end(), name));
+  }
+  std::shared_ptr<const BarrageTemplate> barrage;
+  EmitterObject_CS* emitter = nullptr;
+};
+
+TEST(EnemyHits, ShotsOfOneStepLandAsOneHitWithOneSound) {
+  EnemyRig rig;
+  auto enemies = rig.Start(EnemyBarrage(""));
+  ASSERT_EQ(enemies.size(), 1u);
+  EnemyObject_CS* e = enemies[0];
+  EXPECT_EQ(e->hp, 10.0f);
+  const std::int64_t score = PlayerStatus::score;
+  Shoot({0, 100, 0}, 1.5f, false);
+  Shoot({0, 100, 0}, 1.5f, false);
+  Shoot({0, 100, 0}, 4.0f, true);
+  rig.stage.sound->ClearQueuedSE();
+  rig.Step();
+  EXPECT_EQ(rig.Queued("se_damage01"), 1);
+  EXPECT_FLOAT_EQ(e->hp, 10.0f - 3.0f - 4.0f);
+  EXPECT_EQ(PlayerStatus::score - score, 30);
+}
+
+TEST(EnemyLife, LifeSpanEndsSilently) {
+  EnemyRig rig;
+  auto enemies = rig.Start(EnemyBarrage(R"("lifeTime": "300", "dropItems": [{"type": 0, "count": "3"}])"));
+  ASSERT_EQ(enemies.size(), 1u);
+  EnemyObject_CS* e = enemies[0];
+  rig.Step(300);
+  EXPECT_EQ(e->enemyFrame, 300);
+  EXPECT_TRUE(e->IsSpawned());
+  rig.stage.sound->ClearQueuedSE();
+  rig.Step();
+  EXPECT_FALSE(e->IsSpawned());
+  EXPECT_EQ(rig.Items(), 0);
+  EXPECT_EQ(rig.Queued("se_enep00"), 0);
+}
+
+TEST(EnemyDamage, ImmuneUntilItsOwnEmitterFires) {
+  EnemyRig rig;
+  // The enemy's bound emitter fires on its frame 5.
+  const std::string binds = R"(, {"posX": 0, "posY": 0, "emitPosX": "self", "emitPosY": "self", "start": 1,
+      "duration": 100, "emitDirCount": "1", "emitInterval": "5",
+      "bullet": {"style": 2, "moveSpeed": "0", "lifeTime": "1000", "useSpawnEffect": false}})";
+  auto json = EnemyBarrage(R"("unableGetDamageBeforeShoot": true)", kOnce, binds + R"(], "emitterBinds": [{"srcIndex": 0, "subIndex": 1}])");
+  auto enemies = rig.Start(json);
+  ASSERT_EQ(enemies.size(), 1u);
+  EnemyObject_CS* e = enemies[0];
+  Shoot({0, 100, 0}, 2.0f, false);
+  rig.Step();
+  EXPECT_EQ(e->hp, 10.0f) << "no damage before the first volley";
+  rig.Step(5);
+  ASSERT_TRUE(e->ownEmitterFired);
+  Shoot({0, 100, 0}, 2.0f, false);
+  rig.Step();
+  EXPECT_EQ(e->hp, 8.0f);
+}
+
+TEST(EnemyDeath, KilledAndShotInOneStepDiesOnce) {
+  EnemyRig rig;
+  auto enemies = rig.Start(EnemyBarrage(R"("dropItems": [{"type": 0, "count": "2"}])"));
+  ASSERT_EQ(enemies.size(), 1u);
+  EnemyObject_CS* e = enemies[0];
+  rig.stage.sound->ClearQueuedSE();
+  const int effects = rig.Controller().effectList.liveCount;
+  e->Kill(true, true);
+  const std::int64_t score = PlayerStatus::score;
+  e->TakeDamage(DamageInfo(100.0f, 0.0f, 1));
+  e->Die(true, true, true);
+  e->Kill(true, true);
+  EXPECT_EQ(rig.Queued("se_enep00"), 1);
+  EXPECT_EQ(rig.Items(), 2);
+  EXPECT_EQ(rig.Controller().effectList.liveCount - effects, 1) << "one death effect";
+  EXPECT_EQ(PlayerStatus::score, score) << "no points for a hit on a dead enemy";
+}
+
+TEST(EnemyDrops, SpreadGrowsWithTheCountAndALoneSpellItemLandsOnTheEnemy) {
+  struct Case {
+    std::string drops;
+    float spread;
+    int items;
+  };
+  const Case cases[] = {
+      {R"([{"type": 0, "count": "2"}, {"type": 2, "count": "1"}])", 15.0f, 3},
+      {R"([{"type": 0, "count": "20"}])", 60.0f, 20},
+  };
+  for (const Case& c : cases) {
+    EnemyRig rig;
+    auto enemies = rig.Start(EnemyBarrage(R"("hp": "1", "dropItems": )" + c.drops));
+    ASSERT_EQ(enemies.size(), 1u);
+    EnemyObject_CS* e = enemies[0];
+    const eng::Vec3 p = e->GetTransform()->GetPosition();
+    SubtractiveRandom expected = StgRandom::Snapshot();
+    e->TakeDamage(DamageInfo(5.0f, 0.0f, 1));
+    // Two draws per item, even at spread 0.
+    for (int i = 0; i < 2 * c.items; ++i) expected.Sample();
+    EXPECT_EQ(StgRandom::Snapshot().Sample(), expected.Sample());
+    std::vector<ItemObject*> items;
+    for (ItemObject* it : rig.Controller().itemList)
+      if (it) items.push_back(it);
+    ASSERT_EQ(static_cast<int>(items.size()), c.items);
+    float widest = 0.0f;
+    for (ItemObject* it : items) {
+      const eng::Vec3 q = it->GetTransform()->GetPosition();
+      widest = std::max({widest, std::fabs(q.x - p.x), std::fabs(q.y - p.y)});
+    }
+    if (c.items == 3) {  // the spell item, last in list order
+      const eng::Vec3 q = items[2]->GetTransform()->GetPosition();
+      EXPECT_EQ(q, eng::Vec3(p.x, p.y, 0.0f));
+    }
+    EXPECT_LE(widest, c.spread);
+    EXPECT_GT(widest, c.spread * 0.3f);
+  }
+}
+
+
+// Emitter 1 is bound to what emitter 0 fires: a bullet every `interval`,
+// and one more volley when its enemy is shot down.
+std::string BoundShooter(int interval) {
+  return fmt::format(R"(, {{"posX": 0, "posY": 0, "emitPosX": "self", "emitPosY": "self", "start": 1,
+      "duration": 1000, "emitDirCount": "1", "emitInterval": "{0}", "shootOnDead": true,
+      "bullet": {{"style": 2, "moveSpeed": "0", "lifeTime": "1000", "useSpawnEffect": false,
+                  "destroyOnOutside": false}}}})",
+                     interval);
+}
+const char* kBindOne = R"(], "emitterBinds": [{"srcIndex": 0, "subIndex": 1}])";
+
+TEST(EnemyDeathEvents, ASiblingKilledByADeathEventFiresNoDeathVolley) {
+  EnemyRig rig;
+  auto json = EnemyBarrage(R"("deadEvents": [{"type": 2, "DestroySubEnemy_RootObjOffset": 1}])",
+                           std::string(kOnce) + R"(, "emitDirCount": "2", "emitRange": "90", "emitRadius": "40")",
+                           BoundShooter(100000) + kBindOne);
+  auto enemies = rig.Start(json);
+  ASSERT_EQ(enemies.size(), 2u);
+  rig.Step();
+  ASSERT_EQ(rig.LiveBullets(), 0);
+  enemies[0]->TakeDamage(DamageInfo(100.0f, 0.0f, 1));
+  EXPECT_FALSE(enemies[0]->IsSpawned());
+  EXPECT_FALSE(enemies[1]->IsSpawned()) << "killed by its sibling's death event";
+  EXPECT_EQ(rig.LiveBullets(), 1) << "only the enemy shot down fires its death volley";
+}
+
+TEST(EnemyDeathEvents, CancellingTheSpawnTreeSparesOtherEmitters) {
+  EnemyRig rig;
+  // Emitter 2 is an unrelated root firing bullets of its own.
+  const std::string other = R"(, {"posX": 50, "posY": 0, "emitPosX": "self", "emitPosY": "self", "start": 1,
+      "duration": 1000, "emitDirCount": "1", "emitInterval": "3",
+      "bullet": {"style": 2, "moveSpeed": "0", "lifeTime": "1000", "useSpawnEffect": false, "destroyOnOutside": false}})";
+  auto json = EnemyBarrage(R"("deadEvents": [{"type": 1, "DestroySelfBullet_RootObjOffset": 1, "DestroySelfBullet_DropScore": false}])",
+                           kOnce, BoundShooter(3) + other + kBindOne);
+  rig.barrage = rig.Compile(rig.Profile(json));
+  rig.emitter = rig.StartEmitter(rig.barrage, 0);
+  rig.StartEmitter(rig.barrage, 1);
+  rig.Step();
+  auto enemies = rig.Enemies();
+  ASSERT_EQ(enemies.size(), 1u);
+  rig.Step(10);
+  int mine = 0, others = 0;
+  for (BulletObject* b : rig.Controller().bulletList)
+    if (b) (b->GetTransform()->GetPosition().x > 25.0f ? others : mine) += 1;
+  ASSERT_GT(mine, 0);
+  ASSERT_GT(others, 0);
+  enemies[0]->Kill(false, true);
+  int left = 0, othersLeft = 0;
+  for (BulletObject* b : rig.Controller().bulletList)
+    if (b && b->IsSpawned()) (b->GetTransform()->GetPosition().x > 25.0f ? othersLeft : left) += 1;
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(othersLeft, others);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "barrage/bullet_factory.h"
+#include "barrage/stage_data.h"
+#include "barrage/stage_flow_tasks.h"
+#include "engine/template.h"
+#include "stg/game_events.h"
+#include "stg/player_status.h"
+#include "play_rig.h"
+
+namespace qv {
+namespace {
+
+std::shared_ptr<BulletRuntimeData> BulletRecord(bool ignoreErase) {
+  BulletData d;
+  eng::ReadFields(eng::ParseJson(std::string(R"({"moveSpeed": "0", "lifeTime": "10000", "useSpawnEffect": false,
+      "destroyOnOutside": false, "ignoreErase": )") + (ignoreErase ? "true" : "false") + "}"),
+                  d);
+  return std::make_shared<BulletRuntimeData>(BarrageCompiler::CompileBullet(d, "bullet"));
+}
+
+BulletObject_CS* Place(PlayRig& rig, eng::Vec2 pos, bool ignoreErase = false) {
+  BulletObject_CS* b = rig.factories.bulletFactory.SpawnBullet(BulletStyle::Dot, ColorStyle::Red);
+  b->Setup(0, BulletRecord(ignoreErase), BulletType::Normal, BulletStyle::Dot, ColorStyle::Red, pos, 0.0f, nullptr,
+           false, 0);
+  b->Spawn();
+  rig.Step();  // shows
+  return b;
+}
+
+struct TaskRig : PlayRig {
+  ~TaskRig() { StageFlowHooks::Clear(); }
+  void Tick(int n = 1) {
+    for (int i = 0; i < n; ++i) field->logicObjController.Step();
+  }
+  std::int32_t Tasks() { return field->logicObjController.LiveCount(); }
+};
+
+TEST(BulletClearCircleTask, ClearsOnFramesOneToNThenEnds) {
+  TaskRig rig;
+  BulletObject_CS* near = Place(rig, {0, 10});
+  BulletObject_CS* kept = Place(rig, {0, 20}, true);
+  auto task = BulletClearCircleTask::Run({0, 0}, 150.0f, 0.0f, 10, false, false);
+  rig.Tick();
+  EXPECT_FALSE(near->IsSpawned());
+  EXPECT_TRUE(kept->IsSpawned()) << "unerasable bullets stay unless the clear includes all";
+  rig.Tick(8);
+  BulletObject_CS* late = Place(rig, {10, 0});
+  rig.Tick();  // frame 10 still clears
+  EXPECT_FALSE(late->IsSpawned());
+  EXPECT_EQ(rig.Tasks(), 1);
+  BulletObject_CS* after = Place(rig, {10, 0});
+  rig.Tick();  // frame 11 ends it
+  EXPECT_TRUE(after->IsSpawned());
+  EXPECT_EQ(rig.Tasks(), 0);
+  EXPECT_TRUE(task->IsFinished());
+}
+
+TEST(BulletClearCircleTask, RadiusGrowsByItsStepBeforeEachClearAndIncludeAllTakesEverything) {
+  TaskRig rig;
+  // Start 2, step 15: radii 17, 32, 47 on ticks 1 to 3.
+  BulletObject_CS* at40 = Place(rig, {40, 0}, true);
+  BulletClearCircleTask::Run({0, 0}, 2.0f, 15.0f, 30, false, true);
+  rig.Tick(2);
+  EXPECT_TRUE(at40->IsSpawned());
+  rig.Tick();
+  EXPECT_FALSE(at40->IsSpawned());
+}
+
+TEST(DelayedTemplateSpawnTask, SpawnsOnItsFrameAndEndsOnTheNext) {
+  TaskRig rig;
+  std::string error;
+  auto tpl = eng::ObjectTemplate::FromJson(eng::ParseJson(R"({"root": {"name": "title"}})"), "test/title", &error);
+  ASSERT_TRUE(tpl) << error;
+  auto task = LogicTask::Create<DelayedTemplateSpawnTask>(tpl, 3);
+  task->Start();
+  rig.Tick(2);
+  EXPECT_EQ(eng::FindGameObject("title(Clone)"), nullptr);
+  rig.Tick();
+  EXPECT_NE(eng::FindGameObject("title(Clone)"), nullptr);
+  EXPECT_EQ(rig.Tasks(), 1);
+  rig.Tick();
+  EXPECT_EQ(rig.Tasks(), 0);
+  EXPECT_EQ(task->objectTemplate, nullptr);
+}
+
+TEST(GameOverTask, CallsTheGameOverOnFrameFifty) {
+  TaskRig rig;
+  int calledAt = 0;
+  int frame = 0;
+  StageFlowHooks::gameOver = [&] { calledAt = frame; };
+  LogicTask::Create<GameOverTask>()->Start();
+  for (frame = 1; frame <= 60; ++frame) rig.Tick();
+  EXPECT_EQ(calledAt, 50);
+  EXPECT_EQ(rig.Tasks(), 0);
+}
+
+TEST(PlayerRespawnTask, OnlyAMissGivesTheBombsBack) {
+  struct Case {
+    PlayerRespawnReason reason;
+    int bombsAfter;
+  };
+  for (const Case& c : {Case{PlayerRespawnReason::Miss, 3}, Case{PlayerRespawnReason::ReliveAndContinuePlay, 1}}) {
+    TaskRig rig;
+    PlayerStatus::spellcardCount = 1;
+    LogicTask::Create<PlayerRespawnTask>(PlayerCharacter::Velda, 60, c.reason)->Start();
+    rig.Tick(59);
+    EXPECT_EQ(PlayerStatus::spellcardCount, 1);
+    rig.Tick();
+    EXPECT_EQ(PlayerStatus::spellcardCount, c.bombsAfter) << static_cast<int>(c.reason);
+    EXPECT_EQ(rig.Tasks(), 0);
+  }
+  PlayerStatus::ResetSpellcards();
+}
+
+TEST(PostBattleDialogTask, DefeatAtOnceDialogOnItsFrameClearAfterTheDialogCloses) {
+  TaskRig rig;
+  std::vector<std::string> order;
+  int tick = 0;
+  const auto defeatSub = GameEvents::BossDefeated.Add([&](const BossDefeatedArgs&) { order.push_back("defeated"); });
+  StageFlowHooks::startDialog = [&](const std::string& key) {
+    order.push_back("dialog " + key + " at " + std::to_string(tick));
+    GameContext::dialogActive = true;
+    return true;
+  };
+  StageFlowHooks::stageClear = [&] { order.push_back("clear at " + std::to_string(tick)); };
+  PlayerStatus::spellcardEnabled = true;
+  LogicTask::Create<PostBattleDialogTask>(150, "st01_boss_end")->Start();
+  EXPECT_EQ(order, std::vector<std::string>{"defeated"});
+  for (tick = 1; tick <= 149; ++tick) rig.Tick();
+  EXPECT_TRUE(PlayerStatus::spellcardEnabled);
+  for (; tick <= 200; ++tick) rig.Tick();
+  EXPECT_FALSE(PlayerStatus::spellcardEnabled);
+  EXPECT_EQ(rig.Tasks(), 1) << "waits while the dialog is on screen";
+  GameContext::dialogActive = false;
+  rig.Tick();
+  EXPECT_EQ(order, (std::vector<std::string>{"defeated", "dialog st01_boss_end at 150", "clear at 201"}));
+  EXPECT_EQ(rig.Tasks(), 0);
+  GameEvents::BossDefeated.Remove(defeatSub);
+  PlayerStatus::spellcardEnabled = true;
+}
+
+TEST(StageData, PathsByRankAndStage) {
+  struct Case {
+    GameRank rank;
+    int stage;
+    const char* path;  // null: none
+  };
+  const Case cases[] = {
+      {GameRank::Easy, 1, "_StageDatas/StageData01_E"},   {GameRank::Normal, 6, "_StageDatas/StageData06_N"},
+      {GameRank::Hard, 2, "_StageDatas/StageData02_H"},   {GameRank::Lunatic, 3, "_StageDatas/StageData03_L"},
+      {GameRank::Extra, 100, "_StageDatas/StageDataEx"}, {GameRank::Extra, 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    auto p = StageData::PathFor(c.rank, c.stage);
+    if (c.path)
+      EXPECT_EQ(p.value_or("none"), c.path);
+    else
+      EXPECT_FALSE(p.has_value()) << *p;
+  }
+}
+
+}  // namespace
+}  // namespace qv
