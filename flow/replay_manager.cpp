@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actors/my_plane_object.h"
+#include "data/data_manager.h"
 #include "engine/app.h"
 #include "engine/log.h"
 #include "flow/game_context.h"
@@ -22,6 +23,12 @@ namespace {
 
 bool HasMoveVectors(MoveControlType moveControl) {
   return moveControl == MoveControlType::Joystick || moveControl == MoveControlType::Touchpad;
+}
+
+// The replay file store of the data manager; installed in every manager.
+bool WriteToReplayFileStore(std::int32_t slot, const ReplayInfo& info) {
+  DataManager* data = DataManager::GetInstance();
+  return data && data->GetReplayFileStore().SaveReplay(slot, info);
 }
 
 std::int32_t CurrentStageId() {
@@ -136,6 +143,10 @@ void ReplayPlayer::ClearStage() {
 }
 
 // ---- ReplayManager ----
+
+ReplayManager::ReplayManager() : writer_(FileStoreWriter()) {}
+
+ReplayManager::ReplayWriter ReplayManager::FileStoreWriter() { return WriteToReplayFileStore; }
 
 void ReplayManager::StartRecording() {
   stageRecords_.clear();
@@ -256,7 +267,6 @@ ReplayInfo ReplayManager::BuildReplayInfo(const std::string& playerName) const {
 
 bool ReplayManager::SaveReplay(std::int32_t slot, const std::string& playerName) {
   if (mode_ != ReplayMode::Record) return false;
-  mode_ = ReplayMode::None;
   FinishStageRecord();
   if (stageRecords_.empty()) {
     eng::Log::Error("ReplayManager: SaveReplay(): no stage was recorded; slot {0} is left as it was", slot);
@@ -266,7 +276,16 @@ bool ReplayManager::SaveReplay(std::int32_t slot, const std::string& playerName)
     eng::Log::Error("ReplayManager: SaveReplay(): no replay store to write slot {0}", slot);
     return false;
   }
-  return writer_(slot, BuildReplayInfo(playerName));
+  // The recording ends only once it is safely written, so a failed save can
+  // be tried again.
+  bool written = false;
+  try {
+    written = writer_(slot, BuildReplayInfo(playerName));
+  } catch (const std::exception& e) {
+    eng::Log::Error("ReplayManager: SaveReplay(): writing slot {0} failed: {1}", slot, e.what());
+  }
+  if (written) mode_ = ReplayMode::None;
+  return written;
 }
 
 }  // namespace qv
