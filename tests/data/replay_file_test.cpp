@@ -169,6 +169,7 @@ TEST_F(ReplayFileTest, ScanIndexesReadableSlotFilesCanonicalNameFirst) {
   Bytes damaged = good;
   damaged.resize(40);  // cut inside the header block
   Put("OVQVN_07b.rep", good);
+  Put("OVQVN_07-old.rep", good);  // lists before the canonical name
   Put("OVQVN_07.rep", good);
   Put("OVQVN_02.rep", good);
   Put("OVQVN_7x.rep", good);
@@ -181,7 +182,7 @@ TEST_F(ReplayFileTest, ScanIndexesReadableSlotFilesCanonicalNameFirst) {
   ReplayFileStore& store = ScannedStore();
   std::vector<std::string> names;
   for (const auto& e : store.GetEntries()) names.push_back(e.fileName);
-  EXPECT_EQ(names, (std::vector<std::string>{"OVQVN_02", "OVQVN_07", "OVQVN_07b"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"OVQVN_02", "OVQVN_07", "OVQVN_07-old", "OVQVN_07b"}));
   EXPECT_EQ(store.FindBySlot(7)->fileName, "OVQVN_07");
   EXPECT_EQ(store.FindByName("OVQVN_07b")->slot, 7);
   EXPECT_EQ(store.FindBySlot(3), nullptr);

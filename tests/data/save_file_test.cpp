@@ -135,7 +135,7 @@ TEST_F(SaveFileTest, FailedWriteKeepsDirtyAndIsRetriedAtTheNextSave) {
   fs::remove_all(blocker);
   EXPECT_TRUE(DataManager::GetInstance()->SaveAll());
   EXPECT_FALSE(store.IsDirty());
-  auto data = SaveFileCodec::Decode(*eng::Files::ReadBytes(SavePaths::GetSaveFilePath()), nullptr);
+  auto data = SaveFileCodec::Decode(eng::Files::ReadBytes(SavePaths::GetSaveFilePath()).value_or(std::vector<std::uint8_t>{}), nullptr);
   ASSERT_TRUE(data.has_value());
   EXPECT_TRUE(data->autoSpell);
 }
