@@ -46,23 +46,27 @@ void Describe(eng::FieldList<ReplayPlayerDataArchive>& f) {
       "planePos", [](const A& a) { return LenientVec3{a.planePos}; }, [](A& a, LenientVec3 v) { a.planePos = v.value; });
 }
 
+void Describe(eng::FieldList<ReplayRunInfo>& f) {
+  using R = ReplayRunInfo;
+  f.Add("repVersion", &R::repVersion)
+      .Add("appVersion", &R::appVersion)
+      .Add("platformType", &R::platformType)
+      .Add("playerName", &R::playerName)
+      .Add("timestamp", &R::timestamp)
+      .Add("planeType", &R::planeType)
+      .Add("inputSourceType", &R::inputSourceType)
+      .Add("autoPreDeadSpell", &R::autoPreDeadSpell)
+      .Add("gameRank", &R::gameRank)
+      .Add("isPracticeMode", &R::isPracticeMode)
+      .Add("practiceMode", &R::practiceMode)
+      .Add("lastStageID", &R::lastStageID)
+      .Add("allClear", &R::allClear);
+}
+
 void ReplaySerialize_Header::Describe(eng::FieldList<ReplaySerialize_Header>& f) {
-  using H = ReplaySerialize_Header;
-  f.Add("repVersion", &H::repVersion)
-      .Add("appVersion", &H::appVersion)
-      .Add("platformType", &H::platformType)
-      .Add("playerName", &H::playerName)
-      .Add("timestamp", &H::timestamp)
-      .Add("planeType", &H::planeType)
-      .Add("inputSourceType", &H::inputSourceType)
-      .Add("autoPreDeadSpell", &H::autoPreDeadSpell)
-      .Add("gameRank", &H::gameRank)
-      .Add("isPracticeMode", &H::isPracticeMode)
-      .Add("practiceMode", &H::practiceMode)
-      .Add("lastStageID", &H::lastStageID)
-      .Add("allClear", &H::allClear)
-      .Add("stageInfos", &H::stageInfos)
-      .Add("data", &H::data);
+  f.Base<ReplayRunInfo>()
+      .Add("stageInfos", &ReplaySerialize_Header::stageInfos)
+      .Add("data", &ReplaySerialize_Header::data);
 }
 
 void ReplaySerialize_ReplayData::Describe(eng::FieldList<ReplaySerialize_ReplayData>& f) {

@@ -30,6 +30,7 @@ struct LenientVec3 {
 void Describe(eng::FieldList<SVector2>& f);
 void Describe(eng::FieldList<SVector3>& f);
 void Describe(eng::FieldList<ReplayPlayerDataArchive>& f);
+void Describe(eng::FieldList<ReplayRunInfo>& f);
 
 struct ReplaySerialize_StageInfo {
   std::int32_t stageID = 0;
@@ -52,21 +53,7 @@ struct ReplaySerialize_DataSegment {
   bool operator==(const ReplaySerialize_DataSegment&) const = default;
 };
 
-struct ReplaySerialize_Header {
-  std::string repVersion;
-  std::string appVersion;
-  PlatformType platformType = PlatformType::Unknown;
-  std::string playerName;
-  std::int64_t timestamp = 0;
-  PlayerCharacter planeType = PlayerCharacter::Velda;
-  // The run's movement type, despite the name.
-  MoveControlType inputSourceType = MoveControlType::Keyboard;
-  bool autoPreDeadSpell = false;
-  GameRank gameRank = GameRank::Easy;
-  bool isPracticeMode = false;
-  PracticeMode practiceMode = PracticeMode::Stage;
-  std::int32_t lastStageID = 0;
-  bool allClear = false;
+struct ReplaySerialize_Header : ReplayRunInfo {
   std::vector<ReplaySerialize_StageInfo> stageInfos;
   ReplaySerialize_DataSegment data;
 

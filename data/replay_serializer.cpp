@@ -104,19 +104,7 @@ void ReplaySerializer::XorBytes(std::span<std::uint8_t> bytes, std::uint8_t key)
 std::optional<ReplaySerializer::Written> ReplaySerializer::Write(const ReplayInfo* info) {
   if (!info) return std::nullopt;
   ReplaySerialize_Header header;
-  header.repVersion = info->repVersion;
-  header.appVersion = info->appVersion;
-  header.platformType = info->platformType;
-  header.playerName = info->playerName;
-  header.timestamp = info->timestamp;
-  header.planeType = info->planeType;
-  header.inputSourceType = info->inputSourceType;
-  header.autoPreDeadSpell = info->autoPreDeadSpell;
-  header.gameRank = info->gameRank;
-  header.isPracticeMode = info->isPracticeMode;
-  header.practiceMode = info->practiceMode;
-  header.lastStageID = info->lastStageID;
-  header.allClear = info->allClear;
+  static_cast<ReplayRunInfo&>(header) = *info;
 
   eng::Json stages = eng::Json::array();
   const auto& dataFields = eng::FieldsOf<ReplaySerialize_ReplayData>().Fields();
@@ -225,19 +213,7 @@ std::optional<std::vector<ReplaySerialize_ReplayData>> ReplaySerializer::ReadSta
 
 ReplayInfo ReplaySerializer::Assemble(const ReplaySerialize_Header& h, std::vector<ReplaySerialize_ReplayData> stages) {
   ReplayInfo info;
-  info.repVersion = h.repVersion;
-  info.appVersion = h.appVersion;
-  info.platformType = h.platformType;
-  info.playerName = h.playerName;
-  info.timestamp = h.timestamp;
-  info.planeType = h.planeType;
-  info.inputSourceType = h.inputSourceType;
-  info.autoPreDeadSpell = h.autoPreDeadSpell;
-  info.gameRank = h.gameRank;
-  info.isPracticeMode = h.isPracticeMode;
-  info.practiceMode = h.practiceMode;
-  info.lastStageID = h.lastStageID;
-  info.allClear = h.allClear;
+  static_cast<ReplayRunInfo&>(info) = h;
   for (auto& s : stages) {
     StageReplayData& d = info.stageDatas.emplace_back();
     d.stageID = s.stageID;

@@ -30,19 +30,7 @@ void ExpectSameStage(const StageReplayData& a, const StageReplayData& b) {
 }
 
 void ExpectSameReplay(const ReplayInfo& a, const ReplayInfo& b) {
-  EXPECT_EQ(a.repVersion, b.repVersion);
-  EXPECT_EQ(a.appVersion, b.appVersion);
-  EXPECT_EQ(a.platformType, b.platformType);
-  EXPECT_EQ(a.playerName, b.playerName);
-  EXPECT_EQ(a.timestamp, b.timestamp);
-  EXPECT_EQ(a.planeType, b.planeType);
-  EXPECT_EQ(a.inputSourceType, b.inputSourceType);
-  EXPECT_EQ(a.autoPreDeadSpell, b.autoPreDeadSpell);
-  EXPECT_EQ(a.gameRank, b.gameRank);
-  EXPECT_EQ(a.isPracticeMode, b.isPracticeMode);
-  EXPECT_EQ(a.practiceMode, b.practiceMode);
-  EXPECT_EQ(a.lastStageID, b.lastStageID);
-  EXPECT_EQ(a.allClear, b.allClear);
+  EXPECT_EQ(static_cast<const ReplayRunInfo&>(a), static_cast<const ReplayRunInfo&>(b));
   ASSERT_EQ(a.stageDatas.size(), b.stageDatas.size());
   for (std::size_t i = 0; i < a.stageDatas.size(); ++i) ExpectSameStage(a.stageDatas[i], b.stageDatas[i]);
 }

@@ -24,6 +24,16 @@ inline void Quiet() {
   (void)once;
 }
 
+// The input after its mode byte; wrapped when the mode byte is odd.
+struct Input {
+  bool wrapped = false;
+  std::span<const std::uint8_t> rest;
+};
+inline Input Split(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return {};
+  return {(data[0] & 1) != 0, std::span<const std::uint8_t>(data + 1, size - 1)};
+}
+
 inline std::vector<std::uint8_t> Gzip(std::span<const std::uint8_t> text) {
   return ZipCodec::GzipBytes(std::vector<std::uint8_t>(text.begin(), text.end()), 3);
 }

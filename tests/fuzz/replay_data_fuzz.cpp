@@ -13,10 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qv;
   fuzz::Quiet();
   if (size == 0) return 0;
-  std::span<const std::uint8_t> rest(data + 1, size - 1);
+  const auto [wrapped, rest] = fuzz::Split(data, size);
   std::vector<std::uint8_t> file;
   std::optional<ReplaySerialize_Header> header;
-  if (data[0] & 1) {
+  if (wrapped) {
     const std::string h = fuzz::HeaderFor(fuzz::Gzip(rest).size());
     file = fuzz::ReplayFile(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(h.data()), h.size()),
                             rest);

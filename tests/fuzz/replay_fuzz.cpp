@@ -13,10 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qv;
   fuzz::Quiet();
   if (size == 0) return 0;
-  std::span<const std::uint8_t> rest(data + 1, size - 1);
+  const auto [wrapped, rest] = fuzz::Split(data, size);
   std::vector<std::uint8_t> file;
   std::optional<std::int64_t> wrappedLength;
-  if (data[0] & 1) {
+  if (wrapped) {
     const auto zero = std::find(rest.begin(), rest.end(), std::uint8_t{0});
     const auto split = static_cast<std::size_t>(zero - rest.begin());
     const auto stages = zero == rest.end() ? rest.last(0) : rest.subspan(split + 1);

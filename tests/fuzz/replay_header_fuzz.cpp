@@ -10,9 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qv;
   fuzz::Quiet();
   if (size == 0) return 0;
-  std::span<const std::uint8_t> rest(data + 1, size - 1);
+  const auto [wrapped, rest] = fuzz::Split(data, size);
   std::vector<std::uint8_t> file;
-  if (data[0] & 1) {
+  if (wrapped) {
     const std::string empty = "[]";
     file = fuzz::ReplayFile(rest, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(empty.data()),
                                                                 empty.size()));
