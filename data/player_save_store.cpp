@@ -83,13 +83,8 @@ void PlayerSaveStore::LoadWithCallback(std::function<void()> done) {
   TaskDispatcher::RunOnThreadPoolThen([path] { return LoadFile(path); },
                                       [this, alive, path, done = std::move(done)](WorkResult<LoadResult> r) {
                                         if (alive.expired()) return;
-                                        LoadResult result;
-                                        if (r.value) {
-                                          result = std::move(*r.value);
-                                        } else {
-                                          result.fileExists = eng::Files::FileExists(path);
-                                          result.error = r.error.value_or("the load did not run");
-                                        }
+                                        // Work that never ran says nothing about the file: read it here.
+                                        LoadResult result = r.value ? std::move(*r.value) : LoadFile(path);
                                         OnFileLoaded(std::move(result), path, done);
                                       });
 }
