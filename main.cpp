@@ -3,7 +3,9 @@
 // saves the last frame drawn before exit (with --frames); `--preview-barrage
 // PATH` plays a barrage profile's root emitters on a bare play field
 // (`--preview-erase-at N` erases its bullets at stage frame N);
-// `--debug-overlay` adds the frame-rate window and label.
+// `--debug-overlay` adds the frame-rate window and label. Without a preview
+// the game boots to the title; `--start-run` then starts a Normal run of the
+// first character from stage 1.
 
 #include <cstdlib>
 #include <cstring>
@@ -14,8 +16,10 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/renderer.h"
+#include "engine/scene.h"
 #include "flow/game_main.h"
 #include "flow/barrage_preview.h"
+#include "flow/boot_scenes.h"
 #include "flow/game_registration.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +30,7 @@ int main(int argc, char** argv) {
   std::string preview;
   long eraseAt = 0;
   bool debugOverlay = false;
+  bool startRun = false;
   int debugPage = -1;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0) {
@@ -36,6 +41,8 @@ int main(int argc, char** argv) {
       preview = argv[++i];
     } else if (std::strcmp(argv[i], "--preview-erase-at") == 0 && i + 1 < argc) {
       eraseAt = std::strtol(argv[++i], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--start-run") == 0) {
+      startRun = true;
     } else if (std::strcmp(argv[i], "--debug-overlay") == 0) {
       debugOverlay = true;
     } else if (std::strcmp(argv[i], "--debug-page") == 0 && i + 1 < argc) {
@@ -53,9 +60,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   qv::RegisterGameTypes();
-  if (!preview.empty() && !qv::StartBarragePreview(preview, config.headless, static_cast<int>(eraseAt))) {
-    eng::Engine::Shutdown();
-    return 1;
+  qv::BootScenes::Register();
+  if (!preview.empty()) {
+    if (!qv::StartBarragePreview(preview, config.headless, static_cast<int>(eraseAt))) {
+      eng::Engine::Shutdown();
+      return 1;
+    }
+  } else {
+    eng::SceneManager::LoadScene(qv::BootScenes::kBoot);
+    if (startRun) qv::BootScenes::StartRunAtTitle();
   }
   if (debugOverlay) {
     qv::VisualDebugger* overlay = qv::VisualDebugger::GetInstance();
