@@ -46,11 +46,15 @@ void GameManager::OnInit() {
   // The in-game menus ask the run flow through these.
   restartHandler_ = HudLinks::restartGame.Add([this] { RestartGame(); });
   titleHandler_ = HudLinks::returnToTitle.Add([this] { ReturnToTitle(); });
+  continueHandler_ = HudLinks::continueGame.Add([] {
+    if (GameController* controller = GameController::GetInstance()) controller->ContinueGame();
+  });
 }
 
 void GameManager::OnDestroy() {
   HudLinks::restartGame.Remove(restartHandler_);
   HudLinks::returnToTitle.Remove(titleHandler_);
+  HudLinks::continueGame.Remove(continueHandler_);
   SceneSingleton<GameManager>::OnDestroy();
 }
 

@@ -55,7 +55,7 @@ class GameManager : public SceneSingleton<GameManager> {
 
   std::optional<ReplayInfo> replay_;
   bool bootDone_ = false;
-  std::size_t restartHandler_ = 0, titleHandler_ = 0;
+  std::uint64_t restartHandler_ = 0, titleHandler_ = 0, continueHandler_ = 0;
 };
 
 }  // namespace qv

@@ -2,6 +2,10 @@
 
 #include "core/main_loop.h"
 #include "data/data_manager.h"
+#include "data/save_paths.h"
+#include "flow/replay_manager.h"
+#include "presentation/hud_links.h"
+#include "stg/player_status.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/testing.h"
@@ -55,9 +59,12 @@ class BootTest : public TempDataRoot {
   // seconds from the boot's start to the title.
   double BootAndTimeTitle(float extra) {
     eng::GameObject* persistent = BootScenes::BuildPersistentObject();
-    persistent->AddComponent<SlowDataLoader>()->extraSeconds = extra;
+    auto* loader = persistent->AddComponent<SlowDataLoader>();
+    loader->extraSeconds = extra;
     const double t0 = eng::Time::RealtimeSinceStartup();
     BootScenes::StartBoot(persistent);
+    EXPECT_TRUE(engine.FramesUntil([&] { return loader->IsLoaded(); }, 60 * 30));
+    loadedAfter = eng::Time::RealtimeSinceStartup() - t0;
     auto titleShown = [] {
       UIMgr* ui = UIMgr::PeekInstance();
       auto* title = ui ? ui->GetPanel<Qvn_Panel_MainMenu>() : nullptr;
@@ -68,6 +75,7 @@ class BootTest : public TempDataRoot {
   }
 
   eng::EngineTestScope engine;
+  double loadedAfter = 0.0;
 };
 
 TEST_F(BootTest, AQuickLoadKeepsTheStartUpPanelForTwoAndAHalfSeconds) {
@@ -87,11 +95,60 @@ TEST_F(BootTest, AQuickLoadKeepsTheStartUpPanelForTwoAndAHalfSeconds) {
 
 TEST_F(BootTest, ASlowLoadOpensTheTitleRightAfterTheOneFrameWait) {
   const double seconds = BootAndTimeTitle(4.0f);
-  EXPECT_GE(seconds, 4.0);
-  // Past the load only the data steps, the scene load and the one-frame
-  // wait: not another 2.5 s.
-  EXPECT_LT(seconds, 4.5);
+  EXPECT_GE(loadedAfter, 4.0);
+  // After the load only the title scene's load and the one-frame wait: not
+  // another 2.5 s.
+  EXPECT_LT(seconds - loadedAfter, 6.0 / 60.0);
   EXPECT_TRUE(GameContext::bootComplete);
+}
+
+TEST_F(BootTest, ARunStartsRestartsAndReturnsToTheTitleWithTheSaveWritten) {
+  BootAndTimeTitle(0.0f);
+  GameManager* manager = GameManager::PeekInstance();
+  PlayerSaveStore& store = DataManager::GetInstance()->GetPlayerSaveStore();
+  UIMgr* ui = UIMgr::PeekInstance();
+  auto playing = [] { return GameContext::stageState == GameControllerState::Play; };
+  auto plays = [&] {
+    const PlayInfoData* info = store.FindPlayInfo(PlayerCharacter::Velda, GameRank::Normal);
+    return info ? info->playCount : 0;
+  };
+  GameContext::gameRank = GameRank::Normal;
+  GameContext::startStage = 1;
+  PlayerStatus::character = PlayerCharacter::Velda;
+
+  manager->StartGame();
+  ASSERT_TRUE(engine.FramesUntil(playing, 600));
+  EXPECT_EQ(eng::SceneManager::GetActiveScene()->GetName(), BootScenes::kGame);
+  EXPECT_TRUE(GameContext::IsRecordingReplay());
+  EXPECT_EQ(plays(), 1);
+  EXPECT_FALSE(ui->GetPanel<Qvn_Panel_MainMenu>()->IsShowing());
+
+  // A restart from the pause menu counts one more play and records anew.
+  HudLinks::restartGame.Invoke();
+  ASSERT_TRUE(engine.FramesUntil([&] { return GameContext::stageState != GameControllerState::Play; }, 10));
+  ASSERT_TRUE(engine.FramesUntil(playing, 600));
+  EXPECT_EQ(plays(), 2);
+  EXPECT_TRUE(GameContext::IsRecordingReplay());
+
+  HudLinks::returnToTitle.Invoke();
+  ASSERT_TRUE(engine.FramesUntil([&] { return ui->GetPanel<Qvn_Panel_MainMenu>()->IsShowing(); }, 600));
+  EXPECT_EQ(eng::SceneManager::GetActiveScene()->GetName(), BootScenes::kMain);
+  EXPECT_EQ(ReplayManager::GetInstance().GetMode(), ReplayMode::None);
+  EXPECT_TRUE(eng::Files::Exists(SavePaths::GetSaveFilePath()));
+}
+
+TEST_F(BootTest, AReplayThatDoesNotLoadReturnsToTheTitle) {
+  BootAndTimeTitle(0.0f);
+  UIMgr* ui = UIMgr::PeekInstance();
+  eng::LogCapture log;
+  GameManager::PeekInstance()->StartReplay("OVQVN_42");
+  ASSERT_TRUE(engine.FramesUntil([&] { return log.Contains("did not load"); }, 600));
+  ASSERT_TRUE(engine.FramesUntil([&] { return ui->GetPanel<Qvn_Panel_MainMenu>()->IsShowing(); }, 600));
+  engine.Frames(2);
+  EXPECT_FALSE(ui->GetPanel<Panel_Loading>()->IsShowing() && !ui->GetPanel<Panel_Loading>()->IsFading());
+  EXPECT_EQ(eng::SceneManager::GetActiveScene()->GetName(), BootScenes::kMain);
+  EXPECT_FALSE(GameContext::isReplay);
+  EXPECT_FALSE(GameContext::IsRecordingReplay());
 }
 
 }  // namespace
