@@ -4,7 +4,9 @@
 // PATH` plays a barrage profile's root emitters on a bare play field
 // (`--preview-erase-at N` erases its bullets at stage frame N);
 // `--preview-stage PATH` plays a stage data asset's waves with a plane that does
-// not die; `--debug-overlay` adds the frame-rate window and label.
+// not die; `--debug-overlay` adds the frame-rate window and label. Without a
+// preview the game boots to the title; `--start-run` then starts a Normal run
+// of the first character from stage 1.
 
 #include <cstdlib>
 #include <cstring>
@@ -15,8 +17,10 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/renderer.h"
+#include "engine/scene.h"
 #include "flow/game_main.h"
 #include "flow/barrage_preview.h"
+#include "flow/boot_scenes.h"
 #include "flow/game_registration.h"
 #include "flow/stage_preview.h"
 
@@ -28,6 +32,7 @@ int main(int argc, char** argv) {
   std::string preview;
   long eraseAt = 0;
   bool debugOverlay = false;
+  bool startRun = false;
   int debugPage = -1;
   std::string previewStage;
   for (int i = 1; i < argc; ++i) {
@@ -39,6 +44,8 @@ int main(int argc, char** argv) {
       preview = argv[++i];
     } else if (std::strcmp(argv[i], "--preview-erase-at") == 0 && i + 1 < argc) {
       eraseAt = std::strtol(argv[++i], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--start-run") == 0) {
+      startRun = true;
     } else if (std::strcmp(argv[i], "--debug-overlay") == 0) {
       debugOverlay = true;
     } else if (std::strcmp(argv[i], "--debug-page") == 0 && i + 1 < argc) {
@@ -58,9 +65,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   qv::RegisterGameTypes();
-  if (!preview.empty() && !qv::StartBarragePreview(preview, config.headless, static_cast<int>(eraseAt))) {
-    eng::Engine::Shutdown();
-    return 1;
+  qv::BootScenes::Register();
+  if (!preview.empty()) {
+    if (!qv::StartBarragePreview(preview, config.headless, static_cast<int>(eraseAt))) {
+      eng::Engine::Shutdown();
+      return 1;
+    }
+  } else if (!previewStage.empty()) {
+    if (!qv::StartStagePreview(previewStage)) {
+      qv::StopStagePreview();
+      eng::Engine::Shutdown();
+      return 1;
+    }
+  } else {
+    eng::SceneManager::LoadScene(qv::BootScenes::kBoot);
+    if (startRun) qv::BootScenes::StartRunAtTitle();
   }
   if (debugOverlay) {
     qv::VisualDebugger* overlay = qv::VisualDebugger::GetInstance();
@@ -68,11 +87,6 @@ int main(int argc, char** argv) {
     if (overlay && debugPage >= 0 && debugPage <= 5) overlay->ShowPage(static_cast<qv::DebugTab>(debugPage));
   }
   int rc = 0;
-  if (!previewStage.empty() && !qv::StartStagePreview(previewStage)) {
-    qv::StopStagePreview();
-    eng::Engine::Shutdown();
-    return 1;
-  }
   if (!screenshot.empty() && frames > 0) {
     rc = eng::Engine::Run(frames - 1);
     eng::Renderer::Instance().RequestScreenshot(screenshot);

@@ -60,12 +60,12 @@ class GzipWriter {
   Bytes out_;
 };
 
-std::optional<Bytes> Gunzip(const std::uint8_t* data, std::size_t size, std::optional<std::string>& message) {
+std::optional<Bytes> Gunzip(const std::uint8_t* data, std::size_t size, std::size_t cap,
+                            std::optional<std::string>& message) {
   if (size == 0) {
     message = "gzip data is empty";
     return std::nullopt;
   }
-  const std::size_t cap = gMaxOutput.load(std::memory_order_relaxed);
   z_stream z{};
   if (inflateInit2(&z, 15 + 16) != Z_OK) {
     message = "inflateInit2 failed";
@@ -303,9 +303,14 @@ std::stringstream ZipCodec::GzipStream(std::istream& input, int level) {
 }
 
 std::optional<Bytes> ZipCodec::GunzipBytes(const Bytes& bytes, std::optional<std::string>& message) {
+  return GunzipBytes(std::span<const std::uint8_t>(bytes), gMaxOutput.load(std::memory_order_relaxed), message);
+}
+
+std::optional<Bytes> ZipCodec::GunzipBytes(std::span<const std::uint8_t> bytes, std::size_t maxOutput,
+                                           std::optional<std::string>& message) {
   message.reset();
   try {
-    return Gunzip(bytes.data(), bytes.size(), message);
+    return Gunzip(bytes.data(), bytes.size(), maxOutput, message);
   } catch (const std::exception& e) {
     message = e.what();
   }

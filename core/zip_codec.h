@@ -9,6 +9,7 @@
 #include <ctime>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ class ZipCodec {
   static std::optional<Bytes> GunzipBytes(const Bytes& bytes, std::optional<std::string>& message);
   static std::optional<Bytes> GunzipBytes(const std::optional<Bytes>& bytes);
   static std::optional<Bytes> GunzipBytes(const std::optional<Bytes>& bytes,
+                                          std::optional<std::string>& message);
+  // With its own output limit instead of the process-wide one, so one reader's
+  // bound never depends on another's.
+  static std::optional<Bytes> GunzipBytes(std::span<const std::uint8_t> bytes, std::size_t maxOutput,
                                           std::optional<std::string>& message);
 
   // One entry, dated now, its name stored as UTF-8.

@@ -119,6 +119,12 @@ double FloatForJson(float f) {
   return d;
 }
 
+bool FitsFloat(double d) {
+  // Halfway between the largest float and 2^128 rounds to infinity.
+  static const double limit = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+  return std::isfinite(d) && std::fabs(d) < limit;
+}
+
 Json WriteFloat(double d) {
   // JSON has no NaN or infinity; null reads back as "keep the default".
   if (!std::isfinite(d)) return Json(nullptr);
@@ -159,7 +165,7 @@ Json WriteComponents(const char* const* names, const float* values, int count) {
 
 void FieldCodec<float>::Read(const Json& j, float& out, FieldReader& r) {
   double d = detail::ReadNumber(j, r);
-  if (std::fabs(d) > std::numeric_limits<float>::max())
+  if (!detail::FitsFloat(d))
     r.Fail(fmt::format("{} is out of range for a float", NumberText(j)));
   out = static_cast<float>(d);
 }

@@ -290,6 +290,9 @@ double ReadNumber(const Json& j, FieldReader& r);
 // The double that prints as the shortest text naming f, so 0.1f is written
 // as 0.1 and still reads back as exactly 0.1f.
 double FloatForJson(float f);
+// d is finite and rounds to a finite float (the shortest text of the largest
+// float reads as a double a little above it).
+bool FitsFloat(double d);
 Json WriteFloat(double d);
 // Reads named float components from {"x":..,"y":..} or [x, y].
 void ReadComponents(const Json& j, FieldReader& r, const char* const* names, float* const* out, int count);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/data_manager.h"
 #include "stg/my_plane_object.h"
 #include "engine/app.h"
 #include "engine/log.h"
@@ -22,6 +23,12 @@ namespace {
 
 bool HasMoveVectors(MoveControlType moveControl) {
   return moveControl == MoveControlType::Joystick || moveControl == MoveControlType::Touchpad;
+}
+
+// The replay file store of the data manager; installed in every manager.
+bool WriteToReplayFileStore(std::int32_t slot, const ReplayInfo& info) {
+  DataManager* data = DataManager::GetInstance();
+  return data && data->GetReplayFileStore().SaveReplay(slot, info);
 }
 
 std::int32_t CurrentStageId() {
@@ -146,6 +153,10 @@ void ReplayManager::SetMode(ReplayMode mode) {
   GameContext::isRecordingReplay = mode == ReplayMode::Record;
 }
 
+ReplayManager::ReplayManager() : writer_(FileStoreWriter()) {}
+
+ReplayManager::ReplayWriter ReplayManager::FileStoreWriter() { return WriteToReplayFileStore; }
+
 void ReplayManager::StartRecording() {
   stageRecords_.clear();
   recorder_.Clear();
@@ -262,7 +273,6 @@ ReplayInfo ReplayManager::BuildReplayInfo(const std::string& playerName) const {
 
 bool ReplayManager::SaveReplay(std::int32_t slot, const std::string& playerName) {
   if (mode_ != ReplayMode::Record) return false;
-  SetMode(ReplayMode::None);
   FinishStageRecord();
   if (stageRecords_.empty()) {
     eng::Log::Error("ReplayManager: SaveReplay(): no stage was recorded; slot {0} is left as it was", slot);
@@ -272,7 +282,16 @@ bool ReplayManager::SaveReplay(std::int32_t slot, const std::string& playerName)
     eng::Log::Error("ReplayManager: SaveReplay(): no replay store to write slot {0}", slot);
     return false;
   }
-  return writer_(slot, BuildReplayInfo(playerName));
+  // The recording ends only once it is safely written, so a failed save can
+  // be tried again.
+  bool written = false;
+  try {
+    written = writer_(slot, BuildReplayInfo(playerName));
+  } catch (const std::exception& e) {
+    eng::Log::Error("ReplayManager: SaveReplay(): writing slot {0} failed: {1}", slot, e.what());
+  }
+  if (written) SetMode(ReplayMode::None);
+  return written;
 }
 
 }  // namespace qv

@@ -76,10 +76,12 @@ class ReplayPlayer {
 
 class ReplayManager : public Singleton<ReplayManager> {
  public:
-  // Writes a finished recording into a slot; installed by the replay file
-  // store. Returns whether the slot now holds it; file errors may throw
-  // through to the replay-save panel.
+  // Writes a finished recording into a slot: the data manager's replay file
+  // store unless replaced. Returns whether the slot now holds it; a writer
+  // that throws counts as a failed write.
   using ReplayWriter = std::function<bool(std::int32_t slot, const ReplayInfo& info)>;
+
+  ReplayManager();
 
   ReplayMode GetMode() const { return mode_; }
 
@@ -107,12 +109,15 @@ class ReplayManager : public Singleton<ReplayManager> {
   // A stage in which no frame was counted leaves no record.
   void FinishStageRecord();
   ReplayInfo BuildReplayInfo(const std::string& playerName) const;
-  // Only while recording; the recording ends here. False when nothing was
-  // written: not recording, no stage recorded at all, or no writer.
+  // Only while recording; the recording ends once the write worked. False
+  // when nothing was written: not recording, no stage recorded at all, no
+  // writer, or a failed write (the recording is kept for another try).
   bool SaveReplay(std::int32_t slot, const std::string& playerName);
   std::int32_t GetRecordedFrameCount() const { return recorder_.GetFrameCount(); }
 
   void SetReplayWriter(ReplayWriter writer) { writer_ = std::move(writer); }
+  // The writer every manager starts with.
+  static ReplayWriter FileStoreWriter();
 
   const std::vector<StageReplayData>& GetStageRecords() const { return stageRecords_; }
   const ReplayRecorder& GetRecorder() const { return recorder_; }

@@ -9,7 +9,7 @@ void UISound::Play(std::string_view name) {
     sink(name);
     return;
   }
-  SoundEffects::QueueSE(name);
+  SoundEffects::PlaySE(name);
 }
 
 void UISound::PlaySelect() {

@@ -27,9 +27,8 @@ struct HudLinks {
   static bool PauseOnFocusLoss() { return pauseOnFocusLoss ? pauseOnFocusLoss() : true; }
 };
 
-// Sounds of the menus, played at once (they play over a paused game).
-// Until the sound manager plays names directly they go to its queue; tests
-// listen through the sink.
+// Sounds of the menus, played at once: they play over a paused game, where
+// no stage step flushes the queue. Tests listen through the sink.
 struct UISound {
   static inline std::function<void(std::string_view)> sink;
   static void Play(std::string_view name);

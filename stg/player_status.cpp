@@ -111,30 +111,53 @@ ReplayPlayerDataArchive PlayerStatus::CreateSnapshot() {
   return a;
 }
 
-void PlayerStatus::RestoreSnapshot(const ReplayPlayerDataArchive* a) {
-  if (!a) return;
+bool PlayerStatus::ClampSnapshot(ReplayPlayerDataArchive& a) {
   bool clamped = false;
-  lifeCount = Restored(a->lifeCount, 0, MaxLives, clamped);
-  lifeFragmentCount = Restored(a->lifeFragmentCount, 0, LifeFragmentsPerLife - 1, clamped);
-  spellcardCount = Restored(a->spellcardCount, 0, MaxSpellcards, clamped);
-  spellcardFragmentCount = Restored(a->spellcardFragmentCount, 0, SpellcardFragmentsPerCard - 1, clamped);
-  borderCount = Restored(a->borderCount, 0, std::numeric_limits<std::int32_t>::max(), clamped);
-  power = Restored(a->power, MinPower, MaxPower, clamped);
-  starPoint = Restored(a->starPoint, 0, MaxStarPoint, clamped);
-  switch (a->starPointType) {
+  a.lifeCount = Restored(a.lifeCount, 0, MaxLives, clamped);
+  a.lifeFragmentCount = Restored(a.lifeFragmentCount, 0, LifeFragmentsPerLife - 1, clamped);
+  a.spellcardCount = Restored(a.spellcardCount, 0, MaxSpellcards, clamped);
+  a.spellcardFragmentCount = Restored(a.spellcardFragmentCount, 0, SpellcardFragmentsPerCard - 1, clamped);
+  a.borderCount = Restored(a.borderCount, 0, std::numeric_limits<std::int32_t>::max(), clamped);
+  a.power = Restored(a.power, MinPower, MaxPower, clamped);
+  a.starPoint = Restored(a.starPoint, 0, MaxStarPoint, clamped);
+  switch (a.starPointType) {
     case StarShardColor::Red:
     case StarShardColor::Green:
-    case StarShardColor::Blue: starPointType = a->starPointType; break;
+    case StarShardColor::Blue: break;
     default:
       clamped = true;
-      starPointType = StarShardColor::Red;
+      a.starPointType = StarShardColor::Red;
   }
-  score = Restored<std::int64_t>(a->score, 0, StgConstants::MaxScore, clamped);
-  maxItemScore = Restored(a->maxItemScore, 0, std::numeric_limits<std::int32_t>::max(), clamped);
-  graze = Restored(a->graze, 0, std::numeric_limits<std::int32_t>::max(), clamped);
-  greenPoint = Restored(a->greenPoint, 0, std::numeric_limits<std::int32_t>::max(), clamped);
-  scoreRate = a->scoreRate == a->scoreRate ? a->scoreRate : (clamped = true, 0.0f);  // NaN gives 0
-  continuePlay = Restored(a->continuePlay, 0, std::numeric_limits<std::int32_t>::max(), clamped);
+  a.score = Restored<std::int64_t>(a.score, 0, StgConstants::MaxScore, clamped);
+  a.maxItemScore = Restored(a.maxItemScore, 0, std::numeric_limits<std::int32_t>::max(), clamped);
+  a.graze = Restored(a.graze, 0, std::numeric_limits<std::int32_t>::max(), clamped);
+  a.greenPoint = Restored(a.greenPoint, 0, std::numeric_limits<std::int32_t>::max(), clamped);
+  if (a.scoreRate != a.scoreRate) {  // NaN gives 0
+    clamped = true;
+    a.scoreRate = 0.0f;
+  }
+  a.continuePlay = Restored(a.continuePlay, 0, std::numeric_limits<std::int32_t>::max(), clamped);
+  return clamped;
+}
+
+void PlayerStatus::RestoreSnapshot(const ReplayPlayerDataArchive* archive) {
+  if (!archive) return;
+  ReplayPlayerDataArchive a = *archive;
+  const bool clamped = ClampSnapshot(a);
+  lifeCount = a.lifeCount;
+  lifeFragmentCount = a.lifeFragmentCount;
+  spellcardCount = a.spellcardCount;
+  spellcardFragmentCount = a.spellcardFragmentCount;
+  borderCount = a.borderCount;
+  power = a.power;
+  starPoint = a.starPoint;
+  starPointType = a.starPointType;
+  score = a.score;
+  maxItemScore = a.maxItemScore;
+  graze = a.graze;
+  greenPoint = a.greenPoint;
+  scoreRate = a.scoreRate;
+  continuePlay = a.continuePlay;
   if (clamped) eng::Log::Warn("PlayerStatus: the stage snapshot held counters out of range; they were clamped");
 }
 

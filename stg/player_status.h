@@ -64,6 +64,8 @@ class PlayerStatus {
   // Null does nothing. Values out of their ranges (a damaged or foreign
   // replay) are clamped into them, with a warning.
   static void RestoreSnapshot(const ReplayPlayerDataArchive* archive);
+  // Brings every counter of a snapshot into its range; true when one was out.
+  static bool ClampSnapshot(ReplayPlayerDataArchive& archive);
   static void SetBorderMaxForStage(std::int32_t stageId, bool resetCount);
 
   // ---- setters ----

@@ -53,7 +53,9 @@ struct StageReplayData {
   ReplayPlayerDataArchive startPlayData;
 };
 
-struct ReplayInfo {
+// What a replay says about its run as a whole; the file's header carries the
+// same members.
+struct ReplayRunInfo {
   std::string repVersion;
   std::string appVersion;
   PlatformType platformType = PlatformType::Unknown;
@@ -68,6 +70,11 @@ struct ReplayInfo {
   PracticeMode practiceMode = PracticeMode::Stage;
   std::int32_t lastStageID = 0;
   bool allClear = false;
+
+  bool operator==(const ReplayRunInfo&) const = default;
+};
+
+struct ReplayInfo : ReplayRunInfo {
   std::vector<StageReplayData> stageDatas;
 };
 

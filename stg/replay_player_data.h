@@ -10,12 +10,13 @@
 namespace qv {
 
 struct ReplayPlayerDataArchive {
-  std::int32_t lifeCount = 0;
+  // A new archive holds a run's starting lives, bombs and power.
+  std::int32_t lifeCount = 2;
   std::int32_t lifeFragmentCount = 0;
-  std::int32_t spellcardCount = 0;
+  std::int32_t spellcardCount = 3;
   std::int32_t spellcardFragmentCount = 0;
   std::int32_t borderCount = 0;
-  std::int32_t power = 0;
+  std::int32_t power = 100;
   std::int32_t starPoint = 0;
   StarShardColor starPointType = StarShardColor::Red;
   std::int64_t score = 0;

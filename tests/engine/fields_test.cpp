@@ -300,6 +300,9 @@ TEST(Fields, IntegersOutOfRangeAreErrorsNotWraps) {
 
   Bullet b;
   EXPECT_FALSE(eng::TryFromJsonText(R"({"speed":1e39})", b));  // beyond float
+  // The largest float's shortest text reads as a double just above it.
+  b.speed = -std::numeric_limits<float>::max();
+  EXPECT_EQ(eng::FromJsonText<Bullet>(eng::ToJsonText(b)).speed, b.speed);
 }
 
 TEST(Fields, FreeDescribeBaseMembersAndMathTypes) {

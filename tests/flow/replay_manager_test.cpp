@@ -77,7 +77,9 @@ TEST_F(ReplayManagerTest, PlaybackFeedsEntryPerFrameAndPromptsOnlyAfterTheLastSt
   EXPECT_TRUE(hud->IsPauseMenuOpen());
   EXPECT_FALSE(hud->IsResumeAllowed());
   EXPECT_TRUE(GameContext::isPaused);
-  EXPECT_EQ(rig.sound->LastPlayedSE(), (std::vector<std::string>{"se_pause"}));
+  // The pause sound played at once, not from the stage's queue.
+  EXPECT_TRUE(rig.sound->QueuedSE().empty());
+  EXPECT_TRUE(rig.sound->LastPlayedSE().empty());
   rig.engine.Frames(5);
   EXPECT_EQ(rig.stage->GetFrame(), 4);
 }
@@ -120,8 +122,19 @@ TEST_F(ReplayManagerTest, EveryModeChangeIsPublishedInTheGameContext) {
     std::function<void()> run;
     bool replaying, recording;
   } steps[] = {
-      {"record", [&] { replay.StartRecording(); }, false, true},
-      {"save", [&] { replay.SaveReplay(0, "p"); }, false, false},
+      {"record",
+       [&] {
+         replay.StartRecording();
+         rig.StartStage(1, 5);
+         rig.engine.Frames(2);
+       },
+       false, true},
+      {"save",
+       [&] {
+         replay.SetReplayWriter([](std::int32_t, const ReplayInfo&) { return true; });
+         replay.SaveReplay(0, "p");
+       },
+       false, false},
       {"play", [&] { replay.StartPlayback({Stage(1, {Z})}); }, true, false},
       {"record over playback", [&] { replay.StartRecording(); }, false, true},
       {"reset", [&] { replay.Reset(); }, false, false},

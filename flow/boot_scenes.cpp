@@ -1,0 +1,114 @@
+#include "flow/boot_scenes.h"
+
+#include "data/data_manager.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "flow/data_loader.h"
+#include "flow/game_controller.h"
+#include "flow/game_director.h"
+#include "flow/game_manager.h"
+#include "flow/play_field.h"
+#include "flow/stage_resource_mgr.h"
+#include "menus/panel_virtual_button.h"
+#include "menus/run_panels.h"
+#include "presentation/ed_controller.h"
+#include "presentation/hud_links.h"
+#include "presentation/loading_panels.h"
+#include "presentation/panel_play.h"
+#include "presentation/sound_mgr.h"
+#include "presentation/ui_root_builder.h"
+#include "data/game_settings.h"
+#include "stg/game_context.h"
+#include "stg/player_status.h"
+#include "stg/time_controller.h"
+
+namespace qv {
+
+namespace {
+
+template <class T>
+T* HiddenPanel(const char* name, eng::GameObject* layer) {
+  eng::GameObject* go = MakeUIRect(name, layer)->GetGameObject();
+  T* panel = go->AddComponent<T>();
+  go->SetActive(false);
+  return panel;
+}
+
+class StartRunAtTitleRequest : public eng::Behaviour {
+ protected:
+  void Update() override {
+    GameManager* manager = GameManager::PeekInstance();
+    if (!manager || !manager->IsBootComplete()) return;
+    GameContext::gameRank = GameRank::Normal;
+    GameContext::isPracticeMode = false;
+    GameContext::startStage = 1;
+    PlayerStatus::character = PlayerCharacter::Velda;
+    manager->StartGame();
+    eng::Destroy(this);
+  }
+};
+
+void WireHudLinks() {
+  HudLinks::highScore = [](PlayerCharacter c, GameRank r) -> std::int64_t {
+    DataManager* data = DataManager::PeekInstance();
+    return data ? data->GetPlayerSaveStore().GetHighScore(c, r) : 0;
+  };
+  HudLinks::pauseOnFocusLoss = [] { return GameSettings::pauseOnFocusLoss; };
+}
+
+}  // namespace
+
+UIRoot BootScenes::BuildUI() {
+  return BuildUIRoot([](UIRoot& ui) {
+    HiddenPanel<Qvn_Panel_MainMenu>("Qvn_Panel_MainMenu", ui.titleLayer);
+    HiddenPanel<Qvn_Panel_ScoreSave>("Qvn_Panel_ScoreSave", ui.saveLayer);
+    HiddenPanel<Qvn_Panel_ReplaySave>("Qvn_Panel_ReplaySave", ui.saveLayer);
+    HiddenPanel<Panel_VirtualButton>("Panel_VirtualButton", ui.touchLayer);
+    eng::DontDestroyOnLoad(ui.root);
+  });
+}
+
+eng::GameObject* BootScenes::BuildPersistentObject() {
+  BuildUI();
+  eng::GameObject* go = eng::GameObject::Create("GameManager");
+  eng::DontDestroyOnLoad(go);
+  go->AddComponent<StageResourceMgr>();
+  go->AddComponent<GameDirector>();
+  go->AddComponent<TimeController>();
+  go->AddComponent<SoundMgr>();
+  go->AddComponent<DataManager>();
+  WireHudLinks();
+  return go;
+}
+
+void BootScenes::StartBoot(eng::GameObject* persistent) {
+  if (!persistent->GetComponent<DataLoader>()) persistent->AddComponent<DataLoader>();
+  persistent->AddComponent<GameManager>();
+}
+
+void BootScenes::StartRunAtTitle() {
+  eng::GameObject* go = eng::GameObject::Create("StartRunAtTitle");
+  eng::DontDestroyOnLoad(go);
+  go->AddComponent<StartRunAtTitleRequest>();
+}
+
+void BootScenes::Register() {
+  using eng::SceneManager;
+  SceneManager::RegisterBuilder(kBoot, [](eng::Scene&) { StartBoot(BuildPersistentObject()); });
+  SceneManager::RegisterBuilder(kMain, [](eng::Scene&) { eng::GameObject::Create("Title"); });
+  SceneManager::RegisterBuilder(kEmpty, [](eng::Scene&) {});
+  SceneManager::RegisterBuilder(kGame, [](eng::Scene&) {
+    PlayField::Create(true);
+    eng::GameObject::Create("GameController")->AddComponent<GameController>();
+    eng::GameObject* play = eng::GameObject::Create("Panel_Play");
+    auto* panel = play->AddComponent<Panel_Play>();
+    eng::GameObject* overlay = eng::GameObject::Create("PlayLoading");
+    overlay->GetTransform()->SetParent(play->GetTransform(), false);
+    panel->playLoading = overlay->AddComponent<PlayLoading>();
+  });
+  SceneManager::RegisterBuilder(kEnding, [](eng::Scene&) {
+    eng::GameObject::Create("EDController")->AddComponent<EDController>();
+  });
+}
+
+}  // namespace qv

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+#include "data/data_manager.h"
+#include "data/profiles.h"
+#include "flow/boot_scenes.h"
+#include "flow/game_controller.h"
+#include "menus/run_panels.h"
+#include "presentation/hud.h"
+#include "presentation/pause_menus.h"
+#include "presentation/ui_mgr.h"
+#include "presentation/ui_root_builder.h"
+#include "stage_test_support.h"
+#include "stg/player_status.h"
+#include "tests/engine/temp_data_root.h"
+
+namespace qv {
+namespace {
+
+struct BonusCase {
+  std::int32_t stage;
+  GameRank rank;
+  std::int32_t lives, bombs, green;
+  std::int64_t bonus;
+};
+
+TEST(StageClearBonusTest, Table) {
+  const BonusCase cases[] = {
+      {1, GameRank::Easy, 2, 3, 0, 10'000'000},
+      {3, GameRank::Lunatic, 0, 0, 999, 30'000'000},
+      {5, GameRank::Normal, 8, 8, 0, 50'000'000},
+      {6, GameRank::Normal, 2, 3, 150, 87'150'000},
+      {6, GameRank::Easy, 0, 0, 0, 26'000'000},
+      {6, GameRank::Lunatic, 1, 0, 0, 64'000'000},
+      {6, GameRank::Extra, 0, 0, 0, 56'000'000},
+      {6, static_cast<GameRank>(7), 0, 0, 0, 26'000'000},
+      {100, GameRank::Extra, 8, 8, 5000, 70'000'000},
+      {7, GameRank::Normal, 2, 3, 0, 0},
+      {0, GameRank::Normal, 2, 3, 0, 0},
+      // Green points have no cap: the bonus outgrows 32 bits.
+      {6, GameRank::Normal, 0, 0, 3'000'000, 32'000'000 + 3'000'000'000LL},
+  };
+  for (const BonusCase& c : cases) {
+    PlayerStatus::lifeCount = c.lives;
+    PlayerStatus::spellcardCount = c.bombs;
+    PlayerStatus::greenPoint = c.green;
+    EXPECT_EQ(GameController::GetStageClearBonus(c.stage, c.rank), c.bonus) << "stage " << c.stage;
+  }
+  EXPECT_GT(GameController::GetStageClearBonus(6, GameRank::Normal), std::numeric_limits<std::int32_t>::max());
+  PlayerStatus::ResetForNewRun();
+}
+
+class StageEndTest : public TempDataRoot {
+ protected:
+  void SetUp() override {
+    TempDataRoot::SetUp();
+    UIMgr::ResetTypeForTesting();
+    DataManager::ResetTypeForTesting();
+    rig = std::make_unique<StageRig>();
+    ui = BootScenes::BuildUI();
+    DataManager::GetInstance()->GetPlayerSaveStore().SetDataForTesting(PlayerSaveData{});
+    PlayerStatus::ResetForNewRun();
+    GameContext::isPracticeMode = false;
+    GameController::continueRespawn = nullptr;
+  }
+  void TearDown() override {
+    GameController::continueRespawn = nullptr;
+    GameContext::isPracticeMode = false;
+    PlayerStatus::ResetForNewRun();
+    rig.reset();
+    UIMgr::ResetTypeForTesting();
+    TempDataRoot::TearDown();
+  }
+  Qvn_Panel_ScoreSave* ScoreSave() { return ui.manager->GetPanel<Qvn_Panel_ScoreSave>(); }
+  bool ContinueMenuOpen() { return ui.hud->pauseMenu_DeadAndContinuePlay->IsOpen(); }
+
+  std::unique_ptr<StageRig> rig;
+  UIRoot ui;
+};
+
+TEST_F(StageEndTest, TheStageEndsOneHundredEightyStepsAfterTheClear) {
+  rig->StartStage(2, 5);
+  rig->engine.Frames(10);
+  const std::int32_t clearFrame = rig->stage->GetFrame();
+  PlayerStatus::score = 1230;
+  rig->controller->OnStageClear();
+  EXPECT_EQ(PlayerStatus::score, 1230 + 20'000'000);
+  ASSERT_EQ(PlayerStatus::clearedStages, std::vector<std::int32_t>{2});
+  EXPECT_EQ(rig->controller->GetEndStageDelay(), ScoreNoteCtrl::kOutWaitFrames);
+  ASSERT_TRUE(rig->engine.FramesUntil(
+      [&] { return rig->controller->GetState() == GameControllerState::WillLoadNextStage; }, 400));
+  EXPECT_EQ(rig->stage->GetFrame() - clearFrame, 180);
+}
+
+TEST_F(StageEndTest, AnEndOfStageDuringARestartLoadsNothing) {
+  rig->StartStage(1, 5);
+  rig->controller->SetState(GameControllerState::None);
+  rig->controller->EndStage();
+  rig->engine.Frames(5);
+  EXPECT_EQ(rig->controller->GetState(), GameControllerState::None);
+  EXPECT_EQ(rig->controller->GetStageId(), 1);
+}
+
+TEST_F(StageEndTest, GameOverBranches) {
+  rig->StartStage(3, 5);
+  PlayerStatus::score = 5000;
+
+  // Practice and after a continue: the continue menu, no score panel.
+  for (int practiceRun = 0; practiceRun < 2; ++practiceRun) {
+    GameContext::isPracticeMode = practiceRun == 1;
+    PlayerStatus::continuePlay = practiceRun == 1 ? 0 : 1;
+    rig->controller->OnGameOver();
+    EXPECT_TRUE(ContinueMenuOpen());
+    EXPECT_FALSE(ScoreSave()->IsShowing());
+    ui.hud->pauseMenu_DeadAndContinuePlay->Close();
+    rig->time->Resume();
+  }
+  GameContext::isPracticeMode = false;
+  PlayerStatus::continuePlay = 0;
+
+  // A replay: nothing opens.
+  GameContext::isReplay = true;
+  rig->controller->OnGameOver();
+  EXPECT_FALSE(ContinueMenuOpen());
+  EXPECT_FALSE(ScoreSave()->IsShowing());
+  GameContext::isReplay = false;
+
+  // A score for the table: paused, the score panel first, the continue menu at its close.
+  rig->controller->OnGameOver();
+  EXPECT_TRUE(rig->time->IsPaused());
+  ASSERT_TRUE(ScoreSave()->IsShowing());
+  EXPECT_FALSE(ContinueMenuOpen());
+  ScoreSave()->SaveAndClose("Ayla");
+  EXPECT_TRUE(ContinueMenuOpen());
+  EXPECT_EQ(ui.manager->GetCurrentPanel(), ui.hud);
+  EXPECT_EQ(DataManager::GetInstance()->GetPlayerSaveStore().GetHighScore(PlayerCharacter::Velda, GameContext::gameRank), 5000);
+}
+
+TEST_F(StageEndTest, AContinueCountsResetsAndEndsTheRecording) {
+  ReplayManager::GetInstance().StartRecording();
+  rig->StartStage(4, 5);
+  PlayerCharacter respawned = PlayerCharacter::Velda;
+  int respawns = 0;
+  GameController::continueRespawn = [&](PlayerCharacter c) {
+    respawned = c;
+    ++respawns;
+  };
+  PlayerStatus::character = PlayerCharacter::Pirell;
+  PlayerStatus::score = 777770;
+  rig->controller->ContinueGame();
+  EXPECT_EQ(PlayerStatus::continuePlay, 1);
+  EXPECT_EQ(respawns, 1);
+  EXPECT_EQ(respawned, PlayerCharacter::Pirell);
+  EXPECT_EQ(ReplayManager::GetInstance().GetMode(), ReplayMode::None);
+  EXPECT_FALSE(GameContext::IsRecordingReplay());
+  EXPECT_FALSE(GameController::CanSaveScore());
+}
+
+TEST_F(StageEndTest, AMissingEndingGoesOnToTheReplaySaveOnTheNextFrame) {
+  ReplayManager::GetInstance().StartRecording();
+  rig->StartStage(6, 5);
+  PlayerStatus::score = 0;  // nothing for the score table
+  auto* replaySave = ui.manager->GetPanel<Qvn_Panel_ReplaySave>();
+  eng::LogCapture log;
+  rig->controller->PlayEnding(std::make_shared<EDProfile>());
+  EXPECT_TRUE(log.Contains("missing or has no pages"));
+  EXPECT_FALSE(replaySave->IsShowing());
+  rig->engine.Frames(2);
+  EXPECT_TRUE(replaySave->IsShowing());
+  EXPECT_FALSE(replaySave->closeAnimated);
+  EXPECT_TRUE(replaySave->mobileInputVisible);
+  EXPECT_FALSE(ScoreSave()->IsShowing());
+}
+
+}  // namespace
+}  // namespace qv
