@@ -3,7 +3,9 @@
 // saves the last frame drawn before exit (with --frames); `--preview-barrage
 // PATH` plays a barrage profile's root emitters on a bare play field
 // (`--preview-erase-at N` erases its bullets at stage frame N);
-// `--debug-overlay` adds the frame-rate window and label.
+// `--debug-overlay` adds the frame-rate window and label; `--keyboard` plays
+// with the keyboard scheme instead of the on-screen controls (fixed for the
+// whole process).
 
 #include <cstdlib>
 #include <cstring>
@@ -12,11 +14,13 @@
 #include "core/visual_debugger.h"
 #include "engine/app.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/render/renderer.h"
 #include "flow/game_main.h"
 #include "flow/barrage_preview.h"
 #include "flow/game_registration.h"
+#include "stg/game_types.h"
 
 int main(int argc, char** argv) {
   eng::AppConfig config;
@@ -42,6 +46,8 @@ int main(int argc, char** argv) {
       // Development switch: open the overlay's detail window at page N (0..5).
       debugOverlay = true;
       debugPage = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (std::strcmp(argv[i], "--keyboard") == 0) {
+      qv::InputSettings::inputSource = qv::InputSourceType::Keyboard;
     } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
       screenshot = argv[++i];
     } else {
@@ -53,6 +59,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   qv::RegisterGameTypes();
+  // On the touch scheme the mouse is one finger, as on a phone.
+  eng::Input::SetMouseAsTouch(qv::InputSettings::inputSource == qv::InputSourceType::VirtualButton);
   if (!preview.empty() && !qv::StartBarragePreview(preview, config.headless, static_cast<int>(eraseAt))) {
     eng::Engine::Shutdown();
     return 1;
