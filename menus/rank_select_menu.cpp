@@ -7,6 +7,7 @@
 #include "engine/transform.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/canvas.h"
+#include "menus/menu_button_list.h"
 #include "presentation/menu_widgets.h"
 #include "presentation/ui_mgr.h"
 #include "stg/game_context.h"
@@ -17,15 +18,9 @@ namespace qv {
 void Qvn_RankSelectMenuCtrl::Init() {
   if (initialised_) return;
   initialised_ = true;
-  std::vector<MenuButton*> found;
-  GetGameObject()->GetComponentsInChildren(found, true);
-  buttons.clear();
-  for (MenuButton* b : found) {
-    buttons.emplace_back(b);
-    b->onClick = [this](MenuButton* clicked) { OnRankClick(clicked); };
-    b->onSelect = [this](MenuButton* selected) { OnRankSelect(selected); };
-    b->onCancel = [this](MenuButton*) { OnRankCancel(); };
-  }
+  buttons = HookMenuButtons(
+      GetGameObject(), [this](MenuButton* clicked) { OnRankClick(clicked); },
+      [this](MenuButton* selected) { OnRankSelect(selected); }, [this](MenuButton*) { OnRankCancel(); });
 }
 
 GameRank Qvn_RankSelectMenuCtrl::RankFromButton(const MenuButton* button) const {

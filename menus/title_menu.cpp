@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "menus/character_select_menu.h"
+#include "menus/menu_button_list.h"
 #include "menus/rank_select_menu.h"
 #include "presentation/menu_widgets.h"
 #include "stg/game_context.h"
@@ -41,15 +42,9 @@ eng::Tween AnchoredTo(eng::RectTransform* rt, eng::Vec2 end, float time) {
 void Qvn_MainMenuButtonCtrl::Init() {
   if (initialised_) return;
   initialised_ = true;
-  std::vector<MenuButton*> found;
-  GetGameObject()->GetComponentsInChildren(found, true);
-  buttons.clear();
-  for (MenuButton* b : found) {
-    buttons.emplace_back(b);
-    b->onSelect = [this](MenuButton* s) { OnButtonSelect(s); };
-    b->onClick = [this](MenuButton* c) { OnButtonClick(c); };
-    b->onCancel = [this](MenuButton*) { OnButtonCancel(); };
-  }
+  buttons = HookMenuButtons(
+      GetGameObject(), [this](MenuButton* c) { OnButtonClick(c); }, [this](MenuButton* s) { OnButtonSelect(s); },
+      [this](MenuButton*) { OnButtonCancel(); });
 }
 
 MenuButton* Qvn_MainMenuButtonCtrl::Find(const std::string& name) const {

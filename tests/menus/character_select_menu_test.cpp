@@ -18,16 +18,12 @@
 #include "menus/ui_event_helper.h"
 #include "presentation/menu_widgets.h"
 #include "stg/sound_effects.h"
+#include "tests/menus/menu_test_support.h"
 
 namespace qv {
 namespace {
 
-struct SoundLog : SoundEffectQueue {
-  std::vector<std::string> played;
-  void QueueSE(std::string_view) override {}
-  void PlaySEImmediate(std::string_view name) override { played.emplace_back(name); }
-  int Count(std::string_view n) const { return static_cast<int>(std::count(played.begin(), played.end(), n)); }
-};
+using testing::SoundLog;
 
 class CarouselTest : public ::testing::Test {
  protected:

@@ -19,15 +19,12 @@
 #include "presentation/menu_widgets.h"
 #include "stg/game_context.h"
 #include "stg/sound_effects.h"
+#include "tests/menus/menu_test_support.h"
 
 namespace qv {
 namespace {
 
-struct SoundLog : SoundEffectQueue {
-  std::vector<std::string> played;
-  void QueueSE(std::string_view) override {}
-  void PlaySEImmediate(std::string_view name) override { played.emplace_back(name); }
-};
+using testing::SoundLog;
 
 template <typename Menu>
 class RankMenuTest : public ::testing::Test {

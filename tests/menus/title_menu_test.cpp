@@ -22,16 +22,12 @@
 #include "stg/game_context.h"
 #include "stg/player_status.h"
 #include "stg/sound_effects.h"
+#include "tests/menus/menu_test_support.h"
 
 namespace qv {
 namespace {
 
-struct SoundLog : SoundEffectQueue {
-  std::vector<std::string> played;
-  void QueueSE(std::string_view) override {}
-  void PlaySEImmediate(std::string_view name) override { played.emplace_back(name); }
-  int Count(std::string_view n) const { return static_cast<int>(std::count(played.begin(), played.end(), n)); }
-};
+using testing::SoundLog;
 
 class TitleTest : public ::testing::Test {
  protected:
