@@ -20,6 +20,7 @@
 #include "flow/game_main.h"
 #include "flow/barrage_preview.h"
 #include "flow/game_registration.h"
+#include "menus/title_preview.h"
 #include "stg/game_types.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
   long eraseAt = 0;
   bool debugOverlay = false;
   int debugPage = -1;
+  bool titlePreview = false;
+  int titleStep = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0) {
       config.headless = true;
@@ -46,6 +49,15 @@ int main(int argc, char** argv) {
       // Development switch: open the overlay's detail window at page N (0..5).
       debugOverlay = true;
       debugPage = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (std::strcmp(argv[i], "--title-preview") == 0) {
+      // Development switch: the title screen alone, with the touch controls
+      // (`--title-step 1` opens the difficulty menu, 2 the character choice).
+      titlePreview = true;
+    } else if (std::strcmp(argv[i], "--title-step") == 0 && i + 1 < argc) {
+      titleStep = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (std::strcmp(argv[i], "--window") == 0 && i + 2 < argc) {
+      config.width = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      config.height = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
     } else if (std::strcmp(argv[i], "--keyboard") == 0) {
       qv::InputSettings::inputSource = qv::InputSourceType::Keyboard;
     } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
@@ -65,6 +77,7 @@ int main(int argc, char** argv) {
     eng::Engine::Shutdown();
     return 1;
   }
+  if (titlePreview) qv::StartTitlePreview(titleStep);
   if (debugOverlay) {
     qv::VisualDebugger* overlay = qv::VisualDebugger::GetInstance();
     eng::GameObject::Create("FPS")->AddComponent<qv::FPS>();

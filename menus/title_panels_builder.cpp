@@ -93,6 +93,7 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   // The column: one slot per button, the button parked at the hidden offset until it slides in.
   GameObject* column = Place("Qvn_MainMenuButtonCtrl", panelGo, {0, -120}, {560, 900});
   auto* col = column->AddComponent<Qvn_MainMenuButtonCtrl>();
+  col->hiddenOffset = {-1100.0f, 90.0f};  // parked off the left edge: the column sits in the middle
   static constexpr std::array<std::pair<const char*, const char*>, 8> kButtons = {{
       {"btn_gamestart", "Game Start"}, {"btn_extrastart", "Extra Start"}, {"btn_practice", "Practice"},
       {"btn_replay", "Replay"},        {"btn_playerdata", "Player Data"}, {"btn_manual", "Manual"},
