@@ -7,6 +7,8 @@
 // not die; `--debug-overlay` adds the frame-rate window and label. Without a
 // preview the game boots to the title; `--start-run` then starts a Normal run
 // of the first character from stage 1.
+// `--keyboard` plays with the keyboard scheme instead of the on-screen controls
+// (fixed for the whole process).
 
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include "core/visual_debugger.h"
 #include "engine/app.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/render/renderer.h"
 #include "engine/scene.h"
@@ -23,6 +26,8 @@
 #include "flow/boot_scenes.h"
 #include "flow/game_registration.h"
 #include "flow/stage_preview.h"
+#include "menus/title_preview.h"
+#include "stg/game_types.h"
 
 int main(int argc, char** argv) {
   eng::AppConfig config;
@@ -35,6 +40,8 @@ int main(int argc, char** argv) {
   bool startRun = false;
   int debugPage = -1;
   std::string previewStage;
+  bool titlePreview = false;
+  int titleStep = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0) {
       config.headless = true;
@@ -52,6 +59,17 @@ int main(int argc, char** argv) {
       // Development switch: open the overlay's detail window at page N (0..5).
       debugOverlay = true;
       debugPage = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (std::strcmp(argv[i], "--title-preview") == 0) {
+      // Development switch: the title screen alone, with the touch controls
+      // (`--title-step 1` opens the difficulty menu, 2 the character choice).
+      titlePreview = true;
+    } else if (std::strcmp(argv[i], "--title-step") == 0 && i + 1 < argc) {
+      titleStep = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (std::strcmp(argv[i], "--window") == 0 && i + 2 < argc) {
+      config.width = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      config.height = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (std::strcmp(argv[i], "--keyboard") == 0) {
+      qv::InputSettings::inputSource = qv::InputSourceType::Keyboard;
     } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
       screenshot = argv[++i];
     } else if (std::strcmp(argv[i], "--preview-stage") == 0 && i + 1 < argc) {
@@ -65,6 +83,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   qv::RegisterGameTypes();
+  // On the touch scheme the mouse is one finger, as on a phone.
+  eng::Input::SetMouseAsTouch(qv::InputSettings::inputSource == qv::InputSourceType::VirtualButton);
   qv::BootScenes::Register();
   if (!preview.empty()) {
     if (!qv::StartBarragePreview(preview, config.headless, static_cast<int>(eraseAt))) {
@@ -81,6 +101,7 @@ int main(int argc, char** argv) {
     eng::SceneManager::LoadScene(qv::BootScenes::kBoot);
     if (startRun) qv::BootScenes::StartRunAtTitle();
   }
+  if (titlePreview) qv::StartTitlePreview(titleStep);
   if (debugOverlay) {
     qv::VisualDebugger* overlay = qv::VisualDebugger::GetInstance();
     eng::GameObject::Create("FPS")->AddComponent<qv::FPS>();

@@ -9,7 +9,11 @@
 #include "flow/game_manager.h"
 #include "flow/play_field.h"
 #include "flow/stage_resource_mgr.h"
+#include "engine/app.h"
+#include "menus/my_standalone_input_module.h"
 #include "menus/panel_virtual_button.h"
+#include "menus/title_panels_builder.h"
+#include "menus/touch_controls_builder.h"
 #include "menus/run_panels.h"
 #include "presentation/ed_controller.h"
 #include "presentation/hud_links.h"
@@ -54,16 +58,27 @@ void WireHudLinks() {
     return data ? data->GetPlayerSaveStore().GetHighScore(c, r) : 0;
   };
   HudLinks::pauseOnFocusLoss = [] { return GameSettings::pauseOnFocusLoss; };
+  // The title writes the run's rank, stage and character before it asks.
+  Qvn_Panel_MainMenu::startGame = [] {
+    if (GameManager* manager = GameManager::PeekInstance()) manager->StartGame();
+  };
+  Qvn_Panel_MainMenu::isAnyExtraStageUnlocked = [] {
+    DataManager* data = DataManager::PeekInstance();
+    return data && data->GetPlayerSaveStore().IsAnyExtraStageUnlocked();
+  };
+  // Leaves the way closing the window does, so the quit save runs first.
+  Qvn_Panel_MainMenu::quitGame = [] { eng::Application::Quit(); };
 }
 
 }  // namespace
 
 UIRoot BootScenes::BuildUI() {
   return BuildUIRoot([](UIRoot& ui) {
-    HiddenPanel<Qvn_Panel_MainMenu>("Qvn_Panel_MainMenu", ui.titleLayer);
+    InstallMenuInputModule(ui);
+    if (Qvn_Panel_MainMenu* title = BuildTitlePanels(ui.titleLayer)) title->GetGameObject()->SetActive(false);
     HiddenPanel<Qvn_Panel_ScoreSave>("Qvn_Panel_ScoreSave", ui.saveLayer);
     HiddenPanel<Qvn_Panel_ReplaySave>("Qvn_Panel_ReplaySave", ui.saveLayer);
-    HiddenPanel<Panel_VirtualButton>("Panel_VirtualButton", ui.touchLayer);
+    if (Panel_VirtualButton* touch = BuildTouchControls(ui.touchLayer)) touch->GetGameObject()->SetActive(false);
     eng::DontDestroyOnLoad(ui.root);
   });
 }

@@ -6,20 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "menus/title_menu.h"
 #include "presentation/pause_menus.h"
 #include "presentation/ui_mgr.h"
 
 namespace qv {
-
-// Shown at the end of boot and on return to the title; hidden when a run starts.
-class Qvn_Panel_MainMenu : public BasePanel {
- public:
-  void Show() override { GetGameObject()->SetActive(true); }
-  void Hide() override { GetGameObject()->SetActive(false); }
-
- protected:
-  void OnInit() override {}
-};
 
 class Qvn_Panel_ScoreSave : public BasePanel {
  public:

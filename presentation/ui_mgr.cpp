@@ -51,6 +51,15 @@ void UIMgr::OnInit() {
   if (!rootCanvas) rootCanvas = root->GetComponent<eng::Canvas>();
   uiCamera_ = root->GetComponentInChildren<UICamera>(true);
   eventSystem_ = root->GetComponentInChildren<eng::EventSystem>(true);
+  if (eng::EventSystem* es = eventSystem_.Get()) {
+    for (eng::Component* c : es->GetGameObject()->Components()) {
+      auto* target = dynamic_cast<UIOperationGateTarget*>(c);
+      if (!target) continue;
+      target->SetOperationGate([this] { return CurrentPanelAcceptsInput(); });
+      gatedModule_ = c;
+      break;
+    }
+  }
   std::vector<BasePanel*> found;
   root->GetComponentsInChildren(found, true);
   for (BasePanel* panel : found) {
@@ -65,6 +74,7 @@ void UIMgr::OnInit() {
 
 void UIMgr::OnDestroy() {
   GameEvents::PlayerStatusChanged.Remove(statusHandler_);
+  if (auto* target = dynamic_cast<UIOperationGateTarget*>(gatedModule_.Get())) target->SetOperationGate({});
   SceneSingleton<UIMgr>::OnDestroy();
 }
 
@@ -146,6 +156,11 @@ void UIMgr::ClearSelection() {
 bool UIMgr::CurrentPanelAcceptsInput() const {
   const BasePanel* panel = current_.Get();
   return !panel || panel->AcceptsInput();
+}
+
+bool UIMgr::IsInputModuleDeactivating() const {
+  auto* target = dynamic_cast<UIOperationGateTarget*>(gatedModule_.Get());
+  return target && target->IsDeactivating();
 }
 
 eng::Camera* UIMgr::GetUICamera() const {

@@ -54,6 +54,16 @@ class BasePanel : public eng::Behaviour {
   bool initialised_ = false;
 };
 
+// An input module that lets the panel manager gate navigation, submit and
+// cancel: the manager hands over its gate when it starts and takes it back
+// when it goes.
+class UIOperationGateTarget {
+ public:
+  virtual ~UIOperationGateTarget() = default;
+  virtual void SetOperationGate(std::function<bool()> gate) = 0;
+  virtual bool IsDeactivating() const = 0;
+};
+
 class UIMgr : public SceneSingleton<UIMgr> {
  public:
   // Set in the scene; else the canvas on the manager's object.
@@ -113,8 +123,8 @@ class UIMgr : public SceneSingleton<UIMgr> {
   void ClearSelection();
   // No current panel: true; else the current panel's answer.
   bool CurrentPanelAcceptsInput() const;
-  // The stock input module never deactivates mid-event.
-  bool IsInputModuleDeactivating() const { return false; }
+  // Whether the gated input module is deactivating (the stock one never is).
+  bool IsInputModuleDeactivating() const;
 
   eng::Camera* GetUICamera() const;
   BasePanel* GetCurrentPanel() const { return current_.Get(); }
@@ -141,6 +151,7 @@ class UIMgr : public SceneSingleton<UIMgr> {
   eng::Ref<BasePanel> current_;
   eng::Ref<UICamera> uiCamera_;
   eng::Ref<eng::EventSystem> eventSystem_;
+  eng::Ref<eng::Component> gatedModule_;
 };
 
 // A full-screen mask over the UI that catches touches while the current

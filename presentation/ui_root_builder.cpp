@@ -189,6 +189,8 @@ void BuildScorePanel(GameObject* hud, Panel_PlayUI* panel) {
   score->lb_Graze = right("row_graze", -100.0f, "Graze", score->tt_Graze);
 }
 
+}  // namespace
+
 MenuButton* MakeMenuButton(GameObject* parent, const std::string& name, const std::string& caption, Vec2 size) {
   GameObject* slot = Rect(("slot_" + name).c_str(), parent, {0, 0}, size)->GetGameObject();
   GameObject* go = Rect(name.c_str(), slot, {0, 0}, size)->GetGameObject();
@@ -206,6 +208,8 @@ MenuButton* MakeMenuButton(GameObject* parent, const std::string& name, const st
   TextRect("caption", go, {0, 0}, size, caption, 50.0f, eng::TextAnchor::MiddleCenter, kValue);
   return menuButton;
 }
+
+namespace {
 
 PauseMenu_ConfirmMenu* BuildConfirmBox(GameObject* menu) {
   GameObject* box = Rect("ConfirmMenu", menu, {0, 0}, {1080.0f, 1920.0f})->GetGameObject();

@@ -12,6 +12,7 @@
 // whole (the canvas scales to fit it) and centre it.
 
 #include <functional>
+#include <string>
 
 #include "engine/math_types.h"
 
@@ -25,6 +26,7 @@ class RectTransform;
 namespace qv {
 
 class UIMgr;
+class MenuButton;
 class Panel_PlayUI;
 class Panel_Loading;
 class Panel_StartupLoading;
@@ -60,6 +62,10 @@ struct UIRoot {
 
 // A full-size rectangle object under the parent.
 eng::RectTransform* MakeUIRect(const char* name, eng::GameObject* parent);
+
+// A menu button named `name` with a text caption, inside a slot of the same
+// size (the slot holds the resting place; the button slides inside it).
+MenuButton* MakeMenuButton(eng::GameObject* parent, const std::string& name, const std::string& caption, eng::Vec2 size);
 
 // `fill` may add panels under the layer holders; the manager is added last.
 UIRoot BuildUIRoot(const std::function<void(UIRoot&)>& fill = {});

@@ -61,11 +61,14 @@ TEST(RunContextWriters, TouchControlsHideAtTheEndingStartOnlyWhileEnabled) {
   eng::EngineTestScope engine;
   auto* go = eng::GameObject::Create("touch");
   auto* panel = go->AddComponent<Panel_VirtualButton>();
+  EXPECT_FALSE(GameContext::touchControls) << "published only while shown";
+  panel->Show();
   EXPECT_EQ(GameContext::touchControls.Get(), panel);
   GameEvents::PlayEDStart.Invoke({});
   EXPECT_FALSE(go->ActiveSelf());
+  EXPECT_FALSE(GameContext::touchControls);
   // Disabled: no longer listening, so showing it again sticks.
-  go->SetActive(true);
+  panel->Show();
   panel->SetEnabled(false);
   GameEvents::PlayEDStart.Invoke({});
   EXPECT_TRUE(go->ActiveSelf());

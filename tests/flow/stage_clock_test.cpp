@@ -6,6 +6,8 @@
 #include "presentation/fps_counter.h"
 #include "stg/logic_task.h"
 #include "menus/panel_virtual_button.h"
+#include "menus/touch_controls_builder.h"
+#include "engine/ui/rect_transform.h"
 #include "presentation/panel_play.h"
 #include "stage_test_support.h"
 
@@ -159,11 +161,13 @@ TEST_F(StageClockTest, SlowMotionRunsOnRealSecondsAndSurvivesAPause) {
 }
 
 TEST_F(StageClockTest, TouchControlsRunEveryFrameAndReleaseEverythingWhenDisabled) {
-  auto* touch = eng::GameObject::Create("Panel_VirtualButton")->AddComponent<Panel_VirtualButton>();
+  Panel_VirtualButton* touch = BuildTouchControls(eng::GameObject::CreateWithTransform<eng::RectTransform>("TouchLayer"));
+  EXPECT_FALSE(GameContext::touchControls) << "published only while shown";
+  touch->Show();
   ASSERT_EQ(GameContext::touchControls.Get(), touch);
   rig.StartStage(1, 7);
-  touch->shootToggleOn = true;
-  touch->focusToggleOn = true;
+  touch->btn_Z->SetToggle(true);
+  touch->btn_Shift->SetToggle(true);
   VirtualButtonState::keyLeft = true;
   rig.engine.Frames(2);
   EXPECT_TRUE(VirtualButtonState::virtualKeyShoot);

@@ -1,0 +1,357 @@
+#include "menus/title_menu.h"
+
+#include "core/common_util.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/transform.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "menus/character_select_menu.h"
+#include "menus/menu_button_list.h"
+#include "menus/rank_select_menu.h"
+#include "presentation/menu_widgets.h"
+#include "stg/game_context.h"
+#include "stg/player_status.h"
+#include "stg/sound_effects.h"
+
+namespace qv {
+
+namespace {
+
+eng::RectTransform* RectOf(const eng::Component* c) {
+  return c ? dynamic_cast<eng::RectTransform*>(c->GetTransform()) : nullptr;
+}
+
+eng::Tween AnchoredTo(eng::RectTransform* rt, eng::Vec2 end, float time) {
+  eng::Ref<eng::Transform> ref(rt);
+  return eng::Tweens::To<eng::Vec2>(
+      [ref] {
+        auto* r = dynamic_cast<eng::RectTransform*>(ref.Get());
+        return r ? r->GetAnchoredPosition() : eng::Vec2(0.0f);
+      },
+      [ref](eng::Vec2 p) {
+        if (auto* r = dynamic_cast<eng::RectTransform*>(ref.Get())) r->SetAnchoredPosition(p);
+      },
+      end, time);
+}
+
+}  // namespace
+
+// ---- button column ----
+
+void Qvn_MainMenuButtonCtrl::Init() {
+  if (initialised_) return;
+  initialised_ = true;
+  buttons = HookMenuButtons(
+      GetGameObject(), [this](MenuButton* c) { OnButtonClick(c); }, [this](MenuButton* s) { OnButtonSelect(s); },
+      [this](MenuButton*) { OnButtonCancel(); });
+}
+
+MenuButton* Qvn_MainMenuButtonCtrl::Find(const std::string& name) const {
+  for (const auto& ref : buttons)
+    if (MenuButton* b = ref.Get(); b && b->GetGameObject()->GetName() == name) return b;
+  return nullptr;
+}
+
+void Qvn_MainMenuButtonCtrl::OnButtonSelect(MenuButton* b) {
+  lastSelected = b;
+  MainMenuSelectCursor* cursor = selectCursor.Get();
+  eng::Transform* anchor = b->GetTransform()->Find("pos_cursor");
+  if (cursor && anchor) {
+    cursor->SetTarget(anchor->GetPosition());
+    if (!cursor->IsVisible()) {
+      cursor->SetVisible(true);
+      cursor->SnapToTarget();
+    }
+  }
+  if (selectFeedback) {
+    SoundEffects::PlaySelectSE();
+    b->Shake(false);
+  }
+}
+
+void Qvn_MainMenuButtonCtrl::OnButtonClick(MenuButton* b) {
+  SoundEffects::PlaySE("se_ok00");
+  if (onBtnClick) onBtnClick(b);
+}
+
+void Qvn_MainMenuButtonCtrl::OnButtonCancel() {
+  MenuButton* quit = Find("btn_quit");
+  if (lastSelected.Get() == quit && quit) return;
+  SelectByName("btn_quit", false);
+  SoundEffects::PlaySE("se_cancel00");
+}
+
+void Qvn_MainMenuButtonCtrl::SelectByName(const std::string& name, bool feedback) {
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    if (MenuButton* b = buttons[i].Get(); b && b->GetGameObject()->GetName() == name) {
+      SelectByIndex(static_cast<int>(i), feedback);
+      return;
+    }
+}
+
+void Qvn_MainMenuButtonCtrl::SelectByIndex(int index, bool feedback) {
+  if (buttons.empty()) return;
+  if (index < 0 || index >= static_cast<int>(buttons.size())) index = 0;
+  MenuButton* b = buttons[static_cast<std::size_t>(index)].Get();
+  if (!b || !b->GetGameObject()->ActiveSelf()) return;
+  const bool old = selectFeedback;
+  selectFeedback = feedback;
+  if (b->IsSelected()) {
+    OnButtonSelect(b);  // already selected: no select event, the cursor still comes back
+  } else {
+    b->Select();
+  }
+  selectFeedback = old;
+}
+
+void Qvn_MainMenuButtonCtrl::SetButtonInteractable(const std::string& name, bool interactable) {
+  if (MenuButton* b = Find(name)) b->SetInteractable(interactable);
+}
+
+void Qvn_MainMenuButtonCtrl::HideCursor() {
+  if (MainMenuSelectCursor* c = selectCursor.Get()) c->SetVisible(false);
+}
+
+void Qvn_MainMenuButtonCtrl::ResetToHidden() {
+  HideCursor();
+  for (const auto& ref : buttons)
+    if (eng::RectTransform* rt = RectOf(ref.Get())) rt->SetAnchoredPosition(hiddenOffset);
+}
+
+void Qvn_MainMenuButtonCtrl::StopSlide() {
+  slide_.Kill();
+  slide_ = {};
+  isBusy = false;
+}
+
+void Qvn_MainMenuButtonCtrl::SlideIn(std::function<void()> then) {
+  StopSlide();
+  isBusy = true;
+  eng::Ref<Qvn_MainMenuButtonCtrl> self(this);
+  slide_ = eng::Tweens::NewSequence().SetLink(self);
+  int k = 0;
+  for (const auto& ref : buttons) {
+    MenuButton* b = ref.Get();
+    if (!b || !b->GetGameObject()->ActiveSelf()) continue;
+    if (eng::RectTransform* rt = RectOf(b)) slide_.Insert(kStagger * static_cast<float>(k), AnchoredTo(rt, {0, 0}, kSlideInTime));
+    ++k;
+  }
+  slide_.SetEase(eng::Ease::Linear).OnComplete([self, then = std::move(then)] {
+    auto* c = self.Get();
+    if (!c) return;
+    c->slide_ = {};
+    c->isBusy = false;
+    if (then) then();
+  });
+}
+
+void Qvn_MainMenuButtonCtrl::SlideOut(bool animated, std::function<void()> then) {
+  HideCursor();
+  StopSlide();
+  if (!animated) {
+    for (const auto& ref : buttons)
+      if (MenuButton* b = ref.Get(); b && b->GetGameObject()->ActiveSelf())
+        if (eng::RectTransform* rt = RectOf(b)) rt->SetAnchoredPosition(hiddenOffset);
+    if (then) then();
+    return;
+  }
+  isBusy = true;
+  eng::Ref<Qvn_MainMenuButtonCtrl> self(this);
+  slide_ = eng::Tweens::NewSequence().SetLink(self);
+  int k = 0;
+  for (const auto& ref : buttons) {
+    MenuButton* b = ref.Get();
+    if (!b || !b->GetGameObject()->ActiveSelf()) continue;
+    if (eng::RectTransform* rt = RectOf(b))
+      slide_.Insert(kStagger * static_cast<float>(k), AnchoredTo(rt, hiddenOffset, kSlideOutTime).SetEase(eng::Ease::Linear));
+    ++k;
+  }
+  slide_.SetEase(eng::Ease::InSine).OnComplete([self, then = std::move(then)] {
+    auto* c = self.Get();
+    if (!c) return;
+    c->slide_ = {};
+    c->isBusy = false;
+    if (then) then();
+  });
+}
+
+// ---- title panel ----
+
+void Qvn_Panel_MainMenu::OnInit() {
+  instance_ = this;
+  if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) {
+    col->Init();
+    col->onBtnClick = [this](MenuButton* b) { OnTitleButtonClick(b); };
+  }
+  for (Qvn_RankSelectMenuCtrl* m : {rankSelectMenuCtrl.Get(), rankExtraSelectMenuCtrl.Get()}) {
+    if (!m) continue;
+    m->Init();
+    m->onGoToPlaneSelect = [this](Qvn_RankSelectMenuCtrl* from) {
+      eng::Ref<Qvn_RankSelectMenuCtrl> back(from);
+      if (Qvn_CharacterSelectMenuCtrl* c = characterSelectMenuCtrl.Get()) c->Open([back] {
+          if (back) back->OnPlaneSelectBack();
+        });
+    };
+  }
+  if (Qvn_CharacterSelectMenuCtrl* c = characterSelectMenuCtrl.Get())
+    c->onSelectFinish = [this](PlayerCharacter pc) { OnPlaneChosen(pc); };
+}
+
+void Qvn_Panel_MainMenu::OnDestroy() {
+  if (instance_.Get() == this) instance_.Reset();
+}
+
+bool Qvn_Panel_MainMenu::AcceptsInput() const {
+  if (isBusy) return false;
+  if (const auto* col = menuButtonCtrl.Get(); col && col->IsBusy()) return false;
+  for (const Qvn_RankSelectMenuCtrl* m : {rankSelectMenuCtrl.Get(), rankExtraSelectMenuCtrl.Get()})
+    if (m && m->IsBusy()) return false;
+  if (const auto* c = characterSelectMenuCtrl.Get(); c && c->IsBusy()) return false;
+  return true;
+}
+
+void Qvn_Panel_MainMenu::RefreshExtraButton() {
+  if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get())
+    col->SetButtonInteractable("btn_extrastart", isAnyExtraStageUnlocked && isAnyExtraStageUnlocked());
+}
+
+void Qvn_Panel_MainMenu::Show() {
+  intro_.Kill();
+  GetGameObject()->SetActive(true);
+  Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get();
+  if (col) col->ResetToHidden();
+  RefreshExtraButton();
+  isBusy = true;
+  eng::Ref<Qvn_Panel_MainMenu> self(this);
+  intro_ = eng::Tweens::NewSequence().SetLink(self);
+  intro_.InsertCallback(kSlideDelay, [self] {
+    auto* p = self.Get();
+    Qvn_MainMenuButtonCtrl* c = p ? p->menuButtonCtrl.Get() : nullptr;
+    if (!c) return;
+    c->SlideIn([self] {
+      auto* panel = self.Get();
+      if (!panel || !panel->IsShowing()) return;
+      panel->isBusy = false;
+      panel->menuButtonCtrl->SelectByName("btn_gamestart", false);
+    });
+  });
+  intro_.OnComplete([self] {
+    if (auto* p = self.Get()) p->intro_ = {};
+  });
+}
+
+void Qvn_Panel_MainMenu::Hide() {
+  // Everything that could still finish later stops here, and no busy flag
+  // survives: a stale one would refuse input on the next showing.
+  intro_.Kill();
+  intro_ = {};
+  fade_.Kill();
+  fade_ = {};
+  isBusy = false;
+  if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->StopSlide();
+  for (Qvn_RankSelectMenuCtrl* m : {rankSelectMenuCtrl.Get(), rankExtraSelectMenuCtrl.Get()})
+    if (m) m->Close(false);
+  if (Qvn_CharacterSelectMenuCtrl* c = characterSelectMenuCtrl.Get()) c->Close(false);
+  if (eng::Image* mask = topBlackMask.Get()) mask->GetGameObject()->SetActive(false);
+  GetGameObject()->SetActive(false);
+}
+
+void Qvn_Panel_MainMenu::OnTitleButtonClick(MenuButton* button) {
+  if (!button) return;
+  const std::string name = button->GetGameObject()->GetName();
+  static const std::set<std::string> kKnown = {"btn_gamestart", "btn_extrastart", "btn_practice", "btn_replay",
+                                               "btn_playerdata", "btn_manual", "btn_option", "btn_quit"};
+  if (!kKnown.count(name)) return;
+  lastButtonName = name;
+  isBusy = true;
+  eng::Ref<Qvn_Panel_MainMenu> self(this);
+  button->BlinkThenInvoke([self, name] {
+    auto* p = self.Get();
+    if (!p || !p->IsShowing()) return;
+    p->isBusy = false;
+    if (name == "btn_quit") {
+      if (quitGame) quitGame();
+      return;
+    }
+    if (UIMgr* mgr = UIMgr::PeekInstance()) mgr->ClearSelection();
+    if (name == "btn_gamestart") {
+      p->OpenRankMenu(p->rankSelectMenuCtrl.Get(), false);
+    } else if (name == "btn_extrastart") {
+      p->OpenRankMenu(p->rankExtraSelectMenuCtrl.Get(), false);
+    } else {
+      p->OpenAbsent(name);
+    }
+  });
+}
+
+void Qvn_Panel_MainMenu::OpenRankMenu(Qvn_RankSelectMenuCtrl* menu, bool practice) {
+  if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->SlideOut(false, {});
+  GameContext::isPracticeMode = practice;
+  if (menu) menu->Open([this] { ReturnToTitleButtons(); });
+}
+
+void Qvn_Panel_MainMenu::OpenAbsent(const std::string& name) {
+  if (loggedAbsent_.insert(name).second) eng::Log::Info("Title: the screen of {0} is not in this build", name);
+  ReselectAfterAbsent(name);
+}
+
+void Qvn_Panel_MainMenu::ReselectAfterAbsent(const std::string& name) {
+  if (name == "btn_practice") {
+    ReturnToTitleButtons();
+    return;
+  }
+  if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->SelectByName(name, false);
+}
+
+void Qvn_Panel_MainMenu::ReturnToTitleButtons() {
+  Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get();
+  if (!col) return;
+  const std::string reselect = lastButtonName.empty() ? "btn_gamestart" : lastButtonName;
+  isBusy = true;
+  eng::Ref<Qvn_Panel_MainMenu> self(this);
+  col->SlideIn([self, reselect] {
+    auto* p = self.Get();
+    if (!p || !p->IsShowing()) return;
+    p->isBusy = false;
+    p->menuButtonCtrl->SelectByName(reselect, false);
+  });
+}
+
+void Qvn_Panel_MainMenu::OnPlaneChosen(PlayerCharacter character) {
+  if (UIMgr* mgr = UIMgr::PeekInstance()) mgr->ClearSelection();
+  PlayerStatus::character = character;
+  if (!GameContext::isPracticeMode) GameContext::startStage = StageIds::First;
+  if (GameContext::gameRank == GameRank::Extra) GameContext::startStage = StageIds::Extra;
+  FadeToBlackThen([] {
+    if (startGame) startGame();
+  });
+}
+
+void Qvn_Panel_MainMenu::FadeToBlackThen(std::function<void()> action) {
+  eng::Image* mask = topBlackMask.Get();
+  if (mask) {
+    mask->GetGameObject()->SetActive(true);
+    CommonUtil::SetAlpha(mask, 0.0f);
+  }
+  isBusy = true;
+  fade_.Kill();
+  eng::Ref<eng::Image> maskRef(mask);
+  eng::Ref<Qvn_Panel_MainMenu> self(this);
+  // Past 1 the alpha clamps: black from about 0.867 s, the action at 1.3 s.
+  fade_ = eng::Tweens::Float(0.0f, kFadeTo, kFadeTime,
+                             [maskRef](float v) {
+                               if (maskRef) CommonUtil::SetAlpha(maskRef.Get(), v);
+                             })
+              .SetEase(eng::Ease::Linear)
+              .SetLink(self)
+              .OnComplete([self, action = std::move(action)] {
+                auto* p = self.Get();
+                if (!p) return;
+                p->fade_ = {};
+                p->isBusy = false;
+                if (action) action();
+              });
+}
+
+}  // namespace qv

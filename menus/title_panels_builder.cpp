@@ -1,0 +1,178 @@
+#include "menus/title_panels_builder.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/render/sprite.h"
+#include "engine/resources.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "menus/character_select_menu.h"
+#include "menus/rank_select_menu.h"
+#include "menus/title_menu.h"
+#include "menus/ui_event_helper.h"
+#include "presentation/menu_widgets.h"
+#include "presentation/ui_root_builder.h"
+
+namespace qv {
+
+namespace {
+
+using eng::GameObject;
+using eng::RectTransform;
+using eng::Vec2;
+
+GameObject* Place(const char* name, GameObject* parent, Vec2 pos, Vec2 size) {
+  GameObject* go = GameObject::CreateWithTransform<RectTransform>(name);
+  auto* rt = static_cast<RectTransform*>(go->GetTransform());
+  rt->SetParent(parent->GetTransform(), false);
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(pos);
+  return go;
+}
+
+eng::Image* Picture(const char* name, GameObject* parent, Vec2 pos, Vec2 size,
+                    const std::shared_ptr<eng::SpriteSheet>& sheet, const char* sprite, eng::Color flat) {
+  auto* img = Place(name, parent, pos, size)->AddComponent<eng::Image>();
+  img->raycastTarget = false;
+  if (auto s = sheet ? sheet->Find(sprite) : nullptr) {
+    img->SetSprite(std::move(s));
+  } else {
+    img->SetColor(flat);
+  }
+  return img;
+}
+
+// A difficulty menu: buttons stacked in a root that slides the chosen one to the centre.
+template <typename Menu>
+Menu* BuildRankMenu(const char* name, GameObject* parent, const std::vector<std::pair<const char*, const char*>>& cards,
+                    const std::shared_ptr<eng::SpriteSheet>& setup) {
+  GameObject* go = Place(name, parent, {0, 0}, UIRootLayout::kReference);
+  auto* group = go->AddComponent<eng::CanvasGroup>();
+  GameObject* root = Place("root", go, {0, 0}, {640, 1000});
+  auto* list = root->AddComponent<UIPositionListSaver>();
+  const int n = static_cast<int>(cards.size());
+  for (int i = 0; i < n; ++i) {
+    const float y = 330.0f - 220.0f * static_cast<float>(i);
+    GameObject* slot = Place((std::string("slot_") + cards[static_cast<std::size_t>(i)].first).c_str(), root, {0, y}, {640, 200});
+    MenuButton* b = MakeMenuButton(slot, cards[static_cast<std::size_t>(i)].first, "", {640, 200});
+    if (auto s = setup ? setup->Find(cards[static_cast<std::size_t>(i)].second) : nullptr)
+      b->GetGameObject()->GetComponent<eng::Image>()->SetSprite(std::move(s));
+    auto* saver = b->GetGameObject()->AddComponent<UIPositionSaver>();
+    saver->pos1 = {-900, 0, 0};
+    saver->pos2 = {900, 0, 0};
+  }
+  // Lunatic's slot first: the root moves so the chosen card sits at the centre.
+  for (int slot = 0; slot < 4; ++slot) {
+    const int row = n == 1 ? 0 : 3 - slot;
+    list->posList.push_back({0, -(330.0f - 220.0f * static_cast<float>(row)) + 100.0f, 0});
+  }
+  auto* menu = go->AddComponent<Menu>();
+  menu->root = root->GetTransform();
+  menu->positionListSaver = list;
+  menu->canvasGroup = group;
+  go->SetActive(false);
+  return menu;
+}
+
+}  // namespace
+
+Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
+  using L = UIRootLayout;
+  eng::ActivationBatch batch;
+  const auto menus = eng::Resources::Load<eng::SpriteSheet>("Sprites/UI/menus");
+  const auto setup = eng::Resources::Load<eng::SpriteSheet>("Sprites/UI/setup");
+  GameObject* panelGo = MakeUIRect("Qvn_Panel_MainMenu", titleLayer)->GetGameObject();
+  auto* bg = panelGo->AddComponent<eng::Image>();
+  bg->SetColor({0.06f, 0.05f, 0.16f, 1.0f});
+  Picture("title_logo", panelGo, {0, 620}, {940, 250}, setup, "title_logo", {0.9f, 0.8f, 1.0f, 1.0f});
+
+  // The column: one slot per button, the button parked at the hidden offset until it slides in.
+  GameObject* column = Place("Qvn_MainMenuButtonCtrl", panelGo, {0, -120}, {560, 900});
+  auto* col = column->AddComponent<Qvn_MainMenuButtonCtrl>();
+  col->hiddenOffset = {-1100.0f, 90.0f};  // parked off the left edge: the column sits in the middle
+  static constexpr std::array<std::pair<const char*, const char*>, 8> kButtons = {{
+      {"btn_gamestart", "Game Start"}, {"btn_extrastart", "Extra Start"}, {"btn_practice", "Practice"},
+      {"btn_replay", "Replay"},        {"btn_playerdata", "Player Data"}, {"btn_manual", "Manual"},
+      {"btn_option", "Option"},        {"btn_quit", "Quit"},
+  }};
+  for (std::size_t i = 0; i < kButtons.size(); ++i) {
+    GameObject* row = Place("row", column, {0, 385.0f - 110.0f * static_cast<float>(i)}, {560, 96});
+    MenuButton* b = MakeMenuButton(row, kButtons[i].first, kButtons[i].second, {560, 96});
+    Place("pos_cursor", b->GetGameObject(), {-320, 0}, {10, 10});
+  }
+  GameObject* cursorGo = Place("select_cursor", panelGo, {0, 0}, {80, 72});
+  auto* cursor = cursorGo->AddComponent<MainMenuSelectCursor>();
+  cursor->img = Picture("img", cursorGo, {0, 0}, {80, 72}, menus, "cursor", {1, 0.9f, 0.4f, 1});
+  col->selectCursor = cursor;
+
+  auto* rank = BuildRankMenu<Qvn_RankSelectMenuCtrl>(
+      "Qvn_RankSelectMenuCtrl", panelGo,
+      {{"Easy", "rank_card_easy"}, {"Normal", "rank_card_normal"}, {"Hard", "rank_card_hard"}, {"Lunatic", "rank_card_lunatic"}},
+      setup);
+  auto* extra = BuildRankMenu<Qvn_RankExtraSelectMenuCtrl>("Qvn_RankExtraSelectMenuCtrl", panelGo,
+                                                           {{"Extra", "rank_card_extra"}}, setup);
+
+  // The carousel: a swipe area over the cards, four cards with their panels, OK at the bottom.
+  GameObject* carouselGo = Place("Qvn_CharacterSelectMenuCtrl", panelGo, {0, 0}, L::kReference);
+  auto* carouselGroup = carouselGo->AddComponent<eng::CanvasGroup>();
+  GameObject* swipeGo = Place("swipe", carouselGo, {0, 100}, {1080, 1400});
+  swipeGo->AddComponent<eng::Image>()->SetColor(eng::Color::Clear());
+  auto* swipe = swipeGo->AddComponent<UIDragEventListener>();
+  auto* carousel = carouselGo->AddComponent<Qvn_CharacterSelectMenuCtrl>();
+  static constexpr std::array<const char*, 4> kNames = {"velda", "taskel", "pirell", "wenla"};
+  const auto card = eng::Resources::Load<eng::Sprite>("Sprites/UI/char_card");
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    CharacterItem item;
+    item.planeType = static_cast<PlayerCharacter>(i);
+    GameObject* cardGo = Place("card", carouselGo, {0, 330}, {600, 860});
+    auto* cardImg = cardGo->AddComponent<eng::Image>();
+    if (card) cardImg->SetSprite(card);
+    cardImg->raycastTarget = false;
+    Picture("name", cardGo, {0, -330}, {480, 125}, setup, (std::string("char_name_") + kNames[i]).c_str(), {1, 1, 1, 1});
+    auto* c = cardGo->AddComponent<Qvn_CharacterSelect_Character>();
+    c->img_character = cardImg;
+    auto* cs = cardGo->AddComponent<UIPositionSaver>();
+    cs->pos1 = {-1100, 330, 0};
+    cs->pos2 = {0, 330, 0};
+    GameObject* infoGo = Place("info", carouselGo, {0, -330}, {960, 360});
+    Picture("panel", infoGo, {0, 0}, {960, 360}, setup, "char_info_panel", {0.1f, 0.1f, 0.25f, 0.9f});
+    auto* shot = infoGo->AddComponent<eng::CanvasGroup>();
+    auto* ci = infoGo->AddComponent<Qvn_CharacterSelect_CharacterInfo>();
+    ci->canvasGroup = shot;
+    auto* is = infoGo->AddComponent<UIPositionSaver>();
+    is->pos1 = {1100, -330, 0};
+    is->pos2 = {0, -330, 0};
+    item.character = c;
+    item.characterInfo = ci;
+    carousel->characterItems.push_back(item);
+    cardGo->SetActive(false);
+    infoGo->SetActive(false);
+  }
+  GameObject* okRow = Place("ok", carouselGo, {0, -700}, {360, 110});
+  MenuButton* ok = MakeMenuButton(okRow, "btn_ok", "OK", {360, 110});
+  carousel->dragEventListener = swipe;
+  carousel->okBtnObj = okRow;
+  carousel->btn_OkAndCancel = ok;
+  carousel->canvasGroup = carouselGroup;
+  carouselGo->SetActive(false);
+
+  GameObject* maskGo = Place("topBlackMask", panelGo, {0, 0}, L::kReference);
+  auto* mask = maskGo->AddComponent<eng::Image>();
+  mask->SetColor(eng::Color::Black());
+  maskGo->SetActive(false);
+
+  auto* panel = panelGo->AddComponent<Qvn_Panel_MainMenu>();
+  panel->menuButtonCtrl = col;
+  panel->rankSelectMenuCtrl = rank;
+  panel->rankExtraSelectMenuCtrl = extra;
+  panel->characterSelectMenuCtrl = carousel;
+  panel->topBlackMask = mask;
+  panelGo->SetActive(false);
+  return panel;
+}
+
+}  // namespace qv

@@ -1,0 +1,342 @@
+// The menu input module and its small services, driven through scripted
+// input on a bare canvas with the panel manager over it: the current panel's
+// gate on keys (never on the pointer), the navigation repeat, Z and X as
+// submit and cancel, the once-per-frame helper and swipes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/testing.h"
+#include "engine/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "menus/my_standalone_input_module.h"
+#include "menus/ui_event_helper.h"
+#include "presentation/ui_mgr.h"
+
+namespace qv {
+namespace {
+
+using eng::GameObject;
+using eng::KeyCode;
+
+struct Probe : eng::Behaviour,
+               eng::IMoveHandler,
+               eng::ISubmitHandler,
+               eng::ICancelHandler,
+               eng::IPointerClickHandler {
+  std::vector<std::string> log;
+  int moves = 0;
+  eng::MoveDirection lastMove = eng::MoveDirection::None;
+  int lastClickCount = 0;
+  void OnMove(eng::AxisEventData& e) override {
+    ++moves;
+    lastMove = e.moveDir;
+  }
+  void OnSubmit(eng::BaseEventData&) override { log.push_back("submit"); }
+  void OnCancel(eng::BaseEventData&) override { log.push_back("cancel"); }
+  void OnPointerClick(eng::PointerEventData& e) override {
+    log.push_back("click");
+    lastClickCount = e.clickCount;
+  }
+};
+
+class GatePanel : public BasePanel {
+ public:
+  bool refuse = false;
+  bool AcceptsInput() const override { return !refuse; }
+
+ protected:
+  void OnInit() override {}
+};
+
+// A module whose raw axes a test sets (the platform's axes are digital keys).
+class AxisModule : public MyStandaloneInputModule {
+ public:
+  bool fakeAxes = false;
+  eng::Vec2 axes{0, 0};
+
+ protected:
+  eng::Vec2 GetRawMoveVector() override { return fakeAxes ? axes : MyStandaloneInputModule::GetRawMoveVector(); }
+};
+
+class MenuInputModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UIMgr::ResetTypeForTesting();
+    UIEventHelper::Reset();
+    root = GameObject::CreateWithTransform<eng::RectTransform>("UI");
+    root->AddComponent<eng::CanvasScaler>();
+    root->AddComponent<eng::Canvas>();
+    root->AddComponent<eng::GraphicRaycaster>();
+    GameObject* es = GameObject::Create("EventSystem");
+    es->GetTransform()->SetParent(root->GetTransform(), false);
+    events = es->AddComponent<eng::EventSystem>();
+    module = es->AddComponent<AxisModule>();
+    GameObject* target = GameObject::CreateWithTransform<eng::RectTransform>("target");
+    auto* rt = static_cast<eng::RectTransform*>(target->GetTransform());
+    rt->SetParent(root->GetTransform(), false);
+    rt->SetSizeDelta({400, 100});
+    target->AddComponent<eng::Image>();
+    target->AddComponent<eng::Selectable>()->navigation.mode = eng::Navigation::Mode::None;
+    probe = target->AddComponent<Probe>();
+    GameObject* p = GameObject::CreateWithTransform<eng::RectTransform>("panel");
+    p->GetTransform()->SetParent(root->GetTransform(), false);
+    panel = p->AddComponent<GatePanel>();
+    mgr = root->AddComponent<UIMgr>();
+    mgr->FocusPanel(panel);
+    events->SetFirstSelectedGameObject(target);
+    engine.Frames(2);
+  }
+  void TearDown() override {
+    UIMgr::ResetTypeForTesting();
+    UIEventHelper::Reset();
+  }
+  void Tap(eng::Vec2 at) {
+    const int f = input.TouchDown(at);
+    engine.Frame();
+    input.TouchUp(f);
+    engine.Frame();
+  }
+  void Press(KeyCode k) {
+    input.PressKey(k);
+    engine.Frame();
+    input.ReleaseKey(k);
+    engine.Frame();
+  }
+
+  eng::EngineTestScope engine;
+  eng::ScriptedInput input{540, 960};
+  GameObject* root = nullptr;
+  eng::EventSystem* events = nullptr;
+  AxisModule* module = nullptr;
+  Probe* probe = nullptr;
+  GatePanel* panel = nullptr;
+  UIMgr* mgr = nullptr;
+  static constexpr eng::Vec2 kCentre{270, 480};
+};
+
+TEST_F(MenuInputModuleTest, RefusingPanelBlocksKeysButNotTouches) {
+  ASSERT_EQ(events->currentSelectedGameObject(), probe->GetGameObject());
+  panel->refuse = true;
+  for (KeyCode k : {KeyCode::Z, KeyCode::X, KeyCode::Return, KeyCode::Escape, KeyCode::RightArrow}) Press(k);
+  EXPECT_TRUE(probe->log.empty());
+  EXPECT_EQ(probe->moves, 0);
+  Tap(kCentre);
+  EXPECT_EQ(probe->log, std::vector<std::string>{"click"}) << "the pointer is never gated";
+
+  panel->refuse = false;
+  probe->log.clear();
+  Press(KeyCode::Z);
+  Press(KeyCode::X);
+  Press(KeyCode::RightArrow);
+  EXPECT_EQ(probe->log, (std::vector<std::string>{"submit", "cancel"}));
+  EXPECT_EQ(probe->moves, 1);
+}
+
+TEST_F(MenuInputModuleTest, GateComesFromTheManagerAndLeavesWithIt) {
+  ASSERT_TRUE(module->allowSendOperationEventToObjectFunc);
+  panel->refuse = true;
+  EXPECT_FALSE(module->OperationAllowed());
+  eng::DestroyImmediate(mgr);
+  EXPECT_FALSE(module->allowSendOperationEventToObjectFunc);
+  EXPECT_TRUE(module->OperationAllowed());
+  module->allowSendOperationEventToObject = false;
+  Press(KeyCode::Z);
+  EXPECT_TRUE(probe->log.empty());
+}
+
+TEST_F(MenuInputModuleTest, ZAndXInOneFrameSendSubmitThenCancel) {
+  input.PressKey(KeyCode::X);
+  input.PressKey(KeyCode::Z);
+  engine.Frame();
+  EXPECT_EQ(probe->log, (std::vector<std::string>{"submit", "cancel"}));
+}
+
+TEST_F(MenuInputModuleTest, HeldArrowMovesAtOnceAfterHalfASecondThenEveryTenth) {
+  engine.Frames(60);  // well past any earlier action
+  input.PressKey(KeyCode::RightArrow);
+  engine.Frame();
+  EXPECT_EQ(probe->moves, 1);
+  EXPECT_EQ(probe->lastMove, eng::MoveDirection::Right);
+  engine.Frames(29);  // 0.483 s after the first move
+  EXPECT_EQ(probe->moves, 1);
+  engine.Frames(2);  // past 0.5 s
+  EXPECT_EQ(probe->moves, 2);
+  engine.Frames(5);  // 0.083 s
+  EXPECT_EQ(probe->moves, 2);
+  engine.Frames(2);
+  EXPECT_EQ(probe->moves, 3);
+  engine.Frames(7);
+  EXPECT_EQ(probe->moves, 4);
+
+  // Released and pressed again: the 0.5 s delay starts over.
+  input.ReleaseKey(KeyCode::RightArrow);
+  engine.Frames(10);
+  input.PressKey(KeyCode::RightArrow);
+  engine.Frame();
+  EXPECT_EQ(probe->moves, 5);
+  engine.Frames(20);
+  EXPECT_EQ(probe->moves, 5);
+  engine.Frames(12);
+  EXPECT_EQ(probe->moves, 6);
+}
+
+TEST_F(MenuInputModuleTest, GatedFramesLeaveTheRepeatStateAlone) {
+  engine.Frames(60);
+  input.PressKey(KeyCode::RightArrow);
+  engine.Frame();
+  ASSERT_EQ(probe->moves, 1);
+  panel->refuse = true;
+  engine.Frames(40);
+  EXPECT_EQ(probe->moves, 1);
+  panel->refuse = false;
+  engine.Frame();
+  // Still the second move of one hold: the half-second wait has passed.
+  EXPECT_EQ(probe->moves, 2);
+  engine.Frames(7);
+  EXPECT_EQ(probe->moves, 3) << "then the tenth-second repeat";
+}
+
+TEST_F(MenuInputModuleTest, AxisDeadZoneAndMainDirection) {
+  struct Case {
+    eng::Vec2 axes;
+    int moves;
+    eng::MoveDirection dir;
+  };
+  const Case cases[] = {
+      {{0.4f, 0.4f}, 0, eng::MoveDirection::None},   // length 0.566: inside the dead zone
+      {{0.5f, 0.5f}, 1, eng::MoveDirection::Up},     // 0.707: moves, vertical unless |x| > |y|
+      {{0.6f, -0.5f}, 1, eng::MoveDirection::Right},
+      {{-0.2f, -0.7f}, 1, eng::MoveDirection::Down},
+  };
+  module->fakeAxes = true;
+  for (const Case& c : cases) {
+    probe->moves = 0;
+    probe->lastMove = eng::MoveDirection::None;
+    module->axes = {0, 0};
+    engine.Frames(40);
+    module->axes = c.axes;
+    engine.Frame();
+    EXPECT_EQ(probe->moves, c.moves) << c.axes.x << "," << c.axes.y;
+    EXPECT_EQ(probe->lastMove, c.dir) << c.axes.x << "," << c.axes.y;
+  }
+}
+
+TEST_F(MenuInputModuleTest, TapsWithinThreeTenthsCountAsADoubleClick) {
+  Tap(kCentre);
+  engine.Frames(10);
+  Tap(kCentre);
+  EXPECT_EQ(probe->lastClickCount, 2);
+  engine.Frames(30);
+  Tap(kCentre);
+  EXPECT_EQ(probe->lastClickCount, 1);
+}
+
+TEST_F(MenuInputModuleTest, NoMouseOrTouchWhenMouseInputIsOff) {
+  module->canUseMouseInput = false;
+  Tap(kCentre);
+  input.MouseDown(eng::kMouseLeft, kCentre);
+  engine.Frame();
+  input.MouseUp(eng::kMouseLeft, kCentre);
+  engine.Frame();
+  EXPECT_TRUE(probe->log.empty());
+}
+
+TEST_F(MenuInputModuleTest, NothingWhileTheWindowHasNoFocus) {
+  eng::Application::NotifyFocus(false);
+  Press(KeyCode::Z);
+  Tap(kCentre);
+  EXPECT_TRUE(probe->log.empty());
+  eng::Application::NotifyFocus(true);
+  Press(KeyCode::Z);
+  EXPECT_EQ(probe->log, std::vector<std::string>{"submit"});
+}
+
+TEST_F(MenuInputModuleTest, HelperSubmitsOncePerFrameAndNeverWithoutAManager) {
+  UIEventHelper::SubmitSelected();
+  UIEventHelper::SubmitSelected();
+  UIEventHelper::CancelSelected();
+  EXPECT_EQ(probe->log, (std::vector<std::string>{"submit", "cancel"}));
+  engine.Frame();
+  UIEventHelper::SubmitSelected();
+  EXPECT_EQ(probe->log.size(), 3u) << "a new frame may submit again";
+  panel->refuse = true;
+  engine.Frame();
+  UIEventHelper::SubmitSelected();
+  EXPECT_EQ(probe->log.size(), 3u);
+  eng::DestroyImmediate(mgr);
+  engine.Frame();
+  UIEventHelper::SubmitSelected();
+  UIEventHelper::CancelSelected();
+  EXPECT_EQ(probe->log.size(), 3u);
+}
+
+TEST(DirectionQuantizer, ClassifiesWithBordersToTheEarlierDirection) {
+  using D4 = DirectionQuantizer::Direction4;
+  using D8 = DirectionQuantizer::Direction8;
+  struct Case {
+    eng::Vec2 v;
+    D4 four;
+    D8 eight;
+  };
+  const Case cases[] = {
+      {{0, 0}, D4::None, D8::None},
+      {{1e-6f, 0}, D4::None, D8::None},
+      {{1, 1}, D4::Right, D8::RightUp},     // on the diagonal: right comes first
+      {{-1, 1}, D4::Up, D8::LeftUp},
+      {{-1, -1}, D4::Left, D8::LeftDown},
+      {{1, -1}, D4::Right, D8::RightDown},  // right-down border: right wins over down
+      {{0.2f, -3}, D4::Down, D8::Down},
+      {{-5, 0.5f}, D4::Left, D8::Left},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DirectionQuantizer::Classify4(c.v), c.four) << c.v.x << "," << c.v.y;
+    EXPECT_EQ(DirectionQuantizer::Classify8(c.v), c.eight) << c.v.x << "," << c.v.y;
+  }
+}
+
+TEST(UIDragEventListener, SwipeShorterThanASecondIsDispatched) {
+  struct Case {
+    double frame;
+    int frames;
+    eng::Vec2 move;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {0.33, 3, {-200, 10}, "left"},  // 0.99 s
+      {0.25, 4, {-200, 10}, ""},      // 1.0 s
+      {0.1, 1, {150, 150}, "right"},  // along the diagonal
+      {0.1, 1, {0, -90}, "down"},
+  };
+  for (const Case& c : cases) {
+    eng::EngineTestScope engine;
+    auto* l = GameObject::Create("swipe")->AddComponent<UIDragEventListener>();
+    std::string got;
+    l->onDragLeft = [&] { got = "left"; };
+    l->onDragRight = [&] { got = "right"; };
+    l->onDragUp = [&] { got = "up"; };
+    l->onDragDown = [&] { got = "down"; };
+    eng::PointerEventData e(nullptr);
+    e.position = {300, 300};
+    engine.SetFrameTime(0.25);  // sums of quarters are exact
+    engine.Frame();
+    l->OnBeginDrag(e);
+    engine.SetFrameTime(c.frame);
+    engine.Frames(c.frames);
+    e.position += c.move;
+    l->OnEndDrag(e);
+    EXPECT_EQ(got, c.expect) << c.frame * c.frames;
+  }
+}
+
+}  // namespace
+}  // namespace qv
