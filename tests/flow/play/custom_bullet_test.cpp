@@ -150,6 +150,7 @@ TEST(EdgeBounce, BouncesOnceThenLeavesTheField) {
 
 TEST(SlowLine, CoinsBelowItSlowAtOnceAndEachLineBulletRaisesItPerStep) {
   PlayRig rig;
+  CustomBullet_Stage06LSC_SlowLine::SlowLineY = 50.0f;  // left by an earlier use
   auto* line1 = Make<CustomBullet_Stage06LSC_SlowLine>(R"("lifeTime": "1000")", {0, 100});
   Make<CustomBullet_Stage06LSC_SlowLine>(R"("lifeTime": "1000")", {0, 100});
   ASSERT_EQ(CustomBullet_Stage06LSC_SlowLine::SlowLineY, -224.0f);
