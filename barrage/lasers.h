@@ -85,7 +85,9 @@ class LaserObject_CS : public BulletObject_CS {
   static void PointsAlong(eng::Vec2 from, eng::Vec2 to, std::vector<eng::Vec3>& points);
 };
 
-class LaserObject_CS_MultiSprites : public LaserObject_CS {
+// The renderer operations of a multi-sprite object, on any bullet base.
+template <class Base>
+class MultiSpriteOps : public Base {
  public:
   std::vector<SPRendererInfo> spriteRendererInfos;
 
@@ -107,27 +109,11 @@ class LaserObject_CS_MultiSprites : public LaserObject_CS {
   eng::SpriteRenderer* FindSpriteRenderer() override { return Sprites().First(); }
 };
 
-class BulletObject_CS_MultiSprites : public BulletObject_CS {
+class LaserObject_CS_MultiSprites : public MultiSpriteOps<LaserObject_CS> {};
+
+class BulletObject_CS_MultiSprites : public MultiSpriteOps<BulletObject_CS> {
  public:
-  std::vector<SPRendererInfo> spriteRendererInfos;
   static void Describe(eng::FieldList<BulletObject_CS_MultiSprites>& f);
-
-  void SetVisible(bool visible) override { Sprites().SetVisible(visible); }
-  void SetColor(const eng::Color& color) override { Sprites().SetColor(color); }
-  eng::Color GetColor() const override { return Sprites().GetColor(); }
-  void SetAlpha(float alpha) override { Sprites().SetAlpha(alpha); }
-  float GetAlpha() const override { return Sprites().GetAlpha(); }
-  void SetAdditive(bool additive) override { Sprites().SetAdditive(additive); }
-  void SetSortingLayer(std::string_view layer) override { Sprites().SetSortingLayer(layer); }
-  std::string GetSortingLayer() const override { return Sprites().GetSortingLayer(); }
-  void SetSortingOrder(std::int32_t order) override { Sprites().SetSortingOrder(order); }
-  std::int32_t GetSortingOrder() const override { return Sprites().GetSortingOrder(); }
-  void SetFlipX(bool flip) override { Sprites().SetFlipX(flip); }
-
- protected:
-  MultiSpriteSet Sprites() const { return {const_cast<std::vector<SPRendererInfo>&>(spriteRendererInfos)}; }
-  void OnPreInitialize() override { Sprites().SortByOrder(); }
-  eng::SpriteRenderer* FindSpriteRenderer() override { return Sprites().First(); }
 };
 
 class BendLaser : public LaserObject_CS {

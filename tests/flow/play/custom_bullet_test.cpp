@@ -13,14 +13,7 @@
 namespace qv {
 namespace {
 
-std::shared_ptr<BulletRuntimeData> Data(const std::string& fields) {
-  BulletData d;
-  // Still and shown at once unless a case says otherwise.
-  d.moveSpeed = "0";
-  d.useSpawnEffect = false;
-  eng::ReadFields(eng::ParseJson("{" + fields + "}"), d);
-  return std::make_shared<BulletRuntimeData>(BarrageCompiler::CompileBullet(d, "bullet"));
-}
+std::shared_ptr<BulletRuntimeData> Data(const std::string& fields) { return StillBulletData(fields); }
 
 template <class T>
 T* Make(const std::string& fields, eng::Vec2 pos, float dir = 0.0f, float radius = 4.0f) {

@@ -16,14 +16,7 @@
 namespace qv {
 namespace {
 
-std::shared_ptr<BulletRuntimeData> Data(const std::string& fields) {
-  BulletData d;
-  // Still and shown at once unless a case says otherwise.
-  d.moveSpeed = "0";
-  d.useSpawnEffect = false;
-  eng::ReadFields(eng::ParseJson("{" + fields + "}"), d);
-  return std::make_shared<BulletRuntimeData>(BarrageCompiler::CompileBullet(d, "laser"));
-}
+std::shared_ptr<BulletRuntimeData> Data(const std::string& fields) { return StillBulletData(fields); }
 
 eng::SpriteRenderer* ChildRenderer(eng::Transform* parent, const char* name, eng::Transform** root = nullptr) {
   eng::GameObject* r = eng::GameObject::Create(std::string(name) + "Root");
