@@ -45,6 +45,7 @@ struct Field {
     d.accDir = "90";
     d.sizeScaleH = std::to_string(kPoints);
     d.lifeTime = "100000000";
+    d.useSpawnEffect = false;
     d.destroyOnOutside = false;
     auto data = std::make_shared<BulletRuntimeData>(BarrageCompiler::CompileBullet(d, "bench"));
     for (int i = 0; i < kLasers; ++i) {
