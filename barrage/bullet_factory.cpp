@@ -2,6 +2,7 @@
 
 #include "stg/my_bullet_object_base.h"
 #include "barrage/bullet_object_cs.h"
+#include "barrage/lasers.h"
 #include "stg/enum_names.h"
 #include "stg/stg_collider.h"
 #include "effects/placeholder_sprite.h"
@@ -126,10 +127,26 @@ BulletObject_CS* BulletFactory::SpawnBullet(BulletStyle style, ColorStyle color,
 }
 
 BulletObject_CS* BulletFactory::SpawnLaser(LaserType type, ColorStyle color) {
-  BulletObject_CS* laser = GetFromPool(GetLaserTemplate(type));
-  if (!laser) return nullptr;
-  laser->GetGameObject()->SetActive(true);
-  return laser;
+  BulletObject_CS* bullet = GetFromPool(GetLaserTemplate(type));
+  if (!bullet) return nullptr;
+  if (auto* laser = dynamic_cast<LaserObject_CS*>(bullet)) {
+    std::shared_ptr<eng::Sprite> body, head, tail, shoot;
+    if (const LaserAssetInfo* info = GetLaserAssetInfo(type, color)) {
+      body = info->sprite.Get();
+      head = info->sprite_head.Get();
+      tail = info->sprite_tail.Get();
+      shoot = info->sprite_shootPoint.Get();
+    }
+    if (!body) {
+      if (reportedMissingLaser_.emplace(type, color).second)
+        eng::Log::Error("BulletFactory: no laser sprite for laserType = {0}, colorStyle = {1}; a placeholder is drawn",
+                        EnumName(type), EnumName(color));
+      body = PlaceholderSprite();
+    }
+    laser->SetLaserSprites(std::move(body), std::move(head), std::move(tail), std::move(shoot));
+  }
+  bullet->GetGameObject()->SetActive(true);
+  return bullet;
 }
 
 MyBulletObjectBase* BulletFactory::SpawnPlayerBullet(TemplatePtr tpl) {

@@ -83,6 +83,7 @@ class BulletFactory {
   std::map<std::pair<BulletStyle, ColorStyle>, std::vector<std::shared_ptr<eng::Sprite>>> animFrames_;
   std::map<BulletStyle, std::unique_ptr<StyleShape>> shapes_;
   std::set<std::pair<BulletStyle, ColorStyle>> reportedMissing_;
+  std::set<std::pair<LaserType, ColorStyle>> reportedMissingLaser_;
 };
 
 }  // namespace qv

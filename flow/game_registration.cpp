@@ -4,6 +4,8 @@
 #include "barrage/bullet_object_cs.h"
 #include "barrage/enemy_object_cs.h"
 #include "barrage/stage_data.h"
+#include "barrage/custom_bullets.h"
+#include "barrage/lasers.h"
 #include "stg/stg_collider.h"
 #include "data/asset_sets.h"
 #include "data/profiles.h"
@@ -31,6 +33,23 @@ void RegisterGameTypes() {
   ComponentTypes::Register<STGCollider>("STGCollider");
   ComponentTypes::Register<STGBoundingBox>("STGBoundingBox");
   ComponentTypes::Register<BulletObject_CS>("BulletObject_CS");
+  ComponentTypes::Register<BulletObject_CS_MultiSprites>("BulletObject_CS_MultiSprites");
+  ComponentTypes::Register<BendLaser>("BendLaser");
+  ComponentTypes::Register<LineLaser>("LineLaser");
+  ComponentTypes::Register<SegmentLaser>("SegmentLaser");
+  ComponentTypes::Register<CustomBullet_EdgeBounce>("CustomBullet_EdgeBounce");
+  ComponentTypes::Register<CustomBullet_Stage06LSC_Coin>("CustomBullet_Stage06LSC_Coin");
+  ComponentTypes::Register<CustomBullet_Stage06LSC_Gem>("CustomBullet_Stage06LSC_Gem");
+  ComponentTypes::Register<CustomBullet_Stage06LSC_SlowLine>("CustomBullet_Stage06LSC_SlowLine");
+  ComponentTypes::Register<CustomBullet_StarFallEff>("CustomBullet_StarFallEff");
+  ComponentTypes::Register<CustomBullet_Stage04_3Spell_1_FF1>("CustomBullet_Stage04_3Spell_1_FF1");
+  ComponentTypes::Register<CustomBullet_Stage04_3Spell_1_FF2>("CustomBullet_Stage04_3Spell_1_FF2");
+  ComponentTypes::Register<CustomBullet_Stage04_3Spell_1_FF3>("CustomBullet_Stage04_3Spell_1_FF3");
+  ComponentTypes::Register<CustomBullet_Stage04_3Spell_2_FF>("CustomBullet_Stage04_3Spell_2_FF");
+  ComponentTypes::Register<CustomBullet_StageEx_4Spell_3_FF>("CustomBullet_StageEx_4Spell_3_FF");
+  ComponentTypes::Register<CustomBullet_StageEx_5Spell_1_FF1>("CustomBullet_StageEx_5Spell_1_FF1");
+  ComponentTypes::Register<CustomBullet_StageEx_5Spell_1_FF2>("CustomBullet_StageEx_5Spell_1_FF2");
+  InstallCustomBulletHooks();
   ComponentTypes::Register<EffectObjectInfoComponent>("EffectObjectInfoComponent");
   ComponentTypes::Register<SpriteFrameAnimation>("SpriteFrameAnimation");
   ComponentTypes::Register<BulletSpawnEffect>("BulletSpawnEffect");

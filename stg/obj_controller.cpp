@@ -113,8 +113,8 @@ void ObjController::AddEmitter(EmitterObject* obj) { Register(obj, emitterList);
 void ObjController::RemoveEmitter(EmitterObject* obj) { Unregister(obj, emitterList); }
 void ObjController::AddBullet(BulletObject* obj) { Register(obj, bulletList); }
 void ObjController::RemoveBullet(BulletObject* obj) { Unregister(obj, bulletList); }
-void ObjController::AddForceFieldBullet(BulletObject_CS_ForceFieldBase* obj) { Register(obj, forceFieldList); }
-void ObjController::RemoveForceFieldBullet(BulletObject_CS_ForceFieldBase* obj) { Unregister(obj, forceFieldList); }
+void ObjController::AddForceFieldBullet(BulletObject* obj) { Register(obj, forceFieldList); }
+void ObjController::RemoveForceFieldBullet(BulletObject* obj) { Unregister(obj, forceFieldList); }
 void ObjController::AddPlayerBullet(MyBulletObjectBase* obj) { Register(obj, playerBulletList); }
 void ObjController::RemovePlayerBullet(MyBulletObjectBase* obj) { Unregister(obj, playerBulletList); }
 void ObjController::AddPlayerSideBullet(BulletObject* obj) { Register(obj, playerSideBulletList); }
@@ -166,7 +166,7 @@ void ObjController::UpdateFrame() {
 void ObjController::RunCollisionChecks() {
   const std::size_t fieldCount = forceFieldList.items.size();
   for (std::size_t i = 0; i < fieldCount; ++i)
-    if (auto* field = forceFieldList.items[i]) field->ApplyToBullets(bulletList);
+    if (auto* field = dynamic_cast<ForceField*>(forceFieldList.items[i])) field->ApplyToBullets(bulletList);
 
   const std::size_t shotCount = playerBulletList.items.size();
   for (std::size_t i = 0; i < shotCount; ++i)

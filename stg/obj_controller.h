@@ -17,7 +17,6 @@ namespace qv {
 class BaseObject;
 class EmitterObject;
 class BulletObject;
-class BulletObject_CS_ForceFieldBase;
 class MyBulletObjectBase;
 class EffectObject;
 class EnemyObject;
@@ -48,7 +47,8 @@ class ObjController {
 
   ObjList<EmitterObject> emitterList;
   ObjList<BulletObject> bulletList;
-  ObjList<BulletObject_CS_ForceFieldBase> forceFieldList;
+  // Bullets that are also ForceFields; never tested against the plane.
+  ObjList<BulletObject> forceFieldList;
   ObjList<MyBulletObjectBase> playerBulletList;
   ObjList<BulletObject> playerSideBulletList;
   ObjList<EffectObject> effectList;
@@ -63,8 +63,8 @@ class ObjController {
   void RemoveEmitter(EmitterObject* obj);
   void AddBullet(BulletObject* obj);
   void RemoveBullet(BulletObject* obj);
-  void AddForceFieldBullet(BulletObject_CS_ForceFieldBase* obj);
-  void RemoveForceFieldBullet(BulletObject_CS_ForceFieldBase* obj);
+  void AddForceFieldBullet(BulletObject* obj);
+  void RemoveForceFieldBullet(BulletObject* obj);
   void AddPlayerBullet(MyBulletObjectBase* obj);
   void RemovePlayerBullet(MyBulletObjectBase* obj);
   void AddPlayerSideBullet(BulletObject* obj);

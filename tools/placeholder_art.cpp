@@ -333,6 +333,142 @@ OJson BulletTemplate(const Style& s) {
   return {{"$type", "ObjectTemplate"}, {"root", {{"name", name}, {"components", components}}}};
 }
 
+// ---- lasers: templates per laser type and the asset entry of every colour ----
+
+constexpr const char* kLaserSheet = "Sprites/Lasers/lasers";
+
+OJson LaserSprite(const std::string& name) { return {{"sheet", kLaserSheet}, {"sprite", name}}; }
+OJson Ref(int id) { return {{"$ref", id}}; }
+OJson Renderer(int id, const char* sheet, const std::string& sprite, const char* layer) {
+  return {{"type", "SpriteRenderer"}, {"id", id}, {"fields", {{"sheet", sheet}, {"sprite", sprite}, {"sortingLayer", layer}}}};
+}
+// An unscaled root holding one glow renderer.
+OJson GlowRoot(const char* name, int rootId, int rendererId, const std::string& sprite) {
+  return {{"name", std::string(name) + "Root"},
+          {"id", rootId},
+          {"children", {{{"name", name}, {"components", {Renderer(rendererId, kLaserSheet, sprite, "bullet_highlight")}}}}}};
+}
+
+bool WriteLasers(const std::filesystem::path& assets, OJson& laserTemplates) {
+  bool ok = true;
+  // Line: the square body's width is the beam length at y scale 1; the hit
+  // box runs from the muzzle along the facing (the sprite's +y).
+  OJson line = {{"$type", "ObjectTemplate"},
+                {"root",
+                 {{"name", "laser_line"},
+                  {"components",
+                   {Renderer(1, kLaserSheet, "line_0", "bullet_normal"),
+                    {{"type", "STGCollider"},
+                     {"fields", {{"type", 2}, {"rectangle_width", 6.0}, {"rectangle_height", 64.0}, {"rectangle_centerOffset", {0.0, 32.0}}}}},
+                    {{"type", "STGBoundingBox"},
+                     {"fields", {{"type", 1}, {"width", 64}, {"height", 64}, {"useCenterOffset", true}, {"centerOffset", {0.0, 32.0}}}}},
+                    {{"type", "LineLaser"}, {"fields", {{"body", Ref(1)}, {"shootPoint", Ref(3)}, {"shootPointRoot", Ref(2)}}}}}},
+                  {"children", {GlowRoot("shootPoint", 2, 3, "shootpoint_0")}}}}};
+  // Segment: the body hangs back from the head; baseBodyLength is its 64 pixels.
+  OJson infos = OJson::array();
+  for (int id : {1, 3, 5}) infos.push_back({{"spRenderer", Ref(id)}});
+  OJson segment = {{"$type", "ObjectTemplate"},
+                   {"root",
+                    {{"name", "laser_segment"},
+                     {"components",
+                      {Renderer(1, kLaserSheet, "segment_0", "bullet_normal"),
+                       {{"type", "STGCollider"},
+                        {"fields", {{"type", 2}, {"rectangle_width", 6.0}, {"rectangle_height", 60.0}, {"rectangle_centerOffset", {0.0, -32.0}}}}},
+                       {{"type", "STGBoundingBox"},
+                        {"fields", {{"type", 1}, {"width", 16}, {"height", 64}, {"useCenterOffset", true}, {"centerOffset", {0.0, -32.0}}}}},
+                       {{"type", "SegmentLaser"},
+                        {"fields",
+                         {{"spriteRendererInfos", infos},
+                          {"body", Ref(1)},
+                          {"head", Ref(3)},
+                          {"shootPoint", Ref(5)},
+                          {"headRoot", Ref(2)},
+                          {"shootPointRoot", Ref(4)},
+                          {"baseBodyLength", 64.0}}}}}},
+                     {"children", {GlowRoot("head", 2, 3, "head_0"), GlowRoot("shootPoint", 4, 5, "shootpoint_0")}}}}};
+  // Bent: the mesh is built in world space on its own child.
+  OJson bend = {{"$type", "ObjectTemplate"},
+                {"root",
+                 {{"name", "laser_bend"},
+                  {"components", {{{"type", "BendLaser"}, {"fields", {{"laserRendererObj", Ref(2)}}}}}},
+                  {"children",
+                   {{{"name", "mesh"}, {"id", 2}, {"components", {{{"type", "MeshFilter"}}, {{"type", "MeshRenderer"}}}}}}}}}};
+  const std::pair<const char*, OJson*> kinds[] = {{"Prefabs/Lasers/laser_line", &line},
+                                                  {"Prefabs/Lasers/laser_segment", &segment},
+                                                  {"Prefabs/Lasers/laser_bend", &bend}};
+  for (int type = 0; type < 3; ++type) {
+    ok &= WriteJson(assets / (std::string(kinds[type].first) + ".json"), *kinds[type].second);
+    laserTemplates.push_back({{"laserType", type}, {"template", kinds[type].first}});
+  }
+
+  OJson entries = OJson::array();
+  for (int c = 0; c < int(kPalette.size()); ++c) {
+    const std::string n = std::to_string(c);
+    entries.push_back({{"laserType", 0}, {"colorStyle", c}, {"sprite", LaserSprite("line_" + n)}, {"sprite_shootPoint", LaserSprite("shootpoint_" + n)}});
+    entries.push_back({{"laserType", 1}, {"colorStyle", c}, {"sprite", LaserSprite("segment_" + n)},
+                       {"sprite_head", LaserSprite("head_" + n)}, {"sprite_shootPoint", LaserSprite("shootpoint_" + n)}});
+    // The bent textures are lone pictures: a one-sprite sheet each.
+    const std::string sheet = "Sprites/Lasers/bent_" + n;
+    ok &= WriteJson(assets / (sheet + ".json"), {{"$type", "SpriteSheet"},
+                                                 {"texture", "bent_" + n + ".png"},
+                                                 {"pixelsPerUnit", 1},
+                                                 {"sprites", {{{"name", "bent"}, {"rect", {0, 0, 32, 16}}}}}});
+    entries.push_back({{"laserType", 2}, {"colorStyle", c}, {"sprite", {{"sheet", sheet}, {"sprite", "bent"}}}});
+  }
+  ok &= WriteJson(assets / "AssetSet/bullet_laser_asset_set.json", {{"$type", "BulletLaserAssetSet"}, {"laserAssetList", entries}});
+  return ok;
+}
+
+// ---- custom bullet classes: one template each, with their authored fields ----
+
+bool WriteCustomBullets(const std::filesystem::path& assets) {
+  struct Custom {
+    const char* cls;
+    int style;        // the placeholder shape it is drawn with
+    double radius;    // hit circle; force fields reach well past their sprite
+    OJson fields;
+  };
+  auto sprites = [](int style, std::initializer_list<int> colours) {
+    OJson a = OJson::array();
+    for (int c : colours) a.push_back(SpriteRef(BulletSpriteName(style, c)));
+    return a;
+  };
+  const OJson styleInfo = {{"changeStyleOnBounce", true},
+                           {"normalStateStyle", {{"bulletStyle", 11}, {"colorStyle", 1}}},
+                           {"bounceStateStyle", {{"bulletStyle", 11}, {"colorStyle", 0}}}};
+  const std::vector<Custom> customs = {
+      {"CustomBullet_EdgeBounce", 11, 4.5, styleInfo},
+      {"CustomBullet_Stage06LSC_Coin", 25, 4.5, {{"sprites", sprites(25, {5, 7, 0})}, {"startRotateSpeed", 6.0}}},
+      {"CustomBullet_Stage06LSC_Gem", 7, 3.0, {{"sprites", sprites(7, {4, 0, 5})}, {"startRotateSpeed", -4.0}}},
+      {"CustomBullet_Stage06LSC_SlowLine", 0, 2.0, OJson::object()},
+      {"CustomBullet_StarFallEff", 9, 7.0, OJson::object()},
+      {"CustomBullet_Stage04_3Spell_1_FF1", 13, 48.0, OJson::object()},
+      {"CustomBullet_Stage04_3Spell_1_FF2", 13, 48.0, OJson::object()},
+      {"CustomBullet_Stage04_3Spell_1_FF3", 13, 48.0, OJson::object()},
+      {"CustomBullet_Stage04_3Spell_2_FF", 13, 64.0, OJson::object()},
+      {"CustomBullet_StageEx_4Spell_3_FF", 13, 48.0, OJson::object()},
+      {"CustomBullet_StageEx_5Spell_1_FF1", 13, 40.0, OJson::object()},
+      {"CustomBullet_StageEx_5Spell_1_FF2", 13, 56.0, OJson::object()},
+  };
+  bool ok = true;
+  for (const Custom& k : customs) {
+    OJson renderer = {{"sortingLayer", "bullet_normal"}};
+    if (k.style != 0) renderer = {{"sheet", kBulletSheet}, {"sprite", BulletSpriteName(k.style, 7)}, {"sortingLayer", "bullet_normal"}};
+    OJson component = {{"type", k.cls}};
+    if (!k.fields.empty()) component["fields"] = k.fields;
+    OJson doc = {{"$type", "ObjectTemplate"},
+                 {"root",
+                  {{"name", k.cls},
+                   {"components",
+                    {{{"type", "SpriteRenderer"}, {"fields", renderer}},
+                     {{"type", "STGCollider"}, {"fields", {{"type", 0}, {"circle_radius", k.radius}}}},
+                     {{"type", "STGBoundingBox"}, {"fields", {{"type", 0}, {"width", std::max(16.0, k.radius * 2.0)}}}},
+                     component}}}}};
+    ok &= WriteJson(assets / "Prefabs/Bullets/Custom" / (std::string(k.cls) + ".json"), doc);
+  }
+  return ok;
+}
+
 bool WriteContent(const std::filesystem::path& assets) {
   const std::vector<Style> styles = Styles();
   const int colours = int(kPalette.size());
@@ -346,7 +482,7 @@ bool WriteContent(const std::filesystem::path& assets) {
                   {{"$type", "BulletAssetCollection"},
                    {"bulletAssetSetList", {"AssetSet/bullet_asset_set"}},
                    {"bulletAnimAssetSetList", OJson::array()},
-                   {"laserAssetSetList", OJson::array()}});
+                   {"laserAssetSetList", {"AssetSet/bullet_laser_asset_set"}}});
 
   // Style 0 is the blank shape: no sprite, a small hit circle; barrages use
   // it for invisible carriers of bound emitters.
@@ -365,8 +501,11 @@ bool WriteContent(const std::filesystem::path& assets) {
     templates.push_back({{"bulletStyle", s.id}, {"template", TemplatePath(s.id)}});
     ok &= WriteJson(assets / (TemplatePath(s.id) + ".json"), BulletTemplate(s));
   }
+  OJson laserTemplates = OJson::array();
+  ok &= WriteLasers(assets, laserTemplates);
+  ok &= WriteCustomBullets(assets);
   ok &= WriteJson(assets / "AssetSet/bullet_prefab_set.json",
-                  {{"$type", "BulletTemplateSet"}, {"bulletTemplateList", templates}, {"laserTemplateList", OJson::array()}});
+                  {{"$type", "BulletTemplateSet"}, {"bulletTemplateList", templates}, {"laserTemplateList", laserTemplates}});
 
   OJson spawns = OJson::array();
   for (int c = 0; c < colours; ++c) spawns.push_back({{"colorStyle", c}, {"sprite", SpriteRef("spawn_" + std::to_string(c))}});

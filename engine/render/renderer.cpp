@@ -6,6 +6,7 @@
 #include "engine/render/null_backend.h"
 #include "engine/render/sprite.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources.h"
 #include "engine/template.h"
@@ -60,6 +61,8 @@ void Renderer::InstallEngineHooks() {
       ResourceLoaderOptions{.anyThread = true});
   ComponentTypes::Register<SpriteRenderer>("SpriteRenderer");
   ComponentTypes::Register<Camera>("Camera");
+  ComponentTypes::Register<MeshFilter>("MeshFilter");
+  ComponentTypes::Register<MeshRenderer>("MeshRenderer");
   FrameHooks::Add(FramePhase::Render, [] { Instance().OnEngineRender(); });
   FrameHooks::Add(FramePhase::Shutdown, [] { Instance().OnEngineShutdown(); });
 }

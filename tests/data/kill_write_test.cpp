@@ -64,18 +64,31 @@ TEST_F(KillDuringWriteTest, EveryFileReadsBackOldOrNewWhole) {
   std::uniform_int_distribution<std::int64_t> delay(0, round);
   int seen[2][2] = {};
   for (int n = 0; n < 200; ++n) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       // Alternate the two versions until killed; give up after a while in
-      // case the parent is gone.
+      // case the parent is gone. The first pair written is announced, so a
+      // busy machine cannot kill every child before it wrote anything.
+      ::close(ready[0]);
       const auto end = Clock::now() + std::chrono::seconds(20);
       for (int i = n; Clock::now() < end; ++i) {
         eng::Files::WriteBytes(savePath, saves[i % 2]);
         eng::Files::WriteBytes(replayPath, replays[(i / 2) % 2]);
+        if (i == n) {
+          const char one = 1;
+          (void)!::write(ready[1], &one, 1);
+          ::close(ready[1]);
+        }
       }
       _exit(0);
     }
+    ::close(ready[1]);
+    char got = 0;
+    (void)!::read(ready[0], &got, 1);
+    ::close(ready[0]);
     std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
     ::kill(child, SIGKILL);
     int status = 0;

@@ -71,9 +71,8 @@ class TestShot : public Probe<MyBulletObjectBase, &ObjController::AddPlayerBulle
   void CancelBullets(ObjList<BulletObject>& bullets) override { Note("cancel " + Slots(bullets)); }
 };
 
-class TestField
-    : public Probe<BulletObject_CS_ForceFieldBase, &ObjController::AddForceFieldBullet,
-                   &ObjController::RemoveForceFieldBullet> {
+class TestField : public Probe<BulletObject, &ObjController::AddForceFieldBullet, &ObjController::RemoveForceFieldBullet>,
+                  public ForceField {
  public:
   void ApplyToBullets(ObjList<BulletObject>& bullets) override { Note("field " + Slots(bullets)); }
 };

@@ -23,6 +23,16 @@
 
 namespace qv {
 
+// A compiled bullet record from JSON fields; still and shown at once unless
+// the fields say otherwise.
+inline std::shared_ptr<BulletRuntimeData> StillBulletData(const std::string& fields) {
+  BulletData d;
+  d.moveSpeed = "0";
+  d.useSpawnEffect = false;
+  eng::ReadFields(eng::ParseJson("{" + fields + "}"), d);
+  return std::make_shared<BulletRuntimeData>(BarrageCompiler::CompileBullet(d, "bullet"));
+}
+
 class PlayRig {
  public:
   PlayRig() {
