@@ -1,5 +1,7 @@
 #include "flow/game_registration.h"
 
+#include "actors/item_drop.h"
+#include "actors/items.h"
 #include "barrage/barrage_profile.h"
 #include "barrage/bullet_object_cs.h"
 #include "stg/stg_collider.h"
@@ -34,6 +36,8 @@ void RegisterGameTypes() {
   ComponentTypes::Register<BulletEndEffect>("BulletEndEffect");
   ComponentTypes::Register<GhostTrailEffect>("GhostTrailEffect");
   ComponentTypes::Register<EffectCommon>("EffectCommon");
+  RegisterItemTypes();
+  ComponentTypes::Register<DropItemCtrl>("DropItemCtrl");
 }
 
 }  // namespace qv
