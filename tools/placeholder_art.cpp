@@ -282,6 +282,8 @@ std::vector<Entry> BulletEntries() {
 
 // ---- data: asset sets and templates for the bullet sheet ----
 
+constexpr const char* kBulletSheet = "Sprites/placeholder_bullets";
+
 OJson SpriteRef(const std::string& name) { return {{"sheet", kBulletSheet}, {"sprite", name}}; }
 
 std::string BulletSpriteName(int style, int colour) {
