@@ -448,10 +448,17 @@ void BossCommonBase::Leave() {
   Recycle();
 }
 
-void BossCommonBase::DefeatStart() {
-  StartDefeatDrift();
-  PlaySmallEndEffect();
-  if (BossPresentation* p = Show()) p->SetBackFire(this, false);
+// The drift from the last attack's end, then the stage flow's post-battle task.
+void BossCommonBase::RunDefeat() {
+  if (stateFrame == 1) {
+    StartDefeatDrift();
+    PlaySmallEndEffect();
+    if (BossPresentation* p = Show()) p->SetBackFire(this, false);
+  } else if (stateFrame == 120) {
+    PlayBigEndEffect();
+    if (BossPresentation* p = Show()) p->StartPostBattleDialog(150, endDialogKey);
+    Leave();
+  }
 }
 
 void BossCommonBase::OnUpdate() {
@@ -519,12 +526,8 @@ void BossCommonBase::RunMain() {
           if (BossLSC* lsc = GetGameObject()->GetComponent<BossLSC>()) lsc->SpawnLastSpellCard(100);
           Leave();
         }
-      } else if (stateFrame == 1) {
-        DefeatStart();
-      } else if (stateFrame == 120) {
-        PlayBigEndEffect();
-        if (BossPresentation* p = Show()) p->StartPostBattleDialog(150, endDialogKey);
-        Leave();
+      } else {
+        RunDefeat();
       }
       break;
   }
@@ -578,12 +581,8 @@ void BossCommonBase::RunLastSpell() {
     case BossFightState::EndBarrage:
       if (!IsLastBarrage()) {
         StartNextBarrage();
-      } else if (stateFrame == 1) {
-        DefeatStart();
-      } else if (stateFrame == 120) {
-        PlayBigEndEffect();
-        if (BossPresentation* p = Show()) p->StartPostBattleDialog(150, endDialogKey);
-        Leave();
+      } else {
+        RunDefeat();
       }
       break;
     default:

@@ -214,7 +214,7 @@ class BossCommonBase : public BossObject {
   void RunLastSpell();
   void RunAttacks();
   void StartNextBarrage();
-  void DefeatStart();
+  void RunDefeat();
   void Leave();
   void PlayEndEffect(bool present, std::int32_t shake);
   BossLife* FindLifeOfBarrage(std::int32_t n) const;

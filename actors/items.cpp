@@ -82,16 +82,7 @@ void ItemObject_Life::OnCollected() {
   ApplyValue();
 }
 
-void ItemObject_BulletScore::InitMotion() {
-  maxSpeed = 5.0f;
-  facingAngle = -90.0f;
-  spinSpeed = 11.5f;
-  speed = 3.0f;
-  moveDirection = -90.0f;
-  accel = 0.1f;
-  accelDirection = 90.0f;
-  faceMoveDirection = false;
-}
+void ItemObject_BulletScore::InitMotion() { SetMotion(5.0f, -90.0f, 11.5f, 3.0f, -90.0f, 0.1f, 90.0f); }
 void ItemObject_BulletScore::UpdateMotionParams() {
   if (frameTime > homingDelay) HeadForPlayer();
 }
@@ -117,16 +108,8 @@ void ItemObject_StarShard::SetPosition(const eng::Vec3& position) {
   GetTransform()->SetPosition({x, 380.0f, 0.0f});
 }
 
-void ItemObject_StarShard::InitMotion() {
-  maxSpeed = 1.5f;
-  facingAngle = -90.0f;
-  spinSpeed = 6.0f;
-  speed = 4.0f;
-  moveDirection = 90.0f;
-  accel = 0.0f;
-  accelDirection = 90.0f;
-  faceMoveDirection = false;
-}
+// Falls at 1.5 from its first step.
+void ItemObject_StarShard::InitMotion() { SetMotion(1.5f, -90.0f, 6.0f, 4.0f, 90.0f, 0.0f, 90.0f); }
 
 void ItemObject_StarShard::OnSpawn() {
   ItemObject::OnSpawn();

@@ -55,16 +55,20 @@ void ItemObject::Recycle() {
     DestroySelf();
 }
 
-void ItemObject::InitMotion() {
-  maxSpeed = 5.0f;
-  facingAngle = -90.0f;
-  spinSpeed = 11.5f;
-  speed = 4.0f;
-  moveDirection = -90.0f;
-  accel = 0.1f;
-  accelDirection = 90.0f;
+void ItemObject::SetMotion(float maxSpd, float facing, float spin, float spd, float direction, float acc,
+                           float accDirection) {
+  maxSpeed = maxSpd;
+  facingAngle = facing;
+  spinSpeed = spin;
+  speed = spd;
+  moveDirection = direction;
+  accel = acc;
+  accelDirection = accDirection;
   faceMoveDirection = false;
 }
+
+// Pops up and falls back.
+void ItemObject::InitMotion() { SetMotion(5.0f, -90.0f, 11.5f, 4.0f, -90.0f, 0.1f, 90.0f); }
 
 void ItemObject::OnUpdate() {
   UpdateMotionParams();

@@ -70,6 +70,8 @@ class ItemObject : public BaseObject {
   void OnUpdate() override;
   void OnDestroyed() override;
 
+  // The sprite faces facingAngle; the rest as named.
+  void SetMotion(float maxSpd, float facing, float spin, float spd, float direction, float acc, float accDirection);
   virtual void UpdateMotionParams();
   virtual bool CheckAutoCollect();
   void UpdateMotion();
