@@ -1,23 +1,226 @@
 #pragma once
 // The boss body and the boss fight sequencer. A spawned boss is published as
-// GameContext::currentBoss until it despawns or is destroyed.
+// GameContext::currentBoss until it despawns or is destroyed; only the boss
+// that is still published clears the fight state, so a boss that leaves while
+// the next one already fights takes nothing of the newcomer's with it.
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/profiles.h"
+#include "engine/behaviour.h"
+#include "engine/math_types.h"
+#include "engine/object.h"
+#include "stg/damage_info.h"
 #include "stg/enemy_object.h"
+#include "stg/game_types.h"
 
 namespace qv {
 
-class BossObject : public EnemyObject {
- protected:
-  BossObject() = default;
+class BossBarrageCtrlBase;
+class BossCommonBase;
+class DropItemCtrl;
+
+enum class BossAnimState : std::int32_t { Idle = 0, Move = 1, Attack = 2 };
+enum class BossFightState : std::int32_t { None = 0, Dialog = 1, Prepare = 2, StartBarrage = 3, EndBarrage = 4 };
+
+// What the fight shows and plays beyond the play field: bars, banner, music,
+// circles, shake, dialogs. The presentation installs one; without it every
+// call is skipped and the fight runs the same.
+class BossPresentation {
+ public:
+  virtual ~BossPresentation() = default;
+  // Status bar in double (two attacks) or single mode, life icons to come.
+  virtual void ShowLife(bool twoAttacks, std::int32_t lifeIconsLeft) {}
+  virtual void SetLife(float ratio1, float ratio2) {}
+  virtual void SetTimeVisible(bool visible) {}
+  virtual void SetTimeFrames(std::int32_t frames) {}
+  virtual void HideStatusBar() {}
+  virtual void ShowSpellCard(const std::string& title, const std::string& key) {}
+  virtual void SetSpellCardBonus(std::int32_t bonus) {}
+  virtual void SetSpellCardFailed(bool failed) {}
+  virtual void HideSpellCard() {}
+  virtual void ShowMagicCircle(BossCommonBase* boss) {}
+  virtual void SetSpellCircle(BossCommonBase* boss, bool shown) {}
+  virtual void SetBackFire(BossCommonBase* boss, bool playing) {}
+  virtual void PlayBossBGM(const std::string& name) {}
+  virtual void Shake(std::int32_t frames) {}
+  virtual void ShowSpellCardBonus(std::int64_t bonus) {}
+  // Starts the boss's pre-battle dialog; false when it has none.
+  virtual bool StartBeginDialog(BossCommonBase* boss) { return false; }
+  // The stage flow's post-battle dialog task (frame, dialog key).
+  virtual void StartPostBattleDialog(std::int32_t frame, const std::string& key) {}
+
+  static inline BossPresentation* installed = nullptr;
 };
 
+// Spell card titles come from the spell card catalog, which the data layer
+// installs here; an empty title until then.
+struct SpellCardTitles {
+  static inline std::string (*lookup)(const std::string& key, GameRank rank) = nullptr;
+  static std::string Get(const std::string& key, GameRank rank) { return lookup ? lookup(key, rank) : std::string(); }
+};
+
+// One life bar: one or two attacks, and what it drops when shot down.
+class BossLife : public eng::Behaviour {
+ public:
+  eng::Ref<BossBarrageCtrlBase> barrage1;
+  eng::Ref<BossBarrageCtrlBase> barrage2;
+  bool IsDouble() const;
+  DropItemCtrl* GetDrops() const;
+};
+
+class BossLifeHolder : public eng::Behaviour {
+ public:
+  std::vector<eng::Ref<BossLife>> lifes;
+  GameRank rank = GameRank::Easy;
+  // Replaces the authored hit points and time limits by position.
+  std::shared_ptr<const BossLifeProfile> lifeProfile;
+};
+
+class BossObject : public EnemyObject {
+ public:
+  bool m_DefaultMoveAnimIsLeft = false;
+  bool m_DontFlipWhenNotMove = false;
+
+  BossAnimState animState = BossAnimState::Idle;
+  bool isDead = false;
+  float moveSpeed = 0.0f;
+  float moveAccel = 0.0f;
+  eng::Vec2 velocity{0.0f, 0.0f};
+  eng::Vec2 targetPosition{0.0f, 0.0f};
+  bool flipped = false;
+
+  void MoveTo(eng::Vec2 point, float speed);
+  // Arrives in about n steps; n of 0 or less arrives at once.
+  void MoveToInFrames(eng::Vec2 point, std::int32_t n);
+  float GetMoveSpeed() const { return moveSpeed; }
+  void SetMoveSpeed(float s) { moveSpeed = s; }
+  eng::Vec2 GetTargetPosition() const { return targetPosition; }
+  void SetTargetPosition(eng::Vec2 p) { targetPosition = p; }
+  void Hover(std::int32_t period) { HoverWith(period, 0.5f); }
+  void HoverSlow(std::int32_t period) { HoverWith(period, 0.3f); }
+  // Rectangles are (xMin, yMin, width, height).
+  void RandomMoveInRect(float speed, eng::Vec4 rect);
+  void RandomMoveEvery(std::int32_t n, float speed, eng::Vec4 rect);
+  void RandomMoveInRectRing(float speed, eng::Vec4 rect, float min, float max);
+  void RandomMoveInRingEvery(std::int32_t n, float speed, eng::Vec4 rect, float min, float max);
+  virtual void SetAnimState(BossAnimState s);
+  void SetFlipX(bool flip) override;
+  void MarkDead() { isDead = true; }
+  void ClearDead() { isDead = false; }
+  // Removes what the enemy side put on the field (stage and player emitters stay).
+  void ClearField(bool clearBullets, bool bulletsLeaveItems, bool removeChargeEffects);
+
+  void CheckPlayerBulletHits(ObjList<MyBulletObjectBase>& playerBullets) override;
+  virtual void TakeDamage(const DamageInfo& info) {}
+  virtual bool IsAlive() const { return IsSpawned(); }
+  void SetCollisionDisabled(bool v) { collisionDisabled_ = v; }
+  bool IsCollisionDisabled() const override { return collisionDisabled_; }
+
+ protected:
+  BossObject() = default;
+  void OnSpawn() override;
+  void OnDespawn() override;
+  void OnDestroyed() override;
+  void OnUpdate() override;
+
+ private:
+  void HoverWith(std::int32_t period, float speed);
+  void UpdateMovement();
+  void UpdateMoveAnimation();
+  bool collisionDisabled_ = false;
+};
+
+// The hand-over to a last-spell form: how to make the form (with its life
+// holder) once the spawn task's time comes.
+class BossLSC : public eng::Behaviour {
+ public:
+  std::function<BossCommonBase*()> lscTemplate;
+  // Where the form appears; the spawn task plays its entry there.
+  eng::Vec2 startPosition{0.0f, 0.0f};
+  bool HasLastSpellCard() const { return bool(lscTemplate); }
+  // Starts the spawn task: the form appears `frame` + 60 steps from now.
+  void SpawnLastSpellCard(std::int32_t frame);
+};
+
+// Which of the three fight sequences a boss class runs, with its values.
+enum class BossSequence : std::int32_t { Main = 0, Mid = 1, LastSpell = 2 };
+enum class MidBossEnding : std::int32_t { Vanish = 0, Exit = 1 };
+
 class BossCommonBase : public BossObject {
+ public:
+  std::string m_BGMName;
+  eng::Vec2 m_StartPosition{0.0f, 0.0f};
+  bool hasEndEffectSmall = true;
+  bool hasEndEffectBig = true;
+
+  BossSequence sequence = BossSequence::Main;
+  MidBossEnding midEnding = MidBossEnding::Vanish;
+  eng::Vec2 startDestPosition{0.0f, 112.0f};
+  std::int32_t startMoveFrameTime = 100;
+  // The post-battle dialog's key; empty for none.
+  std::string endDialogKey;
+
+  std::vector<BossBarrageCtrlBase*> barrageList;
+  std::int32_t barrageIndex = 0;
+  std::int32_t stateFrame = 0;
+  std::int32_t firstDelay = 120;
+  BossFightState fightState = BossFightState::None;
+  bool isDamageable = false;
+  bool hasLastSpellCard = false;
+
+  void SetLifeHolder(BossLifeHolder* holder) { lifeHolder_ = holder; }
+  BossLifeHolder* GetLifeHolder() const { return lifeHolder_.Get(); }
+  BossBarrageCtrlBase* CurrentBarrage() const;
+  bool IsLastBarrage() const { return barrageIndex >= std::int32_t(barrageList.size()) - 1; }
+  bool IsNextBarrageSpellCard() const;
+  bool IsInSpellCard() const;
+  bool IsAlive() const override;
+  void TakeDamage(const DamageInfo& info) override;
+  bool IsLastSpellCardUnlocked() const;
+  void PlayBossBGM();
+  void StartDefeatDrift();
+  void PlaySmallEndEffect() { PlayEndEffect(hasEndEffectSmall, 25); }
+  void PlayBigEndEffect() { PlayEndEffect(hasEndEffectBig, 50); }
+  void SetDamageable(bool v) { isDamageable = v; }
+  // From the attack's end, after the field was cleared.
+  void OnBarrageEnded(bool defeated);
+  void SetCurrentLife(std::int32_t n);
+  void ShowFirstLife() { SetCurrentLife(0); }
+  void UpdateHPBar();
+  void UpdateTimerDisplay(bool show);
+  BossLife* GetCurrentLife() const { return currentLife_.Get(); }
+  void Recycle() override { DestroySelf(); }
+
  protected:
   BossCommonBase() = default;
+  void OnPreInitialize() override;
+  void OnInitialized() override;
   // Bosses that override these call the base versions.
   void OnSpawn() override;
   void OnDespawn() override;
   void OnDestroyed() override;
+  void OnUpdate() override;
+
+ private:
+  void StartCurrentBarrage();
+  void UpdateCurrentBarrage();
+  void RunMain();
+  void RunMid();
+  void RunLastSpell();
+  void RunAttacks();
+  void StartNextBarrage();
+  void RunDefeat();
+  void Leave();
+  void PlayEndEffect(bool present, std::int32_t shake);
+  BossLife* FindLifeOfBarrage(std::int32_t n) const;
+  bool broken_ = false;
+  eng::Ref<BossLifeHolder> lifeHolder_;
+  eng::Ref<BossLife> currentLife_;
 };
 
 }  // namespace qv

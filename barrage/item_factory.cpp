@@ -16,6 +16,12 @@ const bool kDropsInstalled = [] {
   ItemDrops::acquire = [](DropItemType type) -> ItemObject* {
     return GameContext::itemFactory ? GameContext::itemFactory->Acquire(type) : nullptr;
   };
+  ItemDrops::release = [](ItemObject* item) {
+    if (GameContext::itemFactory)
+      GameContext::itemFactory->Release(item);
+    else
+      item->DestroySelf();
+  };
   return true;
 }();
 eng::Transform* ItemHolder() {

@@ -1,5 +1,7 @@
 #include "flow/game_registration.h"
 
+#include "actors/item_drop.h"
+#include "actors/items.h"
 #include "barrage/barrage_profile.h"
 #include "barrage/bullet_object_cs.h"
 #include "barrage/enemy_object_cs.h"
@@ -59,6 +61,8 @@ void RegisterGameTypes() {
   ComponentTypes::Register<EnemyObject_CS>("EnemyObject_CS");
   ComponentTypes::Register<EnemyAnimationComponent>("EnemyAnimationComponent");
   ComponentTypes::Register<EDE_DestroyBullet>("EDE_DestroyBullet");
+  RegisterItemTypes();
+  ComponentTypes::Register<DropItemCtrl>("DropItemCtrl");
 }
 
 }  // namespace qv

@@ -36,6 +36,7 @@ void FactorySet::LoadNow() {
                                     Resources::Load<eng::ObjectTemplate>(EffectFactory::kEndEffectPath));
   if (auto s = Resources::Load<BulletSpawnAssetSet>(AssetSetPaths::kBulletSpawnAssetSet)) effectFactory.IndexSpawnAssets(*s);
   if (auto e = Resources::Load<BulletEndAssetSet>(AssetSetPaths::kBulletEndAssetSet)) effectFactory.IndexEndAssets(*e);
+  if (auto i = Resources::Load<DropItemTemplateSet>(AssetSetPaths::kDropItemTemplateSet)) itemFactory.IndexTemplates(*i);
 }
 
 void FactorySet::Publish() {

@@ -12,8 +12,10 @@ class MyBulletObjectBase : public BulletObject {
   // Ordinary shots cancel nothing; bombs erase the enemy bullets they touch.
   virtual void CancelBullets(ObjList<BulletObject>& enemyBullets) {}
   virtual bool IsSpell() const { return false; }
-  // The damage it deals: nothing unless fired while the current stage plays.
+  // What one hit on an enemy takes off it.
   virtual float GetEffectiveDamage() const { return 0.0f; }
+  // The shot registers its hit on an enemy (by default as a bullet hit).
+  virtual void OnHitEnemy(EnemyObject*) { OnHitPlayer(); }
 
  protected:
   MyBulletObjectBase() = default;

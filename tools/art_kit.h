@@ -506,4 +506,22 @@ inline Shape TextShape(std::shared_ptr<const TextMask> m, float cx, float cy, Rg
   return TextShape(std::move(m), cx, cy, [fill](float) { return fill; }, edge);
 }
 
+using OJson = nlohmann::ordered_json;
+
+// Pretty-printed with a final newline, through a temporary file so a failed
+// run never leaves half a document.
+inline bool WriteJson(const std::filesystem::path& file, const OJson& doc) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  const fs::path tmp = fs::path(file.string() + ".tmp");
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    f << doc.dump(2) << "\n";
+    if (!f) return false;
+  }
+  fs::rename(tmp, file, ec);
+  return !ec;
+}
+
 }  // namespace art

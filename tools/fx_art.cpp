@@ -381,6 +381,51 @@ std::vector<Entry> ItemEntries(Typesetter& type) {
   return e;
 }
 
+// The item templates and their asset set: the sprite, a touch circle a
+// little larger than the picture (pickups are forgiving), a box for the
+// off-screen test. Special items draw above the others.
+bool WriteItemTemplates(const fs::path& assets) {
+  struct Kind {
+    int type;
+    const char* component;
+    const char* sprite;
+    float size;
+    bool special;
+  };
+  const Kind kinds[] = {
+      {0, "ItemObject_ScorePoint", "item_score", 16, false},
+      {1, "ItemObject_PowerPoint", "item_power", 16, false},
+      {2, "ItemObject_Spell", "item_spell", 16, true},
+      {3, "ItemObject_Life", "item_life", 16, true},
+      {10, "ItemObject_StarShard", "item_star_blue", 20, true},
+      {11, "ItemObject_ScorePoint_Green", "item_score_green", 12, false},
+      {50, "ItemObject_BulletScore", "item_bullet_score", 10, false},
+  };
+  const char* sheet = "Sprites/Items/items";
+  OJson list = OJson::array();
+  bool ok = true;
+  for (const Kind& k : kinds) {
+    const std::string name = std::string(k.sprite).substr(0, std::string(k.sprite).rfind("_blue"));
+    const std::string path = "Prefabs/Items/" + name;
+    OJson item = {{"type", k.component}};
+    if (k.type == 10) {
+      OJson sprites = OJson::array();
+      for (const char* c : {"red", "green", "blue"}) sprites.push_back({{"sheet", sheet}, {"sprite", std::string("item_star_") + c}});
+      item["fields"] = {{"sprites", sprites}};
+    }
+    OJson components = OJson::array();
+    components.push_back({{"type", "SpriteRenderer"},
+                          {"fields", {{"sheet", sheet}, {"sprite", k.sprite}, {"sortingLayer", k.special ? "item_highlight" : "item_normal"}}}});
+    components.push_back({{"type", "STGCollider"}, {"fields", {{"type", 0}, {"circle_radius", k.size * 0.75}}}});
+    components.push_back({{"type", "STGBoundingBox"}, {"fields", {{"type", 1}, {"width", k.size}, {"height", k.size}}}});
+    components.push_back(item);
+    ok &= WriteJson(assets / (path + ".json"), {{"$type", "ObjectTemplate"}, {"root", {{"name", name}, {"components", components}}}});
+    list.push_back({{"itemType", k.type}, {"template", path}});
+  }
+  ok &= WriteJson(assets / "AssetSet/drop_item_asset_set(qvn).json", {{"$type", "DropItemTemplateSet"}, {"templateList", list}});
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -396,5 +441,6 @@ int main(int argc, char** argv) {
   if (!WriteSheet(sprites / "Effects", "words", WordEntries(type), 1024)) return 1;
   if (!WriteSheet(sprites / "Effects", "circles", CircleEntries(type), 1024)) return 1;
   if (!WriteSheet(sprites / "Items", "items", ItemEntries(type), 512)) return 1;
+  if (!WriteItemTemplates(assets)) return 1;
   return 0;
 }

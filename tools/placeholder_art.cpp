@@ -282,22 +282,7 @@ std::vector<Entry> BulletEntries() {
 
 // ---- data: asset sets and templates for the bullet sheet ----
 
-using OJson = nlohmann::ordered_json;
 constexpr const char* kBulletSheet = "Sprites/placeholder_bullets";
-
-bool WriteJson(const std::filesystem::path& file, const OJson& doc) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  const fs::path tmp = fs::path(file.string() + ".tmp");
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f << doc.dump(2) << "\n";
-    if (!f) return false;
-  }
-  fs::rename(tmp, file, ec);
-  return !ec;
-}
 
 OJson SpriteRef(const std::string& name) { return {{"sheet", kBulletSheet}, {"sprite", name}}; }
 

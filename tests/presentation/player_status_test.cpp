@@ -222,8 +222,8 @@ TEST_F(PlayerStatusTest, FullStarGaugeStartsTheBuffOnceUntilReset) {
   PlayerStatus::AddStarPoints(50);
   EXPECT_EQ(PlayerStatus::starPoint, 3000);
   EXPECT_FLOAT_EQ(bar_->GetShownFill(), 1.0f);
-  EXPECT_EQ(buffs_->RunningBuff(), StarShardColor::Green);
-  EXPECT_EQ(buffs_->FramesLeft(), 420);
+  EXPECT_EQ(buffs_->GetBuffType(), StarBuffType::Green);
+  EXPECT_EQ(buffs_->GetDuration(), 420);
   EXPECT_EQ(PlayerStatus::borderCount, 1);
   PlayerStatus::AddStarPoints(50);
   PlayerStatus::AddStarPoints(50);

@@ -226,14 +226,15 @@ TEST(EmitterFactoryPool, FlagsPerAcquireAndASecondReleaseDoesNothing) {
 TEST(OtherFactories, AbsentTemplatesAndPlanesGiveNothing) {
   PlayRig rig;
   EXPECT_EQ(rig.factories.enemyFactory.Acquire(nullptr), nullptr);
-  EXPECT_EQ(rig.factories.itemFactory.Acquire(DropItemType::BulletScore), nullptr);
+  ItemFactory bare;  // the rig's has the game's item templates
+  EXPECT_EQ(bare.Acquire(DropItemType::BulletScore), nullptr);
   EXPECT_EQ(rig.factories.myPlaneFactory.CreatePlane(PlayerCharacter::Velda, {0, -160, 0}), nullptr);
   LogLines log;
   DropItemTemplateSet items;
   items.templateList = {{DropItemType::Life, TemplateRef("Prefabs/Bullets/bullet_02")},
                         {DropItemType::Life, TemplateRef("Prefabs/Bullets/bullet_03")}};
-  rig.factories.itemFactory.IndexTemplates(items);
-  EXPECT_EQ(rig.factories.itemFactory.GetTemplate(DropItemType::Life)->Source(), "Prefabs/Bullets/bullet_02");
+  bare.IndexTemplates(items);
+  EXPECT_EQ(bare.GetTemplate(DropItemType::Life)->Source(), "Prefabs/Bullets/bullet_02");
   EXPECT_EQ(log.Count("ItemFactory: LoadData(): the same key in m_ItemPrefabDic! itemType = Life"), 1);
 }
 

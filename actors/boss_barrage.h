@@ -1,0 +1,179 @@
+#pragma once
+// Boss attacks: hit points, a time limit in steps, a barrage played through
+// the emitters, and a frame-counted script. Spell cards add the named card,
+// its running bonus, the capture with its event, and survival cards.
+// AttackScript is the table the standard script steps read, so an attack is
+// one short table.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "actors/boss_common_base.h"
+#include "engine/behaviour.h"
+#include "engine/math_types.h"
+#include "stg/damage_info.h"
+#include "stg/game_types.h"
+
+namespace qv {
+
+struct BarrageProfile;
+
+class BossBarrageCtrlBase : public eng::Behaviour {
+ public:
+  std::shared_ptr<const BarrageProfile> barrageProfile;
+  bool barrageFollowBoss = false;
+  std::int32_t totalHP = 1000;
+  std::int32_t totalDurationFrame = 1800;
+
+  std::int32_t frameCounter = 0;
+  bool isFinished = false;
+  bool isEnded = false;
+  std::int32_t endFrame = 0;
+  bool isDefeated = false;
+  BossCommonBase* boss = nullptr;
+  float currentHP = 0.0f;
+  GameRank rank = GameRank::Easy;
+
+  virtual bool IsSpellCard() const = 0;
+  virtual void InitBarrage() { currentHP = float(totalHP); }
+  virtual void StartBarrage();
+  virtual void UpdateBarrage() { ++frameCounter; }
+  virtual std::shared_ptr<const BarrageProfile> GetBarrageProfile() const { return barrageProfile; }
+  virtual void EndBarrage(bool clearBullets);
+  virtual void TakeDamage(const DamageInfo& info);
+  virtual void OnHPDepleted() { EndBarrage(true); }
+
+  float GetCurrentHP() const { return currentHP; }
+  void SetHPAndDuration(std::int32_t hp, std::int32_t frames) {
+    totalHP = hp;
+    totalDurationFrame = frames;
+  }
+  void SetRank(GameRank r) { rank = r; }
+  void SetBoss(BossCommonBase* b) { boss = b; }
+  void CreateDefaultBarrage();
+  void CreateBarrage(const std::shared_ptr<const BarrageProfile>& profile);
+  void SetFinished() { isFinished = true; }
+  bool IsFinished() const { return isFinished; }
+  bool IsEnded() const { return isEnded; }
+  std::int32_t GetRemainingFrames() const { return totalDurationFrame - frameCounter; }
+
+ protected:
+  void SubtractHP(float amount);
+};
+
+class BossNotSpellCard : public BossBarrageCtrlBase {
+ public:
+  bool IsSpellCard() const override { return false; }
+  void EndBarrage(bool clearBullets) override;
+};
+
+class BossSpellCard : public BossBarrageCtrlBase {
+ public:
+  std::string spellCardTitle;
+  std::int32_t baseBonus = 0;
+  bool isSurvival = false;
+  bool failureShown = false;
+
+  bool IsSpellCard() const override { return true; }
+  void InitBarrage() override;
+  void StartBarrage() override;
+  void UpdateBarrage() override;
+  void EndBarrage(bool clearBullets) override;
+  void TakeDamage(const DamageInfo& info) override;
+  virtual std::string GetSpellCardKey() const = 0;
+
+  std::int32_t GetCurrentBonus() const;
+  static bool IsCaptureFailed();
+  void UpdateBonusDisplay();
+  void AwardCaptureBonus();
+};
+
+// The standard steps of an attack's script, by the attack's own frames.
+struct AttackScript {
+  struct Move {
+    eng::Vec2 point;
+    std::int32_t frames = 0;
+  };
+  struct RingMove {
+    std::int32_t every = 1;  // on frames that are a multiple of it
+    std::int32_t after = 0;  // and above it
+    float speed = 1.0f;
+    eng::Vec4 rect{0, 0, 0, 0};
+    float min = 0.0f, max = 0.0f;
+  };
+  struct Pose {
+    std::int32_t frame = 0;
+    BossAnimState state = BossAnimState::Idle;
+  };
+  std::optional<Move> startMove;
+  std::optional<std::int32_t> flipResetAt;
+  std::int32_t hoverPeriod = 0;  // 0: no hover
+  std::int32_t hoverAfter = 0;
+  std::optional<std::int32_t> barrageAt;
+  std::optional<RingMove> ringMove;
+  std::vector<Pose> poses;
+  std::optional<std::int32_t> endExtraAt;  // an extra action frame for the class
+  bool timeout = true;
+  std::int32_t finishDelay = 0;
+  // Damage taken is scaled by it (some cards harden or soften).
+  float damageScale = 1.0f;
+};
+
+// Runs the table on its attack: start move after the start, the per-frame
+// steps while the attack runs, the finish once it has ended.
+class AttackScriptRunner {
+ public:
+  static void OnStart(BossBarrageCtrlBase& attack, const AttackScript& script);
+  static void OnUpdate(BossBarrageCtrlBase& attack, const AttackScript& script);
+  static DamageInfo Scale(const DamageInfo& info, const AttackScript& script) {
+    return {info.normalDamage * script.damageScale, info.spellDamage * script.damageScale, info.damageCount};
+  }
+};
+
+// A plain attack played from its table.
+class ScriptedNotSpellCard : public BossNotSpellCard {
+ public:
+  AttackScript script;
+  void StartBarrage() override {
+    BossNotSpellCard::StartBarrage();
+    AttackScriptRunner::OnStart(*this, script);
+  }
+  void UpdateBarrage() override {
+    BossNotSpellCard::UpdateBarrage();
+    AttackScriptRunner::OnUpdate(*this, script);
+  }
+  void TakeDamage(const DamageInfo& info) override {
+    BossNotSpellCard::TakeDamage(AttackScriptRunner::Scale(info, script));
+  }
+};
+
+// A spell card played from its table; per-character cards append the index.
+class ScriptedSpellCard : public BossSpellCard {
+ public:
+  AttackScript script;
+  std::string key;
+  std::int32_t bonus = 0;
+  bool survival = false;
+  void InitBarrage() override {
+    baseBonus = bonus;
+    isSurvival = survival;
+    BossSpellCard::InitBarrage();
+  }
+  std::string GetSpellCardKey() const override { return key; }
+  void StartBarrage() override {
+    BossSpellCard::StartBarrage();
+    AttackScriptRunner::OnStart(*this, script);
+  }
+  void UpdateBarrage() override {
+    BossSpellCard::UpdateBarrage();
+    AttackScriptRunner::OnUpdate(*this, script);
+  }
+  void TakeDamage(const DamageInfo& info) override {
+    BossSpellCard::TakeDamage(AttackScriptRunner::Scale(info, script));
+  }
+};
+
+}  // namespace qv

@@ -1,0 +1,416 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "actors/boss_barrage.h"
+#include "actors/boss_common_base.h"
+#include "actors/item_drop.h"
+#include "actors/items.h"
+#include "engine/log.h"
+#include "play_rig.h"
+#include "stg/game_events.h"
+#include "stg/logic_task.h"
+#include "stg/player_status.h"
+#include "stg/stage_registry.h"
+
+namespace qv {
+namespace {
+
+// The test boss: the sequencer and body as every boss class has them.
+class TestBoss : public BossCommonBase {};
+
+// Records when the sequencer starts it.
+class TestAttack : public ScriptedNotSpellCard {
+ public:
+  static inline const int* clock = nullptr;
+  int startedAt = -1;
+  void StartBarrage() override {
+    ScriptedNotSpellCard::StartBarrage();
+    startedAt = *clock;
+  }
+};
+
+class TestCard : public ScriptedSpellCard {
+ public:
+  int startedAt = -1;
+  void StartBarrage() override {
+    ScriptedSpellCard::StartBarrage();
+    startedAt = *TestAttack::clock;
+  }
+};
+
+struct ShowLog : BossPresentation {
+  const int* clock = nullptr;
+  std::vector<std::string> calls;
+  bool hasDialog = false;
+  bool failedShown = false;
+  std::int32_t lastBonus = -1;
+  std::vector<int> dialogAt;
+  void Note(const std::string& what) { calls.push_back(what + "@" + std::to_string(*clock)); }
+  void ShowLife(bool two, std::int32_t icons) override {
+    Note(std::string(two ? "life2:" : "life1:") + std::to_string(icons));
+  }
+  void ShowMagicCircle(BossCommonBase*) override { Note("circle"); }
+  void SetBackFire(BossCommonBase*, bool on) override { Note(on ? "fire" : "fire-off"); }
+  void PlayBossBGM(const std::string& name) override { Note("bgm:" + name); }
+  void SetSpellCardFailed(bool failed) override { failedShown = failed; }
+  void SetSpellCardBonus(std::int32_t b) override { lastBonus = b; }
+  bool StartBeginDialog(BossCommonBase*) override { return hasDialog; }
+  void StartPostBattleDialog(std::int32_t frame, const std::string&) override {
+    Note("post:" + std::to_string(frame));
+  }
+  bool Has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+};
+
+class BossTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestAttack::clock = &step;
+    show.clock = &step;
+    BossPresentation::installed = &show;
+    GameContext::isPracticeMode = false;
+    GameContext::dialogActive = false;
+    PlayerStatus::ResetForNewRun();
+    PlayerStatus::borderMax = 0;
+    PlayerStatus::ResetSpellCardFailFlags();
+    spellStart = GameEvents::BossSpellStart.Add([this](const BossSpellStartArgs& a) { started.push_back(a.spellID); });
+    spellBonus =
+        GameEvents::BossSpellGetBonus.Add([this](const BossSpellGetBonusArgs& a) { captured.push_back(a.spellID); });
+  }
+  void TearDown() override {
+    GameEvents::BossSpellStart.Remove(spellStart);
+    GameEvents::BossSpellGetBonus.Remove(spellBonus);
+    BossPresentation::installed = nullptr;
+    GameContext::dialogActive = false;
+    GameContext::currentBoss.Reset();
+  }
+
+  // Objects, then the stage's tasks, as the stage clock does.
+  void Step(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      ++step;
+      rig.Step();
+      if (LogicObjController* tasks = StageRegistry::LogicTasks()) tasks->Step();
+    }
+  }
+
+  struct Built {
+    TestBoss* boss;
+    std::vector<BossBarrageCtrlBase*> attacks;
+    std::vector<BossLife*> lifes;
+  };
+  template <typename T>
+  T* AddAttack(eng::GameObject* owner, std::int32_t hp, std::int32_t frames) {
+    T* a = owner->AddComponent<T>();
+    a->SetHPAndDuration(hp, frames);
+    return a;
+  }
+  // Lives as {attacks per life}; cards[i] marks attack i a spell card.
+  Built MakeBoss(std::vector<int> lifeSizes, std::vector<bool> cards = {}, BossSequence seq = BossSequence::Main,
+                 GameRank rank = GameRank::Normal) {
+    eng::GameObject* go = eng::GameObject::Create("test_boss");
+    Built b{go->AddComponent<TestBoss>(), {}, {}};
+    b.boss->sequence = seq;
+    b.boss->m_BGMName = "boss_theme";
+    b.boss->m_StartPosition = {0.0f, 120.0f};
+    eng::GameObject* holderGo = eng::GameObject::Create("lifes");
+    holderGo->GetTransform()->SetParent(go->GetTransform(), false);
+    auto* holder = holderGo->AddComponent<BossLifeHolder>();
+    holder->rank = rank;
+    std::size_t n = 0;
+    for (int size : lifeSizes) {
+      eng::GameObject* lifeGo = eng::GameObject::Create("life");
+      lifeGo->GetTransform()->SetParent(holderGo->GetTransform(), false);
+      auto* life = lifeGo->AddComponent<BossLife>();
+      for (int k = 0; k < size; ++k, ++n) {
+        BossBarrageCtrlBase* a;
+        if (n < cards.size() && cards[n]) {
+          auto* card = AddAttack<TestCard>(lifeGo, 1000, 3600);
+          card->key = "card" + std::to_string(n);
+          card->bonus = 20000000;
+          card->script.barrageAt = 1;
+          a = card;
+        } else {
+          auto* plain = AddAttack<TestAttack>(lifeGo, 1000, 600);
+          plain->script.barrageAt = 1;
+          a = plain;
+        }
+        (k == 0 ? life->barrage1 : life->barrage2) = a;
+        b.attacks.push_back(a);
+      }
+      holder->lifes.push_back(life);
+      b.lifes.push_back(life);
+    }
+    return b;
+  }
+  void Spawn(TestBoss* boss) {
+    boss->Initialize();
+    boss->Spawn();
+  }
+  static bool Gone(const eng::Ref<TestBoss>& r) { return !r.Get() || r->IsDestroyed(); }
+  void ShootDown(BossCommonBase* boss) { boss->TakeDamage({100000.0f, 0.0f, 1}); }
+  int StepUntil(const std::function<bool()>& done, int limit = 5000) {
+    for (int i = 0; i < limit && !done(); ++i) Step();
+    return step;
+  }
+  int CountItems(DropItemType type) {
+    int n = 0;
+    for (ItemObject* item : rig.Controller().itemList) {
+      if (!item) continue;
+      if (type == DropItemType::StarShard) n += dynamic_cast<ItemObject_StarShard*>(item) != nullptr;
+      if (type == DropItemType::ScorePoint) n += dynamic_cast<ItemObject_ScorePoint*>(item) != nullptr;
+    }
+    return n;
+  }
+
+  PlayRig rig;
+  int step = 0;
+  ShowLog show;
+  std::vector<std::string> started, captured;
+  int spellStart = 0, spellBonus = 0;
+};
+
+TEST_F(BossTest, WithoutADialogTheBarsComeAt121AndAttackZeroAt196) {
+  Built b = MakeBoss({1, 2});
+  Spawn(b.boss);
+  EXPECT_EQ(GameContext::currentBoss.Get(), b.boss);
+  EXPECT_TRUE(GameContext::bossFightActive);
+  Step(120);
+  EXPECT_TRUE(show.calls.empty());
+  Step();
+  EXPECT_TRUE(show.Has("life1:1@121"));
+  EXPECT_TRUE(show.Has("circle@121"));
+  EXPECT_TRUE(show.Has("fire@121"));
+  EXPECT_TRUE(show.Has("bgm:boss_theme@121"));
+  Step(75);
+  auto* first = static_cast<TestAttack*>(b.attacks[0]);
+  EXPECT_EQ(first->startedAt, 196);
+  EXPECT_EQ(first->frameCounter, 0);
+  Step();
+  EXPECT_EQ(first->frameCounter, 1);
+  EXPECT_TRUE(b.boss->isDamageable);  // the barrage came at frame 1
+
+  // The next attack starts on the step after the one it finished on.
+  ShootDown(b.boss);
+  Step();
+  EXPECT_TRUE(first->IsFinished());
+  Step();
+  EXPECT_EQ(static_cast<TestAttack*>(b.attacks[1])->startedAt, step);
+  EXPECT_TRUE(show.Has("life2:0@" + std::to_string(step - 2)));  // bars switched at the end
+}
+
+TEST_F(BossTest, AfterADialogTheBarsComeTheStepAfterItEndsAndAttackZero75Later) {
+  show.hasDialog = true;
+  GameContext::dialogActive = true;
+  Built b = MakeBoss({1});
+  Spawn(b.boss);
+  EXPECT_TRUE(b.boss->IsCollisionDisabled());
+  Step(300);
+  EXPECT_TRUE(show.calls.empty());
+  GameContext::dialogActive = false;
+  Step();  // finds the flag clear
+  EXPECT_FALSE(b.boss->IsCollisionDisabled());
+  const int clearAt = step;
+  Step();
+  EXPECT_TRUE(show.Has("circle@" + std::to_string(clearAt + 1)));
+  Step(75);
+  EXPECT_EQ(static_cast<TestAttack*>(b.attacks[0])->startedAt, clearAt + 1 + 75);
+}
+
+TEST_F(BossTest, AMidBossStartsAt105NextAt100AndItsExitLeavesTheWaitingBossItsFlags) {
+  Built mid = MakeBoss({1, 1}, {}, BossSequence::Mid);
+  mid.boss->midEnding = MidBossEnding::Exit;
+  eng::Ref<TestBoss> midRef = mid.boss;
+  Spawn(mid.boss);
+  Step(105);
+  EXPECT_EQ(static_cast<TestAttack*>(mid.attacks[0])->startedAt, 105);
+  Step();
+  ShootDown(mid.boss);
+  Step();  // finished here
+  const int finishedAt = step;
+  Step(100);
+  EXPECT_EQ(static_cast<TestAttack*>(mid.attacks[1])->startedAt, finishedAt + 100);
+  Step();
+  ShootDown(mid.boss);
+  Step();
+  const int lastEnd = step;
+  Step(19);
+  EXPECT_TRUE(GameContext::bossFightActive);
+  Step();
+  EXPECT_EQ(step - lastEnd, 20);
+  EXPECT_FALSE(GameContext::bossFightActive);
+  // The final boss enters while the mid-boss still flies off.
+  Built final = MakeBoss({1});
+  Spawn(final.boss);
+  Step(40);
+  EXPECT_TRUE(Gone(midRef));  // gone at 60
+  EXPECT_EQ(GameContext::currentBoss.Get(), final.boss);
+  EXPECT_TRUE(GameContext::bossFightActive);
+}
+
+TEST_F(BossTest, ANormalCardsBonusFallsToHalfAtItsLimit) {
+  Built b = MakeBoss({1}, {true});
+  auto* card = static_cast<TestCard*>(b.attacks[0]);
+  Spawn(b.boss);
+  struct Case {
+    std::int32_t frame, bonus;
+  } cases[] = {{0, 20000000}, {1800, 15000000}, {3600, 10000000}, {5000, 10000000}};
+  for (const Case& c : cases) {
+    card->frameCounter = c.frame;
+    EXPECT_EQ(card->GetCurrentBonus(), c.bonus) << c.frame;
+  }
+  card->frameCounter = 0;
+  card->totalDurationFrame = 0;  // no limit to divide by
+  EXPECT_EQ(card->GetCurrentBonus(), 10000000);
+  card->totalDurationFrame = 3600;
+
+  StepUntil([&] { return card->frameCounter == 900; });
+  EXPECT_EQ(show.lastBonus, 17500000);
+  EXPECT_EQ(started, std::vector<std::string>{"card0"});
+  const std::int64_t before = PlayerStatus::score;
+  ShootDown(b.boss);
+  EXPECT_EQ(PlayerStatus::score - before, 17500000 + 10);
+  EXPECT_EQ(captured, std::vector<std::string>{"card0"});
+}
+
+TEST_F(BossTest, SurvivalCardsPayByDifficulty) {
+  struct Case {
+    GameRank rank;
+    std::int32_t base, pays;
+  } cases[] = {{GameRank::Easy, 35000000, 35000000},
+               {GameRank::Lunatic, 35000000, 41000000},
+               {GameRank::Extra, 40000000, 50000000}};
+  for (const Case& c : cases) {
+    Built b = MakeBoss({1}, {true}, BossSequence::Main, c.rank);
+    auto* card = static_cast<TestCard*>(b.attacks[0]);
+    card->bonus = c.base;
+    card->survival = true;
+    Spawn(b.boss);
+    StepUntil([&] { return card->frameCounter == 10; });
+    ShootDown(b.boss);  // survival cards take no damage
+    EXPECT_FALSE(card->IsEnded());
+    const std::int64_t before = PlayerStatus::score;
+    StepUntil([&] { return card->IsEnded(); });
+    EXPECT_EQ(PlayerStatus::score - before, c.pays) << int(c.rank);
+    eng::DestroyImmediate(b.boss->GetGameObject());
+    Step();
+  }
+  EXPECT_EQ(captured.size(), 3u);
+}
+
+TEST_F(BossTest, ABombOrAMissFailsTheCardAndATimeoutPaysHalf) {
+  struct Case {
+    bool bomb, hit;
+    std::int64_t pays;
+    bool capture;
+  } cases[] = {{true, false, 0, false}, {false, true, 0, false}, {false, false, 10000000, true}};
+  for (const Case& c : cases) {
+    captured.clear();
+    Built b = MakeBoss({1}, {true});
+    auto* card = static_cast<TestCard*>(b.attacks[0]);
+    Spawn(b.boss);
+    StepUntil([&] { return card->frameCounter == 100; });
+    PlayerStatus::bombDuringSpellCard = c.bomb;
+    PlayerStatus::hitDuringSpellCard = c.hit;
+    Step();
+    EXPECT_EQ(show.failedShown, c.bomb || c.hit);
+    const std::int64_t before = PlayerStatus::score;
+    StepUntil([&] { return card->IsEnded(); });
+    EXPECT_EQ(card->endFrame, 3600);
+    EXPECT_EQ(PlayerStatus::score - before, c.pays);
+    EXPECT_EQ(captured.size(), c.capture ? 1u : 0u);
+    eng::DestroyImmediate(b.boss->GetGameObject());
+    Step();
+    PlayerStatus::ResetSpellCardFailFlags();
+  }
+}
+
+TEST_F(BossTest, AStarShardAfterEveryAttackAndTheLifeDropsOnlyWhenShotDown) {
+  Built b = MakeBoss({1, 1});
+  for (BossLife* life : b.lifes) life->GetGameObject()->AddComponent<DropItemCtrl>()->itemList = {{DropItemType::ScorePoint, 5}};
+  Spawn(b.boss);
+  StepUntil([&] { return b.attacks[0]->frameCounter == 5; });
+  ShootDown(b.boss);
+  EXPECT_EQ(CountItems(DropItemType::StarShard), 1);
+  EXPECT_EQ(CountItems(DropItemType::ScorePoint), 5);
+  rig.Controller().ReleaseAllItems();
+  StepUntil([&] { return b.attacks[1]->IsEnded(); });  // runs out of time
+  EXPECT_EQ(CountItems(DropItemType::StarShard), 1);
+  EXPECT_EQ(CountItems(DropItemType::ScorePoint), 0);
+}
+
+TEST_F(BossTest, TheLastSpellNeedsTheStageQuotaOfBuffs) {
+  GameContext::gameRank = GameRank::Hard;
+  PlayerStatus::SetBorderMaxForStage(4, true);
+  ASSERT_EQ(PlayerStatus::borderMax, 8);
+  for (int buffs : {7, 8}) {
+    PlayerStatus::borderCount = buffs;
+    Built b = MakeBoss({1});
+    eng::Ref<TestBoss> mainRef = b.boss;
+    TestBoss* form = nullptr;
+    auto* lsc = b.boss->GetGameObject()->AddComponent<BossLSC>();
+    lsc->lscTemplate = [&]() -> BossCommonBase* {
+      Built f = MakeBoss({1}, {}, BossSequence::LastSpell);
+      form = f.boss;
+      return form;
+    };
+    Spawn(b.boss);
+    StepUntil([&] { return b.attacks[0]->frameCounter == 2; });
+    ShootDown(b.boss);
+    Step(2);  // finished, then the hand-over step
+    const int lastStep = step;
+    if (buffs == 7) {
+      EXPECT_TRUE(b.boss->isDead);  // the defeat drift
+      Step(200);
+      EXPECT_TRUE(show.Has("post:150@" + std::to_string(lastStep + 119)));
+      EXPECT_FALSE(form);
+    } else {
+      EXPECT_TRUE(Gone(mainRef));  // gone at once
+      EXPECT_FALSE(GameContext::bossFightActive);
+      Step(158);  // the task counted its first step on the hand-over step
+      EXPECT_FALSE(form);
+      Step();
+      ASSERT_TRUE(form);
+      EXPECT_EQ(GameContext::currentBoss.Get(), form);
+      Step();
+      EXPECT_GE(static_cast<TestAttack*>(form->barrageList[0])->startedAt, 0);  // starts on its first step
+      eng::DestroyImmediate(form->GetGameObject());
+    }
+    Step();
+  }
+}
+
+TEST_F(BossTest, ABossWithoutAttacksLogsAndLeavesOnItsFirstStep) {
+  std::vector<std::string> lines;
+  const int id = eng::Log::AddListener([&](eng::LogLevel, const std::string& t) { lines.push_back(t); });
+  Built b = MakeBoss({});
+  eng::Ref<TestBoss> ref = b.boss;
+  Spawn(b.boss);
+  Step();
+  eng::Log::RemoveListener(id);
+  EXPECT_TRUE(Gone(ref));
+  EXPECT_FALSE(GameContext::bossFightActive);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("no life holder or no attacks"), std::string::npos);
+}
+
+TEST_F(BossTest, TheBodyArrivesInTheGivenStepsAndAtOnceForZero) {
+  Built b = MakeBoss({1});
+  Spawn(b.boss);
+  b.boss->GetTransform()->SetPosition({0.0f, 0.0f, 0.0f});
+  b.boss->MoveToInFrames({112.0f, 0.0f}, 60);
+  EXPECT_NEAR(b.boss->moveSpeed, 3.733f, 1e-3f);
+  int arrived = 0;
+  for (int i = 1; i <= 70 && !arrived; ++i) {
+    Step();
+    if (b.boss->GetTransform()->GetPosition().x == 112.0f) arrived = i;
+  }
+  EXPECT_GE(arrived, 54);  // the speed's steps overshoot a little, the snap takes the rest
+  EXPECT_LE(arrived, 61);
+  b.boss->MoveToInFrames({-40.0f, 10.0f}, 0);
+  EXPECT_EQ(b.boss->GetTransform()->GetPosition(), (eng::Vec3{-40.0f, 10.0f, 0.0f}));
+}
+
+}  // namespace
+}  // namespace qv
