@@ -13,6 +13,16 @@ class EffectCommon : public EffectObject {
   void Release();
 
   static void Describe(eng::FieldList<EffectCommon>& f) { f.Base<EffectObject>(); }
+
+ protected:
+  // Cosmetic: never a gameplay serial.
+  std::int32_t NextSpawnSerial() override {
+    effectSerial_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(effectSerial_) + 1u);
+    return effectSerial_;
+  }
+
+ private:
+  static inline std::int32_t effectSerial_ = 0;
 };
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include "data/profiles.h"
 #include "effects/bullet_effects.h"
 #include "effects/effect_common.h"
+#include "effects/effect_kinds.h"
 #include "effects/sprite_frame_animation.h"
 #include "engine/template.h"
 #include "stg/effect_object.h"
@@ -34,6 +35,7 @@ void RegisterGameTypes() {
   ComponentTypes::Register<BulletEndEffect>("BulletEndEffect");
   ComponentTypes::Register<GhostTrailEffect>("GhostTrailEffect");
   ComponentTypes::Register<EffectCommon>("EffectCommon");
+  RegisterEffectKindTypes();
 }
 
 }  // namespace qv

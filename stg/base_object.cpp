@@ -38,7 +38,7 @@ void BaseObject::Spawn() {
   if (spawned_) return;
   spawned_ = true;
   frameTime = 0;
-  spawnSerial_ = ObjectIdGenerator::NextId();
+  spawnSerial_ = NextSpawnSerial();
   OnSpawn();
 }
 
