@@ -17,6 +17,15 @@ class EffectCommon : public EffectObject {
  protected:
   // With an info component, the effect goes back to its pool once its frames are over.
   void OnUpdate() override;
+
+  // Cosmetic: never a gameplay serial.
+  std::int32_t NextSpawnSerial() override {
+    effectSerial_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(effectSerial_) + 1u);
+    return effectSerial_;
+  }
+
+ private:
+  static inline std::int32_t effectSerial_ = 0;
 };
 
 }  // namespace qv

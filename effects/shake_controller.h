@@ -1,62 +1,126 @@
 #pragma once
-// The stage's screen shake, stepped once per stage step after the logic
-// tasks. A request runs for a number of steps with its amplitude ramping in
-// over the first ones; the camera offset itself joins it with the play
-// field's camera.
+// The stage's screen shake, stepped once per stage step after the objects and
+// logic tasks. Each shaking step draws one offset from EffectRandom (never the
+// gameplay generator, so replays are the same with shake on or off) and hands
+// it to every registered target.
 
 #include <cstdint>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/event.h"
+#include "engine/fields.h"
+#include "engine/math_types.h"
 
 namespace qv {
 
+class IShakeTarget {
+ public:
+  virtual ~IShakeTarget() = default;
+  // 1-based slot in the controller's list; 0 when not registered.
+  virtual std::int32_t GetSlotIndex() const = 0;
+  virtual void SetSlotIndex(std::int32_t slot) = 0;
+  virtual bool IsShaking() const = 0;
+  virtual void SetShaking(bool shaking) = 0;
+  virtual void BeginShake() = 0;
+  virtual void ApplyOffset(eng::Vec2 offset) = 0;
+  virtual void EndShake() = 0;
+};
+
 class ShakeController {
  public:
-  ShakeController() { running_ = this; }
-  ~ShakeController() {
-    if (running_ == this) running_ = nullptr;
-  }
+  static constexpr float kMaxOffset = 3.5f;
+
+  ShakeController() = default;
   ShakeController(const ShakeController&) = delete;
   ShakeController& operator=(const ShakeController&) = delete;
 
-  void Tick() {
-    ++steps_;
-    if (length_ <= 0) return;
-    if (++taken_ >= length_) length_ = taken_ = ramp_ = 0;
-  }
+  // The running stage's controller (set by the stage clock), or null.
+  static ShakeController* Current() { return current_; }
+  static void SetCurrent(ShakeController* c) { current_ = c; }
+
+  // A request during a shake only ever extends it; the ramp stays.
+  void RequestShake(std::int32_t steps);
+  void RequestShakeRamped(std::int32_t steps, std::int32_t rampSteps);
+
+  void AddTarget(IShakeTarget* target);
+  // Leaves an empty slot until the next compaction.
+  void RemoveTarget(IShakeTarget* target);
+
+  void Tick();
   std::int64_t StepCount() const { return steps_; }
 
-  // While a shake runs, a longer request only lengthens it and a shorter one
-  // is ignored, so overlapping requests never restart the ramp.
-  void ShakeRamped(std::int32_t steps, std::int32_t rampSteps) {
-    if (steps <= 0) return;
-    if (length_ > 0) {
-      if (steps > length_) length_ = steps;
-      return;
-    }
-    length_ = steps;
-    ramp_ = rampSteps < 0 ? 0 : rampSteps;
-    taken_ = 0;
-  }
-  bool IsShaking() const { return length_ > 0; }
-  std::int32_t Length() const { return length_; }
+  bool IsShaking() const { return shaking_; }
+  std::int32_t RemainingSteps() const { return remaining_; }
   std::int32_t Ramp() const { return ramp_; }
-  std::int32_t Taken() const { return taken_; }
-
-  // The running stage's shake, or null outside a stage.
-  static ShakeController* Running() { return running_; }
+  std::int32_t LiveCount() const { return liveCount_; }
+  std::size_t SlotCount() const { return targets_.size(); }
 
  private:
-  std::int64_t steps_ = 0;
-  std::int32_t length_ = 0;
+  void UpdateShake();
+  void CompactTargets();
+
+  static inline ShakeController* current_ = nullptr;
+
+  std::vector<IShakeTarget*> targets_;
+  std::int32_t removedCount_ = 0;
+  std::int32_t liveCount_ = 0;
+  bool shaking_ = false;
+  std::int32_t remaining_ = 0;
   std::int32_t ramp_ = 0;
-  std::int32_t taken_ = 0;
-  static inline ShakeController* running_ = nullptr;
+  std::int32_t rampProgress_ = 0;
+  std::int64_t steps_ = 0;
 };
 
-struct ScreenShake {
-  // Does nothing outside a stage.
-  static void ShakeRamped(std::int32_t steps, std::int32_t rampSteps) {
-    if (ShakeController* c = ShakeController::Running()) c->ShakeRamped(steps, rampSteps);
-  }
+// What bombs, boss deaths and barrage events call; nothing without a stage.
+class ScreenShake {
+ public:
+  static void Shake(std::int32_t steps);
+  static void ShakeRamped(std::int32_t steps, std::int32_t rampSteps);
+};
+
+// Moves its own object by the shake offset, from the position it had when
+// the shake began.
+class ShakeObject : public eng::Behaviour, public IShakeTarget {
+ public:
+  enum class ShakeSpace : std::int32_t { World = 0, Local = 1 };
+
+  ShakeSpace shakeSpace = ShakeSpace::World;
+  float offsetMultiplier = 1.0f;
+  bool offsetLimit = false;
+  eng::Vec2 offsetLimitDistance{100.0f, 100.0f};
+
+  eng::Event<> onShakeBegan;
+  eng::Event<> onOffsetApplied;
+  eng::Event<> onShakeEnded;
+
+  void Register();
+  void Unregister();
+  bool IsRegistered() const { return registered_; }
+
+  std::int32_t GetSlotIndex() const override { return slot_; }
+  void SetSlotIndex(std::int32_t slot) override { slot_ = slot; }
+  bool IsShaking() const override { return shaking_; }
+  void SetShaking(bool shaking) override { shaking_ = shaking; }
+  void BeginShake() override;
+  void ApplyOffset(eng::Vec2 offset) override;
+  void EndShake() override;
+
+  static void Describe(eng::FieldList<ShakeObject>& f);
+
+ protected:
+  void Start() override { Register(); }
+  void OnEnable() override { Register(); }
+  void OnDisable() override { Unregister(); }
+  void OnDestroy() override { Unregister(); }
+
+ private:
+  void SetPos(const eng::Vec3& p);
+
+  bool registered_ = false;
+  eng::Vec3 base_{0.0f};
+  std::int32_t slot_ = 0;
+  bool shaking_ = false;
 };
 
 }  // namespace qv

@@ -13,6 +13,7 @@
 #include "data/profiles.h"
 #include "effects/bullet_effects.h"
 #include "effects/effect_common.h"
+#include "effects/effect_kinds.h"
 #include "effects/sprite_frame_animation.h"
 #include "engine/template.h"
 #include "stg/effect_object.h"
@@ -63,6 +64,7 @@ void RegisterGameTypes() {
   ComponentTypes::Register<EDE_DestroyBullet>("EDE_DestroyBullet");
   RegisterItemTypes();
   ComponentTypes::Register<DropItemCtrl>("DropItemCtrl");
+  RegisterEffectKindTypes();
 }
 
 }  // namespace qv

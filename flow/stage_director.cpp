@@ -10,11 +10,13 @@ namespace qv {
 void StageDirector::Awake() {
   StageRegistry::Awake();
   GameContext::stageDirector = this;
+  ShakeController::SetCurrent(&shakeController);
 }
 
 void StageDirector::OnDestroy() {
   StageRegistry::OnDestroy();
   if (GameContext::stageDirector.Get() == this) GameContext::stageDirector.Reset();
+  if (ShakeController::Current() == &shakeController) ShakeController::SetCurrent(nullptr);
 }
 
 void StageDirector::Tick() {

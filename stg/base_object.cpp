@@ -39,7 +39,7 @@ void BaseObject::Spawn() {
   if (spawned_) return;
   spawned_ = true;
   frameTime = 0;
-  spawnSerial_ = ObjectIdGenerator::NextId();
+  spawnSerial_ = NextSpawnSerial();
   OnSpawn();
   // Objects spawned during the collision pass, or by a task, are tested
   // before the next refresh: not at their previous pooled life's place.

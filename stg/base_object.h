@@ -158,6 +158,9 @@ class BaseObject : public eng::Behaviour, public IPoolable {
   // The main renderer and the hit shape: the ones on the object itself by default.
   virtual eng::SpriteRenderer* FindSpriteRenderer();
   virtual STGCollider* FindCollider();
+  // The serial a spawn takes; cosmetic objects draw from a counter of their
+  // own so that gameplay serials never depend on what is shown.
+  virtual std::int32_t NextSpawnSerial() { return ObjectIdGenerator::NextId(); }
   virtual void OnPreInitialize() {}
   virtual void OnInitialized() {}
   virtual void OnSpawn() {}

@@ -428,6 +428,169 @@ bool WriteItemTemplates(const fs::path& assets) {
 
 }  // namespace
 
+
+// ---- effect templates: the kinds' authored values over the sheets above ----
+
+using OJson = nlohmann::ordered_json;
+constexpr const char* kFxSheet = "Sprites/Effects/effects";
+constexpr const char* kWordSheet = "Sprites/Effects/words";
+
+bool WriteTemplate(const fs::path& file, const OJson& root) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  const fs::path tmp = fs::path(file.string() + ".tmp");
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    f << OJson{{"$type", "ObjectTemplate"}, {"root", root}}.dump(2) << "\n";
+    if (!f) return false;
+  }
+  fs::rename(tmp, file, ec);
+  return !ec;
+}
+
+OJson Sprite(const char* sheet, const std::string& name, const char* layer, int id = 0, OJson color = nullptr) {
+  OJson fields = {{"sheet", sheet}, {"sprite", name}, {"sortingLayer", layer}};
+  if (!color.is_null()) fields["color"] = color;
+  OJson c = {{"type", "SpriteRenderer"}};
+  if (id) c["id"] = id;
+  c["fields"] = fields;
+  return c;
+}
+
+OJson Kind(const char* type, OJson fields = OJson::object()) {
+  OJson c = {{"type", type}};
+  if (!fields.empty()) c["fields"] = fields;
+  return c;
+}
+
+OJson Info(int frames) { return {{"type", "EffectObjectInfoComponent"}, {"fields", {{"frameDuration", frames}}}}; }
+
+OJson Node(const std::string& name, OJson components, OJson extra = OJson::object()) {
+  OJson n = {{"name", name}};
+  for (auto& [k, v] : extra.items()) n[k] = v;
+  n["components"] = components;
+  return n;
+}
+
+// A particle system with its renderer; settings over the engine defaults.
+OJson Particles(const std::string& sprite, OJson settings, int id = 0) {
+  OJson ps = {{"type", "ParticleSystem"}};
+  if (id) ps["id"] = id;
+  ps["fields"] = {{"settings", settings}};
+  return OJson::array({ps, {{"type", "ParticleSystemRenderer"},
+                            {"fields", {{"sheet", kFxSheet}, {"sprite", sprite}, {"sortingLayer", "effect_highlight"}}}}});
+}
+
+OJson Ref(int id) { return {{"$ref", id}}; }
+
+bool WriteEffectTemplates(const fs::path& assets) {
+  const fs::path dir = assets / "Effect";
+  bool ok = true;
+  // Boss entry: a ring and pillar first, the core flash as the boss appears.
+  ok &= WriteTemplate(dir / "eff_boss_spawn.json",
+      Node("eff_boss_spawn", OJson::array({Info(120), Kind("BossSpawnEffect", {{"root", Ref(1)}, {"triggerShowObj", Ref(2)}, {"triggerSpawnBossFrame", 60}})}),
+           {{"children", OJson::array({
+               Node("root", OJson::array({Sprite(kFxSheet, "boss_entry_ring", "effect_highlight", 0, {1.0, 0.85, 0.95, 0.8})}),
+                    {{"id", 1}, {"active", false}, {"scale", {1.2, 1.2, 1}},
+                     {"children", OJson::array({Node("ray", OJson::array({Sprite(kFxSheet, "boss_entry_ray", "effect_highlight", 0, {1, 1, 1, 0.6})}))})}}),
+               Node("trigger", OJson::array({Sprite(kFxSheet, "boss_entry_orb", "effect_highlight")}), {{"id", 2}, {"active", false}, {"scale", {2, 2, 1}}})})}}));
+  // Player death: three rings of inverting circles.
+  OJson around = OJson::array();
+  OJson aroundNodes = OJson::array();
+  for (int i = 0; i < 4; ++i) {
+    const float a = 0.785398f + 1.570796f * float(i);
+    aroundNodes.push_back(Node("around_" + std::to_string(i), OJson::array({Sprite(kFxSheet, "inverse_circle", "effect_highlight", 10 + i)}),
+                               {{"position", {std::round(std::cos(a) * 48.0f), std::round(std::sin(a) * 48.0f), 0}}}));
+    around.push_back(Ref(10 + i));
+  }
+  aroundNodes.push_back(Node("start", OJson::array({Sprite(kFxSheet, "inverse_circle", "effect_highlight", 20)})));
+  aroundNodes.push_back(Node("end", OJson::array({Sprite(kFxSheet, "inverse_circle", "effect_highlight", 21)})));
+  ok &= WriteTemplate(dir / "eff_ColorInverseCircle.json",
+      Node("eff_ColorInverseCircle", OJson::array({Kind("ColorInverseCircleEffect",
+               {{"circle_start", Ref(20)}, {"circles_around", around}, {"circle_end", Ref(21)}, {"lifeTime", 90},
+                {"scaleSpeed", 1}, {"aroundStartTime", 12}, {"endStartTime", 30}, {"maxScale", 8.0}})}),
+           {{"children", aroundNodes}}));
+  // Tips: in quickly, hold, fade.
+  const OJson tipCurve = OJson::array({{0, 0}, {0.1, 1}, {0.75, 1}, {1, 0}});
+  const std::pair<const char*, const char*> tips[] = {
+      {"eff_ExtendTips", "tip_extend"}, {"eff_SpellExtendTips", "tip_spell_extend"}, {"eff_SpellCardBonusTips", "tip_spellcard_bonus"}};
+  for (const auto& [name, sprite] : tips) {
+    const char* kind = std::string(name) == "eff_SpellCardBonusTips" ? "SpellCardBonusTipsEffect" : "ExtendTipsEffect";
+    ok &= WriteTemplate(dir / "BonusTips" / (std::string(name) + ".json"),
+        Node(name, OJson::array({Sprite(kWordSheet, sprite, "effect_fg", 1),
+                                 Kind(kind, {{"spRenderer", Ref(1)}, {"lifeTime", 120}, {"alphaAnimCurve", tipCurve}})}),
+             {{"position", {0, 120, 0}}}));
+  }
+  // Bonus number: each digit rises 8 units and fades.
+  ok &= WriteTemplate(dir / "BonusTips" / "eff_ScoreBonusNumber.json",
+      Node("eff_ScoreBonusNumber",
+           OJson::array({Kind("ScoreBonusNumberEffect",
+               {{"lb_score", Ref(1)}, {"frameDuration", 120}, {"intervalBetweenCharacter", 5}, {"moveDistY", 8.0},
+                {"moveYCurve", OJson::array({{0, 0}, {0.2, 1}, {1, 1}})},
+                {"alphaCurve", OJson::array({{0, 0}, {0.1, 1}, {0.8, 1}, {1, 0}})}})}),
+           {{"position", {0, 96, 0}},
+            {"children", OJson::array({Node("lb_score", OJson::array({{{"type", "Text"}, {"id", 1}, {"fields", {{"fontSize", 18}, {"alignment", 4}}}}}))})}}));
+  // The play field's other kinds.
+  const fs::path more = assets / "Prefabs" / "Effect";
+  ok &= WriteTemplate(more / "eff_item_border_line.json",
+      Node("eff_item_border_line", OJson::array({Sprite(kFxSheet, "item_line", "effect_highlight", 1),
+                                                  Kind("ItemGetBorderLineEffect", {{"spRenderer", Ref(1)}, {"spRenderer2", Ref(2)}})}),
+           {{"children", OJson::array({Node("caption", OJson::array({Sprite(kWordSheet, "item_line_text", "effect_highlight", 2)}), {{"position", {0, 12, 0}}})})}}));
+  const char* hitColors[] = {"red", "blue", "green", "purple"};
+  for (const char* c : hitColors) {
+    const std::string name = std::string("eff_hit_") + c;
+    OJson frames = OJson::array();
+    ok &= WriteTemplate(more / (name + ".json"),
+        Node(name, OJson::array({Sprite(kFxSheet, std::string("hit_") + c + "_0", "effect_highlight", 1, {1, 1, 1, 0.8}),
+                                 {{"type", "SpriteFrameAnimation"}, {"fields", {{"animFPS", 30}, {"spriteList", [&] {
+                                     for (int f = 0; f < 4; ++f) frames.push_back({{"sheet", kFxSheet}, {"sprite", std::string("hit_") + c + "_" + std::to_string(f)}});
+                                     return frames; }()}}}},
+                                 Kind("MyBulletHitEffect", {{"spRenderer", Ref(1)}, {"frameDuration", 8}, {"moveSpeed", 1.5},
+                                                            {"moveDir", 90}, {"forwardDirSameToMoveDir", true}, {"customMoveDirType", 1}})})));
+  }
+  // Enemy death burst: ring flipbook plus sparks.
+  OJson ring = OJson::array();
+  for (int f = 0; f < 6; ++f) ring.push_back({{"sheet", kFxSheet}, {"sprite", "burst_ring_" + std::to_string(f)}});
+  OJson burst = Particles("burst_particle", {{"duration", 0.5}, {"looping", false}, {"playOnAwake", false}, {"startLifetime", {0.25, 0.5}},
+                                             {"startSpeed", {60, 160}}, {"startSize", {4, 10}}, {"rateOverTime", 0},
+                                             {"bursts", OJson::array({{{"time", 0}, {"count", 24}}})}, {"shapeRadius", 4},
+                                             {"sizeOverLifetime", OJson::array({{0, 1}, {1, 0}})}});
+  ok &= WriteTemplate(more / "eff_enemy_death.json",
+      Node("eff_enemy_death", OJson::array({Kind("ParticleEffect")}),
+           {{"children", OJson::array({
+               Node("ring", OJson::array({Sprite(kFxSheet, "burst_ring_0", "effect_highlight", 0, {1, 1, 1, 0.7}),
+                                          {{"type", "SpriteFrameAnimation"}, {"fields", {{"animFPS", 24}, {"spriteList", ring}}}}})),
+               Node("sparks", burst)})}}));
+  // Star buff visuals.
+  OJson fields = OJson::array();
+  for (const char* c : {"red", "green", "blue"}) fields.push_back({{"sheet", kFxSheet}, {"sprite", std::string("starfield_") + c}});
+  ok &= WriteTemplate(more / "eff_player_star_field.json",
+      Node("eff_player_star_field", OJson::array({Sprite(kFxSheet, "starfield_red", "effect_highlight", 1, {1, 1, 1, 0.5}),
+                                                   Kind("PlayerStarFieldEffect", {{"spRenderer", Ref(1)}, {"sprites", fields}})})));
+  ok &= WriteTemplate(more / "eff_player_star_field_bg.json",
+      Node("eff_player_star_field_bg", OJson::array({Sprite(kFxSheet, "white", "bg2_highlight", 0, {1, 1, 1, 1}), Kind("PlayerStarFieldBgEffect")}),
+           {{"scale", {48, 56, 1}}}));
+  OJson cells = Particles("white", {{"duration", 1}, {"looping", false}, {"playOnAwake", false}, {"startLifetime", 1.2}, {"startSpeed", 0},
+                                    {"startColor", {{"r", 1}, {"g", 1}, {"b", 1}, {"a", 0.35}}}, {"rateOverTime", 0}, {"simulationSpace", 1}, {"maxParticles", 200},
+                                    {"sizeOverLifetime", OJson::array({{0, 1}, {1, 0.2}})}}, 1);
+  cells.push_back(Kind("PlayerStarFieldEndEffect", {{"ps", Ref(1)}}));
+  ok &= WriteTemplate(more / "eff_player_star_field_end.json", Node("eff_player_star_field_end", cells));
+  ok &= WriteTemplate(more / "eff_star_destroy_bullet.json",
+      Node("eff_star_destroy_bullet", OJson::array({Sprite(kFxSheet, "star_destroy", "effect_highlight", 0, {0.6, 1, 0.6, 1}),
+                                                     Kind("PlayerStarFieldDestroyBulletEffect")})));
+  OJson fall = Particles("star_particle", {{"duration", 1}, {"looping", true}, {"playOnAwake", false}, {"startLifetime", {0.4, 0.8}},
+                                           {"startSpeed", {5, 20}}, {"startSize", {4, 8}}, {"rateOverTime", 30}, {"simulationSpace", 1},
+                                           {"sizeOverLifetime", OJson::array({{0, 1}, {1, 0}})}}, 1);
+  fall.push_back(Kind("Stage06StarFallEffect", {{"particleSystems", OJson::array({Ref(1)})}}));
+  ok &= WriteTemplate(more / "eff_stage06_star_fall.json", Node("eff_stage06_star_fall", fall));
+  OJson trail = Particles("trail_particle", {{"duration", 1}, {"looping", true}, {"playOnAwake", false}, {"startLifetime", 0.35},
+                                             {"startSpeed", 0}, {"startSize", 6}, {"rateOverTime", 0}, {"simulationSpace", 1},
+                                             {"sizeOverLifetime", OJson::array({{0, 1}, {1, 0}})}}, 1);
+  trail.push_back(Kind("StarShardItemTrailEffect", {{"ps", Ref(1)}}));
+  ok &= WriteTemplate(more / "eff_star_shard_trail.json", Node("eff_star_shard_trail", trail));
+  return ok;
+}
+
 int main(int argc, char** argv) {
   const fs::path assets = AssetsFolder(argc, argv);
   Typesetter type;
@@ -442,5 +605,6 @@ int main(int argc, char** argv) {
   if (!WriteSheet(sprites / "Effects", "circles", CircleEntries(type), 1024)) return 1;
   if (!WriteSheet(sprites / "Items", "items", ItemEntries(type), 512)) return 1;
   if (!WriteItemTemplates(assets)) return 1;
+  if (!WriteEffectTemplates(assets)) return 1;
   return 0;
 }

@@ -19,6 +19,9 @@
 #include "flow/play_field.h"
 #include "stg/sorting_order_counter.h"
 #include "stg/effect_object.h"
+#include "effects/effect_common.h"
+#include "effects/effect_kinds.h"
+#include "effects/shake_controller.h"
 #include "stage_test_support.h"
 #include "tests/flow/play/fixture_plane.h"
 
@@ -76,9 +79,10 @@ void HoldKeys(std::int32_t bits) {
 }
 
 template <class T>
-void HashList(Hasher& h, const ObjList<T>& list, std::int32_t kind, int& live) {
+void HashList(Hasher& h, const ObjList<T>& list, std::int32_t kind, int& live, bool skipCosmetic = false) {
   for (T* obj : list) {
     if (!obj) continue;
+    if (skipCosmetic && dynamic_cast<const EffectCommon*>(static_cast<const BaseObject*>(obj))) continue;
     ++live;
     h.AddObject(obj, kind);
     if (auto* b = dynamic_cast<const BulletObject_CS*>(static_cast<const BaseObject*>(obj))) {
@@ -89,6 +93,34 @@ void HashList(Hasher& h, const ObjList<T>& list, std::int32_t kind, int& live) {
     } else if (auto* e = dynamic_cast<const EmitterObject_CS*>(static_cast<const BaseObject*>(obj))) {
       h.Add(e->cycleFrame), h.Add(e->loopIndex), h.Add(e->curEmitDegree), h.Add(e->curForwardDir);
     }
+  }
+}
+
+// Shakes and cosmetic effects every few steps, as bombs, hits and buffs would.
+void RunPresentation(int step, eng::Transform* holder) {
+  if (step % 40 == 0) ScreenShake::Shake(30);
+  if (step % 90 == 5) ScreenShake::ShakeRamped(60, 20);
+  if (step % 3 == 0) {
+    eng::GameObject* go = eng::GameObject::Create("ring");
+    go->GetTransform()->SetParent(holder, false);
+    go->AddComponent<eng::SpriteRenderer>();
+    auto* ring = go->AddComponent<PlayerStarFieldDestroyBulletEffect>();
+    ring->Initialize();
+    ring->SetPosition(EffectRandom::Range(-150.0f, 150.0f), EffectRandom::Range(-200.0f, 200.0f), 0.0f);
+    ring->Spawn();
+  }
+  if (step % 25 == 0) {
+    eng::GameObject* go = eng::GameObject::Create("shatter");
+    go->GetTransform()->SetParent(holder, false);
+    auto* ps = go->AddComponent<eng::ParticleSystem>();
+    ps->Settings().playOnAwake = false;
+    ps->Settings().looping = false;
+    ps->Settings().startLifetime = eng::ParticleRange(0.3f);
+    auto* end = go->AddComponent<PlayerStarFieldEndEffect>();
+    end->ps = ps;
+    end->SetColorType(1 + step % 3);
+    end->Initialize();
+    end->Spawn();
   }
 }
 
@@ -130,26 +162,42 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
   plane->Initialize();
   plane->Spawn();
 
+  ShakeObject* shaken = nullptr;
+  if (s.presentation) {
+    eng::GameObject* cam = eng::GameObject::Create("shaken camera");
+    shaken = cam->AddComponent<ShakeObject>();
+    shaken->onOffsetApplied.Add([&run] { ++run.shakeOffsets; });
+  }
   const ObjController& objects = rig.stage->objController;
   for (int step = 0; step < s.steps; ++step) {
     HoldKeys(hands(step));
+    if (s.presentation) RunPresentation(step, rig.stage->effectHolder.Get());
     rig.engine.Frame();  // one rendered frame of 1/60 s: one stage step
-    Hasher h;
-    h.Add(rig.stage->GetFrame());
-    int live = 0;
-    HashList(h, objects.enemyList, 1, live);
-    HashList(h, objects.planeList, 2, live);
-    HashList(h, objects.playerBulletList, 3, live);
-    HashList(h, objects.playerSideBulletList, 4, live);
-    HashList(h, objects.emitterList, 5, live);
-    HashList(h, objects.bulletList, 6, live);
-    HashList(h, objects.forceFieldList, 7, live);
-    HashList(h, objects.itemList, 8, live);
-    HashList(h, objects.effectList, 9, live);
-    SubtractiveRandom next = StgRandom::Snapshot();
-    h.Add(next.Sample()), h.Add(next.Sample());
-    run.hashes.push_back(h.Get());
-    run.maxLiveObjects = std::max(run.maxLiveObjects, live);
+    std::uint64_t hashes[2];
+    int lives[2];
+    for (int pass = 0; pass < 2; ++pass) {
+      const bool gameplayOnly = pass == 1;
+      Hasher h;
+      h.Add(rig.stage->GetFrame());
+      int live = 0;
+      HashList(h, objects.enemyList, 1, live);
+      HashList(h, objects.planeList, 2, live);
+      HashList(h, objects.playerBulletList, 3, live);
+      HashList(h, objects.playerSideBulletList, 4, live);
+      HashList(h, objects.emitterList, 5, live);
+      HashList(h, objects.bulletList, 6, live);
+      HashList(h, objects.forceFieldList, 7, live);
+      HashList(h, objects.itemList, 8, live);
+      HashList(h, objects.effectList, 9, live, gameplayOnly);
+      SubtractiveRandom next = StgRandom::Snapshot();
+      h.Add(next.Sample()), h.Add(next.Sample());
+      hashes[pass] = h.Get();
+      lives[pass] = live;
+    }
+    run.hashes.push_back(hashes[0]);
+    run.gameplayHashes.push_back(hashes[1]);
+    run.maxLiveObjects = std::max(run.maxLiveObjects, lives[0]);
+    run.cosmeticEffects = std::max(run.cosmeticEffects, lives[0] - lives[1]);
   }
   run.hits = plane->hits;
   run.grazes = plane->grazes;

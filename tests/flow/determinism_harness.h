@@ -24,14 +24,22 @@ struct DeterminismScenario {
   std::function<std::int32_t(int step)> keys;
   int steps = 0;
   std::string stageData;  // instead of the profile: a stage's data, the stage emitters of all its profiles
+  // Screen shake and the cosmetic effect kinds running over the field, with
+  // a shake target on the field: gameplay must not see them.
+  bool presentation = false;
 };
 
 struct DeterminismRun {
   std::vector<std::uint64_t> hashes;  // one per counted step
+  // The same without the ordinary (cosmetic) effects, which exist only when
+  // presentation runs.
+  std::vector<std::uint64_t> gameplayHashes;
   StageReplayData recorded;           // the stage's replay record
   int maxLiveObjects = 0;
   int hits = 0;
   int grazes = 0;
+  int shakeOffsets = 0;     // offsets handed to the harness's shake target
+  int cosmeticEffects = 0;  // most cosmetic effects live at once (about)
 };
 
 inline void PrintTo(const DeterminismScenario& s, std::ostream* os) { *os << s.name; }

@@ -32,6 +32,23 @@ TEST(DeterminismHashes, AnotherSeedOrOtherKeysPartFromTheRecording) {
   EXPECT_NE(FirstMismatch(base.hashes, RunDeterminism(s, nullptr, [](int) { return 0; }).hashes), -1);
 }
 
+// Shake and the cosmetic effects draw only from the effect generator and own
+// no gameplay object: the play field runs the same with them as without.
+TEST(DeterminismPresentation, ShakeAndEffectsOnLeaveEveryGameplayStepAsWithThemOff) {
+  DeterminismScenario off = DeterminismScenarios().front();
+  off.steps = 300;
+  DeterminismScenario on = off;
+  on.presentation = true;
+  const DeterminismRun quiet = RunDeterminism(off, nullptr, off.keys);
+  const DeterminismRun busy = RunDeterminism(on, nullptr, on.keys);
+  EXPECT_GT(busy.shakeOffsets, 100);
+  EXPECT_GT(busy.cosmeticEffects, 5);
+  EXPECT_EQ(quiet.shakeOffsets, 0);
+  EXPECT_EQ(FirstMismatch(quiet.gameplayHashes, busy.gameplayHashes), -1);
+  EXPECT_EQ(busy.hits, quiet.hits);
+  EXPECT_EQ(busy.grazes, quiet.grazes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenarios, Determinism, ::testing::ValuesIn(DeterminismScenarios()),
                          [](const ::testing::TestParamInfo<DeterminismScenario>& info) {
                            std::string name;

@@ -237,9 +237,9 @@ TEST(EmitterEvents, VariablesSoundAndShake) {
   EXPECT_EQ(e->variables.Get(7), 4);
   EXPECT_EQ(rig.stage.sound->QueuedSE(), std::vector<std::string>{"se_ch02"}) << "a later event sees the variable";
   rig.Step(2);
-  ShakeController* shake = ShakeController::Running();
+  ShakeController* shake = ShakeController::Current();
   ASSERT_NE(shake, nullptr);
-  EXPECT_EQ(shake->Length(), 30) << "a shorter request keeps the running shake";
+  EXPECT_EQ(shake->RemainingSteps(), 30) << "a shorter request keeps the running shake";
   EXPECT_EQ(shake->Ramp(), 10);
 }
 

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "effects/effect_kinds.h"
+#include "effects/shared_effect_templates.h"
+#include "engine/resources.h"
+#include "engine/template.h"
+#include "tests/flow/play/play_rig.h"
+
+namespace qv {
+namespace {
+
+struct TemplateCase {
+  const char* path;
+  const char* kind;
+  bool (*has)(EffectCommon*);
+};
+
+template <class T>
+bool Is(EffectCommon* e) {
+  return dynamic_cast<T*>(e) != nullptr;
+}
+
+// Every authored effect template loads, carries its kind and runs to its end
+// on the stage step through the factory's pools.
+TEST(EffectTemplates, EveryTemplateLoadsWithItsKindAndEndsBackInItsPool) {
+  PlayRig rig;
+  const TemplateCase cases[] = {
+      {"Effect/eff_boss_spawn", "BossSpawnEffect", &Is<BossSpawnEffect>},
+      {"Effect/eff_ColorInverseCircle", "ColorInverseCircleEffect", &Is<ColorInverseCircleEffect>},
+      {"Effect/BonusTips/eff_ScoreBonusNumber", "ScoreBonusNumberEffect", &Is<ScoreBonusNumberEffect>},
+      {"Effect/BonusTips/eff_SpellExtendTips", "ExtendTipsEffect", &Is<ExtendTipsEffect>},
+      {"Effect/BonusTips/eff_ExtendTips", "ExtendTipsEffect", &Is<ExtendTipsEffect>},
+      {"Effect/BonusTips/eff_SpellCardBonusTips", "SpellCardBonusTipsEffect", &Is<SpellCardBonusTipsEffect>},
+      {"Prefabs/Effect/eff_item_border_line", "ItemGetBorderLineEffect", &Is<ItemGetBorderLineEffect>},
+      {"Prefabs/Effect/eff_hit_red", "MyBulletHitEffect", &Is<MyBulletHitEffect>},
+      {"Prefabs/Effect/eff_hit_blue", "MyBulletHitEffect", &Is<MyBulletHitEffect>},
+      {"Prefabs/Effect/eff_hit_green", "MyBulletHitEffect", &Is<MyBulletHitEffect>},
+      {"Prefabs/Effect/eff_hit_purple", "MyBulletHitEffect", &Is<MyBulletHitEffect>},
+      {"Prefabs/Effect/eff_enemy_death", "ParticleEffect", &Is<ParticleEffect>},
+      {"Prefabs/Effect/eff_player_star_field", "PlayerStarFieldEffect", &Is<PlayerStarFieldEffect>},
+      {"Prefabs/Effect/eff_player_star_field_bg", "PlayerStarFieldBgEffect", &Is<PlayerStarFieldBgEffect>},
+      {"Prefabs/Effect/eff_player_star_field_end", "PlayerStarFieldEndEffect", &Is<PlayerStarFieldEndEffect>},
+      {"Prefabs/Effect/eff_star_destroy_bullet", "PlayerStarFieldDestroyBulletEffect", &Is<PlayerStarFieldDestroyBulletEffect>},
+      {"Prefabs/Effect/eff_stage06_star_fall", "Stage06StarFallEffect", &Is<Stage06StarFallEffect>},
+      {"Prefabs/Effect/eff_star_shard_trail", "StarShardItemTrailEffect", &Is<StarShardItemTrailEffect>},
+  };
+  for (const TemplateCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto tpl = eng::Resources::Load<eng::ObjectTemplate>(c.path);
+    ASSERT_TRUE(tpl);
+    EffectCommon* e = rig.factories.effectFactory.SpawnPooledEffect(tpl);
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(c.has(e)) << c.kind;
+    e->Initialize();
+    if (auto* n = dynamic_cast<ScoreBonusNumberEffect*>(e)) n->SetText("1000");
+    e->Spawn();
+    if (auto* fall = dynamic_cast<Stage06StarFallEffect*>(e)) fall->DetachAndStop();
+    // Bound kinds linger only without an owner; the star field needs a buff.
+    eng::Ref<EffectCommon> ref(e);
+    int steps = 0;
+    for (; steps < 600 && ref.Get() && ref->IsSpawned(); ++steps) {
+      rig.Step();
+      rig.stage.engine.Frame();  // particles age on rendered frames
+    }
+    EXPECT_LT(steps, 600);
+    EXPECT_EQ(rig.factories.effectFactory.SpawnPooledEffect(tpl), e) << "back in its pool";
+  }
+}
+
+TEST(EffectTemplates, SharedTemplatesAreAllPresent) {
+  PlayRig rig;
+  SharedEffectTemplates shared;
+  shared.LoadNow();
+  EXPECT_TRUE(shared.bossSpawnEffect);
+  EXPECT_TRUE(shared.colorInverseCircleEffect);
+  EXPECT_TRUE(shared.scoreBonusNumberEffect);
+  EXPECT_TRUE(shared.spellExtendTipsEffect);
+  EXPECT_TRUE(shared.extendTipsEffect);
+  EXPECT_TRUE(shared.spellCardBonusTipsEffect);
+}
+
+// A template without the kind's component gives no effect, and the stage
+// goes on.
+TEST(EffectTemplates, ATemplateWithoutAnEffectGivesNull) {
+  PlayRig rig;
+  auto tpl = eng::Resources::Load<eng::ObjectTemplate>("Prefabs/Bullets/bullet_01");
+  ASSERT_TRUE(tpl);
+  EXPECT_EQ(rig.factories.effectFactory.SpawnEffect<MyBulletHitEffect>(tpl, true), nullptr);
+}
+
+}  // namespace
+}  // namespace qv
