@@ -23,6 +23,12 @@ class MyPlaneBuffController : public eng::Behaviour {
   void StartBuff();
   // Ends the running buff and empties the gauge.
   void ClearBuff();
+  // The running buff's per-step count; every plane life state calls it.
+  void UpdateBuff() {}
+  // The green shield takes a hit (or a bomb press) in the plane's place.
+  void AbsorbHit() {}
+  // A running buff ends, paying its bonus when asked.
+  void EndBuff(bool payBonus) {}
 
   std::optional<StarShardColor> RunningBuff() const { return running_; }
   std::int32_t FramesLeft() const { return framesLeft_; }

@@ -1,5 +1,7 @@
 #include "flow/game_registration.h"
 
+#include "actors/my_plane_buff_controller.h"
+#include "actors/my_plane_common_base.h"
 #include "barrage/barrage_profile.h"
 #include "barrage/bullet_object_cs.h"
 #include "stg/stg_collider.h"
@@ -34,6 +36,11 @@ void RegisterGameTypes() {
   ComponentTypes::Register<BulletEndEffect>("BulletEndEffect");
   ComponentTypes::Register<GhostTrailEffect>("GhostTrailEffect");
   ComponentTypes::Register<EffectCommon>("EffectCommon");
+  ComponentTypes::Register<MyPlane_Velda>("MyPlane_Velda");
+  ComponentTypes::Register<MyPlane_Taskel>("MyPlane_Taskel");
+  ComponentTypes::Register<MyPlane_Pirell>("MyPlane_Pirell");
+  ComponentTypes::Register<MyPlane_Wenla>("MyPlane_Wenla");
+  ComponentTypes::Register<MyPlaneBuffController>("MyPlaneBuffController");
 }
 
 }  // namespace qv

@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "stg/game_types.h"
 #include "stg/replay_data.h"
 
 namespace qv {
@@ -23,6 +25,8 @@ struct DeterminismScenario {
   // ReplayKey bits held on the virtual buttons during step i (0-based).
   std::function<std::int32_t(int step)> keys;
   int steps = 0;
+  // The character's own plane instead of the stand-in.
+  std::optional<PlayerCharacter> character;
 };
 
 struct DeterminismRun {
