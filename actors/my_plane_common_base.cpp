@@ -84,7 +84,7 @@ void MyPlaneCommonBase::CastBomb(bool fromPreDead) {
 }
 
 void MyPlaneCommonBase::MarkBombInSpellCard() {
-  // Whether the boss's attack is a spell card comes with the boss framework.
+  // The boss base tells no attack kind apart, so any attack of a live boss counts.
   if (GameContext::bossFightActive && GameContext::currentBoss.Get()) PlayerStatus::bombDuringSpellCard = true;
 }
 

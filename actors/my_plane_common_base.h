@@ -23,7 +23,7 @@ class MyPlaneCommonBase : public MyPlaneObject {
   virtual void UpdateSubPlanes(bool readFocus);
   // The character's cadences; runs in steps with the shot held and the plane able to act.
   virtual void Shoot();
-  // The spell controllers are not built yet: nothing is cast.
+  // The characters have no spell controllers: nothing is cast.
   virtual bool TryCastSpell(bool focused, bool fromPreDead) { return false; }
 
   void OnStageStart() override;

@@ -1,8 +1,7 @@
 #pragma once
 // Spawns the shared effects whose templates SharedEffectTemplates loads at
 // boot. Static functions only, no state. Each call does nothing when its
-// template was not loaded or does not carry its effect kind; so far the game
-// has none of these kinds, so every call is quiet.
+// template was not loaded or does not carry its effect kind.
 
 #include <cstdint>
 
