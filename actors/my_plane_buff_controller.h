@@ -13,7 +13,6 @@
 
 namespace qv {
 
-enum class StarBuffType : std::int32_t { None = 0, Red = 1, Green = 2, Blue = 3 };
 
 class MyPlaneBuffController : public eng::Behaviour {
  public:

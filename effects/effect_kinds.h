@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "effects/effect_common.h"
+#include "stg/item_types.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
 #include "engine/anim/particle_types.h"
@@ -20,7 +21,6 @@
 namespace qv {
 
 // The star-gauge buff of the live plane, as the effects see it.
-enum class StarBuffType : std::int32_t { None = 0, Red = 1, Green = 2, Blue = 3 };
 struct StarBuffState {
   StarBuffType type = StarBuffType::None;
   float progress = 0.0f;  // elapsed over duration

@@ -2,6 +2,8 @@
 
 #include "actors/item_drop.h"
 #include "actors/items.h"
+#include "actors/my_plane_buff_controller.h"
+#include "actors/my_plane_common_base.h"
 #include "barrage/barrage_profile.h"
 #include "barrage/bullet_object_cs.h"
 #include "barrage/enemy_object_cs.h"
@@ -65,6 +67,11 @@ void RegisterGameTypes() {
   RegisterItemTypes();
   ComponentTypes::Register<DropItemCtrl>("DropItemCtrl");
   RegisterEffectKindTypes();
+  ComponentTypes::Register<MyPlane_Velda>("MyPlane_Velda");
+  ComponentTypes::Register<MyPlane_Taskel>("MyPlane_Taskel");
+  ComponentTypes::Register<MyPlane_Pirell>("MyPlane_Pirell");
+  ComponentTypes::Register<MyPlane_Wenla>("MyPlane_Wenla");
+  ComponentTypes::Register<MyPlaneBuffController>("MyPlaneBuffController");
 }
 
 }  // namespace qv

@@ -151,6 +151,20 @@ void ReplayManager::SetMode(ReplayMode mode) {
   mode_ = mode;
   GameContext::isReplay = mode == ReplayMode::Replay;
   GameContext::isRecordingReplay = mode == ReplayMode::Record;
+  // The plane asks the running manager about hits.
+  PlaneHitRecord::recordedHitThisFrame = [] { return GetInstance().RecordedHitThisFrame(); };
+  PlaneHitRecord::recordHit = [] { GetInstance().RecordPlayerHit(); };
+}
+
+std::optional<bool> ReplayManager::RecordedHitThisFrame() const {
+  if (mode_ != ReplayMode::Replay) return std::nullopt;
+  const StageReplayData* record = player_.GetStageRecord();
+  const StageDirector* director = GameContext::stageDirector.Get();
+  if (!record || !director) return std::nullopt;
+  // Every record this game writes carries its list, an empty one included:
+  // an empty list lets no hit through.
+  const auto& frames = record->playerHitFrames;
+  return std::find(frames.begin(), frames.end(), director->GetFrame()) != frames.end();
 }
 
 ReplayManager::ReplayManager() : writer_(FileStoreWriter()) {}

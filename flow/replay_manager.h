@@ -102,6 +102,9 @@ class ReplayManager : public Singleton<ReplayManager> {
   void OnIdleFrame();
   // Whenever something hits the player while recording.
   void RecordPlayerHit();
+  // During playback: whether the stage record lists the current stage frame
+  // as a hit. Nullopt outside playback: contacts count as they happen.
+  std::optional<bool> RecordedHitThisFrame() const;
   // When the stage clock stops at the end of a stage.
   void OnStageEnd();
   // The cleared stage leads to the ending or the end-of-content menu instead.

@@ -18,4 +18,7 @@ enum class DropItemType : std::int32_t {
 
 enum class StarShardColor : std::int32_t { Red = 0, Green = 1, Blue = 2 };
 
+// The star-gauge buff running on the plane.
+enum class StarBuffType : std::int32_t { None = 0, Red = 1, Green = 2, Blue = 3 };
+
 }  // namespace qv

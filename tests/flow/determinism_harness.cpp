@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "stg/my_plane_object.h"
+#include "actors/my_plane_common_base.h"
 #include "barrage/bullet_object_cs.h"
 #include "barrage/emitter_object_cs.h"
 #include "barrage/enemy_object_cs.h"
@@ -158,9 +159,28 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
   go->GetTransform()->SetPosition({0.0f, -160.0f, 0.0f});
   auto* c = go->AddComponent<STGCollider>();
   c->circle_radius = 2.0f;
-  auto* plane = go->AddComponent<HarnessPlane>();
-  plane->Initialize();
-  plane->Spawn();
+  HarnessPlane* plane = nullptr;
+  int characterHits = 0;
+  if (s.character) {
+    // Counted on the way to the recorder; in playback the record's hit frames decide.
+    PlaneHitRecord::recordHit = [&characterHits] {
+      ++characterHits;
+      ReplayManager::GetInstance().RecordPlayerHit();
+    };
+    MyPlaneObject* p = nullptr;
+    switch (*s.character) {
+      case PlayerCharacter::Velda: p = go->AddComponent<MyPlane_Velda>(); break;
+      case PlayerCharacter::Taskel: p = go->AddComponent<MyPlane_Taskel>(); break;
+      case PlayerCharacter::Pirell: p = go->AddComponent<MyPlane_Pirell>(); break;
+      case PlayerCharacter::Wenla: p = go->AddComponent<MyPlane_Wenla>(); break;
+    }
+    p->Initialize();
+    p->Spawn();
+  } else {
+    plane = go->AddComponent<HarnessPlane>();
+    plane->Initialize();
+    plane->Spawn();
+  }
 
   ShakeObject* shaken = nullptr;
   if (s.presentation) {
@@ -199,8 +219,13 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
     run.maxLiveObjects = std::max(run.maxLiveObjects, lives[0]);
     run.cosmeticEffects = std::max(run.cosmeticEffects, lives[0] - lives[1]);
   }
-  run.hits = plane->hits;
-  run.grazes = plane->grazes;
+  if (plane) {
+    run.hits = plane->hits;
+    run.grazes = plane->grazes;
+  } else {
+    run.hits = characterHits;
+    PlaneHitRecord::recordHit = [] { ReplayManager::GetInstance().RecordPlayerHit(); };
+  }
   rig.EndStage();
   if (!playback) {
     ReplayInfo info = replay.BuildReplayInfo("harness");
@@ -208,6 +233,22 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
   }
   return run;
 }
+
+namespace {
+DeterminismScenario CharacterRow(const char* name, PlayerCharacter who) {
+  DeterminismScenario row{name, "Barrages/demo", 20240611 + static_cast<std::int32_t>(who),
+                          [](int step) {
+                            std::int32_t keys = ReplayKey::KeyZ | ((step / 30) % 2 == 0 ? ReplayKey::KeyLeft
+                                                                                          : ReplayKey::KeyRight);
+                            if (step % 90 > 60) keys |= ReplayKey::KeyShift;
+                            if (step == 100) keys |= ReplayKey::KeyX;
+                            return keys;
+                          },
+                          240};
+  row.character = who;
+  return row;
+}
+}  // namespace
 
 std::vector<DeterminismScenario> DeterminismScenarios() {
   return {
@@ -234,6 +275,12 @@ std::vector<DeterminismScenario> DeterminismScenarios() {
          return keys;
        },
        1000, "_StageDatas/StageData01_N"},
+      // Each character's plane weaving through the demo barrage with the shot
+      // held, bombing once: its speeds, cadences and hits must replay alike.
+      CharacterRow("Velda plane", PlayerCharacter::Velda),
+      CharacterRow("Taskel plane", PlayerCharacter::Taskel),
+      CharacterRow("Pirell plane", PlayerCharacter::Pirell),
+      CharacterRow("Wenla plane", PlayerCharacter::Wenla),
   };
 }
 

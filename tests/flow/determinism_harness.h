@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "stg/game_types.h"
 #include "stg/replay_data.h"
 
 namespace qv {
@@ -27,6 +29,8 @@ struct DeterminismScenario {
   // Screen shake and the cosmetic effect kinds running over the field, with
   // a shake target on the field: gameplay must not see them.
   bool presentation = false;
+  // The character's own plane instead of the stand-in.
+  std::optional<PlayerCharacter> character;
 };
 
 struct DeterminismRun {
