@@ -20,7 +20,7 @@
 #include "engine/transform.h"
 #include "flow/game_registration.h"
 #include "flow/play_field.h"
-#include "tests/barrage/fixture_plane.h"
+#include "tests/flow/play/fixture_plane.h"
 
 namespace {
 
