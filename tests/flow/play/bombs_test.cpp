@@ -21,18 +21,11 @@
 #include "stg/player_status.h"
 #include "stg/sound_effects.h"
 #include "play_rig.h"
+#include "sound_log.h"
+#include "test_boss.h"
 
 namespace qv {
 namespace {
-
-struct SoundLog : SoundEffectQueue {
-  std::vector<std::string> queued;
-  SoundLog() { SoundEffects::Install(this); }
-  ~SoundLog() { SoundEffects::Uninstall(this); }
-  void QueueSE(std::string_view n) override { queued.emplace_back(n); }
-  void PlaySEImmediate(std::string_view) override {}
-  int Count(const std::string& n) const { return static_cast<int>(std::count(queued.begin(), queued.end(), n)); }
-};
 
 // An enemy that notes the damage of every step it is hit in.
 class Target : public EnemyObject {
@@ -393,6 +386,45 @@ TEST_F(BombTest, TheBeamHurtsNothingAtStep89AndHitsAt90WhileTaskelCrawls) {
   EXPECT_FLOAT_EQ(taskel->normalSpeed, 5.0f);
   Step(3);
   EXPECT_GT(taskel->mainVolleys, 0);
+}
+
+// ---- bombs and misses in a boss fight ----
+
+TEST_F(BombTest, OnlyABombOrAMissInACardFailsItAndABombHurtsACardHalf) {
+  PlayerStatus::spellcardCount = 8;
+  FightTestBoss* boss = MakeFightTestBoss({{false, 100000, 3000}, {true, 100000, 3000}}, nullptr);
+  boss->Initialize();
+  boss->Spawn();
+  MyPlaneCommonBase* plane = Plane(PlayerCharacter::Velda, {0.0f, 60.0f, 0.0f});
+  BossBarrageCtrlBase* plain = boss->barrageList[0];
+  BossBarrageCtrlBase* card = boss->barrageList[1];
+  // Damage per step once the needle circle has the boss (60 units off) in it.
+  auto bombDamage = [&](BossBarrageCtrlBase* attack) {
+    Bomb();
+    Step(10);
+    const float before = attack->currentHP;
+    Step();
+    const float perStep = before - attack->currentHP;
+    while (GameContext::bombActive) Step();
+    return perStep;
+  };
+  while (plain->frameCounter < 2) Step();
+  EXPECT_FLOAT_EQ(bombDamage(plain), 32.0f);
+  EXPECT_FALSE(PlayerStatus::bombDuringSpellCard);
+  boss->TakeDamage({1.0e6f, 0.0f, 1});
+  while (card->frameCounter < 2) Step();
+  ASSERT_TRUE(boss->IsInSpellCard());
+  EXPECT_FLOAT_EQ(bombDamage(card), 16.0f);
+  EXPECT_TRUE(PlayerStatus::bombDuringSpellCard);
+
+  PlayerStatus::ResetSpellCardFailFlags();
+  plane->ClearInvincibility();
+  StillBullet({0.0f, 60.0f});
+  Step(21);
+  EXPECT_EQ(GameContext::player.Get(), nullptr);
+  EXPECT_TRUE(PlayerStatus::hitDuringSpellCard);
+  EXPECT_FALSE(PlayerStatus::bombDuringSpellCard);
+  boss->Despawn();
 }
 
 // ---- the green shield ----

@@ -12,6 +12,7 @@
 #include "barrage/barrage_profile.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
+#include "stg/stg_collider.h"
 
 namespace qv {
 
@@ -29,6 +30,9 @@ inline FightTestBoss* MakeFightTestBoss(const std::vector<FightTestAttack>& atta
                                         std::shared_ptr<const BarrageProfile> profile,
                                         GameRank rank = GameRank::Normal) {
   eng::GameObject* go = eng::GameObject::Create("fight_test_boss");
+  auto* shape = go->AddComponent<STGCollider>();
+  shape->type = ColliderType::Circle;
+  shape->circle_radius = 24.0f;
   auto* boss = go->AddComponent<FightTestBoss>();
   boss->m_StartPosition = {0.0f, 120.0f};
   eng::GameObject* holderGo = eng::GameObject::Create("lifes");
