@@ -13,6 +13,7 @@
 #include "actors/my_spell_ctrl.h"
 #include "barrage/bullet_factory.h"
 #include "barrage/my_plane_factory.h"
+#include "engine/anim/particle_system.h"
 #include "engine/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "stg/enemy_object.h"
@@ -532,6 +533,8 @@ TEST_F(BombTest, TheRingGrazesEachBulletOnceAndNothingWhileInvincible) {
   Step();
   EXPECT_EQ(PlayerStatus::graze, 2);
   EXPECT_EQ(sounds.Count("se_graze"), 2);
+  ASSERT_NE(plane->grazeObj->eff_graze.Get(), nullptr);
+  EXPECT_EQ(plane->grazeObj->eff_graze->ParticleCount(), 2);
   Step(5);
   EXPECT_EQ(PlayerStatus::graze, 2);  // each only once
   plane->SetInvincible(60, true);
