@@ -101,13 +101,7 @@ TEST_F(TitleWalkTest, KeysAndOneSwipeStartAHardRunWithTheSecondCharacter) {
   input.TouchUp(f);
   engine.Frame();
   EXPECT_EQ(carousel->currentIndex, 1);
-  // The press on the swipe area dropped the selection: a tap gives OK back.
-  Seconds(0.5);
-  const int tap = input.TouchDown(eng::RectTransformUtility::WorldToScreenPoint(
-      ui.manager->GetUICamera(), carousel->btn_OkAndCancel->GetTransform()->GetPosition()));
-  engine.Frame();
-  input.TouchUp(tap);
-  engine.Frame();
+  // The swipe area is no control: OK keeps the selection, so Z confirms.
   ASSERT_EQ(Selected(), "btn_ok");
   Seconds(0.3);
   Press(eng::KeyCode::Z);
