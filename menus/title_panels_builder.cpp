@@ -123,7 +123,9 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
     bg->SetColor({0.06f, 0.05f, 0.16f, 1.0f});
   }
 
-  // The set-up background: fades in over the title and glides to the chosen difficulty's band.
+  Picture("title_logo", panelGo, {0, 620}, {940, 250}, setup, "title_logo", {0.9f, 0.8f, 1.0f, 1.0f});
+
+  // The set-up background: fades in over the title and its logo, glides to the chosen difficulty's band.
   GameObject* setupGo = Place("Qvn_MainMenuBg", panelGo, {0, 0}, L::kReference);
   GameObject* setupRoot = Place("bgRoot", setupGo, {0, 0}, {1080, 2400});
   auto* setupImg = setupRoot->AddComponent<eng::Image>();
@@ -138,8 +140,6 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   setupBg->bgImage = setupImg;
   setupBg->bgRoot = setupRoot->GetTransform();
   setupGo->SetActive(false);
-
-  Picture("title_logo", panelGo, {0, 620}, {940, 250}, setup, "title_logo", {0.9f, 0.8f, 1.0f, 1.0f});
 
   // The portrait enters from the right, behind the column.
   const auto veldaFaces = eng::Resources::Load<eng::SpriteSheet>("Sprites/Portraits/velda");
