@@ -49,11 +49,12 @@ xdotool windowfocus --sync "$win" || true
 # Window coordinates of a point on the 1080x1920 canvas (the window is 540x960).
 at() { echo $(($1 / 2)) $(($2 / 2)); }
 shot() { import -window root -crop 540x960+0+0 +repage "$out/$1.png"; echo "walk_strip.sh: $out/$1.png"; }
-key() { xdotool key "$1"; sleep "${2:-0.6}"; }
+# Held for a tenth of a second, as a finger does: a press and release inside one frame may go unseen.
+key() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep "${2:-0.6}"; }
 
 sleep 6           # boot (at least 2.5 s), the title's intro
 shot 1_title
-key z 1.8         # "btn_gamestart"
+key z 2.5         # "btn_gamestart"
 key Down 1.2      # "Hard"
 shot 2_difficulty
 key z 1.8
