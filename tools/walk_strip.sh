@@ -2,7 +2,7 @@
 # Plays the way into stage 1 in a real window on a virtual X screen, with the
 # mouse and keys really sent through X (xdotool), and saves one screenshot per
 # screen plus a strip of them side by side: title, difficulty, carousel, stage
-# with the on-screen controls.
+# with the on-screen controls (and, apart, the pause that Escape opens).
 #
 #   tools/walk_strip.sh [--keyboard] [--out DIR] [--game PATH-TO-quorvane]
 #
@@ -81,5 +81,13 @@ else
 fi
 sleep 0.5
 shot 4_stage
+# Pause: the on-screen Escape on the touch scheme, the Escape key on the keyboard one.
+if [ ${#scheme[@]} -eq 0 ]; then
+  xdotool mousemove --window "$win" $(at 370 1800) click 1
+else
+  key Escape 0
+fi
+sleep 1
+shot 5_pause
 convert "$out/1_title.png" "$out/2_difficulty.png" "$out/3_carousel.png" "$out/4_stage.png" +append "$out/strip.png"
 echo "walk_strip.sh: $out/strip.png"
