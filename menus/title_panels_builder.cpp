@@ -10,7 +10,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/text_layout.h"
 #include "menus/character_select_menu.h"
 #include "menus/rank_select_menu.h"
 #include "menus/title_menu.h"
@@ -46,18 +45,6 @@ eng::Image* Picture(const char* name, GameObject* parent, Vec2 pos, Vec2 size,
     img->SetColor(flat);
   }
   return img;
-}
-
-eng::Text* Label(const char* name, GameObject* parent, Vec2 pos, Vec2 size, const std::string& text, float fontSize,
-                 eng::TextAnchor align, eng::Color color) {
-  auto* t = Place(name, parent, pos, size)->AddComponent<eng::Text>();
-  t->SetText(text);
-  t->SetFontSize(fontSize);
-  t->SetAlignment(align);
-  t->SetColor(color);
-  t->SetVerticalOverflow(eng::VerticalWrapMode::Overflow);
-  t->raycastTarget = false;
-  return t;
 }
 
 // What the information panel says of each character, in carousel order.
@@ -237,10 +224,10 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
     GameObject* infoGo = Place("info", carouselGo, {0, -330}, {960, 360});
     Picture("panel", infoGo, {0, 0}, {960, 360}, setup, "char_info_panel", {0.1f, 0.1f, 0.25f, 0.9f});
     const eng::Color ivory{0.96f, 0.93f, 0.86f, 1.0f};
-    Label("lb_name", infoGo, {0, 110}, {880, 90}, who.name, 68.0f, eng::TextAnchor::MiddleLeft, who.color);
-    Label("lb_shot", infoGo, {0, 10}, {880, 80}, std::string("Shot: ") + who.shot, 38.0f, eng::TextAnchor::MiddleLeft,
+    MakeUIText("lb_name", infoGo, {0, 110}, {880, 90}, who.name, 68.0f, eng::TextAnchor::MiddleLeft, who.color);
+    MakeUIText("lb_shot", infoGo, {0, 10}, {880, 80}, std::string("Shot: ") + who.shot, 38.0f, eng::TextAnchor::MiddleLeft,
           ivory);
-    Label("lb_bombs", infoGo, {0, -80}, {880, 80}, std::string("Bombs: ") + who.bombs, 38.0f,
+    MakeUIText("lb_bombs", infoGo, {0, -80}, {880, 80}, std::string("Bombs: ") + who.bombs, 38.0f,
           eng::TextAnchor::MiddleLeft, ivory);
     auto* shot = infoGo->AddComponent<eng::CanvasGroup>();
     auto* ci = infoGo->AddComponent<Qvn_CharacterSelect_CharacterInfo>();

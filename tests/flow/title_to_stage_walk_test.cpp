@@ -8,18 +8,12 @@
 #include <cmath>
 
 #include "actors/my_plane_common_base.h"
-#include "data/data_manager.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/testing.h"
 #include "engine/transform.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
-#include "flow/boot_scenes.h"
-#include "flow/game_director.h"
-#include "flow/game_manager.h"
-#include "flow/game_registration.h"
-#include "flow/scene_mgr.h"
 #include "menus/character_select_menu.h"
 #include "menus/panel_virtual_button.h"
 #include "menus/title_menu.h"
@@ -27,8 +21,8 @@
 #include "presentation/ui_mgr.h"
 #include "stg/game_context.h"
 #include "stg/player_status.h"
-#include "stg/time_controller.h"
 #include "tests/engine/temp_data_root.h"
+#include "tests/flow/boot_test_support.h"
 
 namespace qv {
 namespace {
@@ -37,18 +31,10 @@ class PlayerWalkTest : public TempDataRoot {
  protected:
   void SetUp() override {
     TempDataRoot::SetUp();
-    GameManager::ResetTypeForTesting();
-    DataManager::ResetTypeForTesting();
-    UIMgr::ResetTypeForTesting();
-    TimeController::ResetTypeForTesting();
-    GameDirector::ResetTypeForTesting();
-    SceneMgr::ResetTypeForTesting();
+    testing::PrepareBoot();
     UIEventHelper::Reset();
-    GameContext::bootComplete = false;
     GameContext::gameRank = GameRank::Easy;
     PlayerStatus::character = PlayerCharacter::Velda;
-    RegisterGameTypes();
-    BootScenes::Register();
   }
   void TearDown() override {
     InputSettings::inputSource = InputSourceType::VirtualButton;

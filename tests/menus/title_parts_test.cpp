@@ -24,6 +24,7 @@
 #include "presentation/ui_mgr.h"
 #include "presentation/ui_root_builder.h"
 #include "stg/game_context.h"
+#include "tests/menus/menu_test_support.h"
 
 namespace qv {
 namespace {
@@ -51,13 +52,8 @@ class TitlePartsTest : public ::testing::Test {
     UIEventHelper::Reset();
     GameContext::gameRank = GameRank::Normal;
   }
-  void Seconds(double s) { engine.Frames(static_cast<int>(s * 60.0 + 0.5)); }
-  void Press(eng::KeyCode k) {
-    input.PressKey(k);
-    engine.Frame();
-    input.ReleaseKey(k);
-    engine.Frame();
-  }
+  void Seconds(double s) { testing::RunSeconds(engine, s); }
+  void Press(eng::KeyCode k) { testing::TapKey(engine, input, k); }
   eng::Vec3 BgRoot() const { return bg->bgRoot->GetLocalPosition(); }
   eng::Vec3 Slot(int i) const {
     return bg->bgRoot->GetGameObject()->GetComponent<UIPositionListSaver>()->posList[static_cast<std::size_t>(i)];
