@@ -31,6 +31,11 @@ struct DeterminismScenario {
   bool presentation = false;
   // The character's own plane instead of the stand-in.
   std::optional<PlayerCharacter> character;
+  // Instead of a bare stage: the booted game runs from the title from this
+  // stage (a fixture stage with `stageData`'s profiles) to the ending, saving
+  // its replay in slot 1; playback starts that replay from the title. The
+  // hashes are those of the stage's counted steps, `steps` of them.
+  std::int32_t fromTitleStage = 0;
 };
 
 struct DeterminismRun {

@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 
+#include "barrage/stage_flow_tasks.h"
 #include "data/data_manager.h"
 #include "data/profiles.h"
 #include "flow/boot_scenes.h"
@@ -63,10 +64,8 @@ class StageEndTest : public TempDataRoot {
     DataManager::GetInstance()->GetPlayerSaveStore().SetDataForTesting(PlayerSaveData{});
     PlayerStatus::ResetForNewRun();
     GameContext::isPracticeMode = false;
-    GameController::continueRespawn = nullptr;
   }
   void TearDown() override {
-    GameController::continueRespawn = nullptr;
     GameContext::isPracticeMode = false;
     PlayerStatus::ResetForNewRun();
     rig.reset();
@@ -141,18 +140,17 @@ TEST_F(StageEndTest, GameOverBranches) {
 TEST_F(StageEndTest, AContinueCountsResetsAndEndsTheRecording) {
   ReplayManager::GetInstance().StartRecording();
   rig->StartStage(4, 5);
-  PlayerCharacter respawned = PlayerCharacter::Velda;
-  int respawns = 0;
-  GameController::continueRespawn = [&](PlayerCharacter c) {
-    respawned = c;
-    ++respawns;
-  };
   PlayerStatus::character = PlayerCharacter::Pirell;
   PlayerStatus::score = 777770;
   rig->controller->ContinueGame();
   EXPECT_EQ(PlayerStatus::continuePlay, 1);
-  EXPECT_EQ(respawns, 1);
-  EXPECT_EQ(respawned, PlayerCharacter::Pirell);
+  std::vector<const PlayerRespawnTask*> respawns;
+  for (const auto& task : rig->stage->logicObjController.Tasks())
+    if (auto* r = dynamic_cast<const PlayerRespawnTask*>(task.get())) respawns.push_back(r);
+  ASSERT_EQ(respawns.size(), 1u);
+  EXPECT_EQ(respawns[0]->character, PlayerCharacter::Pirell);
+  EXPECT_EQ(respawns[0]->respawnFrame, 1);
+  EXPECT_EQ(respawns[0]->reason, PlayerRespawnReason::ReliveAndContinuePlay);
   EXPECT_EQ(ReplayManager::GetInstance().GetMode(), ReplayMode::None);
   EXPECT_FALSE(GameContext::IsRecordingReplay());
   EXPECT_FALSE(GameController::CanSaveScore());
@@ -172,6 +170,17 @@ TEST_F(StageEndTest, AMissingEndingGoesOnToTheReplaySaveOnTheNextFrame) {
   EXPECT_FALSE(replaySave->closeAnimated);
   EXPECT_TRUE(replaySave->mobileInputVisible);
   EXPECT_FALSE(ScoreSave()->IsShowing());
+}
+
+TEST_F(StageEndTest, AfterTheEndingTheScorePanelsCloseLeavesNoCurrentPanel) {
+  rig->StartStage(6, 5);
+  PlayerStatus::score = 5000;  // a place in the table; nothing recorded
+  rig->controller->PlayEnding(nullptr);
+  ASSERT_TRUE(rig->engine.FramesUntil([&] { return ScoreSave()->IsShowing(); }, 5));
+  EXPECT_EQ(ui.manager->GetCurrentPanel(), ScoreSave());
+  ScoreSave()->SaveAndClose("Ayla");
+  EXPECT_EQ(ui.manager->GetCurrentPanel(), nullptr);
+  EXPECT_FALSE(ui.manager->GetPanel<Qvn_Panel_ReplaySave>()->IsShowing());
 }
 
 }  // namespace
