@@ -6,7 +6,10 @@
 #include "barrage/stage_flow_tasks.h"
 #include "data/data_manager.h"
 #include "data/profiles.h"
+#include "engine/resources.h"
+#include "engine/testing.h"
 #include "flow/boot_scenes.h"
+#include "flow/game_registration.h"
 #include "flow/game_controller.h"
 #include "menus/run_panels.h"
 #include "presentation/hud.h"
@@ -51,6 +54,23 @@ TEST(StageClearBonusTest, Table) {
   }
   EXPECT_GT(GameController::GetStageClearBonus(6, GameRank::Normal), std::numeric_limits<std::int32_t>::max());
   PlayerStatus::ResetForNewRun();
+}
+
+// Without a page the ending would never call back; each character has one,
+// with its picture and its line.
+TEST(Endings, EveryCharacterHasAPageWithAPictureAndALine) {
+  eng::EngineTestScope engine;
+  RegisterGameTypes();
+  for (PlayerCharacter c : {PlayerCharacter::Velda, PlayerCharacter::Taskel, PlayerCharacter::Pirell,
+                            PlayerCharacter::Wenla}) {
+    auto profile = eng::Resources::Load<EDProfile>(EDProfileLocator::GetResourcePath(c));
+    ASSERT_TRUE(profile) << static_cast<int>(c);
+    ASSERT_FALSE(profile->edDatas.empty()) << static_cast<int>(c);
+    const EDData& page = profile->edDatas.front();
+    EXPECT_TRUE(page.image.Get()) << static_cast<int>(c);
+    ASSERT_FALSE(page.contents.empty()) << static_cast<int>(c);
+    EXPECT_FALSE(page.contents.front().text.empty()) << static_cast<int>(c);
+  }
 }
 
 class StageEndTest : public TempDataRoot {
