@@ -22,9 +22,10 @@ class LogicTask;
 class MyPlaneObject;
 struct PlaneDeathArgs;
 
-// The stage's background scene as the stage flow waits on it: the background
-// manager and renderer of the presentation install these. Unset, or `exists`
-// false: there is no manager, and the load or unload is skipped with a log line.
+// The stage's background scene as the stage flow waits on it, set from the
+// presentation's background manager and renderer by the boot's set-up. Unset,
+// or `exists` false: there is no manager, and the load or unload is skipped
+// with a log line.
 struct StageBackgroundLink {
   static inline std::function<bool()> exists;
   static inline std::function<bool()> isIdle;
@@ -77,7 +78,7 @@ class GameController : public eng::Behaviour {
   static int StartStageEmitters(const StageData& data, const std::vector<StageData::CompiledProfile>& compiled,
                                 std::int32_t startFrame);
   // Makes the (not yet started) boss spawn task of a stage boss; the last
-  // spell is set only for the final boss. The boss spawn tasks install it.
+  // spell is given only for the final boss. Set by the boot's set-up.
   using BossSpawnTaskMaker = std::function<std::shared_ptr<LogicTask>(const StageBossInfo& boss, bool final,
                                                                       const StageBossLSCInfo* lastSpell)>;
   static inline BossSpawnTaskMaker makeBossSpawnTask;

@@ -37,6 +37,17 @@
 
 namespace qv {
 
+// Forgets the managers a boot made, so the next boot makes them anew.
+inline void ResetBootManagersForTest() {
+  GameManager::ResetTypeForTesting();
+  DataManager::ResetTypeForTesting();
+  UIMgr::ResetTypeForTesting();
+  TimeController::ResetTypeForTesting();
+  GameDirector::ResetTypeForTesting();
+  SceneMgr::ResetTypeForTesting();
+  GameContext::bootComplete = false;
+}
+
 // A boss fight of `fight` steps from the arrival frame, then the boss's
 // defeat as the boss scripts hand it on: the post-battle task with no dialog.
 class FixtureBossTask : public StageLogicTask {
@@ -102,13 +113,7 @@ class WholeRunRig {
     engine = std::make_unique<eng::EngineTestScope>();
     ResetInputStateForTest();
     InputSettings::inputSource = InputSourceType::Keyboard;
-    GameManager::ResetTypeForTesting();
-    DataManager::ResetTypeForTesting();
-    UIMgr::ResetTypeForTesting();
-    TimeController::ResetTypeForTesting();
-    GameDirector::ResetTypeForTesting();
-    SceneMgr::ResetTypeForTesting();
-    GameContext::bootComplete = false;
+    ResetBootManagersForTest();
     // Bare stage rigs leave the replay manager without its file store.
     ReplayManager::GetInstance().Reset();
     ReplayManager::GetInstance().SetReplayWriter(ReplayManager::FileStoreWriter());
