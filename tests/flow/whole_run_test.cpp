@@ -54,6 +54,7 @@ TEST(WholeRun, StageOneClearsStageTwoLoadsAndAGameOverEndsInAContinueWithoutSavi
   EXPECT_TRUE(Hud(rig)->IsShowing());
   EXPECT_EQ(Plays(rig), 1);
   EXPECT_TRUE(GameContext::IsRecordingReplay());
+  PlayerStatus::borderCount = 2;
 
   // The fixture boss falls at 60 + 120; the clear pays 10,000,000 and the
   // stage ends 180 steps later.
@@ -67,6 +68,7 @@ TEST(WholeRun, StageOneClearsStageTwoLoadsAndAGameOverEndsInAContinueWithoutSavi
   ASSERT_TRUE(engine.FramesUntil([&] { return rig.Playing(2); }, kLongWait));
   EXPECT_EQ(GameContext::stageDirector->GetFrame(), 0);
   EXPECT_NE(GameContext::player.Get(), nullptr);
+  EXPECT_EQ(PlayerStatus::borderCount, 0);  // only the run's first stage keeps it
 
   // Out of lives: the score for the table first, then the continue menu.
   const int lives = PlayerStatus::lifeCount;
@@ -95,6 +97,11 @@ TEST(WholeRun, StageOneClearsStageTwoLoadsAndAGameOverEndsInAContinueWithoutSavi
   EXPECT_EQ(rig.Store().GetHighScore(PlayerCharacter::Velda, GameRank::Normal), 10'000'000);
   EXPECT_EQ(Plays(rig), 1);
   EXPECT_FALSE(eng::Files::Exists(SavePaths::GetReplayFilePath(ReplayFileStore::GetSlotFileName(1))));
+  // Play time ran from the start to the return, and stops at the title.
+  const std::int64_t played = rig.Store().FindPlayInfo(PlayerCharacter::Velda, GameRank::Normal)->totalPlayTime;
+  EXPECT_GE(played, 6);
+  engine.Frames(180);
+  EXPECT_EQ(rig.Store().FindPlayInfo(PlayerCharacter::Velda, GameRank::Normal)->totalPlayTime, played);
   rig.RemoveData();
 }
 
