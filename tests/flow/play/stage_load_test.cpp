@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "engine/fields.h"
 #include "engine/log.h"
 #include "flow/game_controller.h"
+#include "flow/replay_manager.h"
+#include "stg/stg_random.h"
 #include "play_rig.h"
 #include "presentation/background_masks.h"
 #include "presentation/bg_ctrl_base.h"
@@ -189,6 +192,37 @@ TEST(StageClearCollect, TheClearCollectsEveryItemInTheField) {
   // Each item paid its value on top of the bonus.
   EXPECT_GT(PlayerStatus::score, GameController::GetStageClearBonus(2, GameContext::gameRank));
   PlayerStatus::ResetForNewRun();
+}
+
+TEST(StageSeed, ARecordingDrawsAFreshSeedAtEveryStageStartAndAReplayUsesEachStagesOwn) {
+  PlayRig rig;
+  GameController* controller = rig.stage.controller;
+  controller->SetStageData(std::make_shared<StageData>());
+  ReplayManager& replay = ReplayManager::GetInstance();
+  replay.StartRecording();
+  std::set<std::int32_t> seeds;
+  for (std::int32_t stage = 1; stage <= 4; ++stage) {
+    controller->SetStageId(stage);
+    controller->OnStageStart(stage == 1, 0);
+    const std::int32_t seed = StgRandom::GetSeed();
+    EXPECT_GE(seed, -9'999'999);
+    EXPECT_LT(seed, 9'999'999);
+    seeds.insert(seed);
+  }
+  EXPECT_EQ(seeds.size(), 4u);
+
+  StageReplayData first, second;
+  first.stageID = 1;
+  first.randomSeed = 111;
+  second.stageID = 2;
+  second.randomSeed = -222;
+  replay.StartPlayback({first, second});
+  for (const StageReplayData& s : {second, first}) {
+    controller->SetStageId(s.stageID);
+    controller->OnStageStart(false, 0);
+    EXPECT_EQ(StgRandom::GetSeed(), s.randomSeed) << s.stageID;
+  }
+  replay.Reset();
 }
 
 }  // namespace
