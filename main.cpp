@@ -6,7 +6,7 @@
 // `--preview-stage PATH` plays a stage data asset's waves with a plane that does
 // not die; `--debug-overlay` adds the frame-rate window and label. Without a
 // preview the game boots to the title; `--start-run` then starts a Normal run
-// of the first character from stage 1.
+// of the first character from stage 1 (`--invincible`: no game over).
 // `--keyboard` plays with the keyboard scheme instead of the on-screen controls
 // (fixed for the whole process).
 
@@ -27,6 +27,7 @@
 #include "flow/game_registration.h"
 #include "flow/stage_preview.h"
 #include "menus/title_preview.h"
+#include "stg/game_context.h"
 #include "stg/game_types.h"
 
 int main(int argc, char** argv) {
@@ -68,6 +69,9 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--window") == 0 && i + 2 < argc) {
       config.width = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
       config.height = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (std::strcmp(argv[i], "--invincible") == 0) {
+      // Development switch: misses still cost lives, but the run never ends in a game over.
+      qv::GameContext::debugInvincible = true;
     } else if (std::strcmp(argv[i], "--keyboard") == 0) {
       qv::InputSettings::inputSource = qv::InputSourceType::Keyboard;
     } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {

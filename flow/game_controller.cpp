@@ -5,13 +5,14 @@
 #include "barrage/barrage_compiler.h"
 #include "barrage/emitter_factory.h"
 #include "barrage/emitter_object_cs.h"
-#include "barrage/my_plane_factory.h"
 #include "barrage/stage_flow_tasks.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/transform.h"
 #include "flow/replay_manager.h"
 #include "flow/stage_director.h"
+#include "presentation/background_masks.h"
+#include "presentation/bg_ctrl_base.h"
 #include "presentation/sound_mgr.h"
 #include "stg/base_object.h"
 #include "stg/game_context.h"
@@ -39,12 +40,36 @@ std::int32_t FreshSeed() {
 void GameController::Awake() {
   instance_ = this;
   GameContext::stageState = state_;
+  // The stage-flow tasks and the plane reach the sequence through these.
+  StageFlowHooks::gameOver = [] {
+    if (GameController* c = GetInstance()) c->OnGameOver();
+  };
+  StageFlowHooks::stageClear = [] {
+    if (GameController* c = GetInstance()) c->OnStageClear();
+  };
+  planeDiedHandler_ = MyPlaneObject::PlaneDied.Add([this](const PlaneDeathArgs& death) { OnPlaneDied(death); });
+}
+
+void GameController::Start() {
+  // The play-area marker draws nothing in this HUD, so only the mask is left to set.
+  if (BackgroundMask* mask = BackgroundMask::GetInstance()) mask->ShowFull();
 }
 
 void GameController::OnDestroy() {
+  MyPlaneObject::PlaneDied.Remove(planeDiedHandler_);
   if (instance_.Get() != this) return;
   instance_.Reset();
   GameContext::stageState = GameControllerState::None;
+  StageFlowHooks::gameOver = nullptr;
+  StageFlowHooks::stageClear = nullptr;
+}
+
+void GameController::OnPlaneDied(const PlaneDeathArgs& death) {
+  if (!StageRegistry::LogicTasks()) return;
+  if (death.gameOver)
+    LogicTask::Create<GameOverTask>()->Start();
+  else
+    LogicTask::Create<PlayerRespawnTask>(death.character, kMissRespawnFrame, PlayerRespawnReason::Miss)->Start();
 }
 
 void GameController::SetState(GameControllerState state) {
@@ -113,10 +138,16 @@ void GameController::OnStageStart(bool runStart, std::int32_t startFrame) {
     seed = FreshSeed();
   }
   StgRandom::SetSeed(seed);
-  if (MyPlaneObject* plane = GameContext::player.Get()) plane->OnStageStart();
+  // Aimed numbers of the stage emitters read the player's position: where the
+  // plane stands now, or where the run's plane will appear, never a position
+  // left over from an earlier run.
+  MyPlaneObject* plane = GameContext::player.Get();
+  GameContext::playerPosition = plane ? plane->GetTransform()->GetPosition() : StgConstants::DefaultPlayerPosition;
+  if (plane) plane->OnStageStart();
   PlayerStatus::spellcardEnabled = true;
   if (stageData_) {
     StartStageEmitters(*stageData_, compiled, startFrame);
+    StartBossTasks(startFrame);
     if (!stageData_->stageTitle.templatePath.empty()) {
       if (auto tpl = eng::Resources::Load<eng::ObjectTemplate>(stageData_->stageTitle.templatePath)) {
         auto task = LogicTask::Create<DelayedTemplateSpawnTask>(tpl, stageData_->stageTitle.startFrame);
@@ -124,22 +155,44 @@ void GameController::OnStageStart(bool runStart, std::int32_t startFrame) {
         if (startFrame > 0) task->SetFrame(startFrame);
       }
     }
+    if (SoundMgr* sound = SoundMgr::GetInstance(); sound && !stageData_->bgmName.empty()) {
+      sound->PlayBGM(BGMChannel::Stage, stageData_->bgmName, false, static_cast<float>(startFrame) / 60.0f);
+      sound->EnableFrameSync(BGMChannel::Stage);
+    }
   }
+  if (BackgroundMask* mask = BackgroundMask::GetInstance()) mask->FadeOut(kStageStartMaskFadeSeconds);
+  if (BgCtrlBase* background = GameContext::backgroundScript.Get()) background->StartBackground(startFrame);
   SetState(GameControllerState::Play);
   GameInput::inputEnabled = true;
   GameEvents::StageStart.Invoke({stageId_});
-  // Last, the chosen character's plane, unless one flies on from before.
-  if (MyPlaneFactory* factory = GameContext::myPlaneFactory; factory && !GameContext::player)
-    if (MyPlaneObject* plane = factory->CreatePlane(PlayerStatus::character, StgConstants::DefaultPlayerPosition)) {
-      plane->Spawn();
-      if (played) MovePlayerToSnapshotPosition();
-    }
+}
+
+int GameController::StartBossTasks(std::int32_t startFrame) {
+  if (!stageData_ || !makeBossSpawnTask) return 0;
+  int started = 0;
+  auto start = [&](const StageBossInfo& boss, bool final, const StageBossLSCInfo* lastSpell) {
+    if (!boss.IsSet()) return;
+    std::shared_ptr<LogicTask> task = makeBossSpawnTask(boss, final, lastSpell);
+    if (!task) return;
+    task->Start();
+    if (startFrame > 0) task->SetFrame(startFrame);
+    ++started;
+  };
+  start(stageData_->midBoss, false, nullptr);
+  start(stageData_->finalBoss, true, &stageData_->lscBoss);
+  return started;
 }
 
 void GameController::StopStage() {
   if (TimeController* time = TimeController::PeekInstance()) time->ResetAll();
-  if (StageDirector* director = GameContext::stageDirector.Get()) director->Stop();
-  if (SoundMgr* sound = SoundMgr::Instance()) sound->ClearQueuedSE();
+  if (StageDirector* director = GameContext::stageDirector.Get()) {
+    director->StopFrameCount();
+    director->Stop();
+  }
+  if (SoundMgr* sound = SoundMgr::GetInstance()) {
+    sound->StopAllBGM(false);
+    sound->ClearQueuedSE();
+  }
   SetState(GameControllerState::None);
 }
 

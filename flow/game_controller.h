@@ -18,6 +18,31 @@
 namespace qv {
 
 struct EDProfile;
+class LogicTask;
+class MyPlaneObject;
+struct PlaneDeathArgs;
+
+// The stage's background scene as the stage flow waits on it, set from the
+// presentation's background manager and renderer by the boot's set-up. Unset,
+// or `exists` false: there is no manager, and the load or unload is skipped
+// with a log line.
+struct StageBackgroundLink {
+  static inline std::function<bool()> exists;
+  static inline std::function<bool()> isIdle;
+  // Loads the scene additively and calls back once it is ready.
+  static inline std::function<void(const std::string& scene, std::function<void()> ready)> load;
+  // Unloads the loaded scene (calls back at once when none is loaded).
+  static inline std::function<void(std::function<void()> done)> unload;
+  // Clears the background render texture to black between stages.
+  static inline std::function<void()> clearTexture;
+  static void Clear() {
+    exists = nullptr;
+    isIdle = nullptr;
+    load = nullptr;
+    unload = nullptr;
+    clearTexture = nullptr;
+  }
+};
 
 class GameController : public eng::Behaviour {
  public:
@@ -36,6 +61,10 @@ class GameController : public eng::Behaviour {
   void SetStageData(std::shared_ptr<StageData> data) { stageData_ = std::move(data); }
   const std::shared_ptr<StageData>& GetStageData() const { return stageData_; }
 
+  static constexpr std::int32_t kMissRespawnFrame = 60;
+  static constexpr float kStageStartMaskFadeSeconds = 3.0f;
+  static constexpr float kStageClearMaskFadeSeconds = 2.0f;
+
   // Starts the loaded stage at start frame f: counters, clock, replay, seed,
   // plane, bombs, stage emitters, the title, then Play and the StageStart event.
   void OnStageStart(bool runStart, std::int32_t startFrame);
@@ -48,16 +77,24 @@ class GameController : public eng::Behaviour {
   static int StartStageEmitters(const StageData& data, std::int32_t startFrame);
   static int StartStageEmitters(const StageData& data, const std::vector<StageData::CompiledProfile>& compiled,
                                 std::int32_t startFrame);
+  // Makes the (not yet started) boss spawn task of a stage boss; the last
+  // spell is given only for the final boss. Set by the boot's set-up.
+  using BossSpawnTaskMaker = std::function<std::shared_ptr<LogicTask>(const StageBossInfo& boss, bool final,
+                                                                      const StageBossLSCInfo* lastSpell)>;
+  static inline BossSpawnTaskMaker makeBossSpawnTask;
+  // The boss tasks of the loaded stage's mid-boss and final boss, moved to
+  // frame f when f > 0. Returns how many started.
+  int StartBossTasks(std::int32_t startFrame);
+
   // --- Run start and stage load (game_controller_run.cpp) ---
-  // What a stage load does beyond the clock, replay, seed and input: stage
-  // data, background, plane, music. The stage flow installs it; tests put a
-  // fixture stage here.
-  using StageLoadHook = std::function<eng::Routine(GameController&, bool runStart, std::int32_t startFrame)>;
-  static inline StageLoadHook stageLoadHook;
+  // Loads the character's plane, the first stage, then places the plane.
   eng::Routine RunStartRoutine(std::int32_t stageId, std::int32_t startFrame);
+  // Stage data, background scene, music and dialogs, then the stage start;
+  // without stage data, the end of the content.
   eng::Routine LoadStageRoutine(bool runStart, std::int32_t startFrame);
-  // Time reset, clock stopped, music stopped, queued sounds dropped, state None.
-  void StopRunStage();
+  // The background scene: loads (or unloads, with an empty name) once the
+  // background manager is idle; skipped with a log line when there is none.
+  static eng::Routine WaitBackgroundRoutine(std::string loadScene);
 
   // --- Stage end, ending, game over, continue (game_controller_end.cpp) ---
   static constexpr int kMinEndStageDelay = 120;
@@ -69,14 +106,12 @@ class GameController : public eng::Behaviour {
   void ContinueGame();
   void PlayEnding(std::shared_ptr<const EDProfile> profile);
   void OnEndingFinished();
-  // The plane's respawn after a continue (the respawn task of the stage
-  // flow, reason ReliveAndContinuePlay); the stage flow installs it.
-  static inline std::function<void(PlayerCharacter)> continueRespawn;
   // Frames from the clear to the end of the stage, once cleared.
   std::int32_t GetEndStageDelay() const { return endStageDelay_; }
 
  protected:
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
  private:
@@ -85,6 +120,8 @@ class GameController : public eng::Behaviour {
   GameControllerState state_ = GameControllerState::None;
   std::shared_ptr<StageData> stageData_;
   std::int32_t endStageDelay_ = 0;
+  std::uint64_t planeDiedHandler_ = 0;
+  void OnPlaneDied(const PlaneDeathArgs& death);
   eng::Routine NextStageRoutine();
   eng::Routine EndingRoutine();
   eng::Routine AfterEndingRoutine();

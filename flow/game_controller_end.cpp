@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "actors/item_drop.h"
+#include "barrage/stage_flow_tasks.h"
 #include "data/data_manager.h"
 #include "data/profiles.h"
 #include "engine/log.h"
@@ -16,6 +18,7 @@
 #include "flow/stage_director.h"
 #include "flow/stage_resource_mgr.h"
 #include "menus/run_panels.h"
+#include "presentation/background_masks.h"
 #include "presentation/ed_controller.h"
 #include "presentation/hud.h"
 #include "presentation/loading_panels.h"
@@ -81,8 +84,10 @@ void GameController::OnStageClear() {
   int noteFrames = 0;
   if (Panel_PlayUI* hud = Hud())
     if (ScoreNoteCtrl* note = hud->scoreNote.Get()) noteFrames = note->ShowStageClear(bonus, nullptr);
+  if (BackgroundMask* mask = BackgroundMask::GetInstance()) mask->FadeIn(kStageClearMaskFadeSeconds);
   if (SoundMgr* sound = SoundMgr::GetInstance()) sound->StopAllBGM(true);
-  // Items still in the field and the plane's own clear join here with their owners.
+  ItemDropHelper::CollectAllItems();
+  if (MyPlaneObject* plane = GameContext::player.Get()) plane->OnStageClear();
   if (GameContext::isReplay) {
     if (stageId_ == 6 || stageId_ == 100) ReplayManager::GetInstance().DisableEndPrompt();
   } else if (PlayerStatus::AreAllStagesCleared()) {
@@ -109,6 +114,7 @@ void GameController::EndStage() {
 eng::Routine GameController::NextStageRoutine() {
   SetState(GameControllerState::WillLoadNextStage);
   GameInput::inputEnabled = false;
+  if (BackgroundMask* mask = BackgroundMask::GetInstance()) mask->StopAndShowFull();
   if (stageId_ == 100) {
     if (Panel_PlayUI* hud = Hud()) hud->OpenPauseMenuWithoutResume();
     co_return;
@@ -120,15 +126,26 @@ eng::Routine GameController::NextStageRoutine() {
       ui->ShowPanel<Panel_Loading>();
       ui->HidePanel<Panel_PlayUI>();
     }
-    if (MyPlaneObject* plane = GameContext::player.Get()) eng::Destroy(plane->GetGameObject());
+    if (MyPlaneObject* plane = GameContext::player.Get()) {
+      plane->Despawn();
+      plane->Recycle();
+    }
   } else if (overlay) {
     overlay->Show();
   }
-  // The background unloads here once the stage flow has one.
+  eng::Ref<GameController> self = this;
+  if (stageData_) {
+    co_await WaitBackgroundRoutine("");
+    if (!self.Get()) co_return;
+    stageData_.reset();
+  }
   if (SoundMgr* sound = SoundMgr::GetInstance()) sound->ClearBGMClipCache();
   if (StageResourceMgr* cache = StageResourceMgr::GetInstance()) cache->Clear();
   co_await eng::NextFrame{};
+  if (!self.Get()) co_return;
   if (stageId_ != 6) co_await eng::Resources::UnloadUnused();
+  if (!self.Get()) co_return;
+  if (StageBackgroundLink::clearTexture) StageBackgroundLink::clearTexture();
   if (stageId_ == 6) {
     co_await EndingRoutine();
     if (UIMgr* ui = Panels()) ui->HidePanel<Panel_Loading>();
@@ -188,7 +205,7 @@ eng::Routine GameController::AfterEndingRoutine() {
       panel->SetCloseCallbacks(nullptr, [closed, mgr] {
         if (UIMgr* m = mgr.Get()) {
           m->ClearSelection();
-          m->FocusPanel(nullptr);
+          m->ClearCurrentPanel();
         }
         *closed = true;
       });
@@ -238,10 +255,8 @@ void GameController::ContinueGame() {
   ++PlayerStatus::continuePlay;
   PlayerStatus::ResetForContinue();
   ReplayManager::GetInstance().Reset();
-  if (continueRespawn)
-    continueRespawn(PlayerStatus::character);
-  else
-    eng::Log::Warn("GameController: no respawn installed for the continue");
+  if (StageRegistry::LogicTasks())
+    LogicTask::Create<PlayerRespawnTask>(PlayerStatus::character, 1, PlayerRespawnReason::ReliveAndContinuePlay)->Start();
 }
 
 }  // namespace qv

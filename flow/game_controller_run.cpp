@@ -1,69 +1,124 @@
-// The run start and stage load as far as the run flow needs them: the clock,
-// the replay record, the seed and the input. What a stage itself brings
-// (stage data, background, plane, music) comes through the stage load hook.
+// The run start and the stage load: the character's plane, the stage data,
+// its background scene, music and dialogs, then the stage start.
 
+#include <memory>
+
+#include "actors/boss_common_base.h"
 #include "barrage/my_plane_factory.h"
+#include "data/profiles.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/template.h"
 #include "flow/game_controller.h"
-#include "flow/replay_manager.h"
-#include "flow/stage_director.h"
+#include "flow/stage_resource_mgr.h"
+#include "presentation/hud.h"
 #include "presentation/sound_mgr.h"
+#include "presentation/ui_mgr.h"
 #include "stg/game_context.h"
-#include "stg/game_input.h"
+#include "stg/my_plane_object.h"
 #include "stg/player_status.h"
-#include "stg/stg_random.h"
-#include "stg/time_controller.h"
 
 namespace qv {
 
 namespace {
-StageDirector* Stage() { return dynamic_cast<StageDirector*>(StageRegistry::Running()); }
+
+bool BackgroundManagerExists() { return StageBackgroundLink::exists && StageBackgroundLink::exists(); }
+
+// The music of the boss a template carries, read from an inactive copy so
+// nothing of it wakes; empty when it carries no boss.
+std::string BossMusicOf(const TemplatePath& path) {
+  auto tpl = eng::Resources::Load<eng::ObjectTemplate>(path);
+  if (!tpl) return {};
+  eng::GameObject* holder = eng::GameObject::Create("BossMusicProbe");
+  holder->SetActive(false);
+  eng::GameObject* copy = tpl->Instantiate(holder->GetTransform());
+  std::string name;
+  if (auto* boss = copy ? copy->GetComponent<BossCommonBase>() : nullptr) name = boss->m_BGMName;
+  eng::DestroyImmediate(holder);
+  return name;
+}
+
 }  // namespace
 
 eng::Routine GameController::RunStartRoutine(std::int32_t stageId, std::int32_t startFrame) {
   SetStageId(stageId);
+  eng::Ref<GameController> self = this;
+  const PlayerCharacter character = PlayerStatus::character;
+  if (MyPlaneFactory* planes = GameContext::myPlaneFactory) co_await planes->LoadPlane(character);
+  if (!self.Get()) co_return;
   co_await LoadStageRoutine(true, startFrame);
+  if (!self.Get() || state_ != GameControllerState::Play) co_return;
+  MyPlaneFactory* planes = GameContext::myPlaneFactory;
+  MyPlaneObject* plane = planes ? planes->CreatePlane(character, StgConstants::DefaultPlayerPosition) : nullptr;
+  if (!plane) {
+    eng::Log::Error("GameController: no plane for character {0}; the run has no player", static_cast<int>(character));
+    co_return;
+  }
+  plane->Spawn();
+  MovePlayerToSnapshotPosition();
 }
 
 eng::Routine GameController::LoadStageRoutine(bool runStart, std::int32_t startFrame) {
   SetState(GameControllerState::LoadingStage);
   eng::Ref<GameController> self = this;
-  // The chosen character's plane template first; the stage start makes the plane.
-  if (MyPlaneFactory* planes = GameContext::myPlaneFactory; planes && !stageLoadHook) {
-    co_await planes->LoadPlane(PlayerStatus::character);
-    if (!self.Get()) co_return;
-  }
-  if (stageLoadHook) {
-    co_await stageLoadHook(*this, runStart, startFrame);
-  } else if (std::shared_ptr<StageData> data = LoadStageData(GameContext::gameRank, stageId_)) {
-    // The stage's own data: its start runs the clock, replay, seed and input too.
-    SetStageData(std::move(data));
-    OnStageStart(runStart, startFrame);
-    co_return;
+  std::shared_ptr<StageData> data;
+  if (const auto path = StageData::PathFor(GameContext::gameRank, stageId_)) {
+    auto request = eng::Resources::LoadAsync<StageData>(*path);
+    co_await request;
+    data = request->Get();
   }
   if (!self.Get()) co_return;
+  if (!data) {
+    // The end of the content, not an error.
+    SetState(GameControllerState::LoadingStage_NoMoreStage);
+    UIMgr* ui = UIMgr::PeekInstance();
+    if (Panel_PlayUI* hud = ui ? ui->GetPanel<Panel_PlayUI>() : nullptr) hud->OpenToBeContinueMenu();
+    co_return;
+  }
+  SetStageData(data);
+  if (!data->bgSceneName.empty()) co_await WaitBackgroundRoutine(data->bgSceneName);
+  if (SoundMgr* sound = SoundMgr::GetInstance()) {
+    co_await sound->PreloadBGM(BGMChannel::Stage, data->bgmName);
+    if (data->finalBoss.IsSet())
+      if (std::string bossMusic = BossMusicOf(data->finalBoss.templatePath); !bossMusic.empty())
+        if ((sound = SoundMgr::GetInstance())) co_await sound->PreloadBGM(BGMChannel::Boss, bossMusic);
+  }
+  if (StageResourceMgr* cache = StageResourceMgr::GetInstance())
+    co_await cache->Preload(DialogProfileLocator::StagePreloadPaths(stageId_, GameContext::GetCurrentPlaneType()));
+  if (!self.Get()) co_return;
   SetState(GameControllerState::LoadStageFinish);
-  ReplayManager& replay = ReplayManager::GetInstance();
-  replay.OnStageBegin();
-  // A recording draws its seed from the stage, so it is the same every run.
-  const StageReplayData* played = replay.GetMode() == ReplayMode::Replay ? replay.GetPlaybackStageData() : nullptr;
-  StgRandom::SetSeed(played ? played->randomSeed : 7919 * stageId_);
-  if (StageDirector* stage = Stage()) stage->StartFrameCount(startFrame);
-  GameInput::inputEnabled = true;
-  SetState(GameControllerState::Play);
+  OnStageStart(runStart, startFrame);
 }
 
-void GameController::StopRunStage() {
-  if (TimeController* time = TimeController::PeekInstance()) time->ResetAll();
-  if (StageDirector* stage = Stage()) {
-    stage->StopFrameCount();
-    stage->Stop();
+eng::Routine GameController::WaitBackgroundRoutine(std::string loadScene) {
+  const bool loading = !loadScene.empty();
+  auto missing = [&] {
+    if (BackgroundManagerExists()) return false;
+    if (loading)
+      eng::Log::Warn("GameController: no background manager; the background scene \"{0}\" is not loaded", loadScene);
+    else
+      eng::Log::Warn("GameController: no background manager; no background scene to unload");
+    return true;
+  };
+  if (missing()) co_return;
+  while (StageBackgroundLink::isIdle && !StageBackgroundLink::isIdle()) {
+    co_await eng::NextFrame{};
+    if (missing()) co_return;
   }
-  if (SoundMgr* sound = SoundMgr::GetInstance()) {
-    sound->StopAllBGM(false);
-    sound->ClearQueuedSE();
+  auto done = std::make_shared<bool>(false);
+  auto finished = [done] { *done = true; };
+  if (loading && StageBackgroundLink::load)
+    StageBackgroundLink::load(loadScene, finished);
+  else if (!loading && StageBackgroundLink::unload)
+    StageBackgroundLink::unload(finished);
+  else
+    co_return;
+  // A manager that goes away meanwhile never calls back.
+  while (!*done) {
+    co_await eng::NextFrame{};
+    if (!*done && missing()) co_return;
   }
-  SetState(GameControllerState::None);
 }
 
 }  // namespace qv

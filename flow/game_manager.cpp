@@ -213,7 +213,7 @@ eng::Routine GameManager::RestartRoutine() {
     ui->ShowPanel<Panel_Loading>();
     ui->HidePanel<Panel_PlayUI>();
   }
-  if (GameController* controller = GameController::GetInstance()) controller->StopRunStage();
+  if (GameController* controller = GameController::GetInstance()) controller->StopStage();
   SceneMgr* scenes = SceneMgr::GetInstance();
   if (scenes) co_await scenes->LoadSceneRoutine("Empty", eng::LoadSceneMode::Single);
   co_await eng::NextFrame{};
@@ -233,7 +233,7 @@ eng::Routine GameManager::ReturnToTitleRoutine() {
     ui->ShowPanel<Panel_Loading>();
     ui->HidePanel<Panel_PlayUI>();
   }
-  if (GameController* controller = GameController::GetInstance()) controller->StopRunStage();
+  if (GameController* controller = GameController::GetInstance()) controller->StopStage();
   if (PlayerSaveStore* store = SaveStore()) store->EndPlayTimeCount();
   if (SceneMgr* scenes = SceneMgr::GetInstance()) co_await scenes->LoadSceneRoutine("Main", eng::LoadSceneMode::Single);
   co_await eng::NextFrame{};

@@ -121,6 +121,8 @@ class UIMgr : public SceneSingleton<UIMgr> {
   void RegisterPanel(BasePanel* panel);
 
   void ClearSelection();
+  // No panel is current any more (the panels stay as they are).
+  void ClearCurrentPanel() { current_.Reset(); }
   // No current panel: true; else the current panel's answer.
   bool CurrentPanelAcceptsInput() const;
   // Whether the gated input module is deactivating (the stock one never is).

@@ -24,7 +24,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-tools=(placeholder_art fx_art ui_art bg_art svg_sheets)
+tools=(placeholder_art fx_art ui_art bg_art svg_sheets ed_art)
 if [ $own_build -eq 1 ]; then
   [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCH=OFF >/dev/null
   cmake --build "$build" -j4 $(printf -- '--target tool_%s ' "${tools[@]}") >/dev/null
@@ -34,7 +34,7 @@ for t in "${tools[@]}"; do
 done
 
 # The folders and files this script owns, relative to assets/Sprites.
-owned=(Lasers Effects Items UI Backgrounds Player Enemy Boss Portraits
+owned=(Lasers Effects Items UI Backgrounds Player Enemy Boss Portraits EDs
        placeholder_generic.json placeholder_generic.png placeholder_bullets.json placeholder_bullets.png)
 
 if [ $check -eq 1 ]; then
@@ -48,6 +48,7 @@ fi
 "$build/tool_bg_art" "$out" >/dev/null
 command -v rsvg-convert >/dev/null || { echo "make_art.sh: rsvg-convert is missing (tools/setup.sh installs librsvg2-bin)" >&2; exit 1; }
 "$build/tool_svg_sheets" "$out" >/dev/null
+"$build/tool_ed_art" "$out" >/dev/null
 
 if [ $check -eq 1 ]; then
   status=0

@@ -14,7 +14,8 @@
 
 namespace qv::testing {
 
-inline void PrepareBoot() {
+// Forgets the managers a boot made, so the next boot makes them anew.
+inline void ResetBootManagers() {
   GameManager::ResetTypeForTesting();
   DataManager::ResetTypeForTesting();
   UIMgr::ResetTypeForTesting();
@@ -22,6 +23,10 @@ inline void PrepareBoot() {
   GameDirector::ResetTypeForTesting();
   SceneMgr::ResetTypeForTesting();
   GameContext::bootComplete = false;
+}
+
+inline void PrepareBoot() {
+  ResetBootManagers();
   RegisterGameTypes();
   BootScenes::Register();
 }

@@ -28,6 +28,8 @@
 #include "stg/player_status.h"
 #include "tests/flow/play/fixture_plane.h"
 #include "tests/flow/play/test_boss.h"
+#include "data/replay_file_store.h"
+#include "whole_run_support.h"
 
 namespace qv {
 
@@ -131,10 +133,82 @@ void RunPresentation(int step, eng::Transform* holder) {
   }
 }
 
+// Every live object and the generator's next values after one step, with
+// and without the cosmetic effects.
+void AddStepHashes(DeterminismRun& run, const ObjController& objects, std::int32_t frame) {
+  std::uint64_t hashes[2];
+  int lives[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool gameplayOnly = pass == 1;
+    Hasher h;
+    h.Add(frame);
+    int live = 0;
+    HashList(h, objects.enemyList, 1, live);
+    HashList(h, objects.planeList, 2, live);
+    HashList(h, objects.playerBulletList, 3, live);
+    HashList(h, objects.playerSideBulletList, 4, live);
+    HashList(h, objects.emitterList, 5, live);
+    HashList(h, objects.bulletList, 6, live);
+    HashList(h, objects.forceFieldList, 7, live);
+    HashList(h, objects.itemList, 8, live);
+    HashList(h, objects.effectList, 9, live, gameplayOnly);
+    h.Add(PlayerStatus::score), h.Add(PlayerStatus::lifeCount), h.Add(PlayerStatus::spellcardCount);
+    SubtractiveRandom next = StgRandom::Snapshot();
+    h.Add(next.Sample()), h.Add(next.Sample());
+    hashes[pass] = h.Get();
+    lives[pass] = live;
+  }
+  run.hashes.push_back(hashes[0]);
+  run.gameplayHashes.push_back(hashes[1]);
+  run.maxLiveObjects = std::max(run.maxLiveObjects, lives[0]);
+  run.cosmeticEffects = std::max(run.cosmeticEffects, lives[0] - lives[1]);
+}
+
+// The whole game from the title: a recorded run from the scenario's stage to
+// the ending, its replay saved in slot 1; or that replay started from the
+// title. Hashes every counted step of the stage.
+DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback, const std::function<std::int32_t(int)>& hands) {
+  DeterminismRun run;
+  const std::string folder = "harness_" + std::to_string(s.fromTitleStage);
+  WholeRunRig rig(folder, {{s.fromTitleStage, s.stageData.c_str(), 60, ""}}, playback);
+  if (!rig.booted) return run;
+  auto& engine = *rig.engine;
+  GameContext::debugInvincible = true;  // misses replay alike; a game over would end the row early
+  GameContext::startStage = s.fromTitleStage;
+  const std::string slot = ReplayFileStore::GetSlotFileName(1);
+  if (playback)
+    rig.Manager().StartReplay(slot);
+  else
+    rig.Manager().StartGame();
+  auto* scoreSave = rig.Ui().GetPanel<Qvn_Panel_ScoreSave>();
+  auto* replaySave = rig.Ui().GetPanel<Qvn_Panel_ReplaySave>();
+  std::int32_t seen = -1;
+  for (int frame = 0; frame < 60 * 60 && !rig.AtTitle(); ++frame) {
+    rig.HoldKeys(hands(static_cast<int>(run.hashes.size())));
+    engine.Frame();
+    StageDirector* stage = GameContext::stageDirector.Get();
+    // The step that ends the stage stops the count: its frame still counts.
+    if (stage && stage->GetFrame() > 0 && stage->GetFrame() != seen) {
+      seen = stage->GetFrame();
+      AddStepHashes(run, stage->objController, seen);
+    }
+    if (scoreSave->IsShowing()) scoreSave->SaveAndClose("Harness");
+    if (replaySave->IsShowing() && !playback) {
+      ReplayInfo info = ReplayManager::GetInstance().BuildReplayInfo("harness");
+      if (!info.stageDatas.empty()) run.recorded = info.stageDatas.back();
+      replaySave->SaveInto(1);
+    }
+  }
+  rig.HoldKeys(0);
+  if (playback) rig.RemoveData();
+  return run;
+}
+
 }  // namespace
 
 DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayData* playback,
                               const std::function<std::int32_t(int)>& hands) {
+  if (s.fromTitleStage > 0) return RunFromTitle(s, playback != nullptr, hands);
   DeterminismRun run;
   StageRig rig;
   RegisterGameTypes();
@@ -215,32 +289,7 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
     HoldKeys(hands(step));
     if (s.presentation) RunPresentation(step, rig.stage->effectHolder.Get());
     rig.engine.Frame();  // one rendered frame of 1/60 s: one stage step
-    std::uint64_t hashes[2];
-    int lives[2];
-    for (int pass = 0; pass < 2; ++pass) {
-      const bool gameplayOnly = pass == 1;
-      Hasher h;
-      h.Add(rig.stage->GetFrame());
-      int live = 0;
-      HashList(h, objects.enemyList, 1, live);
-      HashList(h, objects.planeList, 2, live);
-      HashList(h, objects.playerBulletList, 3, live);
-      HashList(h, objects.playerSideBulletList, 4, live);
-      HashList(h, objects.emitterList, 5, live);
-      HashList(h, objects.bulletList, 6, live);
-      HashList(h, objects.forceFieldList, 7, live);
-      HashList(h, objects.itemList, 8, live);
-      HashList(h, objects.effectList, 9, live, gameplayOnly);
-      h.Add(PlayerStatus::score), h.Add(PlayerStatus::lifeCount), h.Add(PlayerStatus::spellcardCount);
-      SubtractiveRandom next = StgRandom::Snapshot();
-      h.Add(next.Sample()), h.Add(next.Sample());
-      hashes[pass] = h.Get();
-      lives[pass] = live;
-    }
-    run.hashes.push_back(hashes[0]);
-    run.gameplayHashes.push_back(hashes[1]);
-    run.maxLiveObjects = std::max(run.maxLiveObjects, lives[0]);
-    run.cosmeticEffects = std::max(run.cosmeticEffects, lives[0] - lives[1]);
+    AddStepHashes(run, objects, rig.stage->GetFrame());
   }
   if (plane) {
     run.hits = plane->hits;
@@ -290,6 +339,21 @@ DeterminismScenario BossFightRow() {
   row.bossFight = true;
   return row;
 }
+// Stage 6 from the title under the demo barrage to the ending, then its
+// saved replay from the title: the boss falls at 60 + 120 and the stage ends
+// 180 steps after the clear, 362 counted steps in all.
+DeterminismScenario FromTitleRow() {
+  DeterminismScenario row{"stage 6 from the title", "", 1,
+                          [](int step) {
+                            std::int32_t keys = ReplayKey::KeyZ | ((step / 40) % 2 == 0 ? ReplayKey::KeyLeft
+                                                                                        : ReplayKey::KeyRight);
+                            if (step % 70 > 50) keys |= ReplayKey::KeyShift;
+                            return keys;
+                          },
+                          362, R"(["Barrages/demo"])"};
+  row.fromTitleStage = 6;
+  return row;
+}
 }  // namespace
 
 std::vector<DeterminismScenario> DeterminismScenarios() {
@@ -324,6 +388,7 @@ std::vector<DeterminismScenario> DeterminismScenarios() {
       CharacterRow("Pirell plane", PlayerCharacter::Pirell),
       CharacterRow("Wenla plane", PlayerCharacter::Wenla),
       BossFightRow(),
+      FromTitleRow(),
   };
 }
 

@@ -3,9 +3,13 @@
 #include <limits>
 #include <memory>
 
+#include "barrage/stage_flow_tasks.h"
 #include "data/data_manager.h"
 #include "data/profiles.h"
+#include "engine/resources.h"
+#include "engine/testing.h"
 #include "flow/boot_scenes.h"
+#include "flow/game_registration.h"
 #include "flow/game_controller.h"
 #include "menus/run_panels.h"
 #include "presentation/hud.h"
@@ -52,6 +56,23 @@ TEST(StageClearBonusTest, Table) {
   PlayerStatus::ResetForNewRun();
 }
 
+// Without a page the ending would never call back; each character has one,
+// with its picture and its line.
+TEST(Endings, EveryCharacterHasAPageWithAPictureAndALine) {
+  eng::EngineTestScope engine;
+  RegisterGameTypes();
+  for (PlayerCharacter c : {PlayerCharacter::Velda, PlayerCharacter::Taskel, PlayerCharacter::Pirell,
+                            PlayerCharacter::Wenla}) {
+    auto profile = eng::Resources::Load<EDProfile>(EDProfileLocator::GetResourcePath(c));
+    ASSERT_TRUE(profile) << static_cast<int>(c);
+    ASSERT_FALSE(profile->edDatas.empty()) << static_cast<int>(c);
+    const EDData& page = profile->edDatas.front();
+    EXPECT_TRUE(page.image.Get()) << static_cast<int>(c);
+    ASSERT_FALSE(page.contents.empty()) << static_cast<int>(c);
+    EXPECT_FALSE(page.contents.front().text.empty()) << static_cast<int>(c);
+  }
+}
+
 class StageEndTest : public TempDataRoot {
  protected:
   void SetUp() override {
@@ -63,10 +84,8 @@ class StageEndTest : public TempDataRoot {
     DataManager::GetInstance()->GetPlayerSaveStore().SetDataForTesting(PlayerSaveData{});
     PlayerStatus::ResetForNewRun();
     GameContext::isPracticeMode = false;
-    GameController::continueRespawn = nullptr;
   }
   void TearDown() override {
-    GameController::continueRespawn = nullptr;
     GameContext::isPracticeMode = false;
     PlayerStatus::ResetForNewRun();
     rig.reset();
@@ -141,18 +160,17 @@ TEST_F(StageEndTest, GameOverBranches) {
 TEST_F(StageEndTest, AContinueCountsResetsAndEndsTheRecording) {
   ReplayManager::GetInstance().StartRecording();
   rig->StartStage(4, 5);
-  PlayerCharacter respawned = PlayerCharacter::Velda;
-  int respawns = 0;
-  GameController::continueRespawn = [&](PlayerCharacter c) {
-    respawned = c;
-    ++respawns;
-  };
   PlayerStatus::character = PlayerCharacter::Pirell;
   PlayerStatus::score = 777770;
   rig->controller->ContinueGame();
   EXPECT_EQ(PlayerStatus::continuePlay, 1);
-  EXPECT_EQ(respawns, 1);
-  EXPECT_EQ(respawned, PlayerCharacter::Pirell);
+  std::vector<const PlayerRespawnTask*> respawns;
+  for (const auto& task : rig->stage->logicObjController.Tasks())
+    if (auto* r = dynamic_cast<const PlayerRespawnTask*>(task.get())) respawns.push_back(r);
+  ASSERT_EQ(respawns.size(), 1u);
+  EXPECT_EQ(respawns[0]->character, PlayerCharacter::Pirell);
+  EXPECT_EQ(respawns[0]->respawnFrame, 1);
+  EXPECT_EQ(respawns[0]->reason, PlayerRespawnReason::ReliveAndContinuePlay);
   EXPECT_EQ(ReplayManager::GetInstance().GetMode(), ReplayMode::None);
   EXPECT_FALSE(GameContext::IsRecordingReplay());
   EXPECT_FALSE(GameController::CanSaveScore());
@@ -172,6 +190,17 @@ TEST_F(StageEndTest, AMissingEndingGoesOnToTheReplaySaveOnTheNextFrame) {
   EXPECT_FALSE(replaySave->closeAnimated);
   EXPECT_TRUE(replaySave->mobileInputVisible);
   EXPECT_FALSE(ScoreSave()->IsShowing());
+}
+
+TEST_F(StageEndTest, AfterTheEndingTheScorePanelsCloseLeavesNoCurrentPanel) {
+  rig->StartStage(6, 5);
+  PlayerStatus::score = 5000;  // a place in the table; nothing recorded
+  rig->controller->PlayEnding(nullptr);
+  ASSERT_TRUE(rig->engine.FramesUntil([&] { return ScoreSave()->IsShowing(); }, 5));
+  EXPECT_EQ(ui.manager->GetCurrentPanel(), ScoreSave());
+  ScoreSave()->SaveAndClose("Ayla");
+  EXPECT_EQ(ui.manager->GetCurrentPanel(), nullptr);
+  EXPECT_FALSE(ui.manager->GetPanel<Qvn_Panel_ReplaySave>()->IsShowing());
 }
 
 }  // namespace

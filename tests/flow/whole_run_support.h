@@ -1,0 +1,182 @@
+#pragma once
+// The whole game booted headless on a resource folder of its own: the game's
+// assets, with short fixture stages in place of the authored stage data. A
+// fixture stage's boss arrives on its frame and its fight ends by itself
+// some steps later through the post-battle task, so a run clears stages,
+// reaches the ending and returns to the title without a boss script. The
+// keyboard scheme drives the plane from scripted keys.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "barrage/stage_flow_tasks.h"
+#include "data/data_manager.h"
+#include "engine/files.h"
+#include "engine/input.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/testing.h"
+#include "flow/boot_scenes.h"
+#include "flow/game_controller.h"
+#include "flow/game_director.h"
+#include "flow/game_manager.h"
+#include "flow/game_registration.h"
+#include "flow/replay_manager.h"
+#include "flow/scene_mgr.h"
+#include "flow/stage_director.h"
+#include "menus/run_panels.h"
+#include "presentation/ui_mgr.h"
+#include "stg/game_context.h"
+#include "stg/player_status.h"
+#include "stg/replay_data.h"
+#include "stg/time_controller.h"
+#include "tests/flow/boot_test_support.h"
+#include "tests/flow/input_test_support.h"
+
+namespace qv {
+
+// A boss fight of `fight` steps from the arrival frame, then the boss's
+// defeat as the boss scripts hand it on: the post-battle task with no dialog.
+class FixtureBossTask : public StageLogicTask {
+ public:
+  FixtureBossTask(std::int32_t arrival, std::int32_t fight) : arrival(arrival), fight(fight) {}
+  std::int32_t arrival;
+  std::int32_t fight;
+
+ protected:
+  void OnUpdate() override {
+    if (GetFrame() > arrival + fight) return;
+    if (GetFrame() == arrival) GameContext::bossFightActive = true;
+    if (GetFrame() < arrival + fight) return;
+    GameContext::bossFightActive = false;
+    LogicTask::Create<PostBattleDialogTask>(1, "")->Start();
+    Stop();
+    Finish();
+  }
+};
+
+struct FixtureStage {
+  std::int32_t stage;
+  const char* profiles;  // JSON list of barrage profile paths
+  std::int32_t bossFrame;  // 0: no boss, the stage never ends by itself
+  const char* bgm;
+};
+
+class WholeRunRig {
+ public:
+  static constexpr std::int32_t kBossFight = 120;
+
+  // `folder` names the run's own data and resource folders below the temp
+  // folder; `keepData` keeps a save and replays from an earlier rig there.
+  WholeRunRig(const std::string& folder, std::initializer_list<FixtureStage> stages, bool keepData = false) {
+    base_ = std::filesystem::temp_directory_path() / ("qv_whole_run_" + folder);
+    const auto data = base_ / "data";
+    const auto assets = base_ / "assets";
+    if (!keepData) std::filesystem::remove_all(data);
+    std::filesystem::remove_all(assets);
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(assets / "_StageDatas");
+    std::filesystem::create_directories(assets / "_Fixtures");
+    previousRoot_ = eng::Resources::Root();
+    for (const auto& entry : std::filesystem::directory_iterator(previousRoot_))
+      if (entry.path().filename() != "_StageDatas")
+        std::filesystem::create_directory_symlink(std::filesystem::absolute(entry.path()),
+                                                  assets / entry.path().filename());
+    std::ofstream(assets / "_Fixtures" / "boss.json") << R"({"$type": "ObjectTemplate", "root": {"name": "fixture_boss"}})";
+    for (const FixtureStage& s : stages) {
+      char name[64];
+      std::snprintf(name, sizeof name, "StageData%02d_N.json", s.stage);
+      const std::string boss = s.bossFrame > 0 ? "_Fixtures/boss" : "";
+      std::ofstream(assets / "_StageDatas" / name)
+          << R"({"$type": "StageData", "stageProfiles": )" << s.profiles << R"(, "finalBoss": {"template": ")" << boss
+          << R"(", "barrageTemplate": ")" << boss << R"(", "startFrame": )" << s.bossFrame << R"(}, "bgmName": ")"
+          << s.bgm << R"("})";
+    }
+    eng::Resources::SetRoot(assets);
+    eng::Resources::Clear();
+    eng::Files::OverrideDataRoot(data.string());
+    eng::PlayerPrefs::Reload();
+
+    engine = std::make_unique<eng::EngineTestScope>();
+    ResetInputStateForTest();
+    InputSettings::inputSource = InputSourceType::Keyboard;
+    testing::ResetBootManagers();
+    // Bare stage rigs leave the replay manager without its file store.
+    ReplayManager::GetInstance().Reset();
+    ReplayManager::GetInstance().SetReplayWriter(ReplayManager::FileStoreWriter());
+    GameContext::isPracticeMode = false;
+    GameContext::gameRank = GameRank::Normal;
+    PlayerStatus::character = PlayerCharacter::Velda;
+    GameController::makeBossSpawnTask = [](const StageBossInfo& boss, bool final,
+                                           const StageBossLSCInfo*) -> std::shared_ptr<LogicTask> {
+      if (!final) return nullptr;
+      return LogicTask::Create<FixtureBossTask>(boss.startFrame, kBossFight);
+    };
+    RegisterGameTypes();
+    BootScenes::Register();
+    BootScenes::StartBoot(BootScenes::BuildPersistentObject());
+    booted = engine->FramesUntil([] { return GameContext::bootComplete; }, 60 * 10);
+    keys = std::make_unique<eng::ScriptedInput>();
+  }
+
+  ~WholeRunRig() {
+    keys.reset();
+    engine.reset();
+    GameController::makeBossSpawnTask = nullptr;
+    GameContext::bootComplete = false;
+    GameContext::bossFightActive = false;
+    GameContext::debugInvincible = false;
+    ResetInputStateForTest();
+    PlayerStatus::ResetForNewRun();
+    eng::Resources::SetRoot(previousRoot_);
+    eng::Resources::Clear();
+    eng::Files::OverrideDataRoot({});
+    eng::PlayerPrefs::Reload();
+    std::filesystem::remove_all(base_ / "assets");
+  }
+
+  void RemoveData() { std::filesystem::remove_all(base_ / "data"); }
+
+  UIMgr& Ui() { return *UIMgr::PeekInstance(); }
+  GameManager& Manager() { return *GameManager::PeekInstance(); }
+  PlayerSaveStore& Store() { return DataManager::GetInstance()->GetPlayerSaveStore(); }
+  GameController* Controller() { return GameController::GetInstance(); }
+  bool AtTitle() {
+    auto* title = Ui().GetPanel<Qvn_Panel_MainMenu>();
+    return title && title->IsShowing() && GameController::GetInstance() == nullptr;
+  }
+  bool Playing(std::int32_t stage) {
+    GameController* c = Controller();
+    return c && c->GetStageId() == stage && c->GetState() == GameControllerState::Play;
+  }
+
+  // Holds exactly the keys of the ReplayKey bits from the coming frame on.
+  void HoldKeys(std::int32_t bits) {
+    const std::pair<ReplayKey, eng::KeyCode> map[] = {
+        {ReplayKey::KeyLeft, eng::KeyCode::LeftArrow}, {ReplayKey::KeyRight, eng::KeyCode::RightArrow},
+        {ReplayKey::KeyUp, eng::KeyCode::UpArrow},     {ReplayKey::KeyDown, eng::KeyCode::DownArrow},
+        {ReplayKey::KeyZ, eng::KeyCode::Z},            {ReplayKey::KeyX, eng::KeyCode::X},
+        {ReplayKey::KeyShift, eng::KeyCode::LeftShift}};
+    for (const auto& [bit, code] : map) {
+      const bool on = (bits & static_cast<std::int32_t>(bit)) != 0;
+      const bool was = (held_ & static_cast<std::int32_t>(bit)) != 0;
+      if (on && !was) keys->PressKey(code);
+      if (!on && was) keys->ReleaseKey(code);
+    }
+    held_ = bits;
+  }
+
+  std::unique_ptr<eng::EngineTestScope> engine;
+  std::unique_ptr<eng::ScriptedInput> keys;
+  bool booted = false;
+
+ private:
+  std::filesystem::path base_;
+  std::filesystem::path previousRoot_;
+  std::int32_t held_ = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "data/replay_file_store.h"
+#include "data/save_paths.h"
+#include "engine/scene.h"
+#include "flow/replay_manager.h"
+#include "presentation/ed_controller.h"
+#include "presentation/hud.h"
+#include "presentation/hud_links.h"
+#include "presentation/menu_widgets.h"
+#include "presentation/pause_menus.h"
+#include "stg/my_plane_object.h"
+#include "whole_run_support.h"
+
+namespace qv {
+namespace {
+
+constexpr int kLongWait = 60 * 20;
+
+std::int32_t Plays(WholeRunRig& rig) {
+  const PlayInfoData* info = rig.Store().FindPlayInfo(PlayerCharacter::Velda, GameRank::Normal);
+  return info ? info->playCount : 0;
+}
+
+Panel_PlayUI* Hud(WholeRunRig& rig) { return rig.Ui().GetPanel<Panel_PlayUI>(); }
+
+// Hits the plane whenever it can be hit until the run is out of lives;
+// returns the hits it took.
+int HitUntilGameOver(WholeRunRig& rig) {
+  bool over = false;
+  const auto sub = MyPlaneObject::PlaneDied.Add([&](const PlaneDeathArgs& a) { over = over || a.gameOver; });
+  int hits = 0;
+  for (int frame = 0; frame < kLongWait && !over; ++frame) {
+    MyPlaneObject* plane = GameContext::player.Get();
+    if (plane && plane->IsAlive() && !plane->IsInvincible() && !plane->isGliding) {
+      plane->OnHit();
+      ++hits;
+    }
+    rig.engine->Frame();
+  }
+  MyPlaneObject::PlaneDied.Remove(sub);
+  return over ? hits : -1;
+}
+
+TEST(WholeRun, StageOneClearsStageTwoLoadsAndAGameOverEndsInAContinueWithoutSaving) {
+  WholeRunRig rig("first", {{1, "[]", 60, "bgm_st01"}, {2, "[]", 0, ""}});
+  ASSERT_TRUE(rig.booted);
+  auto& engine = *rig.engine;
+  GameContext::startStage = 1;
+  rig.Manager().StartGame();
+  ASSERT_TRUE(engine.FramesUntil([&] { return rig.Playing(1); }, kLongWait));
+  ASSERT_TRUE(engine.FramesUntil([] { return GameContext::player.Get() != nullptr; }, 5));
+  EXPECT_EQ(GameContext::player->GetTransform()->GetPosition(), StgConstants::DefaultPlayerPosition);
+  EXPECT_TRUE(Hud(rig)->IsShowing());
+  EXPECT_EQ(Plays(rig), 1);
+  EXPECT_TRUE(GameContext::IsRecordingReplay());
+  PlayerStatus::borderCount = 2;
+
+  // The fixture boss falls at 60 + 120; the clear pays 10,000,000 and the
+  // stage ends 180 steps later.
+  ASSERT_TRUE(engine.FramesUntil([] { return !PlayerStatus::clearedStages.empty(); }, kLongWait));
+  EXPECT_EQ(PlayerStatus::clearedStages, std::vector<std::int32_t>{1});
+  EXPECT_EQ(PlayerStatus::score, 10'000'000);
+  const std::int32_t clearFrame = GameContext::stageDirector->GetFrame();
+  ASSERT_TRUE(engine.FramesUntil(
+      [&] { return rig.Controller()->GetState() == GameControllerState::WillLoadNextStage; }, kLongWait));
+  EXPECT_EQ(GameContext::stageDirector->GetFrame() - clearFrame, 180);
+  ASSERT_TRUE(engine.FramesUntil([&] { return rig.Playing(2); }, kLongWait));
+  EXPECT_EQ(GameContext::stageDirector->GetFrame(), 0);
+  EXPECT_NE(GameContext::player.Get(), nullptr);
+  EXPECT_EQ(PlayerStatus::borderCount, 0);  // only the run's first stage keeps it
+
+  // Out of lives: the score for the table first, then the continue menu.
+  const int lives = PlayerStatus::lifeCount;
+  EXPECT_EQ(HitUntilGameOver(rig), lives + 1);
+  auto* scoreSave = rig.Ui().GetPanel<Qvn_Panel_ScoreSave>();
+  ASSERT_TRUE(engine.FramesUntil([&] { return scoreSave->IsShowing(); }, 120));
+  EXPECT_TRUE(GameContext::isPaused);
+  scoreSave->SaveAndClose("Ayla");
+  PauseMenuCtrl_DeadAndContinuePlay* menu = Hud(rig)->pauseMenu_DeadAndContinuePlay.Get();
+  ASSERT_TRUE(menu->IsOpen());
+  ASSERT_NE(menu->FindButton("btn_continuePlay"), nullptr);
+  menu->FindButton("btn_continuePlay")->GetButton()->onClick.Invoke();
+  ASSERT_TRUE(engine.FramesUntil([] { return PlayerStatus::continuePlay == 1; }, 120));
+  EXPECT_FALSE(GameContext::isPaused);
+  EXPECT_FALSE(GameContext::IsRecordingReplay());
+  ASSERT_TRUE(engine.FramesUntil([] { return GameContext::player.Get() != nullptr; }, 120));
+
+  // After the continue a second game over offers no score saving.
+  EXPECT_GT(HitUntilGameOver(rig), 0);
+  ASSERT_TRUE(engine.FramesUntil([&] { return menu->IsOpen(); }, 120));
+  EXPECT_FALSE(scoreSave->IsShowing());
+
+  HudLinks::returnToTitle.Invoke();
+  ASSERT_TRUE(engine.FramesUntil([&] { return rig.AtTitle(); }, kLongWait));
+  EXPECT_TRUE(eng::Files::Exists(SavePaths::GetSaveFilePath()));
+  EXPECT_EQ(rig.Store().GetHighScore(PlayerCharacter::Velda, GameRank::Normal), 10'000'000);
+  EXPECT_EQ(Plays(rig), 1);
+  EXPECT_FALSE(eng::Files::Exists(SavePaths::GetReplayFilePath(ReplayFileStore::GetSlotFileName(1))));
+  // Play time ran from the start to the return, and stops at the title.
+  const std::int64_t played = rig.Store().FindPlayInfo(PlayerCharacter::Velda, GameRank::Normal)->totalPlayTime;
+  EXPECT_GE(played, 6);
+  engine.Frames(180);
+  EXPECT_EQ(rig.Store().FindPlayInfo(PlayerCharacter::Velda, GameRank::Normal)->totalPlayTime, played);
+  rig.RemoveData();
+}
+
+// A run from stage 6 to its ending, through the score and replay saving,
+// back to the title; then that replay from the title, and its restart.
+TEST(WholeRun, StageSixReachesTheEndingSavesScoreAndReplayAndTheReplayPlaysAgain) {
+  WholeRunRig rig("ending", {{6, "[]", 60, ""}});
+  ASSERT_TRUE(rig.booted);
+  auto& engine = *rig.engine;
+  GameContext::startStage = 6;
+  rig.Manager().StartGame();
+  ASSERT_TRUE(engine.FramesUntil([&] { return rig.Playing(6); }, kLongWait));
+  ASSERT_TRUE(engine.FramesUntil(
+      [&] { return rig.Controller()->GetState() == GameControllerState::Ending; }, kLongWait));
+  // The plane left with the stage; the ending plays over the play scene.
+  EXPECT_EQ(GameContext::player.Get(), nullptr);
+  const std::int64_t finalScore = PlayerStatus::score;
+  EXPECT_EQ(finalScore, GameController::GetStageClearBonus(6, GameRank::Normal));
+
+  auto* scoreSave = rig.Ui().GetPanel<Qvn_Panel_ScoreSave>();
+  auto* replaySave = rig.Ui().GetPanel<Qvn_Panel_ReplaySave>();
+  ASSERT_TRUE(engine.FramesUntil([&] { return scoreSave->IsShowing(); }, kLongWait));
+  ASSERT_NE(EDController::GetInstance(), nullptr);
+  EXPECT_EQ(EDController::GetInstance()->ShownPages(), 1);
+  EXPECT_FALSE(replaySave->IsShowing());
+  scoreSave->SaveAndClose("Ayla");
+  ASSERT_TRUE(engine.FramesUntil([&] { return replaySave->IsShowing(); }, 5));
+  EXPECT_EQ(rig.Ui().GetCurrentPanel(), replaySave);
+  ASSERT_TRUE(replaySave->SaveInto(1));
+  ASSERT_TRUE(engine.FramesUntil([&] { return rig.AtTitle(); }, kLongWait));
+  EXPECT_EQ(rig.Store().GetHighScore(PlayerCharacter::Velda, GameRank::Normal), finalScore);
+  const std::string slot = ReplayFileStore::GetSlotFileName(1);
+  EXPECT_TRUE(eng::Files::Exists(SavePaths::GetReplayFilePath(slot)));
+  const std::int32_t plays = Plays(rig);
+
+  // The replay from the title plays the same stage without counting a play.
+  PlayerStatus::ResetForNewRun();
+  GameContext::startStage = 6;
+  rig.Manager().StartReplay(slot);
+  ASSERT_TRUE(engine.FramesUntil([&] { return rig.Playing(6); }, kLongWait));
+  EXPECT_TRUE(GameContext::isReplay);
+  engine.Frames(30);
+  HudLinks::restartGame.Invoke();
+  ASSERT_TRUE(engine.FramesUntil([&] { return !rig.Playing(6); }, 10));
+  ASSERT_TRUE(engine.FramesUntil([&] { return rig.Playing(6); }, kLongWait));
+  EXPECT_TRUE(GameContext::isReplay);
+  // Played to its end: no score or replay saving, straight back to the title.
+  ASSERT_TRUE(engine.FramesUntil([&] { return rig.AtTitle(); }, kLongWait));
+  EXPECT_FALSE(scoreSave->IsShowing());
+  EXPECT_FALSE(replaySave->IsShowing());
+  EXPECT_EQ(PlayerStatus::score, finalScore);
+  EXPECT_EQ(Plays(rig), plays);
+  EXPECT_FALSE(GameContext::isReplay);
+  rig.RemoveData();
+}
+
+TEST(WholeRun, AClearWithoutNextStageDataOpensTheToBeContinuedMenu) {
+  WholeRunRig rig("content_end", {{3, "[]", 60, ""}});
+  ASSERT_TRUE(rig.booted);
+  GameContext::startStage = 3;
+  rig.Manager().StartGame();
+  ASSERT_TRUE(rig.engine->FramesUntil(
+      [&] { return rig.Controller() && rig.Controller()->GetState() == GameControllerState::LoadingStage_NoMoreStage; },
+      kLongWait));
+  EXPECT_EQ(rig.Controller()->GetStageId(), 4);
+  EXPECT_EQ(PlayerStatus::clearedStages, std::vector<std::int32_t>{3});
+  EXPECT_TRUE(Hud(rig)->pauseMenu_ToBeContinue->IsOpen());
+  EXPECT_TRUE(GameContext::isPaused);
+  rig.engine->Frames(30);
+  EXPECT_EQ(rig.Controller()->GetState(), GameControllerState::LoadingStage_NoMoreStage);
+  rig.RemoveData();
+}
+
+}  // namespace
+}  // namespace qv
