@@ -295,7 +295,7 @@ TEST(MyPlaneFactoryLoad, ASecondLoadOfACharacterJoinsTheFirstAndThePlaneGoesToTh
   };
   eng::Routines::Start(load());
   eng::Routines::Start(load());
-  EXPECT_TRUE(rig.stage.engine.FramesUntil([&] { return finished == 2; }));
+  EXPECT_TRUE(rig.stage.engine.FramesUntil([&] { return finished == 2; }, kLoadFrames));
   EXPECT_TRUE(f.IsLoaded(PlayerCharacter::Velda));
   // Loaded once: the cache holds one template for the path.
   EXPECT_TRUE(eng::Resources::IsCached("Player/Velda/Velda"));

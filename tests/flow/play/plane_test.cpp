@@ -495,7 +495,7 @@ TEST(PlaneTemplates, EachCharacterLoadsFliesAndShowsItsFocus) {
       loaded = true;
     };
     eng::Routines::Start(load());
-    ASSERT_TRUE(rig.stage.engine.FramesUntil([&] { return loaded; }));
+    ASSERT_TRUE(rig.stage.engine.FramesUntil([&] { return loaded; }, 200000));  // a worker-thread load: bound by frames, not time
     MyPlaneObject* plane = f.CreatePlane(who, {0, -160, 0});
     ASSERT_NE(plane, nullptr);
     plane->Spawn();
