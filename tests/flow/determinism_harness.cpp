@@ -25,6 +25,7 @@
 #include "effects/shake_controller.h"
 #include "stage_test_support.h"
 #include "barrage/my_plane_factory.h"
+#include "stg/game_events.h"
 #include "stg/player_status.h"
 #include "tests/flow/play/fixture_plane.h"
 #include "tests/flow/play/test_boss.h"
@@ -242,6 +243,14 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
   HarnessPlane* plane = nullptr;
   int characterHits = 0;
   PlayerStatus::ResetForNewRun();
+  // Bombs counted as they are spent: a respawn after a miss refills the stock.
+  int bombsUsed = 0;
+  std::int32_t stock = PlayerStatus::spellcardCount;
+  const auto bombWatch = GameEvents::PlayerStatusChanged.Add([&](const PlayerStatusChangedArgs& a) {
+    if (a.field != PlayerStatusField::Spellcards && a.field != PlayerStatusField::All) return;
+    if (PlayerStatus::spellcardCount < stock) bombsUsed += stock - PlayerStatus::spellcardCount;
+    stock = PlayerStatus::spellcardCount;
+  });
   if (s.bossFight && s.character) {
     PlaneHitRecord::recordHit = [&characterHits] {
       ++characterHits;
@@ -298,7 +307,8 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
     run.hits = characterHits;
     PlaneHitRecord::recordHit = [] { ReplayManager::GetInstance().RecordPlayerHit(); };
   }
-  run.bombs = 3 - PlayerStatus::spellcardCount;
+  GameEvents::PlayerStatusChanged.Remove(bombWatch);
+  run.bombs = bombsUsed;
   rig.EndStage();
   if (!playback) {
     ReplayInfo info = replay.BuildReplayInfo("harness");

@@ -3,6 +3,7 @@
 // folder, they must match byte for byte.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -32,7 +33,8 @@ fs::path Scratch() {
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : name)
     if (c == '/') c = '_';
-  const fs::path dir = fs::temp_directory_path() / ("qv_tools_" + name);
+  // The process id keeps two checkouts testing on one machine apart.
+  const fs::path dir = fs::temp_directory_path() / ("qv_tools_" + name + "_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
