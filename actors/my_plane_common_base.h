@@ -3,14 +3,41 @@
 // its death-bomb check, and the buff hooks bound to the buff controller.
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "actors/character_shooting.h"
+#include "engine/resources.h"
+#include "engine/template.h"
 #include "stg/my_plane_object.h"
 
 namespace qv {
 
+class MySubPlaneBase;
+class MySubPlaneHolder;
+class MySubPlanePosInfo;
+class MySubPlane_Velda_Slow;
+
+// A muzzle of the main shot: where it fires from and in which direction.
+struct ShootPosInfo {
+  eng::Ref<eng::GameObject> transform;
+  float speedDir = -90.0f;
+  static void Describe(eng::FieldList<ShootPosInfo>& f);
+};
+
 class MyPlaneCommonBase : public MyPlaneObject {
  public:
+  // ---- template fields ----
+  eng::ResourceRef<eng::ObjectTemplate> mainBulletTemplate;
+  eng::ResourceRef<eng::ObjectTemplate> subPlaneTemplate;
+  std::vector<ShootPosInfo> mainShootPosInfo;
+  // Layouts for 1, 2, 3 and 4 options, in that order.
+  std::vector<eng::Ref<MySubPlanePosInfo>> subPlanePosList;
+  eng::Ref<MySubPlaneHolder> subPlaneHolder;
+
+  // The options, in creation order; never fewer than once made.
+  std::vector<eng::Ref<MySubPlaneBase>> subPlanes;
+
   // The focus key as read this step; 0 = normal layout, 1 = focus layout.
   bool isFocused = false;
   float focusBlend = 0.0f;
@@ -26,19 +53,33 @@ class MyPlaneCommonBase : public MyPlaneObject {
   // The characters have no spell controllers: nothing is cast.
   virtual bool TryCastSpell(bool focused, bool fromPreDead) { return false; }
 
+  virtual void RebuildSubPlanes(bool keepPositions);
+
+  static void Describe(eng::FieldList<MyPlaneCommonBase>& f);
+
   void OnStageStart() override;
   void UpdateShootAndBomb();
   void FireMainShot();
   bool CanBomb() const;
   void CastBomb(bool fromPreDead);
+  void ApplySubPlanePositions(bool applySpawn);
+  // The layout for 1 to 4 options; null otherwise or when it is not authored.
+  MySubPlanePosInfo* GetSubPlanePosInfo(std::int32_t count) const;
+  // The live options in order (absent ones left out).
+  std::vector<MySubPlaneBase*> LiveSubPlanes() const;
 
  protected:
   void OnInitialized() override;
   void OnSpawn() override;
   void OnUpdate() override;
 
-  // One option volley; the options fire it.
-  virtual void FireOptions() {}
+  void OnPowerLevelChanged() override { RebuildSubPlanes(true); }
+  // One option volley: option i at the character's angle for i.
+  virtual void FireOptions();
+  // A new option under the holder, or null (logged once per template).
+  MySubPlaneBase* CreateSubPlane();
+  // One error line per plane template and fault.
+  void LogFaultOnce(std::string_view fault) const;
   // Taskel holds both fire while her beam runs.
   virtual bool ShootingHeld() const { return false; }
 
@@ -54,30 +95,39 @@ class MyPlaneCommonBase : public MyPlaneObject {
 
 class MyPlane_Velda : public MyPlaneCommonBase {
  public:
-  static void Describe(eng::FieldList<MyPlane_Velda>& f) { f.Base<MyPlaneObject>(); }
+  // The focused needle shooters 1 to 3.
+  std::vector<eng::Ref<MySubPlane_Velda_Slow>> slowSubPlanes;
+
+  static void Describe(eng::FieldList<MyPlane_Velda>& f);
   PlayerCharacter GetCharacter() const override { return PlayerCharacter::Velda; }
+
+ protected:
+  void FireOptions() override;
 };
 
 class MyPlane_Taskel : public MyPlaneCommonBase {
  public:
-  static void Describe(eng::FieldList<MyPlane_Taskel>& f) { f.Base<MyPlaneObject>(); }
+  static void Describe(eng::FieldList<MyPlane_Taskel>& f) { f.Base<MyPlaneCommonBase>(); }
   bool isBeamFiring = false;
   PlayerCharacter GetCharacter() const override { return PlayerCharacter::Taskel; }
   void SetBeamMode(bool on);
+  // The options' own angles follow the count and the focus every step.
+  void UpdateSubPlanes(bool readFocus) override;
 
  protected:
   bool ShootingHeld() const override { return isBeamFiring; }
+  void FireOptions() override;
 };
 
 class MyPlane_Pirell : public MyPlaneCommonBase {
  public:
-  static void Describe(eng::FieldList<MyPlane_Pirell>& f) { f.Base<MyPlaneObject>(); }
+  static void Describe(eng::FieldList<MyPlane_Pirell>& f) { f.Base<MyPlaneCommonBase>(); }
   PlayerCharacter GetCharacter() const override { return PlayerCharacter::Pirell; }
 };
 
 class MyPlane_Wenla : public MyPlaneCommonBase {
  public:
-  static void Describe(eng::FieldList<MyPlane_Wenla>& f) { f.Base<MyPlaneObject>(); }
+  static void Describe(eng::FieldList<MyPlane_Wenla>& f) { f.Base<MyPlaneCommonBase>(); }
   PlayerCharacter GetCharacter() const override { return PlayerCharacter::Wenla; }
 };
 

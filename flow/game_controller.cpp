@@ -38,12 +38,19 @@ std::int32_t FreshSeed() {
 void GameController::Awake() {
   instance_ = this;
   GameContext::stageState = state_;
+  GameContext::controllerStageId = stageId_;
 }
 
 void GameController::OnDestroy() {
   if (instance_.Get() != this) return;
   instance_.Reset();
   GameContext::stageState = GameControllerState::None;
+  GameContext::controllerStageId.reset();
+}
+
+void GameController::SetStageId(std::int32_t stageId) {
+  stageId_ = stageId;
+  if (instance_.Get() == this) GameContext::controllerStageId = stageId;
 }
 
 void GameController::SetState(GameControllerState state) {
