@@ -6,7 +6,8 @@
 // `--preview-stage PATH` plays a stage data asset's waves with a plane that does
 // not die; `--debug-overlay` adds the frame-rate window and label. Without a
 // preview the game boots to the title; `--start-run` then starts a Normal run
-// of the first character from stage 1.
+// of the first character from stage 1 (`--start-character NAME`, `--start-power N`
+// and `--hold-shot` choose the plane, hold its power and keep it firing).
 // `--keyboard` plays with the keyboard scheme instead of the on-screen controls
 // (fixed for the whole process).
 
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
   long eraseAt = 0;
   bool debugOverlay = false;
   bool startRun = false;
+  qv::PlayerCharacter startCharacter = qv::PlayerCharacter::Velda;
+  long startPower = 0;
+  bool holdShot = false;
   int debugPage = -1;
   std::string previewStage;
   bool titlePreview = false;
@@ -51,6 +55,15 @@ int main(int argc, char** argv) {
       preview = argv[++i];
     } else if (std::strcmp(argv[i], "--preview-erase-at") == 0 && i + 1 < argc) {
       eraseAt = std::strtol(argv[++i], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--start-character") == 0 && i + 1 < argc) {
+      const std::string name = argv[++i];
+      const char* names[] = {"Velda", "Taskel", "Pirell", "Wenla"};
+      for (int c = 0; c < 4; ++c)
+        if (name == names[c]) startCharacter = static_cast<qv::PlayerCharacter>(c);
+    } else if (std::strcmp(argv[i], "--start-power") == 0 && i + 1 < argc) {
+      startPower = std::strtol(argv[++i], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--hold-shot") == 0) {
+      holdShot = true;
     } else if (std::strcmp(argv[i], "--start-run") == 0) {
       startRun = true;
     } else if (std::strcmp(argv[i], "--debug-overlay") == 0) {
@@ -99,7 +112,7 @@ int main(int argc, char** argv) {
     }
   } else {
     eng::SceneManager::LoadScene(qv::BootScenes::kBoot);
-    if (startRun) qv::BootScenes::StartRunAtTitle();
+    if (startRun) qv::BootScenes::StartRunAtTitle(startCharacter, static_cast<std::int32_t>(startPower), holdShot);
   }
   if (titlePreview) qv::StartTitlePreview(titleStep);
   if (debugOverlay) {
