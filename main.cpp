@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/visual_debugger.h"
@@ -30,6 +31,17 @@
 #include "menus/title_preview.h"
 #include "stg/game_types.h"
 
+namespace {
+// A character by its name; none (logged) for another name.
+std::optional<qv::PlayerCharacter> CharacterNamed(const std::string& name) {
+  const char* names[] = {"Velda", "Taskel", "Pirell", "Wenla"};
+  for (int c = 0; c < 4; ++c)
+    if (name == names[c]) return static_cast<qv::PlayerCharacter>(c);
+  eng::Log::Warn("Unknown character: {0}", name);
+  return std::nullopt;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   eng::AppConfig config;
   qv::GameMain::Install(config);
@@ -44,6 +56,8 @@ int main(int argc, char** argv) {
   bool holdShot = false;
   int debugPage = -1;
   std::string previewStage;
+  std::string previewCharacter;
+  long previewPower = 4;
   bool titlePreview = false;
   int titleStep = 0;
   for (int i = 1; i < argc; ++i) {
@@ -56,10 +70,7 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--preview-erase-at") == 0 && i + 1 < argc) {
       eraseAt = std::strtol(argv[++i], nullptr, 10);
     } else if (std::strcmp(argv[i], "--start-character") == 0 && i + 1 < argc) {
-      const std::string name = argv[++i];
-      const char* names[] = {"Velda", "Taskel", "Pirell", "Wenla"};
-      for (int c = 0; c < 4; ++c)
-        if (name == names[c]) startCharacter = static_cast<qv::PlayerCharacter>(c);
+      startCharacter = CharacterNamed(argv[++i]).value_or(qv::PlayerCharacter::Velda);
     } else if (std::strcmp(argv[i], "--start-power") == 0 && i + 1 < argc) {
       startPower = std::strtol(argv[++i], nullptr, 10);
     } else if (std::strcmp(argv[i], "--hold-shot") == 0) {
@@ -87,6 +98,10 @@ int main(int argc, char** argv) {
       screenshot = argv[++i];
     } else if (std::strcmp(argv[i], "--preview-stage") == 0 && i + 1 < argc) {
       previewStage = argv[++i];
+    } else if (std::strcmp(argv[i], "--preview-character") == 0 && i + 1 < argc) {
+      previewCharacter = argv[++i];
+    } else if (std::strcmp(argv[i], "--preview-power") == 0 && i + 1 < argc) {
+      previewPower = std::strtol(argv[++i], nullptr, 10);
     } else {
       eng::Log::Warn("Unknown argument: {0}", argv[i]);
     }
@@ -105,7 +120,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   } else if (!previewStage.empty()) {
-    if (!qv::StartStagePreview(previewStage)) {
+    const std::optional<qv::PlayerCharacter> character =
+        previewCharacter.empty() ? std::nullopt : CharacterNamed(previewCharacter);
+    if (!qv::StartStagePreview(previewStage, character, static_cast<std::int32_t>(previewPower))) {
       qv::StopStagePreview();
       eng::Engine::Shutdown();
       return 1;
