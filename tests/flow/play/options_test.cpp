@@ -359,14 +359,7 @@ TEST(CharacterVolleys, TouchPadRunsFireOnEachCharactersCadence) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.optionShot);
     CharacterRig rig(c.who, 200);
-    GameContext::moveControl = MoveControlType::Touchpad;
-    InputSettings::inputSource = InputSourceType::VirtualButton;
-    InputSettings::touchMoveMode = TouchMoveMode::TouchPad;
-    GameContext::stageState = GameControllerState::Play;
-    GameInput::screenToFieldDelta = [](eng::Vec2 d) { return d; };
-    GameInput::inputEnabled = true;
-    VirtualButtonState::Reset();
-    VirtualButtonState::virtualKeyShoot = true;
+    TouchPadScheme pad;
     const std::string main = rig.plane->mainBulletTemplate.Get()->Name();
     const int every = CharacterShooting::Table(c.who).optionShotEvery;
     for (int step = 1; step <= 30; ++step) {
@@ -384,10 +377,6 @@ TEST(CharacterVolleys, TouchPadRunsFireOnEachCharactersCadence) {
       EXPECT_EQ(options, step % every == 0 ? c.optionShotsPerVolley : 0) << step;
     }
     EXPECT_FLOAT_EQ(rig.plane->GetTransform()->GetPosition().x, 0.0f);
-    VirtualButtonState::Reset();
-    GameInput::screenToFieldDelta = nullptr;
-    GameContext::stageState = GameControllerState::None;
-    GameContext::moveControl = MoveControlType::Keyboard;
   }
 }
 
