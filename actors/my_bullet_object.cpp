@@ -45,26 +45,28 @@ void MyBulletObject::Describe(eng::FieldList<MyBulletObject>& f) {
       .Add("hitEffectPosObj", &MyBulletObject::hitEffectPosObj);
 }
 
-MyBulletObject* MyBulletObject::Take(const eng::ResourceRef<eng::ObjectTemplate>& tpl, std::string_view owner) {
+MyBulletObject* MyBulletObject::Take(const eng::ResourceRef<eng::ObjectTemplate>& tpl, std::string_view owner,
+                                     std::string_view field) {
   if (tpl.Empty()) {
-    LogOnce(std::string(owner), fmt::format("{0}: no shot template; it fires nothing", owner));
+    LogOnce(fmt::format("{0} {1}", owner, field), fmt::format("{0}: no {1}; it fires nothing", owner, field));
     return nullptr;
   }
-  auto t = tpl.Get();
+  const auto& t = tpl.Get();
   if (!t) {
-    LogOnce(tpl.Path(), fmt::format("{0}: shot template '{1}' does not load; it fires nothing", owner, tpl.Path()));
+    LogOnce(tpl.Path(), fmt::format("{0}: {1} '{2}' does not load; it fires nothing", owner, field, tpl.Path()));
     return nullptr;
   }
   BulletFactory* factory = GameContext::bulletFactory;
   if (!factory) return nullptr;
   MyBulletObjectBase* base = factory->SpawnPlayerBullet(t);
   if (!base) {
-    LogOnce(tpl.Path(), fmt::format("{0}: '{1}' makes no player shot; it fires nothing", owner, tpl.Path()));
+    LogOnce(tpl.Path(), fmt::format("{0}: {1} '{2}' makes no player shot; it fires nothing", owner, field, tpl.Path()));
     return nullptr;
   }
   auto* shot = dynamic_cast<MyBulletObject*>(base);
   if (!shot) {
-    LogOnce(tpl.Path(), fmt::format("{0}: '{1}' is not an ordinary player shot; it fires nothing", owner, tpl.Path()));
+    LogOnce(tpl.Path(),
+            fmt::format("{0}: {1} '{2}' is not an ordinary player shot; it fires nothing", owner, field, tpl.Path()));
     factory->ReleasePlayerBullet(base);
   }
   return shot;

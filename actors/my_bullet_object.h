@@ -52,8 +52,10 @@ class MyBulletObject : public MyBulletObjectBase {
 
   // A shot of the template from the factory; null, logged once per template,
   // when the template is missing or is not a player shot of this kind.
-  // `owner` names what asked for it in that line.
-  static MyBulletObject* Take(const eng::ResourceRef<eng::ObjectTemplate>& tpl, std::string_view owner);
+  // `owner` and `field` name what asked for it in that line; nothing is
+  // built from them unless something is wrong.
+  static MyBulletObject* Take(const eng::ResourceRef<eng::ObjectTemplate>& tpl, std::string_view owner,
+                              std::string_view field);
 
   // (cos a, -sin a): angles grow clockwise, -90 is straight up.
   static eng::Vec2 Direction(float degrees);

@@ -212,7 +212,7 @@ void MyPlaneCommonBase::FireMainShot() {
       LogFaultOnce("main shot muzzle " + std::to_string(i + 1) + " has no transform");
       continue;
     }
-    MyBulletObject* shot = MyBulletObject::Take(mainBulletTemplate, GetGameObject()->GetName() + " mainBulletTemplate");
+    MyBulletObject* shot = MyBulletObject::Take(mainBulletTemplate, GetGameObject()->GetName(), "mainBulletTemplate");
     if (!shot) break;
     shot->Fire(muzzle->GetTransform()->GetPosition(), mainShootPosInfo[i].speedDir, this);
     shot->Spawn();

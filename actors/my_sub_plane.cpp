@@ -101,8 +101,8 @@ void MySubPlaneBase::ResetPosition() {
 }
 
 MyBulletObject* MySubPlaneBase::TakeBullet(bool focused) {
-  const std::string owner = GetGameObject()->GetName() + (focused ? " bulletTemplate_slow" : " bulletTemplate");
-  return MyBulletObject::Take(focused ? bulletTemplate_slow : bulletTemplate, owner);
+  return MyBulletObject::Take(focused ? bulletTemplate_slow : bulletTemplate, GetGameObject()->GetName(),
+                              focused ? "bulletTemplate_slow" : "bulletTemplate");
 }
 
 void MySubPlaneBase::Fire(const MyPlaneObject* plane, bool focused, float angle) {
@@ -236,7 +236,7 @@ void MySubPlane_Velda_Slow::FirePair(const MyPlaneObject* plane) {
   const eng::GameObject* muzzle = subPlaneObj.Get() ? subPlaneObj.Get() : GetGameObject();
   const eng::Vec3 at = muzzle->GetTransform()->GetPosition();
   for (float a : {shootDir - kPairSpread, shootDir + kPairSpread}) {
-    MyBulletObject* shot = MyBulletObject::Take(bulletTemplate, GetGameObject()->GetName() + " bulletTemplate");
+    MyBulletObject* shot = MyBulletObject::Take(bulletTemplate, GetGameObject()->GetName(), "bulletTemplate");
     if (!shot) return;
     shot->Fire(at, a, plane);
     shot->Spawn();

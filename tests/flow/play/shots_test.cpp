@@ -323,9 +323,9 @@ TEST(PlayerShots, AMissingShotTemplateIsLoggedOnceAndFiresNothing) {
   // A template whose root is an option, not a shot.
   eng::ResourceRef<eng::ObjectTemplate> wrong("Player/Pirell/pirell_option");
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(MyBulletObject::Take(none, "test plane mainBulletTemplate"), nullptr);
-    EXPECT_EQ(MyBulletObject::Take(absent, "test plane"), nullptr);
-    EXPECT_EQ(MyBulletObject::Take(wrong, "test plane"), nullptr);
+    EXPECT_EQ(MyBulletObject::Take(none, "test plane", "mainBulletTemplate"), nullptr);
+    EXPECT_EQ(MyBulletObject::Take(absent, "test plane", "bulletTemplate"), nullptr);
+    EXPECT_EQ(MyBulletObject::Take(wrong, "test plane", "bulletTemplate"), nullptr);
   }
   int lines = 0;
   for (const std::string& l : log.Lines())
