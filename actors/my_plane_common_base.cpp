@@ -79,9 +79,11 @@ void MyPlaneCommonBase::UpdateSubPlanes(bool readFocus) {
   if (readFocus) isFocused = inputReader.IsFocusHeld();
   focusBlend = std::clamp(focusBlend + (isFocused ? 0.2f : -0.2f), 0.0f, 1.0f);
   if (MySubPlaneHolder* holder = subPlaneHolder.Get()) holder->Follow();
-  for (MySubPlaneBase* s : LiveSubPlanes()) {
-    s->SetFocused(isFocused);
-    s->SetFocusBlend(focusBlend);
+  for (const auto& r : subPlanes) {
+    if (MySubPlaneBase* s = r.Get()) {
+      s->SetFocused(isFocused);
+      s->SetFocusBlend(focusBlend);
+    }
   }
 }
 
@@ -246,10 +248,13 @@ void MyPlane_Velda::FireOptions() {
 
 void MyPlane_Taskel::UpdateSubPlanes(bool readFocus) {
   MyPlaneCommonBase::UpdateSubPlanes(readFocus);
-  const std::vector<MySubPlaneBase*> options = LiveSubPlanes();
-  const auto count = static_cast<std::int32_t>(options.size());
-  for (std::int32_t i = 0; i < count; ++i)
-    options[static_cast<std::size_t>(i)]->SetShotAngle(CharacterShooting::OptionAngle(PlayerCharacter::Taskel, count, i, isFocused));
+  // Every step: walk the list in place rather than copying it.
+  std::int32_t count = 0;
+  for (const auto& r : subPlanes) count += r.Get() ? 1 : 0;
+  std::int32_t i = 0;
+  for (const auto& r : subPlanes)
+    if (MySubPlaneBase* s = r.Get())
+      s->SetShotAngle(CharacterShooting::OptionAngle(PlayerCharacter::Taskel, count, i++, isFocused));
 }
 
 void MyPlane_Taskel::FireOptions() {
