@@ -6,12 +6,14 @@
 // `--preview-stage PATH` plays a stage data asset's waves with a plane that does
 // not die; `--debug-overlay` adds the frame-rate window and label. Without a
 // preview the game boots to the title; `--start-run` then starts a Normal run
-// of the first character from stage 1 (`--invincible`: no game over).
+// of the first character from stage 1 (`--invincible`: no game over; `--start-character NAME`,
+// `--start-power N` and `--hold-shot` choose the plane, hold its power and keep it firing).
 // `--keyboard` plays with the keyboard scheme instead of the on-screen controls
 // (fixed for the whole process).
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/visual_debugger.h"
@@ -30,6 +32,17 @@
 #include "stg/game_context.h"
 #include "stg/game_types.h"
 
+namespace {
+// A character by its name; none (logged) for another name.
+std::optional<qv::PlayerCharacter> CharacterNamed(const std::string& name) {
+  const char* names[] = {"Velda", "Taskel", "Pirell", "Wenla"};
+  for (int c = 0; c < 4; ++c)
+    if (name == names[c]) return static_cast<qv::PlayerCharacter>(c);
+  eng::Log::Warn("Unknown character: {0}", name);
+  return std::nullopt;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   eng::AppConfig config;
   qv::GameMain::Install(config);
@@ -39,8 +52,13 @@ int main(int argc, char** argv) {
   long eraseAt = 0;
   bool debugOverlay = false;
   bool startRun = false;
+  qv::PlayerCharacter startCharacter = qv::PlayerCharacter::Velda;
+  long startPower = 0;
+  bool holdShot = false;
   int debugPage = -1;
   std::string previewStage;
+  std::string previewCharacter;
+  long previewPower = 4;
   bool titlePreview = false;
   int titleStep = 0;
   for (int i = 1; i < argc; ++i) {
@@ -52,6 +70,12 @@ int main(int argc, char** argv) {
       preview = argv[++i];
     } else if (std::strcmp(argv[i], "--preview-erase-at") == 0 && i + 1 < argc) {
       eraseAt = std::strtol(argv[++i], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--start-character") == 0 && i + 1 < argc) {
+      startCharacter = CharacterNamed(argv[++i]).value_or(qv::PlayerCharacter::Velda);
+    } else if (std::strcmp(argv[i], "--start-power") == 0 && i + 1 < argc) {
+      startPower = std::strtol(argv[++i], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--hold-shot") == 0) {
+      holdShot = true;
     } else if (std::strcmp(argv[i], "--start-run") == 0) {
       startRun = true;
     } else if (std::strcmp(argv[i], "--debug-overlay") == 0) {
@@ -78,6 +102,10 @@ int main(int argc, char** argv) {
       screenshot = argv[++i];
     } else if (std::strcmp(argv[i], "--preview-stage") == 0 && i + 1 < argc) {
       previewStage = argv[++i];
+    } else if (std::strcmp(argv[i], "--preview-character") == 0 && i + 1 < argc) {
+      previewCharacter = argv[++i];
+    } else if (std::strcmp(argv[i], "--preview-power") == 0 && i + 1 < argc) {
+      previewPower = std::strtol(argv[++i], nullptr, 10);
     } else {
       eng::Log::Warn("Unknown argument: {0}", argv[i]);
     }
@@ -96,14 +124,16 @@ int main(int argc, char** argv) {
       return 1;
     }
   } else if (!previewStage.empty()) {
-    if (!qv::StartStagePreview(previewStage)) {
+    const std::optional<qv::PlayerCharacter> character =
+        previewCharacter.empty() ? std::nullopt : CharacterNamed(previewCharacter);
+    if (!qv::StartStagePreview(previewStage, character, static_cast<std::int32_t>(previewPower))) {
       qv::StopStagePreview();
       eng::Engine::Shutdown();
       return 1;
     }
   } else {
     eng::SceneManager::LoadScene(qv::BootScenes::kBoot);
-    if (startRun) qv::BootScenes::StartRunAtTitle();
+    if (startRun) qv::BootScenes::StartRunAtTitle(startCharacter, static_cast<std::int32_t>(startPower), holdShot);
   }
   if (titlePreview) qv::StartTitlePreview(titleStep);
   if (debugOverlay) {

@@ -3,14 +3,29 @@
 // its death-bomb check, and the buff hooks bound to the buff controller.
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "actors/character_shooting.h"
 #include "actors/my_spell_ctrl.h"
+#include "engine/resources.h"
+#include "engine/template.h"
 #include "stg/my_plane_object.h"
 
 namespace qv {
 
 class MyPlaneGraze;
+class MySubPlaneBase;
+class MySubPlaneHolder;
+class MySubPlanePosInfo;
+class MySubPlane_Velda_Slow;
+
+// A muzzle of the main shot: where it fires from and in which direction.
+struct ShootPosInfo {
+  eng::Ref<eng::GameObject> transform;
+  float speedDir = -90.0f;
+  static void Describe(eng::FieldList<ShootPosInfo>& f);
+};
 
 class MyPlaneCommonBase : public MyPlaneObject {
  public:
@@ -19,7 +34,16 @@ class MyPlaneCommonBase : public MyPlaneObject {
   // The graze ring; without one the plane grazes nothing.
   eng::Ref<MyPlaneGraze> grazeObj;
 
-  static void Describe(eng::FieldList<MyPlaneCommonBase>& f);
+  // ---- template fields ----
+  eng::ResourceRef<eng::ObjectTemplate> mainBulletTemplate;
+  eng::ResourceRef<eng::ObjectTemplate> subPlaneTemplate;
+  std::vector<ShootPosInfo> mainShootPosInfo;
+  // Layouts for 1, 2, 3 and 4 options, in that order.
+  std::vector<eng::Ref<MySubPlanePosInfo>> subPlanePosList;
+  eng::Ref<MySubPlaneHolder> subPlaneHolder;
+
+  // The options, in creation order; never fewer than once made.
+  std::vector<eng::Ref<MySubPlaneBase>> subPlanes;
 
   // The focus key as read this step; 0 = normal layout, 1 = focus layout.
   bool isFocused = false;
@@ -36,11 +60,20 @@ class MyPlaneCommonBase : public MyPlaneObject {
   // The launcher of the focus state casts, unless it refuses or cannot.
   virtual bool TryCastSpell(bool focused, bool fromPreDead);
 
+  virtual void RebuildSubPlanes(bool keepPositions);
+
+  static void Describe(eng::FieldList<MyPlaneCommonBase>& f);
+
   void OnStageStart() override;
   void UpdateShootAndBomb();
   void FireMainShot();
   bool CanBomb() const;
   void CastBomb(bool fromPreDead);
+  void ApplySubPlanePositions(bool applySpawn);
+  // The layout for 1 to 4 options; null otherwise or when it is not authored.
+  MySubPlanePosInfo* GetSubPlanePosInfo(std::int32_t count) const;
+  // The live options in order (absent ones left out).
+  std::vector<MySubPlaneBase*> LiveSubPlanes() const;
 
  protected:
   void OnInitialized() override;
@@ -49,8 +82,13 @@ class MyPlaneCommonBase : public MyPlaneObject {
   void UpdateCollider() override;
   void CheckGraze(ObjList<BulletObject>& enemyBullets) override;
 
-  // One option volley; the options fire it.
-  virtual void FireOptions() {}
+  void OnPowerLevelChanged() override { RebuildSubPlanes(true); }
+  // One option volley: option i at the character's angle for i.
+  virtual void FireOptions();
+  // A new option under the holder, or null (logged once per template).
+  MySubPlaneBase* CreateSubPlane();
+  // One error line per plane template and fault.
+  void LogFaultOnce(std::string_view fault) const;
   // Taskel holds both fire while her beam runs.
   virtual bool ShootingHeld() const { return false; }
 
@@ -67,8 +105,14 @@ class MyPlaneCommonBase : public MyPlaneObject {
 
 class MyPlane_Velda : public MyPlaneCommonBase {
  public:
-  static void Describe(eng::FieldList<MyPlane_Velda>& f) { f.Base<MyPlaneCommonBase>(); }
+  // The focused needle shooters 1 to 3.
+  std::vector<eng::Ref<MySubPlane_Velda_Slow>> slowSubPlanes;
+
+  static void Describe(eng::FieldList<MyPlane_Velda>& f);
   PlayerCharacter GetCharacter() const override { return PlayerCharacter::Velda; }
+
+ protected:
+  void FireOptions() override;
 };
 
 class MyPlane_Taskel : public MyPlaneCommonBase {
@@ -77,9 +121,12 @@ class MyPlane_Taskel : public MyPlaneCommonBase {
   bool isBeamFiring = false;
   PlayerCharacter GetCharacter() const override { return PlayerCharacter::Taskel; }
   void SetBeamMode(bool on);
+  // The options' own angles follow the count and the focus every step.
+  void UpdateSubPlanes(bool readFocus) override;
 
  protected:
   bool ShootingHeld() const override { return isBeamFiring; }
+  void FireOptions() override;
 };
 
 class MyPlane_Pirell : public MyPlaneCommonBase {

@@ -66,7 +66,8 @@ struct ReplaySerialize_ReplayData {
   std::int32_t randomSeed = 0;
   std::vector<std::int32_t> inputs;
   std::optional<std::vector<SVector2>> joystickInputs;
-  std::vector<std::int32_t> playerHitFrames;
+  // Null or left out: no list, which playback tells apart from an empty one.
+  std::optional<std::vector<std::int32_t>> playerHitFrames;
   ReplayPlayerDataArchive startPlayData;
 
   ReplaySerialize_ReplayData() { startPlayData.planePos = StgConstants::DefaultPlayerPosition; }

@@ -177,7 +177,8 @@ std::optional<std::vector<ReplaySerialize_ReplayData>> ReplaySerializer::DecodeS
       const std::string where = fmt::format("stage {0}", s.stageID);
       CheckCount(s.inputs.size(), ReplayLimits::kMaxFramesPerStage, where + " inputs");
       if (s.joystickInputs) CheckCount(s.joystickInputs->size(), ReplayLimits::kMaxFramesPerStage, where + " vectors");
-      CheckCount(s.playerHitFrames.size(), ReplayLimits::kMaxFramesPerStage, where + " hit frames");
+      if (s.playerHitFrames)
+        CheckCount(s.playerHitFrames->size(), ReplayLimits::kMaxFramesPerStage, where + " hit frames");
       clamped |= PlayerStatus::ClampSnapshot(s.startPlayData);
     }
     if (clamped) eng::Log::Warn("ReplaySerializer: stage snapshots held counters out of range; they were clamped");

@@ -23,6 +23,8 @@
 #include "presentation/ui_root_builder.h"
 #include "data/game_settings.h"
 #include "stg/game_context.h"
+#include "stg/game_input.h"
+#include "stg/my_plane_object.h"
 #include "stg/player_status.h"
 #include "stg/time_controller.h"
 
@@ -39,17 +41,37 @@ T* HiddenPanel(const char* name, eng::GameObject* layer) {
 }
 
 class StartRunAtTitleRequest : public eng::Behaviour {
+ public:
+  PlayerCharacter character = PlayerCharacter::Velda;
+  std::int32_t power = 0;
+  bool holdShot = false;
+
  protected:
   void Update() override {
+    if (started_) return;
     GameManager* manager = GameManager::PeekInstance();
     if (!manager || !manager->IsBootComplete()) return;
     GameContext::gameRank = GameRank::Normal;
     GameContext::isPracticeMode = false;
     GameContext::startStage = 1;
-    PlayerStatus::character = PlayerCharacter::Velda;
+    PlayerStatus::character = character;
     manager->StartGame();
-    eng::Destroy(this);
+    started_ = true;
+    if (power <= 0 && !holdShot) eng::Destroy(this);
   }
+  // After the touch controls' own writes, so the next step latches it.
+  void LateUpdate() override {
+    if (!started_) return;
+    if (holdShot) VirtualButtonState::virtualKeyShoot = true;
+    MyPlaneObject* plane = GameContext::player.Get();
+    if (power > 0 && plane && plane->IsAlive() && PlayerStatus::power != power) {
+      PlayerStatus::power = power;
+      plane->RefreshPowerLevel();
+    }
+  }
+
+ private:
+  bool started_ = false;
 };
 
 void WireHudLinks() {
@@ -101,10 +123,13 @@ void BootScenes::StartBoot(eng::GameObject* persistent) {
   persistent->AddComponent<GameManager>();
 }
 
-void BootScenes::StartRunAtTitle() {
+void BootScenes::StartRunAtTitle(PlayerCharacter character, std::int32_t power, bool holdShot) {
   eng::GameObject* go = eng::GameObject::Create("StartRunAtTitle");
   eng::DontDestroyOnLoad(go);
-  go->AddComponent<StartRunAtTitleRequest>();
+  auto* request = go->AddComponent<StartRunAtTitleRequest>();
+  request->character = character;
+  request->power = power;
+  request->holdShot = holdShot;
 }
 
 void BootScenes::Register() {

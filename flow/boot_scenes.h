@@ -4,7 +4,10 @@
 // play field), "Empty" (between two play scenes) and "ED" (the ending,
 // loaded over the play scene).
 
+#include <cstdint>
+
 #include "engine/routine.h"
+#include "stg/game_types.h"
 
 namespace eng {
 class GameObject;
@@ -29,9 +32,12 @@ struct BootScenes {
   static eng::GameObject* BuildPersistentObject();
   // Adds the game manager (which starts the boot) to the persistent object.
   static void StartBoot(eng::GameObject* persistent);
-  // Development: once the title shows, start a Normal run of Velda from
-  // stage 1, as the title menu would.
-  static void StartRunAtTitle();
+  // Development: once the title shows, start a Normal run of Velda (or the
+  // given character) from stage 1, as the title menu would. With power above
+  // 0 the live plane is held at that power; holdShot keeps the virtual shot
+  // key down, as the touch controls' shot toggle would.
+  static void StartRunAtTitle(PlayerCharacter character = PlayerCharacter::Velda, std::int32_t power = 0,
+                              bool holdShot = false);
 };
 
 }  // namespace qv

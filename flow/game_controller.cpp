@@ -40,6 +40,7 @@ std::int32_t FreshSeed() {
 void GameController::Awake() {
   instance_ = this;
   GameContext::stageState = state_;
+  GameContext::controllerStageId = stageId_;
   // The stage-flow tasks and the plane reach the sequence through these.
   StageFlowHooks::gameOver = [] {
     if (GameController* c = GetInstance()) c->OnGameOver();
@@ -62,6 +63,7 @@ void GameController::OnDestroy() {
   GameContext::stageState = GameControllerState::None;
   StageFlowHooks::gameOver = nullptr;
   StageFlowHooks::stageClear = nullptr;
+  GameContext::controllerStageId.reset();
 }
 
 void GameController::OnPlaneDied(const PlaneDeathArgs& death) {
@@ -70,6 +72,11 @@ void GameController::OnPlaneDied(const PlaneDeathArgs& death) {
     LogicTask::Create<GameOverTask>()->Start();
   else
     LogicTask::Create<PlayerRespawnTask>(death.character, kMissRespawnFrame, PlayerRespawnReason::Miss)->Start();
+}
+
+void GameController::SetStageId(std::int32_t stageId) {
+  stageId_ = stageId;
+  if (instance_.Get() == this) GameContext::controllerStageId = stageId;
 }
 
 void GameController::SetState(GameControllerState state) {

@@ -52,7 +52,7 @@ class GameController : public eng::Behaviour {
   std::int32_t GetStageId() const { return stageId_; }
   GameControllerState GetState() const { return state_; }
   // Writers of the stage flow.
-  void SetStageId(std::int32_t stageId) { stageId_ = stageId; }
+  void SetStageId(std::int32_t stageId);
   void SetState(GameControllerState state);
 
   // The stage data of the stage id for the run's difficulty, read at once;

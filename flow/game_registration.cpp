@@ -3,8 +3,10 @@
 #include "actors/item_drop.h"
 #include "actors/items.h"
 #include "actors/my_plane_buff_controller.h"
+#include "actors/my_bullet_object.h"
 #include "actors/my_plane_common_base.h"
 #include "actors/my_spell_ctrl.h"
+#include "actors/my_sub_plane.h"
 #include "barrage/barrage_profile.h"
 #include "barrage/bullet_object_cs.h"
 #include "barrage/enemy_object_cs.h"
@@ -74,6 +76,17 @@ void RegisterGameTypes() {
   ComponentTypes::Register<MyPlane_Wenla>("MyPlane_Wenla");
   ComponentTypes::Register<MyPlaneBuffController>("MyPlaneBuffController");
   RegisterBombTypes();
+  ComponentTypes::Register<MyBulletObject>("MyBulletObject");
+  ComponentTypes::Register<MyAutoTraceBullet>("MyAutoTraceBullet");
+  ComponentTypes::Register<MyMotionBindBullet>("MyMotionBindBullet");
+  ComponentTypes::Register<MyLaserBullet>("MyLaserBullet");
+  ComponentTypes::Register<MySubPlaneHolder>("MySubPlaneHolder");
+  ComponentTypes::Register<MySubPlanePosInfo>("MySubPlanePosInfo");
+  ComponentTypes::Register<MySubPlane_Velda>("MySubPlane_Velda");
+  ComponentTypes::Register<MySubPlane_Taskel>("MySubPlane_Taskel");
+  ComponentTypes::Register<MySubPlane_Pirell>("MySubPlane_Pirell");
+  ComponentTypes::Register<MySubPlane_Wenla>("MySubPlane_Wenla");
+  ComponentTypes::Register<MySubPlane_Velda_Slow>("MySubPlane_Velda_Slow");
 }
 
 }  // namespace qv

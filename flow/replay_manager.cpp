@@ -162,8 +162,9 @@ std::optional<bool> ReplayManager::RecordedHitThisFrame() const {
   const StageDirector* director = GameContext::stageDirector.Get();
   if (!record || !director) return std::nullopt;
   // Every record this game writes carries its list, an empty one included:
-  // an empty list lets no hit through.
-  const auto& frames = record->playerHitFrames;
+  // an empty list lets no hit through; a record without one leaves contacts be.
+  if (!record->playerHitFrames) return std::nullopt;
+  const auto& frames = *record->playerHitFrames;
   return std::find(frames.begin(), frames.end(), director->GetFrame()) != frames.end();
 }
 

@@ -1,5 +1,6 @@
 #include "flow/stage_preview.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/game_object.h"
@@ -12,7 +13,11 @@
 #include "flow/game_director.h"
 #include "flow/game_registration.h"
 #include "flow/play_field.h"
+#include "barrage/my_plane_factory.h"
+#include "engine/template.h"
 #include "stg/game_context.h"
+#include "stg/game_input.h"
+#include "stg/player_status.h"
 #include "stg/my_plane_object.h"
 #include "stg/stg_collider.h"
 #include "stg/stg_math.h"
@@ -35,6 +40,24 @@ class PreviewPlane : public MyPlaneObject {
   }
 };
 
+// Keeps the character's plane firing and out of harm, as the touch
+// controls' shot toggle would, and sweeps it along the bottom on the pad.
+class PreviewPilot : public eng::Behaviour {
+ public:
+  eng::Ref<MyPlaneObject> plane;
+
+ protected:
+  void LateUpdate() override {
+    VirtualButtonState::virtualKeyShoot = true;
+    ++frame_;
+    VirtualButtonState::SetMoveVector({StgMath::CosDeg(static_cast<float>(frame_) * 0.6f) * 1.2f, 0.0f});
+    if (MyPlaneObject* p = plane.Get()) p->SetInvincible(600, false);
+  }
+
+ private:
+  std::int32_t frame_ = 0;
+};
+
 std::unique_ptr<FactorySet>& PreviewFactories() {
   static std::unique_ptr<FactorySet> factories;
   return factories;
@@ -44,7 +67,7 @@ std::unique_ptr<FactorySet>& PreviewFactories() {
 
 void StopStagePreview() { PreviewFactories().reset(); }
 
-bool StartStagePreview(const std::string& path) {
+bool StartStagePreview(const std::string& path, std::optional<PlayerCharacter> character, std::int32_t powerLevel) {
   RegisterGameTypes();
   auto& factories = PreviewFactories();
   factories = std::make_unique<FactorySet>();
@@ -59,6 +82,23 @@ bool StartStagePreview(const std::string& path) {
   PlayField::Create(true);
   auto* controller = eng::GameObject::Create("GameController")->AddComponent<GameController>();
   controller->SetStageData(data);
+
+  if (character) {
+    auto tpl = eng::Resources::Load<eng::ObjectTemplate>(MyPlaneFactory::PathOf(*character));
+    eng::GameObject* go = tpl ? tpl->Instantiate(StgConstants::DefaultPlayerPosition, eng::Quat(1, 0, 0, 0)) : nullptr;
+    MyPlaneObject* plane = go ? go->GetComponent<MyPlaneObject>() : nullptr;
+    if (!plane) {
+      eng::Log::Error("Stage preview: no plane for character {0}", static_cast<int>(*character));
+      return false;
+    }
+    GameContext::moveControl = MoveControlType::Touchpad;
+    PlayerStatus::power = std::clamp(powerLevel, 1, 4) * 100;
+    plane->Initialize();
+    plane->Spawn();
+    eng::GameObject::Create("PreviewPilot")->AddComponent<PreviewPilot>()->plane = plane;
+    controller->OnStageStart(true, 0);
+    return true;
+  }
 
   eng::GameObject* go = eng::GameObject::Create("PreviewPlane");
   go->GetTransform()->SetPosition(StgConstants::DefaultPlayerPosition);

@@ -6,6 +6,7 @@
 // object is gone; every reader checks for absence. Main thread only.
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/math_types.h"
 #include "engine/object.h"
@@ -72,6 +73,9 @@ class GameContext {
   // The stage sequence's state; None outside the play scene. Written by the
   // stage sequence (GameController).
   static inline GameControllerState stageState = GameControllerState::None;
+  // The stage sequence's current stage id while it exists; player shots
+  // compare it with the stage they were fired in. Written by GameController.
+  static inline std::optional<std::int32_t> controllerStageId;
 
   // Written by the title menus and the replay header.
   static inline bool isPracticeMode = false;

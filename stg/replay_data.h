@@ -49,7 +49,9 @@ struct StageReplayData {
   // One move vector per counted frame under joystick or touch-pad movement;
   // absent under keyboard movement.
   std::optional<std::vector<SVector2>> joystickInputs;
-  std::vector<std::int32_t> playerHitFrames;
+  // The stage frames on which the plane was hit. Absent (a record without the
+  // list) lets contacts count in playback; present but empty lets no hit through.
+  std::optional<std::vector<std::int32_t>> playerHitFrames;
   ReplayPlayerDataArchive startPlayData;
 };
 

@@ -38,7 +38,7 @@ inline StageReplayData SampleStage(std::int32_t id, std::size_t frames, bool vec
     for (std::size_t i = 0; i < frames; ++i)
       s.joystickInputs->emplace_back(0.1f * static_cast<float>(i % 11) - 0.5f, 1.0f / static_cast<float>(i + 3));
   }
-  s.playerHitFrames = {static_cast<std::int32_t>(frames / 3), static_cast<std::int32_t>(frames / 2)};
+  s.playerHitFrames = std::vector<std::int32_t>{static_cast<std::int32_t>(frames / 3), static_cast<std::int32_t>(frames / 2)};
   s.startPlayData.lifeCount = 2 + id % 3;
   s.startPlayData.spellcardCount = 3;
   s.startPlayData.power = 100 + 50 * id;

@@ -356,7 +356,7 @@ TEST_F(ReplayReaderTest, DamagedValuesReadSafely) {
   ASSERT_TRUE(stagesRead.has_value()) << error;
   const auto& first = (*stagesRead)[0];
   EXPECT_TRUE(first.inputs.empty());
-  EXPECT_TRUE(first.playerHitFrames.empty());
+  EXPECT_FALSE(first.playerHitFrames.has_value());  // null: no list
   EXPECT_EQ(first.startPlayData.planePos, StgConstants::DefaultPlayerPosition);
   EXPECT_EQ(first.startPlayData.lifeCount, PlayerStatus::MaxLives);
   EXPECT_EQ(first.startPlayData.power, PlayerStatus::MinPower);
@@ -388,6 +388,51 @@ TEST_F(ReplayReaderTest, CountsAndDepthAreCapped) {
   auto longName = ReplaySerializer::DecodeHeader(File(h, DataJson()), &error);
   ASSERT_TRUE(longName.has_value()) << error;
   EXPECT_EQ(longName->playerName.size(), ReplayLimits::kMaxNameBytes);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// A record without a hit-frame list and one with an empty list mean different
+// things in playback: both survive the file, and a file whose stage lacks
+// the key reads as having no list.
+TEST_F(ReplayFileTest, HitFrameListsKeepAbsentAndEmptyApart) {
+  sample.stageDatas[0].playerHitFrames.reset();
+  sample.stageDatas[1].playerHitFrames = std::vector<std::int32_t>{};
+  auto written = ReplaySerializer::Write(&sample);
+  ASSERT_TRUE(written.has_value());
+  std::string error;
+  auto header = ReplaySerializer::DecodeHeader(written->bytes, &error);
+  ASSERT_TRUE(header.has_value()) << error;
+  auto stages = ReplaySerializer::DecodeStageData(written->bytes, *header, &error);
+  ASSERT_TRUE(stages.has_value()) << error;
+  const ReplayInfo info = ReplaySerializer::Assemble(*header, std::move(*stages));
+  EXPECT_FALSE(info.stageDatas[0].playerHitFrames.has_value());
+  ASSERT_TRUE(info.stageDatas[1].playerHitFrames.has_value());
+  EXPECT_TRUE(info.stageDatas[1].playerHitFrames->empty());
+  EXPECT_EQ(info.stageDatas[2].playerHitFrames, sample.stageDatas[2].playerHitFrames);
+
+  eng::Json data = eng::Json::array();
+  eng::Json stage = eng::Json::parse(R"({"stageID": 1, "randomSeed": 5, "inputs": [0, 0]})");
+  data.push_back(stage);
+  stage["stageID"] = 2;
+  stage["playerHitFrames"] = eng::Json::array();
+  data.push_back(stage);
+  const std::string dataText = eng::DumpJson(data);
+  eng::Json h = eng::WriteFields(written->header);
+  h["stageInfos"] = eng::Json::array();
+  h["data"]["length"] = Gzip(dataText).size();
+  const Bytes file = Craft(eng::DumpJson(h), dataText);
+  auto craftedHeader = ReplaySerializer::DecodeHeader(file, &error);
+  ASSERT_TRUE(craftedHeader.has_value()) << error;
+  auto crafted = ReplaySerializer::DecodeStageData(file, *craftedHeader, &error);
+  ASSERT_TRUE(crafted.has_value()) << error;
+  EXPECT_FALSE((*crafted)[0].playerHitFrames.has_value());
+  ASSERT_TRUE((*crafted)[1].playerHitFrames.has_value());
+  EXPECT_TRUE((*crafted)[1].playerHitFrames->empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "barrage/bullet_object_cs.h"
 #include "barrage/emitter_object_cs.h"
 #include "barrage/enemy_object_cs.h"
+#include "barrage/my_plane_factory.h"
 #include "barrage/stage_data.h"
 #include "flow/game_controller.h"
 #include "stg/enemy_object.h"
@@ -236,10 +237,6 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
     auto profile = eng::Resources::Load<BarrageProfile>(s.profile);
     PlayField::StartStageEmitters(factories.compiler, profile, 1);
   }
-  eng::GameObject* go = eng::GameObject::Create("plane");
-  go->GetTransform()->SetPosition({0.0f, -160.0f, 0.0f});
-  auto* c = go->AddComponent<STGCollider>();
-  c->circle_radius = 2.0f;
   HarnessPlane* plane = nullptr;
   int characterHits = 0;
   PlayerStatus::ResetForNewRun();
@@ -272,16 +269,19 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
       ++characterHits;
       ReplayManager::GetInstance().RecordPlayerHit();
     };
-    MyPlaneObject* p = nullptr;
-    switch (*s.character) {
-      case PlayerCharacter::Velda: p = go->AddComponent<MyPlane_Velda>(); break;
-      case PlayerCharacter::Taskel: p = go->AddComponent<MyPlane_Taskel>(); break;
-      case PlayerCharacter::Pirell: p = go->AddComponent<MyPlane_Pirell>(); break;
-      case PlayerCharacter::Wenla: p = go->AddComponent<MyPlane_Wenla>(); break;
+    // The character's own template: its options and shots fly too.
+    auto tpl = eng::Resources::Load<eng::ObjectTemplate>(MyPlaneFactory::PathOf(*s.character));
+    eng::GameObject* go = tpl ? tpl->Instantiate({0.0f, -160.0f, 0.0f}, eng::Quat(1.0f, 0.0f, 0.0f, 0.0f)) : nullptr;
+    MyPlaneObject* p = go ? go->GetComponent<MyPlaneObject>() : nullptr;
+    if (p) {
+      p->Initialize();
+      p->Spawn();
     }
-    p->Initialize();
-    p->Spawn();
   } else {
+    eng::GameObject* go = eng::GameObject::Create("plane");
+    go->GetTransform()->SetPosition({0.0f, -160.0f, 0.0f});
+    auto* c = go->AddComponent<STGCollider>();
+    c->circle_radius = 2.0f;
     plane = go->AddComponent<HarnessPlane>();
     plane->Initialize();
     plane->Spawn();

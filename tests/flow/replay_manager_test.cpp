@@ -236,3 +236,39 @@ TEST_F(ReplayManagerTest, NothingToSaveWritesNothingAndSaysSo) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// The hit gate the plane asks during playback: a record without a list lets
+// contacts count (no answer), an empty list never hits, a listed frame hits.
+TEST_F(ReplayManagerTest, TheHitGateTellsAnAbsentListFromAnEmptyOne) {
+  struct Case {
+    const char* name;
+    std::optional<std::vector<std::int32_t>> frames;
+    std::vector<std::optional<bool>> answers;  // stage frames 1 to 3
+  } cases[] = {
+      {"no list", std::nullopt, {std::nullopt, std::nullopt, std::nullopt}},
+      {"empty list", std::vector<std::int32_t>{}, {false, false, false}},
+      {"frame 2", std::vector<std::int32_t>{2}, {false, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StageReplayData s = Stage(1, {0, 0, 0, 0});
+    s.playerHitFrames = c.frames;
+    replay.StartPlayback({s});
+    rig.StartStage(1, 5);
+    std::vector<std::optional<bool>> got;
+    for (int f = 1; f <= 3; ++f) {
+      rig.engine.Frame();
+      ASSERT_EQ(rig.stage->GetFrame(), f);
+      got.push_back(replay.RecordedHitThisFrame());
+    }
+    EXPECT_EQ(got, c.answers);
+    rig.EndStage();
+    replay.StartRecording();
+  }
+}
+
+}  // namespace
+}  // namespace qv

@@ -425,15 +425,7 @@ TEST(PlaneShooting, EachCharacterKeepsItsCadences) {
       case PlayerCharacter::Pirell: plane = SpawnCharacterPlane<MyPlane_Pirell>({0, -160, 0}); break;
       case PlayerCharacter::Wenla: plane = SpawnCharacterPlane<MyPlane_Wenla>({0, -160, 0}); break;
     }
-    // The touch controls' road: the pad and the shot button write the virtual
-    // state, the step's latch takes it.
-    InputSettings::inputSource = InputSourceType::VirtualButton;
-    InputSettings::touchMoveMode = TouchMoveMode::TouchPad;
-    GameContext::stageState = GameControllerState::Play;
-    GameInput::screenToFieldDelta = [](eng::Vec2 d) { return d; };
-    GameInput::inputEnabled = true;
-    VirtualButtonState::Reset();
-    VirtualButtonState::virtualKeyShoot = true;
+    TouchPadScheme pad;
     VirtualButtonState::keyZ = false;  // the Z key does not shoot under the touch pad
     std::vector<int> shotSteps;
     for (int step = 1; step <= 30; ++step) {
@@ -450,9 +442,6 @@ TEST(PlaneShooting, EachCharacterKeepsItsCadences) {
     EXPECT_EQ(shotSteps, expected);
     EXPECT_EQ(plane->optionVolleys, c.optionVolleys);
     EXPECT_FLOAT_EQ(Pos(plane).x, 10.0f - 10.0f);
-    VirtualButtonState::Reset();
-    GameInput::screenToFieldDelta = nullptr;
-    GameContext::stageState = GameControllerState::None;
   }
 }
 

@@ -12,6 +12,8 @@
 #include "barrage/barrage_compiler.h"
 #include "barrage/bullet_object_cs.h"
 #include "barrage/emitter_object_cs.h"
+#include "stg/game_context.h"
+#include "stg/game_input.h"
 #include "stg/stg_collider.h"
 #include "engine/fields.h"
 #include "engine/game_object.h"
@@ -32,6 +34,28 @@ inline std::shared_ptr<BulletRuntimeData> StillBulletData(const std::string& fie
   eng::ReadFields(eng::ParseJson("{" + fields + "}"), d);
   return std::make_shared<BulletRuntimeData>(BarrageCompiler::CompileBullet(d, "bullet"));
 }
+
+// The touch controls' road: the pad and the shot button write the virtual
+// state, each step's latch takes it; the virtual shot key is held. Put back
+// to the keyboard on leaving.
+struct TouchPadScheme {
+  TouchPadScheme() {
+    GameContext::moveControl = MoveControlType::Touchpad;
+    InputSettings::inputSource = InputSourceType::VirtualButton;
+    InputSettings::touchMoveMode = TouchMoveMode::TouchPad;
+    GameContext::stageState = GameControllerState::Play;
+    GameInput::screenToFieldDelta = [](eng::Vec2 d) { return d; };
+    GameInput::inputEnabled = true;
+    VirtualButtonState::Reset();
+    VirtualButtonState::virtualKeyShoot = true;
+  }
+  ~TouchPadScheme() {
+    VirtualButtonState::Reset();
+    GameInput::screenToFieldDelta = nullptr;
+    GameContext::stageState = GameControllerState::None;
+    GameContext::moveControl = MoveControlType::Keyboard;
+  }
+};
 
 class PlayRig {
  public:
