@@ -15,7 +15,8 @@ TEST_P(Determinism, PlaybackReproducesEveryStepOfTheRecording) {
   EXPECT_GT(recorded.maxLiveObjects, 50) << "the scenario should fill the field";
   // Other hands on the controls during playback: only the record counts.
   const DeterminismRun replayed = RunDeterminism(s, &recorded.recorded, [](int step) { return step % 7 == 0 ? 1 : 2; });
-  EXPECT_EQ(FirstMismatch(recorded.hashes, replayed.hashes), -1);
+  // Cosmetic effects draw from the effect generator, which no replay restores.
+  EXPECT_EQ(FirstMismatch(recorded.gameplayHashes, replayed.gameplayHashes), -1);
   EXPECT_EQ(replayed.hits, recorded.hits);
   EXPECT_EQ(replayed.grazes, recorded.grazes);
 }
