@@ -84,6 +84,24 @@ int GameController::StartStageEmitters(const StageData& data, const std::vector<
   return started;
 }
 
+void GameController::StartBossTasks(const StageData& data, std::int32_t startFrame) {
+  auto load = [](const TemplatePath& path) -> std::shared_ptr<const eng::ObjectTemplate> {
+    return path.empty() ? nullptr : eng::Resources::Load<eng::ObjectTemplate>(path);
+  };
+  auto start = [&](const StageBossInfo& info, bool isFinal) {
+    if (!info.IsSet()) return;
+    auto boss = load(info.templatePath);
+    auto lifes = load(info.barrageTemplate);
+    if (!boss || !lifes) return;  // the loader logged the path
+    auto task = LogicTask::Create<BossSpawnTask>(boss, lifes, info.startFrame, isFinal);
+    if (isFinal && data.lscBoss.IsSet()) task->SetLastSpell(load(data.lscBoss.templatePath), load(data.lscBoss.barrageTemplate));
+    task->Start();
+    if (startFrame > 0) task->SetFrame(startFrame);
+  };
+  start(data.midBoss, false);
+  start(data.finalBoss, true);
+}
+
 void GameController::MovePlayerToSnapshotPosition() {
   ReplayManager& replay = ReplayManager::GetInstance();
   if (replay.GetMode() != ReplayMode::Replay) return;
@@ -116,6 +134,7 @@ void GameController::OnStageStart(bool runStart, std::int32_t startFrame) {
   PlayerStatus::spellcardEnabled = true;
   if (stageData_) {
     StartStageEmitters(*stageData_, compiled, startFrame);
+    StartBossTasks(*stageData_, startFrame);
     if (!stageData_->stageTitle.templatePath.empty()) {
       if (auto tpl = eng::Resources::Load<eng::ObjectTemplate>(stageData_->stageTitle.templatePath)) {
         auto task = LogicTask::Create<DelayedTemplateSpawnTask>(tpl, stageData_->stageTitle.startFrame);

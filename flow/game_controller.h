@@ -43,6 +43,8 @@ class GameController : public eng::Behaviour {
   void StopStage();
   // During playback, puts the plane where the recorded stage began.
   void MovePlayerToSnapshotPosition();
+  // The mid-boss and boss spawn tasks of the stage data, moved on to the start frame.
+  static void StartBossTasks(const StageData& data, std::int32_t startFrame);
   // The stage emitters of every profile of the data; all profiles compile
   // before any emitter starts. Returns how many started.
   static int StartStageEmitters(const StageData& data, std::int32_t startFrame);

@@ -1,5 +1,6 @@
 #include "flow/game_registration.h"
 
+#include "actors/boss_common_base.h"
 #include "actors/item_drop.h"
 #include "actors/items.h"
 #include "actors/my_plane_buff_controller.h"
@@ -19,6 +20,7 @@
 #include "effects/sprite_frame_animation.h"
 #include "engine/template.h"
 #include "stg/effect_object.h"
+#include "stages/st01/oyla.h"
 
 #include "core/core_components.h"
 #include "presentation/sound_mgr.h"
@@ -72,6 +74,8 @@ void RegisterGameTypes() {
   ComponentTypes::Register<MyPlane_Pirell>("MyPlane_Pirell");
   ComponentTypes::Register<MyPlane_Wenla>("MyPlane_Wenla");
   ComponentTypes::Register<MyPlaneBuffController>("MyPlaneBuffController");
+  RegisterBossTypes();
+  RegisterStage01Types();
 }
 
 }  // namespace qv
