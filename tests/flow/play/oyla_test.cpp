@@ -13,6 +13,7 @@
 #include "barrage/stage_flow_tasks.h"
 #include "data/spell_card_catalog.h"
 #include "engine/resources.h"
+#include "flow/game_controller.h"
 #include "engine/template.h"
 #include "play_rig.h"
 #include "stages/st01/oyla.h"
@@ -242,6 +243,65 @@ TEST_F(OylaTest, AfterMidNonSpellTwoTheNextAttackStarts130StepsLaterAndTheMidBos
   EXPECT_TRUE(ref.Get() && !ref->IsDestroyed());
   StepUntil([&] { return !ref.Get() || ref->IsDestroyed(); }, 100);
   EXPECT_EQ(step - leaveStep, 60);
+}
+
+TEST_F(OylaTest, BeatenWithoutAPresentationSheStillEndsTheStage) {
+  ASSERT_EQ(BossPresentation::installed, nullptr);
+  int defeated = 0, cleared = 0;
+  const int sub = GameEvents::BossDefeated.Add([&](const BossDefeatedArgs&) { ++defeated; });
+  StageFlowHooks::stageClear = [&] { ++cleared; };
+  BossCommonBase* boss = OylaAt(4);
+  ASSERT_TRUE(boss);
+  StepUntil([&] { return boss->isDamageable; });
+  ShootDown(boss);
+  StepUntil([&] { return defeated > 0; });
+  StepUntil([&] { return cleared > 0; }, 200);
+  EXPECT_EQ(defeated, 1);
+  EXPECT_EQ(cleared, 1);
+  GameEvents::BossDefeated.Remove(sub);
+  StageFlowHooks::Clear();
+}
+
+// Hard with the stage's quota of buffs: the main boss hands over to the
+// last-spell form named by the stage data, which plays "1-fsc".
+TEST_F(OylaTest, OnHardTheUnlockedLastSpellComesFromTheStageDataTemplates) {
+  GameContext::gameRank = GameRank::Hard;
+  PlayerStatus::SetBorderMaxForStage(1, true);
+  ASSERT_EQ(PlayerStatus::borderMax, 3);
+  PlayerStatus::borderCount = 3;
+  auto data = eng::Resources::Load<StageData>("_StageDatas/StageData01_H");
+  ASSERT_TRUE(data && data->lscBoss.IsSet());
+  auto load = [](const std::string& p) { return eng::Resources::Load<eng::ObjectTemplate>(p); };
+  auto* boss = dynamic_cast<BossCommonBase*>(
+      SpawnBossFromTemplates(*load(data->finalBoss.templatePath), load(data->finalBoss.barrageTemplate).get(),
+                             load(data->lscBoss.templatePath), load(data->lscBoss.barrageTemplate)));
+  ASSERT_TRUE(boss);
+  EXPECT_TRUE(boss->hasLastSpellCard);
+  eng::Ref<BossCommonBase> mainRef = boss;
+  while (mainRef.Get() && !mainRef->IsDestroyed()) {
+    if (boss->isDamageable) ShootDown(boss);
+    Step();
+  }
+  const int goneAt = step;
+  StepUntil([&] { return Live() != nullptr; }, 200);
+  EXPECT_EQ(step - goneAt, 159) << "the spawn task counted the hand-over step";
+  EXPECT_NE(dynamic_cast<BossLSC_Oyla*>(Live()), nullptr);
+  Step(2);
+  auto* card = dynamic_cast<BossSpellCard*>(Live()->CurrentBarrage());
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->GetSpellCardKey(), "1-fsc");
+  GameContext::gameRank = GameRank::Normal;
+}
+
+TEST_F(OylaTest, TheStageDataBringsTheMidBossOnItsFrame) {
+  auto data = eng::Resources::Load<StageData>("_StageDatas/StageData01_N");
+  ASSERT_TRUE(data);
+  GameController::StartBossTasks(*data, 0);
+  Step(data->midBoss.startFrame - 1);
+  EXPECT_EQ(Live(), nullptr);
+  Step();
+  EXPECT_NE(dynamic_cast<Boss_Oyla_M*>(Live()), nullptr);
+  EXPECT_LT(data->midBoss.startFrame, data->finalBoss.startFrame);
 }
 
 // Every card a run can meet, mid-boss, boss and last spell, per difficulty.
