@@ -11,6 +11,7 @@
 #include "barrage/stage_data.h"
 #include "barrage/custom_bullets.h"
 #include "barrage/lasers.h"
+#include "barrage/multi_sprite_enemies.h"
 #include "stg/stg_collider.h"
 #include "data/asset_sets.h"
 #include "data/profiles.h"
@@ -41,6 +42,8 @@ void RegisterGameTypes() {
   ComponentTypes::Register<STGBoundingBox>("STGBoundingBox");
   ComponentTypes::Register<BulletObject_CS>("BulletObject_CS");
   ComponentTypes::Register<BulletObject_CS_MultiSprites>("BulletObject_CS_MultiSprites");
+  ComponentTypes::Register<EnemyObject_CS_MultiSprites>("EnemyObject_CS_MultiSprites");
+  ComponentTypes::Register<CustomEnemy_FireYingYangYu>("CustomEnemy_FireYingYangYu");
   ComponentTypes::Register<BendLaser>("BendLaser");
   ComponentTypes::Register<LineLaser>("LineLaser");
   ComponentTypes::Register<SegmentLaser>("SegmentLaser");

@@ -6,8 +6,8 @@ import copy
 import json
 
 
-def enemy_record(hp, life, drops, move_speed, extra=None):
-    r = {"objectType": 1, "objectTemplate": "Prefabs/Enemy/enemy_fairy", "hp": str(hp), "lifeTime": str(life),
+def enemy_record(hp, life, drops, move_speed, extra=None, template="Prefabs/Enemy/enemy_fairy"):
+    r = {"objectType": 1, "objectTemplate": template, "hp": str(hp), "lifeTime": str(life),
          "moveSpeed": str(move_speed), "destroyOnOutside": True, "destroyOnOutsideProtectTime": "90",
          "dropItems": drops}
     if extra:
@@ -149,6 +149,23 @@ def wave_spread(rank, start):
               "emitPosX": "self", "emitPosY": "self", "emitDirCount": str(n), "emitInterval": str(interval),
               "emitRange": "150", "emitDegree": "90", "playShootSound": True, "bullet": bullet(4, 2, speed)}
     return profile("Stage 1: a row of fairies opening wide spreads", [row, spread],
+                   [{"srcIndex": 0, "subIndex": 1, "isDeepBind": True}])
+
+
+def wave_orbs(rank, start):
+    """Two orbs sink in from the top, spinning, each shedding rings of rice."""
+    n = {"E": 10, "N": 14, "H": 18, "L": 22}[rank]
+    speed = {"E": 1.5, "N": 1.8, "H": 2.1, "L": 2.4}[rank]
+    interval = {"E": 50, "N": 40, "H": 32, "L": 26}[rank]
+    orbs = {"name": "orbs", "posX": 0, "posY": 240, "layerIndex": 0, "start": start, "duration": 61,
+            "emitPosX": "self", "emitPosY": "self", "emitDirCount": "2", "emitInterval": "60", "emitRange": "60",
+            "emitDegree": "90",
+            "bullet": enemy_record(60, 900, [{"type": 0, "count": "4"}, {"type": 1, "count": "3"}], 0.8,
+                                   {"destroyOnOutsideProtectTime": "240"}, "Prefabs/Enemy/enemy_orb")}
+    ring = {"name": "orb_ring", "posX": 0, "posY": 0, "layerIndex": 0, "start": 60, "duration": 480,
+            "emitPosX": "self", "emitPosY": "self", "emitDirCount": str(n), "emitInterval": str(interval),
+            "emitRange": "360", "emitDegree": "player", "playShootSound": True, "bullet": bullet(6, 3, speed)}
+    return profile("Stage 1: two spinning orbs shedding rings", [orbs, ring],
                    [{"srcIndex": 0, "subIndex": 1, "isDeepBind": True}])
 
 
@@ -383,7 +400,7 @@ def main():
         after_mid = mid_start + mid_boss_latest_end(r)
         waves = [("wave1", wave_fans, 60), ("wave2", wave_rings, 420), ("wave3", wave_pause, 760 if r == "E" else 820),
                  ("wave4", wave_streams, 1500), ("wave5", wave_spread, 2100), ("wave4b", wave_fans, 2700),
-                 ("wave6", wave_streams, after_mid), ("wave7", wave_rings, after_mid + 700),
+                 ("wave6", wave_streams, after_mid), ("wave7", wave_orbs, after_mid + 700),
                  ("wave8", wave_spread, after_mid + 1400)]
         paths = []
         for name, fn, start in waves:
