@@ -7,6 +7,7 @@
 #include "barrage/stage_data.h"
 #include "barrage/stage_flow_tasks.h"
 #include "effects/effect_kinds.h"
+#include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/template.h"
 #include "stg/effect_object.h"
@@ -255,6 +256,26 @@ TEST(BossSpawnTask, AFinalBossWithoutAFightShowsItsEffectLeadStepsEarly) {
   rig.Tick();
   EXPECT_TRUE(rig.Boss());
   EXPECT_EQ(rig.spawnEvents, 1);
+}
+
+TEST(BossSpawnTask, ATemplateWithoutAPlayFieldObjectLogsOnceAndSpawnsNothing) {
+  BossTaskRig rig;
+  std::string error;
+  auto empty = eng::ObjectTemplate::FromJson(eng::ParseJson(R"({"root": {"name": "not_a_boss"}})"), "test/not_a_boss",
+                                             &error);
+  ASSERT_TRUE(empty) << error;
+  std::vector<std::string> lines;
+  const int id = eng::Log::AddListener([&](eng::LogLevel, const std::string& t) { lines.push_back(t); });
+  auto task = LogicTask::Create<BossSpawnTask>(empty, rig.lifes, 5, true);
+  task->Start();
+  rig.Tick(6);
+  eng::Log::RemoveListener(id);
+  EXPECT_FALSE(rig.Boss());
+  EXPECT_EQ(eng::FindGameObject("not_a_boss(Clone)"), nullptr) << "the half-made boss is taken away";
+  EXPECT_EQ(rig.spawnEvents, 0);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("test/not_a_boss"), std::string::npos);
+  EXPECT_TRUE(task->IsFinished());
 }
 
 TEST(LastSpellSpawnTask, PlaysTheEntryBarrageOnItsFrameAndBringsTheForm60StepsLater) {
