@@ -15,6 +15,7 @@
 #include "stg/stg_collider.h"
 #include "data/asset_sets.h"
 #include "data/profiles.h"
+#include "data/spell_card_catalog.h"
 #include "effects/bullet_effects.h"
 #include "effects/effect_common.h"
 #include "effects/effect_kinds.h"
@@ -78,6 +79,9 @@ void RegisterGameTypes() {
   ComponentTypes::Register<MyPlane_Wenla>("MyPlane_Wenla");
   ComponentTypes::Register<MyPlaneBuffController>("MyPlaneBuffController");
   RegisterBossTypes();
+  SpellCardTitles::lookup = [](const std::string& key, GameRank rank) {
+    return SpellCardCatalog::GetSpellCardTitle(key, rank);
+  };
   RegisterStage01Types();
 }
 

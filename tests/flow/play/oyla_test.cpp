@@ -127,6 +127,7 @@ TEST_F(OylaTest, CardOneShotDownAt200IdlesAtOnceAndFinishesSixtyStepsLater) {
   ASSERT_TRUE(boss);
   auto* card = dynamic_cast<Boss_Oyla_SC01*>(boss->CurrentBarrage());
   ASSERT_TRUE(card);
+  EXPECT_EQ(card->spellCardTitle, "星符「夏夜的晚星」") << "the catalog's title";
   StepUntil([&] { return card->frameCounter == 200; });
   EXPECT_EQ(boss->animState, BossAnimState::Attack);
   ShootDown(boss);
