@@ -1,7 +1,8 @@
 #pragma once
-// The stage-flow jobs that run on the stage clock: clearing bullets in a
-// growing circle, spawning a template late, the plane's respawn, the game
-// over and the dialog after a boss. They sit below the stage sequence and the
+// The stage-flow jobs that run on the stage clock: the bosses' arrival and
+// the last-spell form's, clearing bullets in a growing circle, spawning a
+// template late, the plane's respawn, the game over and the dialog after a
+// boss. They sit below the stage sequence and the
 // dialog display, so what those do is handed in through StageFlowHooks,
 // installed by the play scene.
 
