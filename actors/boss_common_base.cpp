@@ -1,5 +1,6 @@
 #include "actors/boss_common_base.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "actors/boss_barrage.h"
@@ -143,6 +144,30 @@ void BossObject::SetFlipX(bool flip) {
 void BossObject::SetAnimState(BossAnimState s) {
   if (isDead || s == animState) return;
   animState = s;
+  eng::Animator* a = anim.Get();
+  if (!a) return;
+  const std::string current = a->GetCurrentStateName(0);
+  const float t = std::clamp(float(a->GetCurrentNormalizedTime(0)), 0.0f, 1.0f);
+  switch (s) {
+    case BossAnimState::Attack:
+      a->Play("attack_begin", 0, 0.0f);
+      break;
+    case BossAnimState::Move:
+      // Turning back halfway out of the move keeps the pose where it stands.
+      a->Play("move_begin", 0, current == "move_end" ? 1.0f - t : 0.0f);
+      break;
+    case BossAnimState::Idle:
+      if (current == "move_begin")
+        a->Play("move_end", 0, 1.0f - t);
+      else if (current == "move_stay")
+        a->Play("move_end", 0, 0.0f);
+      else if (current == "attack_begin")
+        a->Play("idle", 0, 0.0f);
+      else
+        return;
+      break;
+  }
+  a->Update(0.0f);  // the pose shows on this frame
 }
 
 void BossObject::UpdateMoveAnimation() {
@@ -234,6 +259,7 @@ void BossCommonBase::Describe(eng::FieldList<BossCommonBase>& f) {
       .Add("m_StartPosition", &BossCommonBase::m_StartPosition)
       .Add("m_DefaultMoveAnimIsLeft", &BossCommonBase::m_DefaultMoveAnimIsLeft)
       .Add("m_DontFlipWhenNotMove", &BossCommonBase::m_DontFlipWhenNotMove)
+      .Add("anim", &BossCommonBase::anim)
       .Add("startDestPosition", &BossCommonBase::startDestPosition)
       .Add("startMoveFrameTime", &BossCommonBase::startMoveFrameTime);
 }

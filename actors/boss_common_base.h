@@ -13,6 +13,7 @@
 #include "barrage/barrage_profile.h"
 #include "barrage/stage_flow_tasks.h"
 #include "data/profiles.h"
+#include "engine/anim/animator.h"
 #include "engine/behaviour.h"
 #include "engine/math_types.h"
 #include "engine/object.h"
@@ -92,6 +93,8 @@ class BossObject : public EnemyObject {
  public:
   bool m_DefaultMoveAnimIsLeft = false;
   bool m_DontFlipWhenNotMove = false;
+  // Plays the poses; none leaves the sprite as it is.
+  eng::Ref<eng::Animator> anim;
 
   BossAnimState animState = BossAnimState::Idle;
   bool isDead = false;

@@ -288,7 +288,7 @@ def boss_sprite():
 
 
 def boss_body(name, cls, bgm, extra_fields=None, lsc=False):
-    fields = {"m_BGMName": bgm, "m_StartPosition": [0, 260]}
+    fields = {"m_BGMName": bgm, "m_StartPosition": [0, 260], "anim": {"$ref": 92}}
     if extra_fields:
         fields.update(extra_fields)
     comps = [{"type": "STGCollider", "fields": {"type": 0, "circle_radius": 24}},
@@ -364,10 +364,7 @@ def write_boss_content():
         {"name": "move_end", "clip": {"sheet": "Sprites/Boss/oyla", "frames": ["oyla_move_right_0", "oyla_idle_0"],
                                       "frameRate": 10, "loop": False}, "length": 0.2, "loop": False, "next": "idle"},
         {"name": "attack_begin", "clip": {"sheet": "Sprites/Boss/oyla", "frames": ["oyla_attack_0", "oyla_attack_1"],
-                                          "frameRate": 8, "loop": False}, "length": 0.25, "loop": False,
-         "next": "attack_stay"},
-        {"name": "attack_stay", "clip": {"sheet": "Sprites/Boss/oyla", "frames": ["oyla_attack_1"], "frameRate": 12,
-                                         "loop": True}, "loop": True}]}
+                                          "frameRate": 8, "loop": False}, "length": 0.25, "loop": False}]}
     dump("Anim/Boss/oyla", anim)
     dump("Prefabs/Boss/Boss_Oyla_M", boss_body("Boss_Oyla_M", "Boss_Oyla_M", "",
                                                   {"startDestPosition": [0, 112], "startMoveFrameTime": 100}))

@@ -152,9 +152,12 @@ TEST_F(OylaTest, CardOneAlternatesItsPosesAndATimeoutPaysHalfItsBonus) {
   const Pose poses[] = {{89, BossAnimState::Idle},    {90, BossAnimState::Attack}, {329, BossAnimState::Attack},
                         {330, BossAnimState::Idle},   {519, BossAnimState::Idle},  {520, BossAnimState::Attack},
                         {759, BossAnimState::Attack}, {760, BossAnimState::Idle}};
+  ASSERT_TRUE(boss->anim.Get());
   for (const Pose& p : poses) {
     StepUntil([&] { return card->frameCounter == p.frame; });
     EXPECT_EQ(boss->animState, p.state) << "at frame " << p.frame;
+    EXPECT_EQ(boss->anim->GetCurrentStateName() == "attack_begin", p.state == BossAnimState::Attack)
+        << "the animator at frame " << p.frame;
   }
   const std::int64_t before = PlayerStatus::score;
   StepUntil([&] { return card->IsEnded(); });
