@@ -414,7 +414,7 @@ def main():
               "lscBoss": {"template": "Prefabs/Boss/BossLSC_Oyla" if lsc else "",
                           "barrageTemplate": f"Prefabs/Boss/OylaLSC_Lifes_{r}" if lsc else ""},
               "stageTitle": {"template": "", "startFrame": 0},
-              "bgmName": "bgm_st01", "bgSceneName": ""}
+              "bgmName": "bgm_stage01", "bgSceneName": ""}
         with open(f"assets/_StageDatas/StageData01_{r}.json", "w") as f:
             json.dump(sd, f, indent=2)
             f.write("\n")
