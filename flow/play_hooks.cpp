@@ -3,7 +3,6 @@
 #include "actors/boss_common_base.h"
 #include "actors/my_spell.h"
 #include "barrage/stage_flow_tasks.h"
-#include "data/spell_card_catalog.h"
 #include "effects/common_effect_spawner.h"
 #include "effects/shake_controller.h"
 #include "presentation/background_masks.h"
@@ -35,9 +34,6 @@ class PlayBossPresentation : public BossPresentation {
 void InstallPlayHooks() {
   static PlayBossPresentation boss;
   if (!BossPresentation::installed) BossPresentation::installed = &boss;
-  SpellCardTitles::lookup = [](const std::string& key, GameRank rank) {
-    return SpellCardCatalog::GetSpellCardTitle(key, rank);
-  };
   BombVisuals::showSpellMask = [](std::int32_t holdSteps) {
     if (SpellBlackMask* mask = SpellBlackMask::GetInstance()) mask->Show(holdSteps);
   };
