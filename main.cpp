@@ -7,6 +7,8 @@
 // not die; `--debug-overlay` adds the frame-rate window and label. Without a
 // preview the game boots to the title; `--start-run` then starts a Normal run
 // of the first character from stage 1.
+// `--fight-preview` (with `--start-run`) brings a stand-in boss with its
+// dialog, bars and banner; `--fight-preview-skip` skips to its spell card.
 // `--keyboard` plays with the keyboard scheme instead of the on-screen controls
 // (fixed for the whole process).
 
@@ -24,6 +26,7 @@
 #include "flow/game_main.h"
 #include "flow/barrage_preview.h"
 #include "flow/boot_scenes.h"
+#include "flow/fight_preview.h"
 #include "flow/game_registration.h"
 #include "flow/stage_preview.h"
 #include "menus/title_preview.h"
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
   int debugPage = -1;
   std::string previewStage;
   bool titlePreview = false;
+  int fightPreview = 0;
   int titleStep = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0) {
@@ -68,6 +72,10 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--window") == 0 && i + 2 < argc) {
       config.width = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
       config.height = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+    } else if (std::strcmp(argv[i], "--fight-preview") == 0) {
+      fightPreview = 1;
+    } else if (std::strcmp(argv[i], "--fight-preview-skip") == 0) {
+      fightPreview = 2;
     } else if (std::strcmp(argv[i], "--keyboard") == 0) {
       qv::InputSettings::inputSource = qv::InputSourceType::Keyboard;
     } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
@@ -100,6 +108,7 @@ int main(int argc, char** argv) {
   } else {
     eng::SceneManager::LoadScene(qv::BootScenes::kBoot);
     if (startRun) qv::BootScenes::StartRunAtTitle();
+    if (fightPreview > 0) qv::StartFightPreview(fightPreview == 2);
   }
   if (titlePreview) qv::StartTitlePreview(titleStep);
   if (debugOverlay) {

@@ -124,6 +124,11 @@ void GameController::OnStageStart(bool runStart, std::int32_t startFrame) {
       }
     }
   }
+  if (SoundMgr* sound = SoundMgr::GetInstance(); sound && stageData_) {
+    // From the second the start frame stands for, then snapped to the stage clock.
+    sound->PlayBGM(BGMChannel::Stage, stageData_->bgmName, false, float(startFrame) / 60.0f);
+    sound->EnableFrameSync(BGMChannel::Stage);
+  }
   SetState(GameControllerState::Play);
   GameInput::inputEnabled = true;
   GameEvents::StageStart.Invoke({stageId_});
