@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/game_object.h"
 #include "engine/render/sprite.h"
 #include "engine/resources.h"
@@ -27,6 +29,7 @@ using L = FightOverlayLayout;
 constexpr const char* kBarSheet = "Sprites/UI/bossbar";
 constexpr const char* kTitleSheet = "Sprites/UI/sc_titles";
 constexpr const char* kLifeIcon = "Prefabs/UI/BossLifeIcon";
+constexpr const char* kBannerAnim = "Anim/UI/sc_bar";
 
 RectTransform* Place(const char* name, GameObject* parent, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
   GameObject* go = GameObject::CreateWithTransform<RectTransform>(name);
@@ -64,6 +67,10 @@ BossSCbar* BuildBanner(GameObject* bar, const std::shared_ptr<eng::SpriteSheet>&
   sc->scNameSheet = eng::ResourceRef<eng::SpriteSheet>(kTitleSheet);
   GameObject* root = Place("root", go, {150.0f, -70.0f}, {760.0f, 120.0f})->GetGameObject();
   sc->root = root;
+  // The banner slides in from the left at each card.
+  auto* anim = root->AddComponent<eng::Animator>();
+  anim->SetController(eng::Resources::Load<eng::AnimatorController>(kBannerAnim));
+  sc->anim = anim;
   Picture("bg", root, {0.0f, 14.0f}, sheet, "sc_banner", {760.0f, 76.0f});
   sc->img_sc_name = Picture("img_sc_name", root, {0.0f, 14.0f}, nullptr, "", {700.0f, 60.0f});
   sc->img_sc_name->SetColor(Color::White());
@@ -72,10 +79,10 @@ BossSCbar* BuildBanner(GameObject* bar, const std::shared_ptr<eng::SpriteSheet>&
   Label("caption_bonus", root, {-120.0f, -42.0f}, {140.0f, 36.0f}, 28.0f, eng::TextAnchor::MiddleRight, soft)
       ->SetText("Bonus");
   sc->lb_BonusScore =
-      Label("lb_BonusScore", root, {40.0f, -42.0f}, {180.0f, 36.0f}, 30.0f, eng::TextAnchor::MiddleLeft);
+      Label("lb_BonusScore", root, {64.0f, -42.0f}, {180.0f, 36.0f}, 30.0f, eng::TextAnchor::MiddleLeft);
   Label("caption_history", root, {220.0f, -42.0f}, {140.0f, 36.0f}, 28.0f, eng::TextAnchor::MiddleRight, soft)
       ->SetText("History");
-  sc->lb_History = Label("lb_History", root, {330.0f, -42.0f}, {80.0f, 36.0f}, 30.0f, eng::TextAnchor::MiddleLeft);
+  sc->lb_History = Label("lb_History", root, {354.0f, -42.0f}, {80.0f, 36.0f}, 30.0f, eng::TextAnchor::MiddleLeft);
   root->SetActive(false);
   return sc;
 }
