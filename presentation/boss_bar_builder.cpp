@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "presentation/boss_bars.h"
 #include "presentation/dialog_display.h"
+#include "presentation/ui_root_builder.h"
 
 namespace qv {
 
@@ -32,13 +33,7 @@ constexpr const char* kLifeIcon = "Prefabs/UI/BossLifeIcon";
 constexpr const char* kBannerAnim = "Anim/UI/sc_bar";
 
 RectTransform* Place(const char* name, GameObject* parent, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-  GameObject* go = GameObject::CreateWithTransform<RectTransform>(name);
-  auto* rt = static_cast<RectTransform*>(go->GetTransform());
-  rt->SetParent(parent->GetTransform(), false);
-  rt->SetPivot(pivot);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(pos);
-  return rt;
+  return PlaceUIRect(name, parent, pos, size, {0.5f, 0.5f}, pivot);
 }
 
 eng::Image* Picture(const char* name, GameObject* parent, Vec2 pos, const std::shared_ptr<eng::SpriteSheet>& sheet,

@@ -305,6 +305,11 @@ Panel* LoadingPanel(GameObject* layer, const char* name, const char* caption) {
 
 }  // namespace
 
+eng::RectTransform* PlaceUIRect(const char* name, eng::GameObject* parent, eng::Vec2 anchored, eng::Vec2 size,
+                                eng::Vec2 anchor, eng::Vec2 pivot) {
+  return Rect(name, parent, anchored, size, anchor, pivot);
+}
+
 eng::RectTransform* MakeUIRect(const char* name, eng::GameObject* parent) {
   RectTransform* rt = Rect(name, parent, {0, 0}, {0, 0});
   rt->StretchToParent();
