@@ -12,6 +12,7 @@
 #include "presentation/dialog_display.h"
 #include "presentation/hud.h"
 #include "presentation/panel_play.h"
+#include "presentation/sound_mgr.h"
 #include "presentation/ui_mgr.h"
 #include "presentation/ui_root_builder.h"
 #include "stg/game_events.h"
@@ -121,6 +122,9 @@ TEST_F(FightDisplayTest, TheFightDrivesTheDialogBarsIconsTimerAndBanner) {
   Step(true);
   ASSERT_EQ(dialog->CurrentLine()->characterName, "Oyla");
   EXPECT_TRUE(dialog->FindCharacter("Oyla")->nameCard->GetGameObject()->ActiveSelf()) << "her name at her entrance";
+  SoundMgr* sound = rig.stage.sound;
+  EXPECT_TRUE(sound->IsPlayingBGM(BGMChannel::Boss, "bgm_boss_oyla")) << "and her music";
+  eng::AudioSource* music = sound->GetChannelPlayer(BGMChannel::Boss)->Source();
   int steps = 2;
   while (GameContext::dialogActive && steps < 400) {
     Step(true);
@@ -129,9 +133,13 @@ TEST_F(FightDisplayTest, TheFightDrivesTheDialogBarsIconsTimerAndBanner) {
   ASSERT_FALSE(GameContext::dialogActive);
   EXPECT_FALSE(bar->GetGameObject()->ActiveSelf());
 
-  // The first life: one attack, one life still to come.
+  // The first life: one attack, one life still to come. The fight's own
+  // call for the music leaves the music the dialog started alone.
+  rig.stage.engine.Frame();  // a rendered frame's step, and the music moves on
+  const int playedTo = music->TimeSamples();
+  ASSERT_GT(playedTo, 0);
   Step();
-  Step();
+  EXPECT_EQ(music->TimeSamples(), playedTo);
   ASSERT_TRUE(bar->GetGameObject()->ActiveSelf());
   EXPECT_EQ(bar->Mode(), BossStatusBar::BarMode::Single);
   EXPECT_EQ(bar->lifeCountBar->ShownCount(), 1u);
@@ -166,6 +174,23 @@ TEST_F(FightDisplayTest, TheFightDrivesTheDialogBarsIconsTimerAndBanner) {
   boss->Despawn();
   EXPECT_FALSE(bar->GetGameObject()->ActiveSelf());
   EXPECT_FALSE(sc->IsShowing());
+
+  // A line that stops the music once it is shown in full fades it out.
+  auto quiet = std::make_shared<DialogProfile>();
+  DialogData line;
+  line.characterName = "Oyla";
+  line.content = "...";
+  line.eventData = {{true, DialogEventType::StopBGM, DialogEventTrigger::OnSayEnd}};
+  quiet->dialogDatas = {line};
+  ASSERT_TRUE(sound->IsPlayingBGM(BGMChannel::Boss, "bgm_boss_oyla"));
+  dialog->StartDialog(quiet);
+  ASSERT_TRUE(GameContext::dialogActive);
+  Step();
+  Step();
+  Step();
+  EXPECT_EQ(sound->GetChannelPlayer(BGMChannel::Boss)->GetFadeState(), BGMPlayer::FadeState::None);
+  Step();  // the third character: shown in full
+  EXPECT_EQ(sound->GetChannelPlayer(BGMChannel::Boss)->GetFadeState(), BGMPlayer::FadeState::FadeOut);
 }
 
 TEST_F(FightDisplayTest, TheMarkerFollowsTheBossAlongTheFieldFoot) {
