@@ -8,6 +8,8 @@
 // preview the game boots to the title; `--start-run` then starts a Normal run
 // of the first character from stage 1 (`--invincible`: no game over; `--start-character NAME`,
 // `--start-power N` and `--hold-shot` choose the plane, hold its power and keep it firing).
+// `--fight-preview` (with `--start-run`) brings a stand-in boss with its
+// dialog, bars and banner; `--fight-preview-skip` skips to its spell card.
 // `--keyboard` plays with the keyboard scheme instead of the on-screen controls
 // (fixed for the whole process).
 
@@ -26,6 +28,7 @@
 #include "flow/game_main.h"
 #include "flow/barrage_preview.h"
 #include "flow/boot_scenes.h"
+#include "flow/fight_preview.h"
 #include "flow/game_registration.h"
 #include "flow/stage_preview.h"
 #include "menus/title_preview.h"
@@ -60,6 +63,7 @@ int main(int argc, char** argv) {
   std::string previewCharacter;
   long previewPower = 4;
   bool titlePreview = false;
+  int fightPreview = 0;
   int titleStep = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0) {
@@ -96,6 +100,10 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--invincible") == 0) {
       // Development switch: misses still cost lives, but the run never ends in a game over.
       qv::GameContext::debugInvincible = true;
+    } else if (std::strcmp(argv[i], "--fight-preview") == 0) {
+      fightPreview = 1;
+    } else if (std::strcmp(argv[i], "--fight-preview-skip") == 0) {
+      fightPreview = 2;
     } else if (std::strcmp(argv[i], "--keyboard") == 0) {
       qv::InputSettings::inputSource = qv::InputSourceType::Keyboard;
     } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
@@ -134,6 +142,7 @@ int main(int argc, char** argv) {
   } else {
     eng::SceneManager::LoadScene(qv::BootScenes::kBoot);
     if (startRun) qv::BootScenes::StartRunAtTitle(startCharacter, static_cast<std::int32_t>(startPower), holdShot);
+    if (fightPreview > 0) qv::StartFightPreview(fightPreview == 2);
   }
   if (titlePreview) qv::StartTitlePreview(titleStep);
   if (debugOverlay) {

@@ -51,13 +51,17 @@ void BossBarrageCtrlBase::CreateBarrage(const std::shared_ptr<const BarrageProfi
   auto barrage = compiler->Compile(profile);
   if (!barrage) return;
   const bool follow = barrageFollowBoss;
-  for (const EmitterTemplate* t : barrage->rootEmitters) {
+  for (std::size_t i = 0; i < barrage->rootEmitters.size(); ++i) {
+    const EmitterTemplate* t = barrage->rootEmitters[i];
     if (!t || !t->enable) continue;
     EmitterObject_CS* e = emitters->Acquire();
     if (!e) return;
     if (follow) {
       e->GetTransform()->SetParent(GetTransform(), false);
-      e->GetTransform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+      if (eng::Transform* anchor = GetBarragePosition(i))
+        e->GetTransform()->SetPosition(anchor->GetPosition());
+      else
+        e->GetTransform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
     }
     if (boss) boss->AddChild(e);
     e->Setup(barrage->Share(t), t->posX, t->posY, !follow);

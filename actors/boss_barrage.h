@@ -16,6 +16,7 @@
 #include "engine/behaviour.h"
 #include "engine/fields.h"
 #include "engine/math_types.h"
+#include "engine/transform.h"
 #include "stg/damage_info.h"
 #include "stg/game_types.h"
 
@@ -50,6 +51,8 @@ class BossBarrageCtrlBase : public eng::Behaviour {
 
   std::shared_ptr<const BarrageProfile> barrageProfile;
   bool barrageFollowBoss = false;
+  // Where following emitters are placed; the attack's own origin when unset.
+  eng::Ref<eng::Transform> barragePosObj;
   std::int32_t totalHP = 1000;
   std::int32_t totalDurationFrame = 1800;
 
@@ -67,6 +70,8 @@ class BossBarrageCtrlBase : public eng::Behaviour {
   virtual void StartBarrage();
   virtual void UpdateBarrage() { ++frameCounter; }
   virtual std::shared_ptr<const BarrageProfile> GetBarrageProfile() const { return barrageProfile; }
+  // The anchor of root emitter `index` (in the profile's order).
+  virtual eng::Transform* GetBarragePosition(std::size_t index) const { return barragePosObj.Get(); }
   virtual void EndBarrage(bool clearBullets);
   virtual void TakeDamage(const DamageInfo& info);
   virtual void OnHPDepleted() { EndBarrage(true); }

@@ -1,11 +1,13 @@
 #include "actors/boss_common_base.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "actors/boss_barrage.h"
 #include "actors/item_drop.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/template.h"
 #include "engine/transform.h"
 #include "stg/bullet_object.h"
 #include "stg/effect_object.h"
@@ -142,6 +144,30 @@ void BossObject::SetFlipX(bool flip) {
 void BossObject::SetAnimState(BossAnimState s) {
   if (isDead || s == animState) return;
   animState = s;
+  eng::Animator* a = anim.Get();
+  if (!a) return;
+  const std::string current = a->GetCurrentStateName(0);
+  const float t = std::clamp(float(a->GetCurrentNormalizedTime(0)), 0.0f, 1.0f);
+  switch (s) {
+    case BossAnimState::Attack:
+      a->Play("attack_begin", 0, 0.0f);
+      break;
+    case BossAnimState::Move:
+      // Turning back halfway out of the move keeps the pose where it stands.
+      a->Play("move_begin", 0, current == "move_end" ? 1.0f - t : 0.0f);
+      break;
+    case BossAnimState::Idle:
+      if (current == "move_begin")
+        a->Play("move_end", 0, 1.0f - t);
+      else if (current == "move_stay")
+        a->Play("move_end", 0, 0.0f);
+      else if (current == "attack_begin")
+        a->Play("idle", 0, 0.0f);
+      else
+        return;
+      break;
+  }
+  a->Update(0.0f);  // the pose shows on this frame
 }
 
 void BossObject::UpdateMoveAnimation() {
@@ -209,31 +235,43 @@ void BossObject::CheckPlayerBulletHits(ObjList<MyBulletObjectBase>& playerBullet
 
 // ---- last-spell hand-over ----
 
-namespace {
-class LastSpellSpawnTask : public StageLogicTask {
- public:
-  LastSpellSpawnTask(std::function<BossCommonBase*()> make, std::int32_t frame) : make_(std::move(make)), frame_(frame) {}
-
- protected:
-  void OnUpdate() override {
-    if (GetFrame() == frame_ + 60) {
-      if (BossCommonBase* boss = make_ ? make_() : nullptr) {
-        boss->Initialize();
-        boss->Spawn();
-      }
-      FinishTask();
-    }
-  }
-
- private:
-  std::function<BossCommonBase*()> make_;
-  std::int32_t frame_;
-};
-}  // namespace
-
 void BossLSC::SpawnLastSpellCard(std::int32_t frame) {
-  auto task = LogicTask::Create<LastSpellSpawnTask>(lscTemplate, frame);
+  auto task = LogicTask::Create<LastSpellSpawnTask>(formTemplate, lifeTemplate, frame);
+  if (lscTemplate) task->make = [make = lscTemplate]() -> BaseObject* { return make(); };
   task->Start();
+}
+
+void BossLife::Describe(eng::FieldList<BossLife>& f) {
+  f.Add("barrage1", &BossLife::barrage1).Add("barrage2", &BossLife::barrage2);
+}
+
+void BossLifeHolder::Describe(eng::FieldList<BossLifeHolder>& f) {
+  f.Add("lifes", &BossLifeHolder::lifes).Add("rank", &BossLifeHolder::rank).Add("lifeProfile", &BossLifeHolder::lifeProfilePath);
+}
+
+const BossLifeProfile* BossLifeHolder::GetLifeProfile() {
+  if (!lifeProfile && !lifeProfilePath.Empty()) lifeProfile = lifeProfilePath.Get();
+  return lifeProfile.get();
+}
+
+void BossCommonBase::Describe(eng::FieldList<BossCommonBase>& f) {
+  f.Add("m_BGMName", &BossCommonBase::m_BGMName)
+      .Add("m_StartPosition", &BossCommonBase::m_StartPosition)
+      .Add("m_DefaultMoveAnimIsLeft", &BossCommonBase::m_DefaultMoveAnimIsLeft)
+      .Add("m_DontFlipWhenNotMove", &BossCommonBase::m_DontFlipWhenNotMove)
+      .Add("anim", &BossCommonBase::anim)
+      .Add("startDestPosition", &BossCommonBase::startDestPosition)
+      .Add("startMoveFrameTime", &BossCommonBase::startMoveFrameTime);
+}
+
+void BossLSCBase::Describe(eng::FieldList<BossLSCBase>& f) {
+  f.Base<BossCommonBase>().Add("spawnEffBarrage", &BossLSCBase::spawnEffBarrage);
+}
+
+void RegisterBossTypes() {
+  eng::ComponentTypes::Register<BossLife>("BossLife");
+  eng::ComponentTypes::Register<BossLifeHolder>("BossLifeHolder");
+  eng::ComponentTypes::Register<BossLSC>("BossLSC");
 }
 
 // ---- sequencer ----
@@ -251,7 +289,7 @@ void BossCommonBase::OnInitialized() {
   }
   BossLifeHolder* holder = lifeHolder_.Get();
   if (!holder) return;
-  if (const BossLifeProfile* profile = holder->lifeProfile.get()) {
+  if (const BossLifeProfile* profile = holder->GetLifeProfile()) {
     const auto& infos = profile->lifeHpInfos;
     for (std::size_t i = 0; i < holder->lifes.size() && i < infos.size(); ++i) {
       BossLife* life = holder->lifes[i].Get();
@@ -456,7 +494,11 @@ void BossCommonBase::RunDefeat() {
     if (BossPresentation* p = Show()) p->SetBackFire(this, false);
   } else if (stateFrame == 120) {
     PlayBigEndEffect();
-    if (BossPresentation* p = Show()) p->StartPostBattleDialog(150, endDialogKey);
+    // Without a presentation the stage flow's own task still ends the stage.
+    if (BossPresentation* p = Show())
+      p->StartPostBattleDialog(150, endDialogKey);
+    else
+      LogicTask::Create<PostBattleDialogTask>(150, endDialogKey)->Start();
     Leave();
   }
 }

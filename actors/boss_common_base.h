@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "barrage/barrage_profile.h"
+#include "barrage/stage_flow_tasks.h"
 #include "data/profiles.h"
+#include "engine/anim/animator.h"
 #include "engine/behaviour.h"
 #include "engine/math_types.h"
 #include "engine/object.h"
@@ -69,6 +72,7 @@ class BossLife : public eng::Behaviour {
  public:
   eng::Ref<BossBarrageCtrlBase> barrage1;
   eng::Ref<BossBarrageCtrlBase> barrage2;
+  static void Describe(eng::FieldList<BossLife>& f);
   bool IsDouble() const;
   DropItemCtrl* GetDrops() const;
 };
@@ -79,12 +83,18 @@ class BossLifeHolder : public eng::Behaviour {
   GameRank rank = GameRank::Easy;
   // Replaces the authored hit points and time limits by position.
   std::shared_ptr<const BossLifeProfile> lifeProfile;
+  // The same, as authored in a template; read when lifeProfile is not set.
+  eng::ResourceRef<BossLifeProfile> lifeProfilePath;
+  static void Describe(eng::FieldList<BossLifeHolder>& f);
+  const BossLifeProfile* GetLifeProfile();
 };
 
 class BossObject : public EnemyObject {
  public:
   bool m_DefaultMoveAnimIsLeft = false;
   bool m_DontFlipWhenNotMove = false;
+  // Plays the poses; none leaves the sprite as it is.
+  eng::Ref<eng::Animator> anim;
 
   BossAnimState animState = BossAnimState::Idle;
   bool isDead = false;
@@ -137,14 +147,22 @@ class BossObject : public EnemyObject {
 
 // The hand-over to a last-spell form: how to make the form (with its life
 // holder) once the spawn task's time comes.
-class BossLSC : public eng::Behaviour {
+class BossLSC : public LastSpellReceiver {
  public:
+  // The form and its life holder, as the stage data names them.
+  std::shared_ptr<const eng::ObjectTemplate> formTemplate;
+  std::shared_ptr<const eng::ObjectTemplate> lifeTemplate;
+  // Or a maker of the form, for fights built in code.
   std::function<BossCommonBase*()> lscTemplate;
-  // Where the form appears; the spawn task plays its entry there.
-  eng::Vec2 startPosition{0.0f, 0.0f};
-  bool HasLastSpellCard() const { return bool(lscTemplate); }
+  bool HasLastSpellCard() const { return bool(lscTemplate) || (formTemplate && lifeTemplate); }
+  void SetupLastSpell(std::shared_ptr<const eng::ObjectTemplate> form,
+                      std::shared_ptr<const eng::ObjectTemplate> lifeHolder) override {
+    formTemplate = std::move(form);
+    lifeTemplate = std::move(lifeHolder);
+  }
   // Starts the spawn task: the form appears `frame` + 60 steps from now.
   void SpawnLastSpellCard(std::int32_t frame);
+  static void Describe(eng::FieldList<BossLSC>&) {}
 };
 
 // Which of the three fight sequences a boss class runs, with its values.
@@ -155,6 +173,7 @@ class BossCommonBase : public BossObject {
  public:
   std::string m_BGMName;
   eng::Vec2 m_StartPosition{0.0f, 0.0f};
+  static void Describe(eng::FieldList<BossCommonBase>& f);
   bool hasEndEffectSmall = true;
   bool hasEndEffectBig = true;
 
@@ -222,5 +241,19 @@ class BossCommonBase : public BossObject {
   eng::Ref<BossLifeHolder> lifeHolder_;
   eng::Ref<BossLife> currentLife_;
 };
+
+// A last-spell form: the barrage it enters with, played at its start position
+// before it appears.
+class BossLSCBase : public BossCommonBase {
+ public:
+  eng::ResourceRef<BarrageProfile> spawnEffBarrage;
+  static void Describe(eng::FieldList<BossLSCBase>& f);
+
+ protected:
+  BossLSCBase() { sequence = BossSequence::LastSpell; }
+};
+
+// The framework's components that templates name.
+void RegisterBossTypes();
 
 }  // namespace qv

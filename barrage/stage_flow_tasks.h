@@ -1,7 +1,8 @@
 #pragma once
-// The stage-flow jobs that run on the stage clock: clearing bullets in a
-// growing circle, spawning a template late, the plane's respawn, the game
-// over and the dialog after a boss. They sit below the stage sequence and the
+// The stage-flow jobs that run on the stage clock: the bosses' arrival and
+// the last-spell form's, clearing bullets in a growing circle, spawning a
+// template late, the plane's respawn, the game over and the dialog after a
+// boss. They sit below the stage sequence and the
 // dialog display, so what those do is handed in through StageFlowHooks,
 // installed by the play scene.
 
@@ -9,13 +10,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "engine/behaviour.h"
 #include "engine/math_types.h"
 #include "engine/template.h"
 #include "stg/game_types.h"
 #include "stg/logic_task.h"
 
 namespace qv {
+
+class BaseObject;
+struct BarrageProfile;
 
 struct StageFlowHooks {
   // The stage sequence: game over and stage clear.
@@ -125,6 +131,91 @@ class PostBattleDialogTask : public StageLogicTask {
  protected:
   void OnStart() override;
   void OnUpdate() override;
+};
+
+// A field of a component on a template's root object, read from the
+// template itself (the boss's start position, an effect's frames), so a task
+// knows it before anything is instantiated. Null when no root component has it.
+const eng::Json* TemplateRootField(const eng::ObjectTemplate& tpl, std::string_view field,
+                                   std::string_view componentType = {});
+
+// The component on a stage boss that takes its last-spell form's templates.
+// The boss spawn task hands them over before the boss is initialised.
+class LastSpellReceiver : public eng::Behaviour {
+ public:
+  virtual void SetupLastSpell(std::shared_ptr<const eng::ObjectTemplate> form,
+                              std::shared_ptr<const eng::ObjectTemplate> lifeHolder) = 0;
+};
+
+// Instantiates a boss with its life holder as a child, hands a final boss its
+// last-spell templates, then initialises and spawns it. Null when the
+// template has no play-field object.
+BaseObject* SpawnBossFromTemplates(const eng::ObjectTemplate& boss, const eng::ObjectTemplate* lifeHolder,
+                                   std::shared_ptr<const eng::ObjectTemplate> lscForm = nullptr,
+                                   std::shared_ptr<const eng::ObjectTemplate> lscLifeHolder = nullptr);
+
+enum class BossSpawnState : std::int32_t { Normal = 0, WaitBossFinish = 1, SpawnAfterBossFighting = 2, Release = 3 };
+
+// Brings a stage's mid-boss or boss in on its start frame. The final boss
+// waits for a running fight to end and then comes 60 + lead steps later, its
+// spawn effect `lead` steps before it. A task moved past its frame ends
+// without a boss.
+class BossSpawnTask : public StageLogicTask {
+ public:
+  BossSpawnTask(std::shared_ptr<const eng::ObjectTemplate> boss, std::shared_ptr<const eng::ObjectTemplate> lifeHolder,
+                std::int32_t startFrame, bool isFinal)
+      : bossTemplate(std::move(boss)), lifeTemplate(std::move(lifeHolder)), startFrame(startFrame), isFinal(isFinal) {}
+  void SetLastSpell(std::shared_ptr<const eng::ObjectTemplate> form,
+                    std::shared_ptr<const eng::ObjectTemplate> lifeHolder) {
+    lscTemplate = std::move(form);
+    lscLifeTemplate = std::move(lifeHolder);
+  }
+
+  std::shared_ptr<const eng::ObjectTemplate> bossTemplate;
+  std::shared_ptr<const eng::ObjectTemplate> lifeTemplate;
+  std::int32_t startFrame;
+  bool isFinal;
+  std::shared_ptr<const eng::ObjectTemplate> lscTemplate;
+  std::shared_ptr<const eng::ObjectTemplate> lscLifeTemplate;
+  std::int32_t afterFightDelay = 60;
+  eng::Vec2 spawnPosition{0.0f, 0.0f};
+  std::int32_t lead = 0;
+  BossSpawnState state = BossSpawnState::Normal;
+  std::int32_t waitCounter = 0;
+
+ protected:
+  void OnStart() override;
+  void OnUpdate() override;
+
+ private:
+  void SpawnEffect();
+  void SpawnBoss();
+};
+
+// A last-spell form's arrival: its entry barrage at its start position on
+// frame F, the form itself 60 steps later.
+class LastSpellSpawnTask : public StageLogicTask {
+ public:
+  static constexpr std::int32_t kBossDelay = 60;
+  LastSpellSpawnTask(std::shared_ptr<const eng::ObjectTemplate> form,
+                     std::shared_ptr<const eng::ObjectTemplate> lifeHolder, std::int32_t effectFrame);
+
+  std::shared_ptr<const eng::ObjectTemplate> formTemplate;
+  std::shared_ptr<const eng::ObjectTemplate> lifeTemplate;
+  std::int32_t effectFrame;
+  std::int32_t bossFrame;
+  std::shared_ptr<const BarrageProfile> effectBarrage;
+  eng::Vec2 position{0.0f, 0.0f};
+  // Makes the form instead of the templates (tests and tools).
+  std::function<BaseObject*()> make;
+
+ protected:
+  void OnStart() override;
+  void OnUpdate() override;
+  void OnFinish() override;
+
+ private:
+  void PlayEffectBarrage();
 };
 
 }  // namespace qv

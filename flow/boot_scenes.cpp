@@ -3,6 +3,7 @@
 #include "data/data_manager.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
+#include "engine/template.h"
 #include "flow/data_loader.h"
 #include "flow/game_controller.h"
 #include "flow/game_director.h"
@@ -31,6 +32,8 @@
 namespace qv {
 
 namespace {
+
+constexpr const char* kTitleMusicTemplate = "Prefabs/Sound/TitleBGM";
 
 template <class T>
 T* HiddenPanel(const char* name, eng::GameObject* layer) {
@@ -135,7 +138,11 @@ void BootScenes::StartRunAtTitle(PlayerCharacter character, std::int32_t power, 
 void BootScenes::Register() {
   using eng::SceneManager;
   SceneManager::RegisterBuilder(kBoot, [](eng::Scene&) { StartBoot(BuildPersistentObject()); });
-  SceneManager::RegisterBuilder(kMain, [](eng::Scene&) { eng::GameObject::Create("Title"); });
+  SceneManager::RegisterBuilder(kMain, [](eng::Scene&) {
+    eng::GameObject::Create("Title");
+    // The title music, held back until boot has completed.
+    if (auto tpl = eng::Resources::Load<eng::ObjectTemplate>(kTitleMusicTemplate)) tpl->Instantiate();
+  });
   SceneManager::RegisterBuilder(kEmpty, [](eng::Scene&) {});
   SceneManager::RegisterBuilder(kGame, [](eng::Scene&) {
     PlayField::Create(true);

@@ -154,7 +154,7 @@ void GameController::OnStageStart(bool runStart, std::int32_t startFrame) {
   PlayerStatus::spellcardEnabled = true;
   if (stageData_) {
     StartStageEmitters(*stageData_, compiled, startFrame);
-    StartBossTasks(startFrame);
+    StartBossTasks(*stageData_, startFrame);
     if (!stageData_->stageTitle.templatePath.empty()) {
       if (auto tpl = eng::Resources::Load<eng::ObjectTemplate>(stageData_->stageTitle.templatePath)) {
         auto task = LogicTask::Create<DelayedTemplateSpawnTask>(tpl, stageData_->stageTitle.startFrame);
@@ -174,19 +174,33 @@ void GameController::OnStageStart(bool runStart, std::int32_t startFrame) {
   GameEvents::StageStart.Invoke({stageId_});
 }
 
-int GameController::StartBossTasks(std::int32_t startFrame) {
-  if (!stageData_ || !makeBossSpawnTask) return 0;
+std::shared_ptr<LogicTask> GameController::MakeBossSpawnTask(const StageBossInfo& boss, bool final,
+                                                             const StageBossLSCInfo* lastSpell) {
+  auto load = [](const TemplatePath& path) -> std::shared_ptr<const eng::ObjectTemplate> {
+    return path.empty() ? nullptr : eng::Resources::Load<eng::ObjectTemplate>(path);
+  };
+  auto body = load(boss.templatePath);
+  auto lifes = load(boss.barrageTemplate);
+  if (!body || !lifes) return nullptr;  // the loader logged the path
+  auto task = LogicTask::Create<BossSpawnTask>(body, lifes, boss.startFrame, final);
+  if (final && lastSpell && lastSpell->IsSet())
+    task->SetLastSpell(load(lastSpell->templatePath), load(lastSpell->barrageTemplate));
+  return task;
+}
+
+int GameController::StartBossTasks(const StageData& data, std::int32_t startFrame) {
+  const BossSpawnTaskMaker& make = makeBossSpawnTask ? makeBossSpawnTask : BossSpawnTaskMaker(MakeBossSpawnTask);
   int started = 0;
   auto start = [&](const StageBossInfo& boss, bool final, const StageBossLSCInfo* lastSpell) {
     if (!boss.IsSet()) return;
-    std::shared_ptr<LogicTask> task = makeBossSpawnTask(boss, final, lastSpell);
+    std::shared_ptr<LogicTask> task = make(boss, final, lastSpell);
     if (!task) return;
     task->Start();
     if (startFrame > 0) task->SetFrame(startFrame);
     ++started;
   };
-  start(stageData_->midBoss, false, nullptr);
-  start(stageData_->finalBoss, true, &stageData_->lscBoss);
+  start(data.midBoss, false, nullptr);
+  start(data.finalBoss, true, &data.lscBoss);
   return started;
 }
 

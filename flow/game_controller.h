@@ -78,13 +78,16 @@ class GameController : public eng::Behaviour {
   static int StartStageEmitters(const StageData& data, const std::vector<StageData::CompiledProfile>& compiled,
                                 std::int32_t startFrame);
   // Makes the (not yet started) boss spawn task of a stage boss; the last
-  // spell is given only for the final boss. Set by the boot's set-up.
+  // spell is given only for the final boss.
   using BossSpawnTaskMaker = std::function<std::shared_ptr<LogicTask>(const StageBossInfo& boss, bool final,
                                                                       const StageBossLSCInfo* lastSpell)>;
+  // Null: the stage's own boss spawn tasks (tests set fixture bosses here).
   static inline BossSpawnTaskMaker makeBossSpawnTask;
-  // The boss tasks of the loaded stage's mid-boss and final boss, moved to
-  // frame f when f > 0. Returns how many started.
-  int StartBossTasks(std::int32_t startFrame);
+  static std::shared_ptr<LogicTask> MakeBossSpawnTask(const StageBossInfo& boss, bool final,
+                                                      const StageBossLSCInfo* lastSpell);
+  // The boss tasks of the data's mid-boss and final boss, moved to frame f
+  // when f > 0. Returns how many started.
+  static int StartBossTasks(const StageData& data, std::int32_t startFrame);
 
   // --- Run start and stage load (game_controller_run.cpp) ---
   // Loads the character's plane, the first stage, then places the plane.

@@ -1,5 +1,6 @@
 #include "flow/game_registration.h"
 
+#include "actors/boss_common_base.h"
 #include "actors/item_drop.h"
 #include "actors/items.h"
 #include "actors/my_plane_buff_controller.h"
@@ -13,15 +14,18 @@
 #include "barrage/stage_data.h"
 #include "barrage/custom_bullets.h"
 #include "barrage/lasers.h"
+#include "barrage/multi_sprite_enemies.h"
 #include "stg/stg_collider.h"
 #include "data/asset_sets.h"
 #include "data/profiles.h"
+#include "data/spell_card_catalog.h"
 #include "effects/bullet_effects.h"
 #include "effects/effect_common.h"
 #include "effects/effect_kinds.h"
 #include "effects/sprite_frame_animation.h"
 #include "engine/template.h"
 #include "stg/effect_object.h"
+#include "stages/st01/oyla.h"
 
 #include "core/core_components.h"
 #include "presentation/sound_mgr.h"
@@ -42,6 +46,8 @@ void RegisterGameTypes() {
   ComponentTypes::Register<STGBoundingBox>("STGBoundingBox");
   ComponentTypes::Register<BulletObject_CS>("BulletObject_CS");
   ComponentTypes::Register<BulletObject_CS_MultiSprites>("BulletObject_CS_MultiSprites");
+  ComponentTypes::Register<EnemyObject_CS_MultiSprites>("EnemyObject_CS_MultiSprites");
+  ComponentTypes::Register<CustomEnemy_FireYingYangYu>("CustomEnemy_FireYingYangYu");
   ComponentTypes::Register<BendLaser>("BendLaser");
   ComponentTypes::Register<LineLaser>("LineLaser");
   ComponentTypes::Register<SegmentLaser>("SegmentLaser");
@@ -87,6 +93,12 @@ void RegisterGameTypes() {
   ComponentTypes::Register<MySubPlane_Pirell>("MySubPlane_Pirell");
   ComponentTypes::Register<MySubPlane_Wenla>("MySubPlane_Wenla");
   ComponentTypes::Register<MySubPlane_Velda_Slow>("MySubPlane_Velda_Slow");
+  RegisterBossTypes();
+  // Card titles come from the catalog wherever a boss asks for one.
+  SpellCardTitles::lookup = [](const std::string& key, GameRank rank) {
+    return SpellCardCatalog::GetSpellCardTitle(key, rank);
+  };
+  RegisterStage01Types();
 }
 
 }  // namespace qv

@@ -1,8 +1,6 @@
 #pragma once
-// Hands the play field's lower layers what they show through: spell card
-// titles from the catalog, the bombs' darkening mask, and the boss fight's
-// shake, music and post-battle task. Bars, banner and dialogs stay with
-// their panels.
+// Hands the bombs the darkening mask they show through. The boss fight's
+// bars, music, shake and dialogs come with the play panel.
 
 namespace qv {
 

@@ -1,7 +1,9 @@
 #pragma once
 // The play scene's UI holder. It publishes itself while it lives; the stage
 // steps its dialog once per stage step after the shake. The boss bar and the
-// dialog display fill their slots when they exist.
+// dialog display live in the HUD; the panel takes them when its slots are
+// empty, hands the boss fight its hooks into them while it lives, and closes
+// the dialog and hides the bar when the play scene goes.
 
 #include <cstdint>
 
@@ -40,10 +42,8 @@ class Panel_Play : public eng::Behaviour {
   std::int64_t DialogStepCount() const { return dialogSteps_; }
 
  protected:
-  void Awake() override { instance_ = this; }
-  void OnDestroy() override {
-    if (instance_.Get() == this) instance_.Reset();
-  }
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
   static inline eng::Ref<Panel_Play> instance_;

@@ -13,6 +13,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_pass.h"
+#include "presentation/boss_bar_builder.h"
 #include "presentation/hud.h"
 #include "presentation/loading_panels.h"
 #include "presentation/menu_widgets.h"
@@ -309,6 +310,11 @@ Panel* LoadingPanel(GameObject* layer, const char* name, const char* caption) {
 
 }  // namespace
 
+eng::RectTransform* PlaceUIRect(const char* name, eng::GameObject* parent, eng::Vec2 anchored, eng::Vec2 size,
+                                eng::Vec2 anchor, eng::Vec2 pivot) {
+  return Rect(name, parent, anchored, size, anchor, pivot);
+}
+
 eng::RectTransform* MakeUIRect(const char* name, eng::GameObject* parent) {
   RectTransform* rt = Rect(name, parent, {0, 0}, {0, 0});
   rt->StretchToParent();
@@ -353,6 +359,7 @@ UIRoot BuildUIRoot(const std::function<void(UIRoot&)>& fill) {
   ui.loadingLayer = layer("LoadingLayer");
 
   BuildHud(ui);
+  BuildFightOverlays(ui.hud->GetGameObject());
   ui.startupLoading = LoadingPanel<Panel_StartupLoading>(ui.loadingLayer, "Panel_StartupLoading", "Loading");
   ui.loading = LoadingPanel<Panel_Loading>(ui.loadingLayer, "Panel_Loading", "Loading");
   GameObject* debug = Rect("Panel_DebugInfo", ui.loadingLayer, {-420.0f, 900.0f}, {200.0f, 60.0f})->GetGameObject();

@@ -6,8 +6,8 @@ import copy
 import json
 
 
-def enemy_record(hp, life, drops, move_speed, extra=None):
-    r = {"objectType": 1, "objectTemplate": "Prefabs/Enemy/enemy_fairy", "hp": str(hp), "lifeTime": str(life),
+def enemy_record(hp, life, drops, move_speed, extra=None, template="Prefabs/Enemy/enemy_fairy"):
+    r = {"objectType": 1, "objectTemplate": template, "hp": str(hp), "lifeTime": str(life),
          "moveSpeed": str(move_speed), "destroyOnOutside": True, "destroyOnOutsideProtectTime": "90",
          "dropItems": drops}
     if extra:
@@ -113,23 +113,308 @@ def wave_pause(rank, start):
                    [carrier, ring], [{"srcIndex": 0, "subIndex": 1, "isDeepBind": True}])
 
 
+RANKS = "ENHL"
+RANK_ID = {"E": 0, "N": 1, "H": 2, "L": 3}
+
+
+def wave_streams(rank, start):
+    """Fairies dropping in pairs down both edges, each firing aimed streams."""
+    n = {"E": 2, "N": 3, "H": 4, "L": 5}[rank]
+    speed = {"E": 2.0, "N": 2.5, "H": 3.0, "L": 3.4}[rank]
+    interval = {"E": 30, "N": 24, "H": 18, "L": 14}[rank]
+    emitters, binds = [], []
+    for i, x in enumerate((-120, 120, -60, 60)):
+        e = {"name": f"stream_fairy_{i}", "posX": x, "posY": 240, "layerIndex": 0, "start": start + 40 * i,
+             "duration": 160, "emitPosX": "self", "emitPosY": "self", "emitDirCount": "1", "emitInterval": "80",
+             "emitRange": "0", "emitDegree": "90",
+             "bullet": enemy_record(14, 900, [{"type": 0, "count": "2"}, {"type": 1, "count": "1"}], 1.4)}
+        shot = {"name": f"stream_{i}", "posX": 0, "posY": 0, "layerIndex": 0, "start": 30, "duration": 240,
+                "emitPosX": "self", "emitPosY": "self", "emitDirCount": str(n), "emitInterval": str(interval),
+                "emitRange": "12", "emitDegree": "player", "playShootSound": True, "bullet": bullet(1, 1, speed)}
+        binds.append({"srcIndex": len(emitters), "subIndex": len(emitters) + 1, "isDeepBind": True})
+        emitters += [e, shot]
+    return profile("Stage 1: fairies down both edges with aimed streams", emitters, binds)
+
+
+def wave_spread(rank, start):
+    """A row of fairies across the top, each opening a slow wide spread."""
+    n = {"E": 5, "N": 7, "H": 9, "L": 11}[rank]
+    speed = {"E": 1.4, "N": 1.7, "H": 2.0, "L": 2.3}[rank]
+    interval = {"E": 90, "N": 70, "H": 55, "L": 45}[rank]
+    row = {"name": "row_fairies", "posX": 0, "posY": 240, "layerIndex": 0, "start": start, "duration": 240,
+           "emitPosX": "self", "emitPosY": "self", "emitDirCount": "5", "emitInterval": "60", "emitRange": "100",
+           "emitDegree": "90",
+           "bullet": enemy_record(18, 900, [{"type": 0, "count": "2"}, {"type": 1, "count": "2"}], 1.0)}
+    spread = {"name": "spread", "posX": 0, "posY": 0, "layerIndex": 0, "start": 50, "duration": 400,
+              "emitPosX": "self", "emitPosY": "self", "emitDirCount": str(n), "emitInterval": str(interval),
+              "emitRange": "150", "emitDegree": "90", "playShootSound": True, "bullet": bullet(4, 2, speed)}
+    return profile("Stage 1: a row of fairies opening wide spreads", [row, spread],
+                   [{"srcIndex": 0, "subIndex": 1, "isDeepBind": True}])
+
+
+def wave_orbs(rank, start):
+    """Two orbs sink in from the top, spinning, each shedding rings of rice."""
+    n = {"E": 10, "N": 14, "H": 18, "L": 22}[rank]
+    speed = {"E": 1.5, "N": 1.8, "H": 2.1, "L": 2.4}[rank]
+    interval = {"E": 50, "N": 40, "H": 32, "L": 26}[rank]
+    orbs = {"name": "orbs", "posX": 0, "posY": 240, "layerIndex": 0, "start": start, "duration": 61,
+            "emitPosX": "self", "emitPosY": "self", "emitDirCount": "2", "emitInterval": "60", "emitRange": "60",
+            "emitDegree": "90",
+            "bullet": enemy_record(60, 900, [{"type": 0, "count": "4"}, {"type": 1, "count": "3"}], 0.8,
+                                   {"destroyOnOutsideProtectTime": "240"}, "Prefabs/Enemy/enemy_orb")}
+    ring = {"name": "orb_ring", "posX": 0, "posY": 0, "layerIndex": 0, "start": 60, "duration": 480,
+            "emitPosX": "self", "emitPosY": "self", "emitDirCount": str(n), "emitInterval": str(interval),
+            "emitRange": "360", "emitDegree": "player", "playShootSound": True, "bullet": bullet(6, 3, speed)}
+    return profile("Stage 1: two spinning orbs shedding rings", [orbs, ring],
+                   [{"srcIndex": 0, "subIndex": 1, "isDeepBind": True}])
+
+
+def with_layer(p, start):
+    # Long enough for the wave's last enemy to fly off.
+    p["layers"] = [{"duration": start + 1800, "loopCount": 1}]
+    return p
+
+
+# The mid-boss's attacks by difficulty, in fight order, with their time limits.
+MID_ATTACKS = {
+    "E": [["Boss_Oyla_M_NSC01"], ["Boss_Oyla_M_NSC02"]],
+    "N": [["Boss_Oyla_M_NSC01"], ["Boss_Oyla_M_NSC02"]],
+    "H": [["Boss_Oyla_M_NSC01"], ["Boss_Oyla_M_NSC02", "Boss_Oyla_M_SC01"]],
+    "L": [["Boss_Oyla_M_NSC01"], ["Boss_Oyla_M_NSC02", "Boss_Oyla_M_SC01"]],
+}
+BOSS_ATTACKS = {
+    "E": [["Boss_Oyla_NSC01", "Boss_Oyla_SC01"], ["Boss_Oyla_NSC02", "Boss_Oyla_SC02"]],
+    "N": [["Boss_Oyla_NSC01", "Boss_Oyla_SC01"], ["Boss_Oyla_NSC02", "Boss_Oyla_SC02"], ["Boss_Oyla_FSC"]],
+    "H": [["Boss_Oyla_NSC01", "Boss_Oyla_SC01"], ["Boss_Oyla_NSC02", "Boss_Oyla_SC02"]],
+    "L": [["Boss_Oyla_NSC01", "Boss_Oyla_SC01"], ["Boss_Oyla_NSC02", "Boss_Oyla_SC02"]],
+}
+LSC_ATTACKS = {"H": [["Boss_Oyla_FSC"]], "L": [["Boss_Oyla_FSC"]]}
+
+# Time limit in steps and the step its barrage comes, per attack class.
+ATTACK_TIMING = {
+    "Boss_Oyla_M_NSC01": (900, 1), "Boss_Oyla_M_NSC02": (900, 1), "Boss_Oyla_M_SC01": (1500, 110),
+    "Boss_Oyla_NSC01": (1500, 1), "Boss_Oyla_SC01": (2400, 90), "Boss_Oyla_NSC02": (1500, 1),
+    "Boss_Oyla_SC02": (2400, 110), "Boss_Oyla_FSC": (3000, 110),
+}
+# Damage per step of the reference pilot (power 4, shot held): the hit points
+# bring each attack down at about 60 % of its limit on Normal.
+PILOT_RATE = 20.0 * 2 / 3 + 20.0 * 4 / 5
+HP_SCALE = {"E": 0.8, "N": 1.0, "H": 1.15, "L": 1.3}
+# Items each life drops when it is shot down (type, count).
+LIFE_DROPS = [[(1, 8), (0, 8)], [(1, 8), (0, 10), (3, 1)], [(0, 16), (3, 1)]]
+
+
+def attack_hp(cls, rank):
+    limit, at = ATTACK_TIMING[cls]
+    return int(round(PILOT_RATE * (0.6 * limit - at) * HP_SCALE[rank] / 10.0)) * 10
+
+
+def ring_spin(rank, n, speed, interval, turn, style=10, color=4, desc="ring"):
+    spin = group([event([cond(1, 0, 1)], {"type": 7, "actionType": 1, "targetValue": str(turn), "changeTime": 1})],
+                 loop=interval, inc=interval, desc="turn the ring every volley")
+    return {"name": desc, "posX": 0, "posY": 0, "layerIndex": 0, "start": 1, "duration": 100000,
+            "emitPosX": "self", "emitPosY": "self", "emitDirCount": str(n), "emitInterval": str(interval),
+            "emitRange": "360", "emitDegree": "0", "playShootSound": True, "eventGroups": [spin],
+            "bullet": bullet(style, color, speed)}
+
+
+def aimed(rank, n, speed, interval, width, style=2, color=0, name="aimed", start=1):
+    return {"name": name, "posX": 0, "posY": 0, "layerIndex": 0, "start": start, "duration": 100000,
+            "emitPosX": "self", "emitPosY": "self", "emitDirCount": str(n), "emitInterval": str(interval),
+            "emitRange": str(width), "emitDegree": "player", "playShootSound": True,
+            "bullet": bullet(style, color, speed)}
+
+
+def boss_profile(desc, emitters):
+    return {"$type": "BarrageProfile", "description": desc, "emitters": emitters, "emitterBinds": [],
+            "layers": [{"duration": 100000, "loopCount": 1}]}
+
+
+def pause_and_aim(speed):
+    return group([event([cond(1, 0, 30)], {"type": 1, "targetValue": "0", "changeTime": 20}),
+                  event([cond(1, 0, 70)], {"type": 2, "targetValue": "player", "changeTime": 1}),
+                  event([cond(1, 0, 70)], {"type": 1, "targetValue": str(speed), "changeTime": 30})])
+
+
+def attack_barrage(cls, rank):
+    k = RANK_ID[rank]
+    if cls == "Boss_Oyla_M_NSC01":
+        return boss_profile("Oyla (mid-boss): a turning ring", [ring_spin(rank, 12 + 4 * k, 1.6 + 0.3 * k, 40 - 5 * k, 9)])
+    if cls == "Boss_Oyla_M_NSC02":
+        return boss_profile("Oyla (mid-boss): aimed fans under a slow ring",
+                            [aimed(rank, 3 + 2 * k, 2.2 + 0.3 * k, 50 - 6 * k, 30 + 6 * k),
+                             ring_spin(rank, 8 + 3 * k, 1.3 + 0.2 * k, 90 - 10 * k, -7, 5, 6, "slow_ring")])
+    if cls == "Boss_Oyla_M_SC01":
+        ring = ring_spin(rank, 16 + 4 * k, 2.0, 60 - 6 * k, 6, 3, 5, "stars")
+        ring["bullet"]["eventGroups"] = [pause_and_aim(2.4 + 0.3 * k)]
+        return boss_profile("Oyla (mid-boss) card 1-m-1: rings that stop and fall on the player", [ring])
+    if cls in ("Boss_Oyla_NSC01", "Boss_Oyla_NSC02"):
+        first = cls.endswith("1")
+        ring = ring_spin(rank, 14 + 4 * k, 1.8 + 0.3 * k, 36 - 4 * k, 7 if first else -11, 10, 4 if first else 2)
+        fan = aimed(rank, 3 + k, 2.6 + 0.3 * k, 60 - 8 * k, 20 + 5 * k, 1, 1 if first else 3, start=30)
+        return boss_profile(f"Oyla: non-spell {'1' if first else '2'}, a ring and aimed fans", [ring, fan])
+    if cls == "Boss_Oyla_SC01":
+        # Emitter 0 sits at the boss's hand; the others at the attack's origin.
+        stars = ring_spin(rank, 20 + 5 * k, 1.5 + 0.25 * k, 50 - 6 * k, 5, 3, 4, "evening_stars")
+        stars["bullet"]["eventGroups"] = [pause_and_aim(2.2 + 0.3 * k)]
+        drift = {"name": "night_drift", "posX": 0, "posY": 0, "layerIndex": 0, "start": 20, "duration": 100000,
+                 "emitPosX": "self", "emitPosY": "self", "emitDirCount": str(2 + k), "emitInterval": str(24 - 3 * k),
+                 "emitRange": "160", "emitDegree": "270", "playShootSound": False,
+                 "bullet": bullet(0, 6, 1.2 + 0.2 * k)}
+        return boss_profile("Oyla card 1-1: evening stars that stop and fall, and a night drift", [stars, drift])
+    if cls == "Boss_Oyla_SC02":
+        arms = [ring_spin(rank, 4 + k, 2.0 + 0.3 * k, 6, 13, 4, c, f"spiral_{c}") for c in (2, 5)]
+        arms[1]["emitDegree"] = str(45)
+        return boss_profile("Oyla card 1-2: two spiral arms", arms)
+    if cls == "Boss_Oyla_FSC":
+        arms = [ring_spin(rank, 5 + k, 2.2 + 0.3 * k, 5, 11, 3, 4, "final_arms"),
+                ring_spin(rank, 5 + k, 1.6 + 0.2 * k, 7, -17, 10, 2, "counter_arms"),
+                aimed(rank, 5 + 2 * k, 3.0 + 0.3 * k, 80 - 10 * k, 40, 1, 0, "aimed_burst", 60)]
+        return boss_profile("Oyla card 1-fsc: two counter-turning spirals and aimed bursts", arms)
+    raise KeyError(cls)
+
+
+def dump(path, doc):
+    with open(f"assets/{path}.json", "w") as f:
+        json.dump(doc, f, indent=2, ensure_ascii=False)
+        f.write("\n")
+
+
+def boss_sprite():
+    return {"name": "sprite", "id": 90, "components": [
+        {"type": "SpriteRenderer", "id": 91,
+         "fields": {"sheet": "Sprites/Boss/oyla", "sprite": "oyla_idle_0", "sortingLayer": "boss"}},
+        {"type": "Animator", "id": 92, "fields": {"controller": "Anim/Boss/oyla"}}]}
+
+
+def boss_body(name, cls, bgm, extra_fields=None, lsc=False):
+    fields = {"m_BGMName": bgm, "m_StartPosition": [0, 260], "anim": {"$ref": 92}}
+    if extra_fields:
+        fields.update(extra_fields)
+    comps = [{"type": "STGCollider", "fields": {"type": 0, "circle_radius": 24}},
+             {"type": "STGBoundingBox", "fields": {"type": 1, "width": 64, "height": 96}},
+             {"type": cls, "fields": fields}]
+    if lsc:
+        comps.append({"type": "BossLSC"})
+    return {"$type": "ObjectTemplate", "root": {"name": name, "components": comps, "children": [boss_sprite()]}}
+
+
+def life_holder(name, lifes, rank, profile_path, drops=True):
+    children, refs, next_id = [], [], 1
+    for i, attacks in enumerate(lifes):
+        life_id = next_id
+        next_id += 1
+        comps = []
+        slots = {}
+        for slot, cls in zip(("barrage1", "barrage2"), attacks):
+            limit, _ = ATTACK_TIMING[cls]
+            aid = next_id
+            next_id += 1
+            fields = {"barrageProfile": f"Barrages/Stage01/Boss/{cls}_{rank}", "barrageFollowBoss": True,
+                      "totalHP": attack_hp(cls, rank), "totalDurationFrame": limit}
+            if cls == "Boss_Oyla_SC01":
+                fields["barragePosObj"] = {"$ref": 900 + i}
+            comps.append({"type": cls, "id": aid, "fields": fields})
+            slots[slot] = {"$ref": aid}
+        comps.append({"type": "BossLife", "id": life_id, "fields": slots})
+        if drops:
+            items = LIFE_DROPS[min(i, len(LIFE_DROPS) - 1)]
+            comps.append({"type": "DropItemCtrl",
+                          "fields": {"itemList": [{"itemType": t, "count": c} for t, c in items]}})
+        node = {"name": f"life{i + 1}", "components": comps}
+        if any(c == "Boss_Oyla_SC01" for c in attacks):
+            # Her raised hand, where the evening stars start.
+            node["children"] = [{"name": "hand", "id": 900 + i, "position": [14, 30, 0]}]
+        children.append(node)
+        refs.append({"$ref": life_id})
+    return {"$type": "ObjectTemplate", "root": {"name": name, "components": [
+        {"type": "BossLifeHolder", "fields": {"lifes": refs, "rank": RANK_ID[rank], "lifeProfile": profile_path}}],
+        "children": children}}
+
+
+def life_profile(lifes, rank):
+    infos = []
+    for attacks in lifes:
+        info = {}
+        for slot, cls in zip(("barrage1", "barrage2"), attacks):
+            info[slot] = {"hp": attack_hp(cls, rank), "frameDuration": ATTACK_TIMING[cls][0]}
+        for slot in ("barrage1", "barrage2"):
+            info.setdefault(slot, {"hp": 0, "frameDuration": 0})
+        infos.append(info)
+    return {"$type": "BossLifeProfile", "lifeHpInfos": infos}
+
+
+def mid_boss_latest_end(rank):
+    """Steps from the mid-boss's spawn to its exit when every attack runs out of time."""
+    attacks = [c for life in MID_ATTACKS[rank] for c in life]
+    total = 105 + sum(ATTACK_TIMING[c][0] for c in attacks) + 100 * (len(attacks) - 1)
+    total += 30 if "Boss_Oyla_M_NSC02" in attacks else 0
+    total += 60  # the finish delay of the last card, and the exit
+    return total + 60
+
+
+def write_boss_content():
+    anim = {"$type": "AnimatorController", "defaultState": "idle", "states": [
+        {"name": "idle", "clip": {"sheet": "Sprites/Boss/oyla", "frames": [f"oyla_idle_{i}" for i in range(4)],
+                                  "frameRate": 6, "loop": True}, "loop": True},
+        {"name": "move_begin", "clip": {"sheet": "Sprites/Boss/oyla", "frames": ["oyla_move_right_0", "oyla_move_right_1"],
+                                        "frameRate": 10, "loop": False}, "length": 0.2, "loop": False, "next": "move_stay"},
+        {"name": "move_stay", "clip": {"sheet": "Sprites/Boss/oyla", "frames": ["oyla_move_right_1"], "frameRate": 12,
+                                       "loop": True}, "loop": True},
+        {"name": "move_end", "clip": {"sheet": "Sprites/Boss/oyla", "frames": ["oyla_move_right_0", "oyla_idle_0"],
+                                      "frameRate": 10, "loop": False}, "length": 0.2, "loop": False, "next": "idle"},
+        {"name": "attack_begin", "clip": {"sheet": "Sprites/Boss/oyla", "frames": ["oyla_attack_0", "oyla_attack_1"],
+                                          "frameRate": 8, "loop": False}, "length": 0.25, "loop": False}]}
+    dump("Anim/Boss/oyla", anim)
+    dump("Prefabs/Boss/Boss_Oyla_M", boss_body("Boss_Oyla_M", "Boss_Oyla_M", "",
+                                                  {"startDestPosition": [0, 112], "startMoveFrameTime": 100}))
+    dump("Prefabs/Boss/Boss_Oyla", boss_body("Boss_Oyla", "Boss_Oyla", "bgm_boss_oyla", lsc=True))
+    dump("Prefabs/Boss/BossLSC_Oyla", boss_body("BossLSC_Oyla", "BossLSC_Oyla", "bgm_boss_oyla",
+                                                 {"m_StartPosition": [0, 112],
+                                                  "spawnEffBarrage": "Barrages/Stage01/Boss/oyla_lsc_entry"}))
+    dump("Barrages/Stage01/Boss/oyla_lsc_entry", boss_profile("Oyla's last-spell entry: a burst of petals", [
+        {"name": "petals", "posX": 0, "posY": 0, "layerIndex": 0, "start": 1, "duration": 60,
+         "emitPosX": "self", "emitPosY": "self", "emitDirCount": "24", "emitInterval": "20", "emitRange": "360",
+         "emitDegree": "0", "playShootSound": True, "bullet": bullet(3, 5, 1.5)}]))
+    for r in RANKS:
+        used = set()
+        for kind, table in (("Oyla_M", MID_ATTACKS), ("Oyla", BOSS_ATTACKS), ("OylaLSC", LSC_ATTACKS)):
+            if r not in table:
+                continue
+            lifes = table[r]
+            profile_path = f"_Configs/BossLifes/{kind}_{r}"
+            dump(profile_path, life_profile(lifes, r))
+            dump(f"Prefabs/Boss/{kind}_Lifes_{r}", life_holder(f"{kind}_Lifes_{r}", lifes, r, profile_path))
+            used.update(c for life in lifes for c in life)
+        for cls in sorted(used):
+            dump(f"Barrages/Stage01/Boss/{cls}_{r}", attack_barrage(cls, r))
+
+
 def main():
-    for r in "ENHL":
+    write_boss_content()
+    for r in RANKS:
+        mid_start = 3400
+        after_mid = mid_start + mid_boss_latest_end(r)
+        waves = [("wave1", wave_fans, 60), ("wave2", wave_rings, 420), ("wave3", wave_pause, 760 if r == "E" else 820),
+                 ("wave4", wave_streams, 1500), ("wave5", wave_spread, 2100), ("wave4b", wave_fans, 2700),
+                 ("wave6", wave_streams, after_mid), ("wave7", wave_orbs, after_mid + 700),
+                 ("wave8", wave_spread, after_mid + 1400)]
         paths = []
-        for name, fn, start in (("wave1", wave_fans, 60), ("wave2", wave_rings, 420), ("wave3", wave_pause, 820)):
-            if r == "E" and name == "wave3":
-                start = 760
+        for name, fn, start in waves:
             p = f"Barrages/Stage01/{name}_{r}"
-            with open(f"assets/{p}.json", "w") as f:
-                json.dump(fn(r, start), f, indent=2, ensure_ascii=False)
-                f.write("\n")
+            doc = fn(r, start)
+            dump(p, with_layer(doc, start) if start > 1000 else doc)
             paths.append(p)
+        lsc = r in LSC_ATTACKS
         sd = {"$type": "StageData", "stageProfiles": paths, "stageEmitterStartOffset": 0,
-              "midBoss": {"template": "", "barrageTemplate": "", "startFrame": 0},
-              "finalBoss": {"template": "", "barrageTemplate": "", "startFrame": 0},
-              "lscBoss": {"template": "", "barrageTemplate": ""},
+              "midBoss": {"template": "Prefabs/Boss/Boss_Oyla_M", "barrageTemplate": f"Prefabs/Boss/Oyla_M_Lifes_{r}",
+                          "startFrame": mid_start},
+              "finalBoss": {"template": "Prefabs/Boss/Boss_Oyla", "barrageTemplate": f"Prefabs/Boss/Oyla_Lifes_{r}",
+                            "startFrame": after_mid + 2300},
+              "lscBoss": {"template": "Prefabs/Boss/BossLSC_Oyla" if lsc else "",
+                          "barrageTemplate": f"Prefabs/Boss/OylaLSC_Lifes_{r}" if lsc else ""},
               "stageTitle": {"template": "", "startFrame": 0},
-              "bgmName": "bgm_st01", "bgSceneName": ""}
+              "bgmName": "bgm_stage01", "bgSceneName": ""}
         with open(f"assets/_StageDatas/StageData01_{r}.json", "w") as f:
             json.dump(sd, f, indent=2)
             f.write("\n")

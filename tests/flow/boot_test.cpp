@@ -4,6 +4,7 @@
 #include "data/data_manager.h"
 #include "data/save_paths.h"
 #include "flow/replay_manager.h"
+#include "presentation/bgm_player_ctrl.h"
 #include "presentation/hud_links.h"
 #include "stg/player_status.h"
 #include "engine/log.h"
@@ -84,6 +85,12 @@ TEST_F(BootTest, AQuickLoadKeepsTheStartUpPanelForTwoAndAHalfSeconds) {
   // The save, the replay index and the settings came with the boot.
   EXPECT_TRUE(log.Contains("DataManager: LoadData Finish"));
   EXPECT_NE(GameContext::bulletFactory, nullptr);
+  // The title scene plays the title music once boot is over.
+  auto* title = eng::FindObjectOfType<MainSceneBGM>();
+  ASSERT_NE(title, nullptr);
+  engine.Frame();
+  EXPECT_TRUE(title->Started());
+  EXPECT_TRUE(title->GetGameObject()->GetComponent<BGMPlayer>()->IsPlayingName("bgm_title"));
 }
 
 TEST_F(BootTest, ASlowLoadOpensTheTitleRightAfterTheOneFrameWait) {

@@ -233,6 +233,7 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
   if (!s.stageData.empty()) {
     auto data = eng::Resources::Load<StageData>(s.stageData);
     if (data) GameController::StartStageEmitters(*data, 0);
+    if (data && s.bosses) GameController::StartBossTasks(*data, 0);
   } else {
     auto profile = eng::Resources::Load<BarrageProfile>(s.profile);
     PlayField::StartStageEmitters(factories.compiler, profile, 1);
@@ -364,6 +365,17 @@ DeterminismScenario FromTitleRow() {
   row.fromTitleStage = 6;
   return row;
 }
+DeterminismScenario StageWithBossesRow(const char* name, const char* stageData, int steps) {
+  DeterminismScenario row{name, "", 77032,
+                          [](int step) {
+                            std::int32_t keys = static_cast<std::int32_t>((step / 150) % 2 == 0 ? ReplayKey::KeyLeft : ReplayKey::KeyRight);
+                            if (step % 120 > 80) keys |= static_cast<std::int32_t>(ReplayKey::KeyShift);
+                            return keys;
+                          },
+                          steps, stageData};
+  row.bosses = true;
+  return row;
+}
 }  // namespace
 
 std::vector<DeterminismScenario> DeterminismScenarios() {
@@ -391,6 +403,9 @@ std::vector<DeterminismScenario> DeterminismScenarios() {
          return keys;
        },
        1000, "_StageDatas/StageData01_N"},
+      // The same stage on to its mid-boss: the entry, the first attack run to
+      // its limit with its bullets turned into items, and the second begun.
+      StageWithBossesRow("stage 1 normal mid-boss", "_StageDatas/StageData01_N", 4700),
       // Each character's plane weaving through the demo barrage with the shot
       // held, bombing once: its speeds, cadences and hits must replay alike.
       CharacterRow("Velda plane", PlayerCharacter::Velda),

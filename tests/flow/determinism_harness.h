@@ -26,6 +26,7 @@ struct DeterminismScenario {
   std::function<std::int32_t(int step)> keys;
   int steps = 0;
   std::string stageData;  // instead of the profile: a stage's data, the stage emitters of all its profiles
+  bool bosses = false;    // and the stage data's mid-boss and boss
   // Screen shake and the cosmetic effect kinds running over the field, with
   // a shake target on the field: gameplay must not see them.
   bool presentation = false;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "barrage/enemy_object_cs.h"
+#include "barrage/multi_sprite_enemies.h"
+#include "engine/render/sprite_renderer.h"
 #include "stg/item_object.h"
 #include "stg/my_bullet_object_base.h"
 #include "stg/player_status.h"
@@ -261,6 +263,49 @@ TEST(EnemyDeathEvents, CancellingTheSpawnTreeSparesOtherEmitters) {
     if (b && b->IsSpawned()) (b->GetTransform()->GetPosition().x > 25.0f ? othersLeft : left) += 1;
   EXPECT_EQ(left, 0);
   EXPECT_EQ(othersLeft, others);
+}
+
+// The orb: three parts authored with orders 5 (ring), 1 (core) and 3 (middle
+// glow); its ring spins and its glow shows on its 60th step.
+TEST(MultiSpriteEnemy, PartsDrawInTheirSortedOrderAndTheOrbsGlowShowsOnItsFrame) {
+  EnemyRig rig;
+  const std::string json = EnemyBarrage("");
+  std::string orb = json;
+  orb.replace(orb.find("Prefabs/Enemy/enemy_fairy"), std::string("Prefabs/Enemy/enemy_fairy").size(),
+              "Prefabs/Enemy/enemy_orb");
+  std::vector<EnemyObject_CS*> enemies = rig.Start(orb);
+  ASSERT_EQ(enemies.size(), 1u);
+  auto* e = dynamic_cast<CustomEnemy_FireYingYangYu*>(enemies[0]);
+  ASSERT_TRUE(e);
+  std::vector<std::string> names;
+  std::vector<std::int32_t> orders;
+  for (const SPRendererInfo& info : e->spriteRendererInfos) {
+    names.push_back(info.spRenderer->GetGameObject()->GetName());
+    orders.push_back(info.spRenderer->GetSortingOrder());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"core", "mid", "ring"}));
+  ASSERT_EQ(orders.size(), 3u);
+  EXPECT_EQ(orders[1], orders[0] + 1);
+  EXPECT_EQ(orders[2], orders[0] + 2);
+  EXPECT_EQ(e->GetSortingOrder(), orders[2]);
+
+  // The core keeps its colour; alpha fades every part.
+  e->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+  e->SetAlpha(0.5f);
+  EXPECT_EQ(e->spriteRendererInfos[0].spRenderer->GetColor(), (eng::Color{1.0f, 1.0f, 1.0f, 0.5f}));
+  EXPECT_EQ(e->spriteRendererInfos[2].spRenderer->GetColor(), (eng::Color{1.0f, 0.0f, 0.0f, 0.5f}));
+
+  eng::GameObject* mid = e->midSpriteRenderer->GetGameObject();
+  EXPECT_FALSE(mid->ActiveSelf());
+  while (e->enemyFrame < 59) rig.Step();
+  EXPECT_FALSE(mid->ActiveSelf());
+  const float turned = e->rotateRoot->GetLocalEulerAngles().z;
+  rig.Step();
+  EXPECT_EQ(e->enemyFrame, 60);
+  EXPECT_TRUE(mid->ActiveSelf());
+  float step = e->rotateRoot->GetLocalEulerAngles().z - turned;
+  if (step < 0.0f) step += 360.0f;
+  EXPECT_NEAR(step, 25.0f, 1e-3f);
 }
 
 }  // namespace

@@ -2,10 +2,17 @@
 
 #include <vector>
 
+#include "actors/boss_common_base.h"
 #include "barrage/bullet_factory.h"
 #include "barrage/stage_data.h"
 #include "barrage/stage_flow_tasks.h"
+#include "effects/effect_kinds.h"
+#include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/template.h"
+#include "stg/effect_object.h"
+#include "stg/emitter_object.h"
+#include "stg/game_context.h"
 #include "stg/game_events.h"
 #include "stg/player_status.h"
 #include "play_rig.h"
@@ -160,6 +167,143 @@ TEST(StageData, PathsByRankAndStage) {
     else
       EXPECT_FALSE(p.has_value()) << *p;
   }
+}
+
+// Boss spawn tasks with a small boss of the game's own: the mid-boss body and
+// its Normal lives.
+struct BossTaskRig : TaskRig {
+  BossTaskRig() {
+    body = eng::Resources::Load<eng::ObjectTemplate>("Prefabs/Boss/Boss_Oyla_M");
+    lifes = eng::Resources::Load<eng::ObjectTemplate>("Prefabs/Boss/Oyla_M_Lifes_N");
+    spawned = GameEvents::BossSpawn.Add([this](const BossSpawnArgs&) { ++spawnEvents; });
+  }
+  ~BossTaskRig() {
+    GameEvents::BossSpawn.Remove(spawned);
+    if (BaseObject* b = Boss()) eng::DestroyImmediate(b->GetGameObject());
+    GameContext::currentBoss.Reset();
+    GameContext::bossFightActive = false;
+  }
+  BaseObject* Boss() { return GameContext::currentBoss.Get(); }
+  int SpawnEffects() {
+    int n = 0;
+    for (EffectObject* fx : Controller().effectList)
+      if (fx && fx->IsSpawned() && fx->GetGameObject()->GetComponent<BossSpawnEffect>()) ++n;
+    return n;
+  }
+  std::shared_ptr<const eng::ObjectTemplate> body, lifes;
+  int spawned = 0, spawnEvents = 0;
+};
+
+TEST(BossSpawnTask, APastStartFrameSkipsTheBossAndALaterOneSpawnsOnItsTick) {
+  struct Case {
+    int startFrame;
+    int spawnTick;  // 0: never
+  };
+  for (const Case c : {Case{900, 0}, Case{1200, 200}}) {
+    BossTaskRig rig;
+    ASSERT_TRUE(rig.body && rig.lifes);
+    auto task = LogicTask::Create<BossSpawnTask>(rig.body, rig.lifes, c.startFrame, false);
+    task->Start();
+    task->SetFrame(1000);  // a stage started at frame 1000
+    int spawnedAt = 0;
+    for (int tick = 1; tick <= 250 && !task->IsFinished(); ++tick) {
+      rig.Tick();
+      if (!spawnedAt && rig.Boss()) spawnedAt = tick;
+    }
+    EXPECT_EQ(spawnedAt, c.spawnTick) << c.startFrame;
+    EXPECT_TRUE(task->IsFinished());
+    EXPECT_EQ(rig.spawnEvents, 0) << "only the final boss announces itself";
+  }
+}
+
+TEST(BossSpawnTask, AFinalBossWaitsForARunningFightThenComes60PlusLeadStepsAfterIt) {
+  BossTaskRig rig;
+  ASSERT_TRUE(rig.factories.sharedEffectTemplates.bossSpawnEffect);
+  auto task = LogicTask::Create<BossSpawnTask>(rig.body, rig.lifes, 300, true);
+  task->Start();
+  EXPECT_EQ(task->lead, 60) << "the spawn effect's own trigger frame";
+  EXPECT_EQ(task->spawnPosition, (eng::Vec2{0.0f, 260.0f})) << "the boss template's start position";
+  GameContext::bossFightActive = true;  // the mid-boss still fights at 240
+  rig.Tick(300);
+  EXPECT_EQ(task->state, BossSpawnState::WaitBossFinish);
+  EXPECT_EQ(rig.SpawnEffects(), 0);
+  EXPECT_FALSE(rig.Boss());
+  GameContext::bossFightActive = false;
+  rig.Tick();  // sees the fight over
+  rig.Tick(59);
+  EXPECT_EQ(rig.SpawnEffects(), 0);
+  rig.Tick();
+  EXPECT_EQ(rig.SpawnEffects(), 1) << "60 steps after the fight";
+  rig.Tick(59);
+  EXPECT_FALSE(rig.Boss());
+  rig.Tick();
+  ASSERT_TRUE(rig.Boss()) << "60 + lead steps after the fight";
+  EXPECT_EQ(rig.spawnEvents, 1);
+  rig.Tick();
+  EXPECT_TRUE(task->IsFinished());
+}
+
+TEST(BossSpawnTask, AFinalBossWithoutAFightShowsItsEffectLeadStepsEarly) {
+  BossTaskRig rig;
+  auto task = LogicTask::Create<BossSpawnTask>(rig.body, rig.lifes, 100, true);
+  task->Start();
+  rig.Tick(39);
+  EXPECT_EQ(rig.SpawnEffects(), 0);
+  rig.Tick();
+  EXPECT_EQ(rig.SpawnEffects(), 1);
+  rig.Tick(59);
+  EXPECT_FALSE(rig.Boss());
+  rig.Tick();
+  EXPECT_TRUE(rig.Boss());
+  EXPECT_EQ(rig.spawnEvents, 1);
+}
+
+TEST(BossSpawnTask, ATemplateWithoutAPlayFieldObjectLogsOnceAndSpawnsNothing) {
+  BossTaskRig rig;
+  std::string error;
+  auto empty = eng::ObjectTemplate::FromJson(eng::ParseJson(R"({"root": {"name": "not_a_boss"}})"), "test/not_a_boss",
+                                             &error);
+  ASSERT_TRUE(empty) << error;
+  std::vector<std::string> lines;
+  const int id = eng::Log::AddListener([&](eng::LogLevel, const std::string& t) { lines.push_back(t); });
+  auto task = LogicTask::Create<BossSpawnTask>(empty, rig.lifes, 5, true);
+  task->Start();
+  rig.Tick(6);
+  eng::Log::RemoveListener(id);
+  EXPECT_FALSE(rig.Boss());
+  EXPECT_EQ(eng::FindGameObject("not_a_boss(Clone)"), nullptr) << "the half-made boss is taken away";
+  EXPECT_EQ(rig.spawnEvents, 0);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("test/not_a_boss"), std::string::npos);
+  EXPECT_TRUE(task->IsFinished());
+}
+
+TEST(LastSpellSpawnTask, PlaysTheEntryBarrageOnItsFrameAndBringsTheForm60StepsLater) {
+  BossTaskRig rig;
+  auto form = eng::Resources::Load<eng::ObjectTemplate>("Prefabs/Boss/BossLSC_Oyla");
+  auto formLifes = eng::Resources::Load<eng::ObjectTemplate>("Prefabs/Boss/OylaLSC_Lifes_H");
+  ASSERT_TRUE(form && formLifes);
+  auto task = LogicTask::Create<LastSpellSpawnTask>(form, formLifes, 100);
+  ASSERT_TRUE(task->effectBarrage);
+  task->Start();
+  EXPECT_EQ(task->position, (eng::Vec2{0.0f, 112.0f}));
+  auto emitters = [&] {
+    int n = 0;
+    for (EmitterObject* e : rig.Controller().emitterList) n += e && e->IsSpawned();
+    return n;
+  };
+  rig.Tick(99);
+  EXPECT_EQ(emitters(), 0);
+  rig.Tick();
+  EXPECT_EQ(emitters(), 1);
+  EXPECT_EQ(rig.Controller().emitterList[0]->GetTransform()->GetPosition(), (eng::Vec3{0.0f, 112.0f, 0.0f}));
+  rig.Tick(59);
+  EXPECT_FALSE(rig.Boss());
+  rig.Tick();
+  ASSERT_TRUE(rig.Boss());
+  EXPECT_EQ(rig.Boss()->GetGameObject()->GetName(), "BossLSC_Oyla(Clone)");
+  EXPECT_TRUE(task->IsFinished());
+  EXPECT_FALSE(task->formTemplate) << "finishing forgets the templates";
 }
 
 }  // namespace

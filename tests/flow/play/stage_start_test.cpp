@@ -7,6 +7,7 @@
 #include "engine/fields.h"
 #include "flow/game_controller.h"
 #include "play_rig.h"
+#include "presentation/sound_mgr.h"
 #include "stg/game_events.h"
 #include "stg/game_input.h"
 #include "stg/player_status.h"
@@ -65,6 +66,29 @@ TEST(StageStart, AStageStartedAtAFrameAboveZeroStartsItsEmittersThere) {
     EXPECT_EQ(static_cast<EmitterObject_CS*>(e)->cycleFrame, 300);
   }
   EXPECT_GT(emitters, 0);
+}
+
+TEST(StageStart, TheStageMusicStartsAtTheSecondOfTheStartFrameAndWaitsToSnapToTheClock) {
+  PlayRig rig;
+  SoundMgr* sound = rig.stage.sound;
+  sound->LoadBGMProfiles();
+  auto profile = sound->FindBGMProfile("bgm_stage01");
+  ASSERT_NE(profile, nullptr);
+  ASSERT_EQ(profile->timeType, BGMTimeType::TimeSamples);
+  GameController* controller = rig.stage.controller;
+  controller->SetStageId(1);
+  auto data = std::make_shared<StageData>(*GameController::LoadStageData(GameRank::Normal, 1));
+  data->bgmName = "bgm_stage01";
+  controller->SetStageData(data);
+  controller->OnStageStart(false, 600);
+  BGMPlayer* stage = sound->GetChannelPlayer(BGMChannel::Stage);
+  EXPECT_TRUE(sound->IsPlayingBGM(BGMChannel::Stage, "bgm_stage01"));
+  EXPECT_TRUE(stage->FrameSyncPending());
+  // Ten seconds past the piece's own start.
+  EXPECT_EQ(stage->StartSample(), static_cast<std::int32_t>(profile->startTime));
+  EXPECT_EQ(stage->Source()->TimeSamples(), static_cast<int>(profile->startTime) + 10 * 44100);
+  controller->StopRunStage();
+  EXPECT_FALSE(stage->IsPlaying());
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// The boss fight's hooks into the play panel: bars, banner, boss music and
+// the dialogs before and after the fight. Installed while a play panel
+// lives; every call checks for the parts it needs and skips what is absent.
+
+#include <cstdint>
+#include <string>
+
+#include "actors/boss_common_base.h"
+#include "engine/event.h"
+#include "stg/game_events.h"
+
+namespace qv {
+
+class Panel_Play;
+
+class PlayPanelBossShow : public BossPresentation {
+ public:
+  void ShowLife(bool twoAttacks, std::int32_t lifeIconsLeft) override;
+  void SetLife(float ratio1, float ratio2) override;
+  void SetTimeVisible(bool visible) override;
+  void SetTimeFrames(std::int32_t frames) override;
+  void HideStatusBar() override;
+  void ShowSpellCard(const std::string& title, const std::string& key) override;
+  void SetSpellCardBonus(std::int32_t bonus) override;
+  void SetSpellCardFailed(bool failed) override;
+  void HideSpellCard() override;
+  void PlayBossBGM(const std::string& name) override;
+  void Shake(std::int32_t frames) override;
+  void ShowSpellCardBonus(std::int64_t bonus) override;
+  bool StartBeginDialog(BossCommonBase* boss) override;
+  void StartPostBattleDialog(std::int32_t frame, const std::string& key) override;
+
+  // Starts the dialog of a key on the play panel; false without one.
+  static bool StartDialogByKey(const std::string& key);
+
+  // The hooks while `panel` lives; the stage id comes from each stage start.
+  static void Install(Panel_Play* panel);
+  static void Uninstall(Panel_Play* panel);
+  static std::int32_t StageId() { return stageId_; }
+
+ private:
+  static inline std::int32_t stageId_ = 1;
+  static inline eng::Event<const StageStartArgs&>::HandlerId stageHandler_ = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "actors/boss_barrage.h"
+#include "actors/boss_common_base.h"
+#include "actors/character_shooting.h"
+#include "barrage/stage_data.h"
+#include "barrage/stage_flow_tasks.h"
+#include "data/spell_card_catalog.h"
+#include "engine/resources.h"
+#include "flow/game_controller.h"
+#include "engine/template.h"
+#include "play_rig.h"
+#include "stages/st01/oyla.h"
+#include "stg/emitter_object.h"
+#include "stg/game_events.h"
+#include "stg/logic_task.h"
+#include "stg/player_status.h"
+#include "stg/stage_registry.h"
+
+namespace qv {
+namespace {
+
+const char* RankLetter(GameRank r) {
+  switch (r) {
+    case GameRank::Easy: return "E";
+    case GameRank::Normal: return "N";
+    case GameRank::Hard: return "H";
+    default: return "L";
+  }
+}
+
+class OylaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameContext::dialogActive = false;
+    PlayerStatus::ResetForNewRun();
+    PlayerStatus::borderMax = 0;
+    PlayerStatus::ResetSpellCardFailFlags();
+    bonusId = GameEvents::BossSpellGetBonus.Add([this](const BossSpellGetBonusArgs& a) { captured.push_back(a.spellID); });
+  }
+  void TearDown() override {
+    GameEvents::BossSpellGetBonus.Remove(bonusId);
+    if (BossCommonBase* b = Live()) eng::DestroyImmediate(b->GetGameObject());
+    GameContext::currentBoss.Reset();
+    GameContext::bossFightActive = false;
+  }
+
+  void Step(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      ++step;
+      rig.Step();
+      if (LogicObjController* tasks = StageRegistry::LogicTasks()) tasks->Step();
+    }
+  }
+  void StepUntil(const std::function<bool()>& done, int limit = 20000) {
+    for (int i = 0; i < limit && !done(); ++i) Step();
+    ASSERT_TRUE(done()) << "not reached in " << limit << " steps";
+  }
+  BossCommonBase* Live() { return dynamic_cast<BossCommonBase*>(GameContext::currentBoss.Get()); }
+
+  BossCommonBase* SpawnFromTemplates(const std::string& body, const std::string& lifes) {
+    auto b = eng::Resources::Load<eng::ObjectTemplate>(body);
+    auto l = eng::Resources::Load<eng::ObjectTemplate>(lifes);
+    if (!b || !l) return nullptr;
+    return dynamic_cast<BossCommonBase*>(SpawnBossFromTemplates(*b, l.get()));
+  }
+  // Oyla on Normal, at the start of attack `index`: the attacks before it
+  // shot down as soon as they can be hurt. With `park`, the boss is held
+  // there between the end of the attack before and the start.
+  BossCommonBase* OylaAt(std::size_t index, const eng::Vec2* park = nullptr) {
+    BossCommonBase* boss = SpawnFromTemplates("Prefabs/Boss/Boss_Oyla", "Prefabs/Boss/Oyla_Lifes_N");
+    if (!boss) return nullptr;
+    while (std::size_t(boss->barrageIndex) < index || boss->fightState != BossFightState::StartBarrage) {
+      if (boss->isDamageable && std::size_t(boss->barrageIndex) < index) ShootDown(boss);
+      if (park && std::size_t(boss->barrageIndex) + 1 == index && boss->CurrentBarrage()->IsEnded()) {
+        boss->GetTransform()->SetPosition({park->x, park->y, 0.0f});
+        boss->MoveTo(*park, 0.0f);
+      }
+      Step();
+    }
+    return boss;
+  }
+  static void ShootDown(BossCommonBase* boss) { boss->TakeDamage({1.0e7f, 0.0f, 1}); }
+
+  // A mid-boss built in code with one attack per life.
+  template <class... Attacks>
+  Boss_Oyla_M* MidBoss(std::vector<std::int32_t> limits) {
+    eng::GameObject* go = eng::GameObject::Create("Boss_Oyla_M");
+    auto* boss = go->AddComponent<Boss_Oyla_M>();
+    boss->m_StartPosition = {0.0f, 260.0f};
+    eng::GameObject* holderGo = eng::GameObject::Create("lifes");
+    holderGo->GetTransform()->SetParent(go->GetTransform(), false);
+    auto* holder = holderGo->AddComponent<BossLifeHolder>();
+    holder->rank = GameRank::Normal;
+    std::size_t i = 0;
+    auto add = [&](auto* attack) {
+      attack->SetHPAndDuration(1000, limits[i++]);
+      auto* life = attack->GetGameObject()->template AddComponent<BossLife>();
+      life->barrage1 = attack;
+      holder->lifes.push_back(life);
+    };
+    auto lifeObject = [&] {
+      eng::GameObject* l = eng::GameObject::Create("life");
+      l->GetTransform()->SetParent(holderGo->GetTransform(), false);
+      return l;
+    };
+    (add(lifeObject()->template AddComponent<Attacks>()), ...);
+    boss->Initialize();
+    boss->Spawn();
+    return boss;
+  }
+
+  PlayRig rig;
+  int step = 0;
+  std::vector<std::string> captured;
+  int bonusId = 0;
+};
+
+TEST_F(OylaTest, CardOneShotDownAt200IdlesAtOnceAndFinishesSixtyStepsLater) {
+  BossCommonBase* boss = OylaAt(1);
+  ASSERT_TRUE(boss);
+  auto* card = dynamic_cast<Boss_Oyla_SC01*>(boss->CurrentBarrage());
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->spellCardTitle, "星符「夏夜的晚星」") << "the catalog's title";
+  StepUntil([&] { return card->frameCounter == 200; });
+  EXPECT_EQ(boss->animState, BossAnimState::Attack);
+  ShootDown(boss);
+  EXPECT_EQ(boss->animState, BossAnimState::Idle) << "the end sets the Idle pose at once";
+  EXPECT_EQ(card->endFrame, 200);
+  Step(59);
+  EXPECT_FALSE(card->IsFinished());
+  Step();
+  EXPECT_TRUE(card->IsFinished());
+  EXPECT_EQ(captured, std::vector<std::string>{"1-1"});
+}
+
+TEST_F(OylaTest, CardOneAlternatesItsPosesAndATimeoutPaysHalfItsBonus) {
+  BossCommonBase* boss = OylaAt(1);
+  ASSERT_TRUE(boss);
+  auto* card = boss->CurrentBarrage();
+  ASSERT_EQ(card->totalDurationFrame, 2400);
+  struct Pose {
+    int frame;
+    BossAnimState state;
+  };
+  const Pose poses[] = {{89, BossAnimState::Idle},    {90, BossAnimState::Attack}, {329, BossAnimState::Attack},
+                        {330, BossAnimState::Idle},   {519, BossAnimState::Idle},  {520, BossAnimState::Attack},
+                        {759, BossAnimState::Attack}, {760, BossAnimState::Idle}};
+  ASSERT_TRUE(boss->anim.Get());
+  for (const Pose& p : poses) {
+    StepUntil([&] { return card->frameCounter == p.frame; });
+    EXPECT_EQ(boss->animState, p.state) << "at frame " << p.frame;
+    EXPECT_EQ(boss->anim->GetCurrentStateName() == "attack_begin", p.state == BossAnimState::Attack)
+        << "the animator at frame " << p.frame;
+  }
+  const std::int64_t before = PlayerStatus::score;
+  StepUntil([&] { return card->IsEnded(); });
+  EXPECT_EQ(card->endFrame, 2400);
+  EXPECT_EQ(PlayerStatus::score - before, 5'000'000);
+  EXPECT_EQ(captured, std::vector<std::string>{"1-1"});
+}
+
+TEST_F(OylaTest, CardOnePlacesOnlyItsFirstEmitterAtTheAnchor) {
+  BossCommonBase* boss = OylaAt(1);
+  ASSERT_TRUE(boss);
+  auto* card = boss->CurrentBarrage();
+  StepUntil([&] { return card->frameCounter == 90; });
+  std::vector<EmitterObject*> own;
+  for (EmitterObject* e : rig.Controller().emitterList)
+    if (e && e->IsSpawned() && !e->IsStageEmitter()) own.push_back(e);
+  ASSERT_EQ(own.size(), 2u);
+  const eng::Vec3 origin = card->GetTransform()->GetPosition();
+  const eng::Vec3 anchor = card->barragePosObj->GetPosition();
+  ASSERT_NE(anchor, origin);
+  EXPECT_EQ(own[0]->GetTransform()->GetPosition(), anchor);
+  EXPECT_EQ(own[1]->GetTransform()->GetPosition(), origin);
+}
+
+TEST_F(OylaTest, TheFinalCardKeepsTheBossWhereTheLastAttackLeftItAndTheOthersFlyHome) {
+  const eng::Vec2 park{40.0f, 130.0f};
+  struct Case {
+    std::size_t index;
+    const char* key;
+    float x;  // where the boss stands 60 steps in
+  };
+  for (const Case c : {Case{4, "1-fsc", 40.0f}, Case{3, "1-2", 0.0f}}) {
+    BossCommonBase* boss = OylaAt(c.index, &park);
+    ASSERT_TRUE(boss);
+    ASSERT_EQ(dynamic_cast<BossSpellCard*>(boss->CurrentBarrage())->GetSpellCardKey(), c.key);
+    Step(60);
+    EXPECT_NEAR(boss->GetTransform()->GetPosition().x, c.x, 0.01f) << c.key;
+    eng::DestroyImmediate(boss->GetGameObject());
+    GameContext::currentBoss.Reset();
+  }
+}
+
+TEST_F(OylaTest, AMidBossNonSpellShorterThanItsHopPeriodNeverMovesTheBoss) {
+  struct Case {
+    std::int32_t limit;
+    bool moves;
+  };
+  for (const Case c : {Case{264, false}, Case{265, true}}) {
+    Boss_Oyla_M* boss = MidBoss<Boss_Oyla_M_NSC01>({c.limit});
+    StepUntil([&] { return boss->fightState == BossFightState::StartBarrage; });
+    const eng::Vec3 start = boss->GetTransform()->GetPosition();
+    EXPECT_EQ(start, (eng::Vec3{0.0f, 112.0f, 0.0f})) << "the entry move has settled";
+    bool moved = false;
+    StepUntil([&] {
+      moved = moved || boss->GetTargetPosition() != eng::Vec2{start.x, start.y};
+      return boss->CurrentBarrage()->IsEnded();
+    });
+    EXPECT_EQ(moved, c.moves) << c.limit;
+    eng::DestroyImmediate(boss->GetGameObject());
+  }
+}
+
+TEST_F(OylaTest, AfterMidNonSpellTwoTheNextAttackStarts130StepsLaterAndTheMidBossFliesOff) {
+  Boss_Oyla_M* boss = MidBoss<Boss_Oyla_M_NSC02, Boss_Oyla_M_SC01>({900, 1500});
+  eng::Ref<Boss_Oyla_M> ref = boss;
+  StepUntil([&] { return boss->isDamageable; });
+  ShootDown(boss);
+  const int endStep = step;
+  StepUntil([&] { return boss->barrageIndex == 1; });
+  EXPECT_EQ(step - endStep, 130);
+
+  StepUntil([&] { return boss->isDamageable; });
+  ShootDown(boss);
+  StepUntil([&] { return boss->fightState == BossFightState::EndBarrage; });
+  EXPECT_EQ(boss->CurrentBarrage()->endFrame + 60, boss->CurrentBarrage()->frameCounter) << "finish delay 60";
+  const int leaveStep = step;
+  Step();  // sets the course after this step's move
+  const eng::Vec3 p0 = boss->GetTransform()->GetPosition();
+  Step();
+  const eng::Vec3 p1 = boss->GetTransform()->GetPosition();
+  const float dx = p1.x - p0.x, dy = p1.y - p0.y;
+  EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 6.0f, 0.01f);
+  EXPECT_LT(dx, 0.0f);
+  EXPECT_GT(dy, 0.0f);
+  StepUntil([&] { return !GameContext::bossFightActive; });
+  EXPECT_EQ(step - leaveStep, 20);
+  EXPECT_TRUE(ref.Get() && !ref->IsDestroyed());
+  StepUntil([&] { return !ref.Get() || ref->IsDestroyed(); }, 100);
+  EXPECT_EQ(step - leaveStep, 60);
+}
+
+TEST_F(OylaTest, BeatenWithoutAPresentationSheStillEndsTheStage) {
+  ASSERT_EQ(BossPresentation::installed, nullptr);
+  int defeated = 0, cleared = 0;
+  const int sub = GameEvents::BossDefeated.Add([&](const BossDefeatedArgs&) { ++defeated; });
+  StageFlowHooks::stageClear = [&] { ++cleared; };
+  BossCommonBase* boss = OylaAt(4);
+  ASSERT_TRUE(boss);
+  StepUntil([&] { return boss->isDamageable; });
+  ShootDown(boss);
+  StepUntil([&] { return defeated > 0; });
+  StepUntil([&] { return cleared > 0; }, 200);
+  EXPECT_EQ(defeated, 1);
+  EXPECT_EQ(cleared, 1);
+  GameEvents::BossDefeated.Remove(sub);
+  StageFlowHooks::Clear();
+}
+
+// Hard with the stage's quota of buffs: the main boss hands over to the
+// last-spell form named by the stage data, which plays "1-fsc".
+TEST_F(OylaTest, OnHardTheUnlockedLastSpellComesFromTheStageDataTemplates) {
+  GameContext::gameRank = GameRank::Hard;
+  PlayerStatus::SetBorderMaxForStage(1, true);
+  ASSERT_EQ(PlayerStatus::borderMax, 3);
+  PlayerStatus::borderCount = 3;
+  auto data = eng::Resources::Load<StageData>("_StageDatas/StageData01_H");
+  ASSERT_TRUE(data && data->lscBoss.IsSet());
+  auto load = [](const std::string& p) { return eng::Resources::Load<eng::ObjectTemplate>(p); };
+  auto* boss = dynamic_cast<BossCommonBase*>(
+      SpawnBossFromTemplates(*load(data->finalBoss.templatePath), load(data->finalBoss.barrageTemplate).get(),
+                             load(data->lscBoss.templatePath), load(data->lscBoss.barrageTemplate)));
+  ASSERT_TRUE(boss);
+  EXPECT_TRUE(boss->hasLastSpellCard);
+  eng::Ref<BossCommonBase> mainRef = boss;
+  while (mainRef.Get() && !mainRef->IsDestroyed()) {
+    if (boss->isDamageable) ShootDown(boss);
+    Step();
+  }
+  const int goneAt = step;
+  StepUntil([&] { return Live() != nullptr; }, 200);
+  EXPECT_EQ(step - goneAt, 159) << "the spawn task counted the hand-over step";
+  EXPECT_NE(dynamic_cast<BossLSC_Oyla*>(Live()), nullptr);
+  Step(2);
+  auto* card = dynamic_cast<BossSpellCard*>(Live()->CurrentBarrage());
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->GetSpellCardKey(), "1-fsc");
+  GameContext::gameRank = GameRank::Normal;
+}
+
+TEST_F(OylaTest, TheStageDataBringsTheMidBossOnItsFrame) {
+  auto data = eng::Resources::Load<StageData>("_StageDatas/StageData01_N");
+  ASSERT_TRUE(data);
+  GameController::StartBossTasks(*data, 0);
+  Step(data->midBoss.startFrame - 1);
+  EXPECT_EQ(Live(), nullptr);
+  Step();
+  EXPECT_NE(dynamic_cast<Boss_Oyla_M*>(Live()), nullptr);
+  EXPECT_LT(data->midBoss.startFrame, data->finalBoss.startFrame);
+}
+
+// Every card a run can meet, mid-boss, boss and last spell, per difficulty.
+TEST_F(OylaTest, EachDifficultyMeetsExactlyTheCatalogsStageOneCards) {
+  for (GameRank rank : {GameRank::Easy, GameRank::Normal, GameRank::Hard, GameRank::Lunatic}) {
+    auto data = eng::Resources::Load<StageData>(*StageData::PathFor(rank, 1));
+    ASSERT_TRUE(data);
+    std::vector<std::string> met;
+    for (const TemplatePath& path :
+         {data->midBoss.barrageTemplate, data->finalBoss.barrageTemplate, data->lscBoss.barrageTemplate}) {
+      if (path.empty()) continue;
+      auto tpl = eng::Resources::Load<eng::ObjectTemplate>(path);
+      ASSERT_TRUE(tpl) << path;
+      eng::GameObject* go = tpl->Instantiate();
+      std::vector<BossSpellCard*> cards;
+      go->GetComponentsInChildren(cards, true);
+      for (BossSpellCard* c : cards) met.push_back(c->GetSpellCardKey());
+      auto* holder = go->GetComponent<BossLifeHolder>();
+      ASSERT_TRUE(holder);
+      EXPECT_EQ(holder->rank, rank) << path;
+      eng::DestroyImmediate(go);
+    }
+    std::vector<std::string> catalog;
+    for (const std::string& key : SpellCardCatalog::GetDifficultyList(rank))
+      if (key.rfind("1-", 0) == 0) catalog.push_back(key);
+    std::vector<std::string> sorted = met;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a key twice in a run";
+    std::sort(catalog.begin(), catalog.end());
+    EXPECT_EQ(sorted, catalog) << RankLetter(rank);
+    EXPECT_EQ(data->lscBoss.IsSet(), rank == GameRank::Hard || rank == GameRank::Lunatic);
+  }
+}
+
+// The reference pilot: Velda at power 4 with the shot held, directly under
+// the boss, never hit and never bombing. Each main volley is two shots and
+// each of her four options fires one, 20 damage a shot.
+TEST_F(OylaTest, ThePilotBringsEachNormalAttackDownWithin40To80PercentOfItsLimit) {
+  const CharacterShotTable& t = CharacterShooting::Table(PlayerCharacter::Velda);
+  auto volley = [&](int frame) {
+    int shots = 0;
+    if (frame % t.mainShotEvery == 0) shots += 2;
+    if (frame % t.optionShotEvery == 0) shots += 4;
+    return shots;
+  };
+  for (const auto& [body, lifes] : {std::pair{"Prefabs/Boss/Boss_Oyla_M", "Prefabs/Boss/Oyla_M_Lifes_N"},
+                                    std::pair{"Prefabs/Boss/Boss_Oyla", "Prefabs/Boss/Oyla_Lifes_N"}}) {
+    BossCommonBase* boss = SpawnFromTemplates(body, lifes);
+    ASSERT_TRUE(boss) << body;
+    eng::Ref<BossCommonBase> ref = boss;
+    std::size_t checked = 0;
+    int planeFrame = 0;
+    const BossBarrageCtrlBase* quiet = nullptr;
+    while (ref.Get() && !ref->IsDestroyed() && checked < boss->barrageList.size()) {
+      BossBarrageCtrlBase* a = boss->CurrentBarrage();
+      // Hit points and limits only: the bullets are not needed.
+      if (boss->isDamageable && quiet != a) {
+        boss->ClearField(true, false, false);
+        quiet = a;
+      }
+      if (boss->isDamageable)
+        if (const int shots = volley(++planeFrame)) boss->TakeDamage({20.0f * float(shots), 0.0f, shots});
+      Step();
+      if (a->IsEnded() && std::size_t(boss->barrageIndex) == checked) {
+        const float share = float(a->endFrame) / float(a->totalDurationFrame);
+        EXPECT_TRUE(a->isDefeated) << body << " attack " << checked;
+        EXPECT_GE(share, 0.4f) << body << " attack " << checked;
+        EXPECT_LE(share, 0.8f) << body << " attack " << checked;
+        ++checked;
+        StepUntil([&] { return !ref.Get() || ref->IsDestroyed() || boss->fightState == BossFightState::StartBarrage &&
+                                                                       std::size_t(boss->barrageIndex) == checked; });
+      }
+    }
+    EXPECT_EQ(checked, std::size_t(body == std::string("Prefabs/Boss/Boss_Oyla") ? 5 : 2));
+    if (ref.Get() && !ref->IsDestroyed()) eng::DestroyImmediate(ref->GetGameObject());
+    GameContext::currentBoss.Reset();
+    rig.Controller().ReleaseAllItems();
+  }
+}
+
+}  // namespace
+}  // namespace qv

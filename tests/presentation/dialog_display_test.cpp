@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/stg_util.h"
+#include "data/profiles.h"
+#include "engine/ui/text_layout.h"
+#include "presentation/boss_bar_builder.h"
+#include "presentation/dialog_display.h"
+#include "stg/game_input.h"
+#include "stg/sound_effects.h"
+#include "ui_fixture.h"
+
+namespace qv {
+namespace {
+
+// Records what the dialog queues for the end of the step.
+struct QueuedSounds : SoundEffectQueue {
+  void QueueSE(std::string_view name) override { queued.emplace_back(name); }
+  void PlaySEImmediate(std::string_view) override {}
+  std::vector<std::string> queued;
+};
+
+DialogData Line(const std::string& who, const std::string& text, int maxWait = -1) {
+  DialogData d;
+  d.characterName = who;
+  d.characterFace = who == "Oyla" ? "oyla_smile" : "velda_angry";
+  d.content = text;
+  d.maxWaitFrameTime = maxWait;
+  return d;
+}
+
+class DialogTest : public testing::UIRootTest {
+ protected:
+  void SetUp() override {
+    UIRootTest::SetUp();
+    RegisterProfileTypes();
+    SoundEffects::Install(&sounds_);
+    ShowHud();
+    dialog = DialogController::Published();
+    ASSERT_NE(dialog, nullptr);
+    ClearKeys();
+  }
+  void TearDown() override {
+    SoundEffects::Uninstall(&sounds_);
+    ClearKeys();
+    GameContext::dialogActive = false;
+    UIRootTest::TearDown();
+  }
+  static void ClearKeys() {
+    GameInput::keyZ.Clear();
+    GameInput::keyCtrl.Clear();
+    ReplayInput::ClearAll();
+    GameContext::isReplay = false;
+  }
+  std::shared_ptr<DialogProfile> Profile(std::vector<DialogData> lines) {
+    auto p = std::make_shared<DialogProfile>();
+    p->characterTemplates = {eng::ResourceRef<eng::ObjectTemplate>("Prefabs/Dialog/Velda"),
+                             eng::ResourceRef<eng::ObjectTemplate>("Prefabs/Dialog/Oyla")};
+    p->dialogDatas = std::move(lines);
+    return p;
+  }
+  // One stage step with the keys latched as the game latches them.
+  void Step(bool z = false, bool ctrl = false) {
+    GameInput::keyZ.Latch(z);
+    GameInput::keyCtrl.Latch(ctrl);
+    dialog->Tick();
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) Step();
+  }
+  DialogBox* Box() { return dialog->dialogBox.Get(); }
+  std::string Shown() { return Box()->lb_content->GetText(); }
+  DialogFace* Face(const std::string& who) { return dialog->FindCharacter(who)->face.Get(); }
+  int Plst() const { return int(std::count(sounds_.queued.begin(), sounds_.queued.end(), "se_plst00")); }
+
+  DialogController* dialog = nullptr;
+  QueuedSounds sounds_;
+};
+
+TEST_F(DialogTest, TypesOneCharacterEverySecondStepAndZCompletesThenAdvances) {
+  dialog->StartDialog(Profile({Line("Velda", "0123456789"), Line("Oyla", "a long second line"), Line("Oyla", "x")}));
+  EXPECT_TRUE(GameContext::dialogActive);
+  EXPECT_EQ(Shown(), "0");
+  Steps(17);
+  EXPECT_EQ(Shown(), "012345678");
+  EXPECT_EQ(dialog->State(), DialogController::DialogState::Saying);
+  Step();
+  EXPECT_EQ(Shown(), "0123456789") << "complete at the 18th step";
+  EXPECT_EQ(dialog->State(), DialogController::DialogState::SayFinish);
+
+  // Z: the next line, with the sound.
+  Step(true);
+  EXPECT_EQ(dialog->LineIndex(), 1);
+  EXPECT_EQ(Plst(), 1);
+  EXPECT_EQ(Shown(), "a");
+  // Z while typing completes the text (spaces shown as no-break spaces) and does not advance.
+  Step(false);
+  Step(true);
+  EXPECT_EQ(Shown(), StgUtil::ToNonBreakingSpaces("a long second line"));
+  EXPECT_EQ(dialog->LineIndex(), 1);
+  EXPECT_EQ(Plst(), 1);
+  // A key held down is no new press.
+  Step(true);
+  Step(true);
+  EXPECT_EQ(dialog->LineIndex(), 1);
+  Step(false);
+  Step(true);
+  EXPECT_EQ(dialog->LineIndex(), 2);
+  EXPECT_EQ(Plst(), 2);
+}
+
+TEST_F(DialogTest, HeldCtrlRunsTwoStepsALineThenTheLastLineStaysSixtySteps) {
+  std::vector<DialogData> lines;
+  for (int i = 0; i < 5; ++i) lines.push_back(Line(i % 2 ? "Oyla" : "Velda", "line " + std::to_string(i)));
+  dialog->StartDialog(Profile(lines));
+  for (int i = 0; i < 10; ++i) Step(false, true);
+  EXPECT_EQ(dialog->State(), DialogController::DialogState::WaitEnd);
+  EXPECT_EQ(Plst(), 4) << "four manual advances; the end is silent";
+  for (int i = 0; i < 59; ++i) Step(false, true);
+  EXPECT_TRUE(GameContext::dialogActive);
+  EXPECT_TRUE(Box()->IsShowing()) << "the last line stays on screen";
+  Step(false, true);
+  EXPECT_FALSE(GameContext::dialogActive);
+  EXPECT_FALSE(Box()->IsShowing());
+  EXPECT_FALSE(dialog->GetGameObject()->ActiveSelf());
+  engine.Frame();
+  EXPECT_EQ(dialog->characterHolder->GetChildCount(), 0) << "portraits are gone";
+  EXPECT_EQ(dialog->CharacterCount(), 0u);
+}
+
+TEST_F(DialogTest, AWaitingLineMovesOnSilentlyUnlessZComesFirst) {
+  dialog->StartDialog(Profile({Line("Velda", "ab", 120), Line("Oyla", "cd", 120), Line("Oyla", "ef")}));
+  Steps(2);  // the second character, and with it the end of the text
+  ASSERT_EQ(dialog->State(), DialogController::DialogState::SayFinish);
+  Steps(119);
+  EXPECT_EQ(dialog->LineIndex(), 0);
+  // The 120th step moves on and reads no key in that step.
+  GameInput::keyZ.Latch(false);
+  GameInput::keyZ.Latch(true);
+  dialog->Tick();
+  EXPECT_EQ(dialog->LineIndex(), 1);
+  EXPECT_EQ(Shown(), "c") << "the press on that step was not taken for the new line";
+  EXPECT_EQ(Plst(), 0);
+  // Z before the wait is over wins, with its sound.
+  Steps(2);
+  ASSERT_EQ(dialog->State(), DialogController::DialogState::SayFinish);
+  Steps(10);
+  Step(true);
+  EXPECT_EQ(dialog->LineIndex(), 2);
+  EXPECT_EQ(Plst(), 1);
+}
+
+TEST_F(DialogTest, DuringPlaybackOnlyTheReplayedKeysCount) {
+  GameContext::isReplay = true;
+  dialog->StartDialog(Profile({Line("Velda", "a"), Line("Oyla", "b")}));
+  Step();
+  ASSERT_EQ(dialog->State(), DialogController::DialogState::SayFinish);
+  // Live keys are ignored.
+  Step(true, true);
+  EXPECT_EQ(dialog->LineIndex(), 0);
+  GameInput::keyZ.Clear();
+  GameInput::keyCtrl.Clear();
+  ReplayInput::SetKeyBits(static_cast<std::int32_t>(ReplayKey::KeyZ));
+  dialog->Tick();
+  EXPECT_EQ(dialog->LineIndex(), 1);
+  ReplayInput::SetKeyBits(0);
+  dialog->Tick();
+  ReplayInput::SetKeyBits(static_cast<std::int32_t>(ReplayKey::KeyCtrl));
+  dialog->Tick();
+  EXPECT_EQ(dialog->State(), DialogController::DialogState::WaitEnd);
+}
+
+TEST_F(DialogTest, StartsAreIgnoredWhileOneRunsOrWithoutLines) {
+  dialog->StartDialog(Profile({}));
+  EXPECT_FALSE(GameContext::dialogActive);
+  EXPECT_EQ(dialog->State(), DialogController::DialogState::None);
+  dialog->StartDialog(Profile({Line("Velda", "first")}));
+  dialog->StartDialog(Profile({Line("Oyla", "second"), Line("Oyla", "third")}));
+  EXPECT_EQ(dialog->CurrentLine()->content, "first");
+  EXPECT_EQ(dialog->CharacterCount(), 2u);
+  EXPECT_EQ(dialog->characterHolder->GetChildCount(), 2);
+}
+
+TEST_F(DialogTest, TheSpeakerStandsInFrontLitAndTheOthersGreyOnceTheyHaveSpoken) {
+  dialog->StartDialog(Profile({Line("Velda", "abc"), Line("Oyla", "def"), Line("Nobody", "ghi")}));
+  DialogFace* velda = Face("Velda");
+  DialogFace* oyla = Face("Oyla");
+  EXPECT_EQ(velda->faceImage->GetSprite()->Name(), "velda_angry");
+  EXPECT_EQ(dialog->characterHolder->GetChild(1), velda->GetTransform()->GetParent()) << "the speaker drawn last";
+  EXPECT_EQ(oyla->GetAlpha(), 0.0f) << "invisible until its first line";
+  Seconds(1.0);
+  EXPECT_NEAR(velda->GetAlpha(), 1.0f, 0.01f);
+  EXPECT_NEAR(velda->GetTransform()->GetLocalPosition().x, velda->pos_active.x, 0.5f);
+  EXPECT_EQ(oyla->GetAlpha(), 0.0f);
+  EXPECT_EQ(oyla->faceImage->GetColor().r, 1.0f) << "not spoken yet: not greyed";
+  EXPECT_EQ(oyla->GetTransform()->GetLocalPosition(), oyla->pos_inactive);
+
+  Step(false, true);
+  Step(false, true);
+  ASSERT_EQ(dialog->LineIndex(), 1);
+  EXPECT_EQ(dialog->characterHolder->GetChild(1), oyla->GetTransform()->GetParent());
+  Seconds(1.0);
+  EXPECT_NEAR(oyla->GetAlpha(), 1.0f, 0.01f);
+  EXPECT_FLOAT_EQ(velda->faceImage->GetColor().r, 0.5f);
+  EXPECT_FLOAT_EQ(oyla->faceImage->GetColor().r, 1.0f);
+  EXPECT_NEAR(velda->GetTransform()->GetLocalPosition().y, velda->pos_inactive.y, 0.5f);
+
+  // A speaker without a portrait: everyone steps back, the text still shows.
+  Step(false, true);
+  Step(false, true);
+  ASSERT_EQ(dialog->LineIndex(), 2);
+  EXPECT_FALSE(velda->isActive);
+  EXPECT_FALSE(oyla->isActive);
+  EXPECT_EQ(Shown(), "g");
+}
+
+TEST_F(DialogTest, ShowBossNameShowsTheSpeakersCardWhichFadesAwayAfterItsTime) {
+  DialogData withName = Line("Oyla", "b");
+  withName.eventData = {{true, DialogEventType::ShowBossName, DialogEventTrigger::OnSayStart},
+                        {true, DialogEventType::PlayBossBGM, DialogEventTrigger::OnSayStart}};
+  DialogData disabled = Line("Velda", "a");
+  disabled.eventData = {{false, DialogEventType::ShowBossName, DialogEventTrigger::OnSayStart},
+                        {true, DialogEventType::ShowBossName, DialogEventTrigger::OnSayEnd}};
+  dialog->StartDialog(Profile({disabled, withName}));
+  DialogNameCard* card = dialog->FindCharacter("Oyla")->nameCard.Get();
+  ASSERT_NE(card, nullptr);
+  EXPECT_FALSE(card->GetGameObject()->ActiveSelf());
+  // The Velda portrait has no card: its end event does nothing.
+  Step();
+  ASSERT_EQ(dialog->State(), DialogController::DialogState::SayFinish);
+  Step(true);
+  // No boss is live: the music event does nothing.
+  EXPECT_TRUE(card->GetGameObject()->ActiveSelf());
+  EXPECT_TRUE(card->IsShowing());
+  Seconds(1.0);
+  EXPECT_NEAR(card->GetAlpha(), 1.0f, 0.01f);
+  Seconds(4.5);
+  EXPECT_FALSE(card->IsShowing());
+  Seconds(1.0);
+  EXPECT_FALSE(card->GetGameObject()->ActiveSelf()) << "hidden once faded out";
+}
+
+TEST_F(DialogTest, TouchAreasHoldTheirKeyUntilLiftedOrGone) {
+  dialog->StartDialog(Profile({Line("Velda", "a")}));
+  auto* tap = dialog->GetTransform()->Find("touch_z")->GetGameObject()->GetComponent<DialogTouchInputListener>();
+  auto* skip = Box()->GetTransform()->Find("touch_ctrl")->GetGameObject()->GetComponent<DialogTouchInputListener>();
+  ASSERT_TRUE(tap && skip);
+  eng::PointerEventData e(nullptr);
+  tap->OnPointerDown(e);
+  EXPECT_TRUE(VirtualButtonState::keyZ);
+  tap->OnPointerUp(e);
+  EXPECT_FALSE(VirtualButtonState::keyZ);
+  skip->OnPointerDown(e);
+  EXPECT_TRUE(VirtualButtonState::keyCtrl);
+  // The dialog closing takes the areas away and lets go of the key.
+  dialog->Close();
+  EXPECT_FALSE(VirtualButtonState::keyCtrl);
+  VirtualButtonState::Reset();
+}
+
+// The game's own dialogs: every one loads with its portraits and faces, Oyla
+// names herself and starts her music when she enters, and every line fits
+// the box as written at the reference size.
+TEST_F(DialogTest, TheStageOneDialogsFitTheirBox) {
+  using L = FightOverlayLayout;
+  eng::TextSettings s;
+  s.font = eng::Font::Default();
+  s.fontSize = L::kTextSize;
+  s.rect = {0.0f, 0.0f, L::kTextWidth, L::kTextHeight};
+  s.verticalOverflow = eng::VerticalWrapMode::Overflow;
+  EXPECT_EQ(Box()->lb_content->Settings().fontSize, L::kTextSize);
+  for (PlayerCharacter c : {PlayerCharacter::Velda, PlayerCharacter::Taskel, PlayerCharacter::Pirell,
+                            PlayerCharacter::Wenla}) {
+    for (const auto& name : {DialogProfileLocator::GetBossBeginDialogName(1, c),
+                             DialogProfileLocator::GetBossEndDialogName(1, c)}) {
+      ASSERT_TRUE(name);
+      auto profile = DialogProfileLocator::LoadDialog(name, false);
+      ASSERT_NE(profile, nullptr) << *name;
+      ASSERT_GE(profile->dialogDatas.size(), 3u) << *name;
+      bool entrance = false;
+      for (const DialogData& d : profile->dialogDatas) {
+        const std::string text = StgUtil::ToNonBreakingSpaces(d.content);
+        const int breaks = int(std::count(text.begin(), text.end(), '\n'));
+        const eng::TextLayout layout = eng::LayoutText(text, s);
+        EXPECT_EQ(layout.totalLines, breaks + 1) << *name << ": a line wraps: " << d.content;
+        EXPECT_LE(layout.preferredHeight, L::kTextHeight) << *name << ": too many lines: " << d.content;
+        bool show = false, music = false;
+        for (const DialogEventData& e : d.eventData) {
+          show |= e.enable && e.eventType == DialogEventType::ShowBossName;
+          music |= e.enable && e.eventType == DialogEventType::PlayBossBGM;
+        }
+        if (show && music && d.characterName == "Oyla" && !entrance) entrance = true;
+      }
+      EXPECT_EQ(entrance, name->ends_with("_Begin")) << *name;
+
+      // Every speaker has a portrait and every face a sprite.
+      dialog->StartDialog(profile);
+      ASSERT_EQ(dialog->CharacterCount(), 2u) << *name;
+      for (std::size_t i = 0; i < profile->dialogDatas.size(); ++i) {
+        const DialogData& d = profile->dialogDatas[i];
+        DialogCharacter* who = dialog->FindCharacter(d.characterName);
+        ASSERT_NE(who, nullptr) << *name << " line " << i;
+        EXPECT_EQ(who->face->faceImage->GetSprite()->Name(), d.characterFace) << *name << " line " << i;
+        Step(false, true);
+        Step(false, true);
+      }
+      dialog->Close();
+      engine.Frame();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qv
