@@ -171,20 +171,27 @@ double ReferenceStepNs(int n) {
   return cache[n] = ns;
 }
 
-void Report(benchmark::State& state, int n, double referenceNsPerIteration) {
+// Wall time of the timed loop, for the ratio to the reference.
+struct LoopClock {
+  Clock::time_point start = Clock::now();
+  double NsPerIteration(const benchmark::State& state) const {
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / double(state.iterations());
+  }
+};
+
+void Report(benchmark::State& state, int n, double nsPerIteration, double referenceNsPerIteration) {
   state.counters["ns_per_item"] =
       benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  // The iteration's time over the reference's, both in ns.
-  state.counters["x_ref"] = benchmark::Counter(1e-9 / referenceNsPerIteration,
-                                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["x_ref"] = nsPerIteration / referenceNsPerIteration;
   state.SetItemsProcessed(state.iterations() * n);
 }
 
 void BM_ReferenceLoop(benchmark::State& state) {
   const int n = int(state.range(0));
   PlainBullets v(n);
+  LoopClock clock;
   for (auto _ : state) benchmark::DoNotOptimize(v.Step());
-  Report(state, n, ReferenceStepNs(n));
+  Report(state, n, clock.NsPerIteration(state), ReferenceStepNs(n));
 }
 BENCHMARK(BM_ReferenceLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -193,12 +200,15 @@ void BM_BulletStep(benchmark::State& state) {
   const int n = int(state.range(0));
   Field field(n);
   if (state.range(1)) field.Churn(4);
+  const double reference = ReferenceStepNs(n);
+  LoopClock clock;
   for (auto _ : state) {
     field.stage->objController.UpdateFrame();
     benchmark::ClobberMemory();
   }
+  const double ns = clock.NsPerIteration(state);
   if (field.stage->objController.bulletList.liveCount != n) state.SkipWithError("bullets were lost");
-  Report(state, n, ReferenceStepNs(n));
+  Report(state, n, ns, reference);
 }
 BENCHMARK(BM_BulletStep)
     ->ArgNames({"live", "churned"})
@@ -226,12 +236,14 @@ void BM_BulletRenderList(benchmark::State& state) {
     benchmark::DoNotOptimize(quads.data());
   });
   eng::Renderer& renderer = eng::Renderer::Instance();
+  LoopClock clock;
   for (auto _ : state) {
     renderer.RenderFrame();
     benchmark::ClobberMemory();
   }
+  const double ns = clock.NsPerIteration(state);
   state.counters["draw_calls"] = double(renderer.LastFrameDrawCalls());
-  Report(state, n, reference);
+  Report(state, n, ns, reference);
 }
 BENCHMARK(BM_BulletRenderList)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -251,10 +263,9 @@ void BM_ParkedFrame(benchmark::State& state) {
   Field field(parked);
   field.Park();
   field.engine.Frames(10);
+  LoopClock clock;
   for (auto _ : state) field.engine.Frame();
-  state.counters["parked"] = parked;
-  state.counters["x_ref"] = benchmark::Counter(1e-9 / reference, benchmark::Counter::kIsIterationInvariantRate |
-                                                                     benchmark::Counter::kInvert);
+  state.counters["x_ref"] = clock.NsPerIteration(state) / reference;
 }
 BENCHMARK(BM_ParkedFrame)->Arg(0)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -262,7 +273,7 @@ BENCHMARK(BM_ParkedFrame)->Arg(0)->Arg(100000)->Unit(benchmark::kMicrosecond);
 // (two thirds live, a third parked), as a restart does.
 void BM_DestroyBullets(benchmark::State& state) {
   const int n = int(state.range(0));
-  double reference = 0;
+  double reference = 0, destroying = 0;
   for (auto _ : state) {
     state.PauseTiming();
     {
@@ -280,15 +291,16 @@ void BM_DestroyBullets(benchmark::State& state) {
     }
     eng::GameObject* root = field->stage->GetGameObject();
     state.ResumeTiming();
+    const auto t0 = Clock::now();
     eng::DestroyImmediate(root);
+    destroying += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
     state.PauseTiming();
     field.reset();
     state.ResumeTiming();
   }
   state.counters["ns_per_item"] =
       benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["x_ref"] = benchmark::Counter(1e-9 / (reference / double(state.iterations())),
-                                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["x_ref"] = destroying / reference;
 }
 BENCHMARK(BM_DestroyBullets)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
