@@ -217,4 +217,33 @@ TEST_F(ObjectModel, FailingCallbackIsLoggedAndOthersStillRun) {
   EXPECT_NE(std::find(log.begin(), log.end(), "p:Update"), log.end());
 }
 
+// The frame passes reach a behaviour for each callback its class (or a base
+// between it and Behaviour) overrides, in creation order, and skip the ones
+// left at the empty default.
+TEST_F(ObjectModel, FrameCallbacksReachWhatEachClassOverridesInCreationOrder) {
+  struct OnlyUpdate : eng::Behaviour {
+    void Update() override { gLog->push_back("u:Update"); }
+  };
+  struct StartAndLate : eng::Behaviour {
+    void Start() override { gLog->push_back("s:Start"); }
+    void LateUpdate() override { gLog->push_back("s:LateUpdate"); }
+  };
+  struct Inherits : StartAndLate {};
+  struct Quiet : eng::Behaviour {};
+  struct FixedOnly : eng::Behaviour {
+    void FixedUpdate() override { gLog->push_back("f:FixedUpdate"); }
+  };
+  auto* go = GameObject::Create("mixed");
+  go->AddComponent<Quiet>();
+  go->AddComponent<OnlyUpdate>();
+  go->AddComponent<Inherits>();
+  go->AddComponent<Quiet>();
+  go->AddComponent<FixedOnly>();
+  engine.Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"s:Start", "f:FixedUpdate", "u:Update", "s:LateUpdate"}));
+  log.clear();
+  engine.Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"f:FixedUpdate", "u:Update", "s:LateUpdate"}));
+}
+
 }  // namespace
