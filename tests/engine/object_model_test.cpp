@@ -246,4 +246,52 @@ TEST_F(ObjectModel, FrameCallbacksReachWhatEachClassOverridesInCreationOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"f:FixedUpdate", "u:Update", "s:LateUpdate"}));
 }
 
+// World values derived from the parents (position, rotation, scale, the
+// inverse) are kept between changes; a change anywhere above reaches every
+// descendant that read them, also below a root that never moved before.
+TEST_F(ObjectModel, DerivedWorldValuesFollowEveryChangeAbove) {
+  auto* root = GameObject::Create("root");
+  auto* mid = GameObject::Create("mid");
+  auto* leaf = GameObject::Create("leaf");
+  mid->GetTransform()->SetParent(root->GetTransform(), false);
+  leaf->GetTransform()->SetParent(mid->GetTransform(), false);
+  leaf->GetTransform()->SetLocalPosition({1, 0, 0});
+  eng::Transform* t = leaf->GetTransform();
+  struct Case {
+    const char* name;
+    void (*change)(eng::Transform* root);
+    eng::Vec3 position;
+    float angleZ;
+    eng::Vec3 scale;
+    bool readRotationOnly = false;  // before the change
+  };
+  const Case cases[] = {
+      {"moved", [](eng::Transform* r) { r->SetPosition({5, 0, 0}); }, {6, 0, 0}, 0, {1, 1, 1}},
+      {"turned", [](eng::Transform* r) { r->SetEulerAngles({0, 0, 90}); }, {5, 1, 0}, 90, {1, 1, 1}},
+      {"scaled", [](eng::Transform* r) { r->SetLocalScale({2, 2, 2}); }, {5, 2, 0}, 90, {2, 2, 2}},
+      {"set again", [](eng::Transform* r) { r->SetLocalScale({2, 2, 2}); }, {5, 2, 0}, 90, {2, 2, 2}},
+      {"turned back", [](eng::Transform* r) { r->SetEulerAngles({0, 0, 0}); }, {9, 0, 0}, 0, {2, 2, 2}, true},
+  };
+  for (const Case& c : cases) {
+    // Read first so that the values are kept.
+    if (c.readRotationOnly) {
+      root->GetTransform()->SetLocalPosition({7, 0, 0});  // nothing above is kept now
+      (void)t->GetRotation();
+    } else {
+      (void)t->GetPosition(), (void)t->GetRotation(), (void)t->GetLossyScale(), (void)t->InverseTransformPoint({});
+    }
+    c.change(root->GetTransform());
+    const eng::Vec3 p = t->GetPosition();
+    EXPECT_NEAR(p.x, c.position.x, 1e-4) << c.name;
+    EXPECT_NEAR(p.y, c.position.y, 1e-4) << c.name;
+    EXPECT_NEAR(t->GetEulerAngles().z, c.angleZ, 1e-3) << c.name;
+    EXPECT_NEAR(t->GetLossyScale().x, c.scale.x, 1e-5) << c.name;
+    const eng::Vec3 back = t->InverseTransformPoint(p);
+    EXPECT_NEAR(back.x, 0.0f, 1e-4) << c.name;
+    EXPECT_NEAR(back.y, 0.0f, 1e-4) << c.name;
+    const eng::Vec3 inMid = mid->GetTransform()->InverseTransformPoint(p);
+    EXPECT_NEAR(inMid.x, 1.0f, 1e-4) << c.name;
+  }
+}
+
 }  // namespace
