@@ -1,6 +1,7 @@
 #include "barrage/bullet_object_cs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "barrage/bullet_factory.h"
@@ -122,7 +123,26 @@ void BulletObject_CS::SetScaleY(float y) {
   GetTransform()->SetLocalScale(s);
 }
 
-void BulletObject_CS::RotateTo(float facing) { GetTransform()->SetEulerAngles(StgMath::AngleToEuler(facing)); }
+// Compared bit for bit, so -0 and +0 (whose sines differ in sign) stay apart.
+eng::Vec2 BulletObject_CS::HeadingOf(float angle) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(angle);
+  if (bits != headingBits_) {
+    heading_ = Dir(angle);
+    headingBits_ = bits;
+  }
+  return heading_;
+}
+
+eng::Quat BulletObject_CS::RotationOf(float facing) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(facing);
+  if (bits != facingBits_) {
+    facingRotation_ = eng::Transform::EulerToQuat(StgMath::AngleToEuler(facing));
+    facingBits_ = bits;
+  }
+  return facingRotation_;
+}
+
+void BulletObject_CS::RotateTo(float facing) { GetTransform()->SetRotation(RotationOf(facing)); }
 
 float BulletObject_CS::GetMoveDirection() const {
   if (followOwner) return moveDirection;
@@ -225,11 +245,11 @@ void BulletObject_CS::OnUpdate() {
 }
 
 void BulletObject_CS::UpdateMotion() {
-  eng::Vec2 v = Dir(speedDirection) * moveSpeed;
+  eng::Vec2 v = HeadingOf(speedDirection) * moveSpeed;
   if (acceleration != 0.0f) {
     const eng::Vec2 w = v + Dir(accDir) * acceleration;
     const float len = std::sqrt(w.x * w.x + w.y * w.y);
-    const eng::Vec2 u = Dir(speedDirection);
+    const eng::Vec2 u = HeadingOf(speedDirection);
     const float before = u.x * v.x + u.y * v.y;
     const float after = u.x * w.x + u.y * w.y;
     if (moveSpeed >= 0.0f || !(before * after > 0.0f)) {
