@@ -197,7 +197,11 @@ bool Transform::IsChildOf(const Transform* other) const {
 }
 
 void Transform::DetachFromParentList() {
-  if (parent_) std::erase(parent_->children_, this);
+  if (!parent_) return;
+  // From the back: destroying a subtree removes the last child first.
+  auto& list = parent_->children_;
+  auto it = std::find(list.rbegin(), list.rend(), this);
+  if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

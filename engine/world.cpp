@@ -463,7 +463,11 @@ void World::AddRoot(Scene* s, GameObject* go) {
   go->scene_ = s;
 }
 
-void World::RemoveRoot(Scene* s, GameObject* go) { std::erase(s->roots_, go); }
+void World::RemoveRoot(Scene* s, GameObject* go) {
+  // From the back: unloading a scene removes the last root first.
+  auto it = std::find(s->roots_.rbegin(), s->roots_.rend(), go);
+  if (it != s->roots_.rend()) s->roots_.erase(std::next(it).base());
+}
 
 void World::MoveToScene(GameObject* go, Scene* s) {
   // Only the scene pointer of the whole subtree changes.

@@ -294,4 +294,31 @@ TEST_F(ObjectModel, DerivedWorldValuesFollowEveryChangeAbove) {
   }
 }
 
+// Children leave their parent's list from anywhere, and scene roots their
+// scene's, the others keeping their order.
+TEST_F(ObjectModel, UnlinkingAChildOrARootKeepsTheOthersInOrder) {
+  for (int gone = 0; gone < 4; ++gone) {
+    auto* parent = GameObject::Create("parent");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 4; ++i) {
+      kids.push_back(GameObject::Create(std::to_string(i)));
+      kids.back()->GetTransform()->SetParent(parent->GetTransform(), false);
+    }
+    eng::DestroyImmediate(kids[std::size_t(gone)]);
+    std::string order;
+    for (int i = 0; i < parent->GetTransform()->GetChildCount(); ++i)
+      order += parent->GetTransform()->GetChild(i)->GetGameObject()->GetName();
+    std::string expected = "0123";
+    expected.erase(std::size_t(gone), 1);
+    EXPECT_EQ(order, expected);
+
+    kids[std::size_t((gone + 1) % 4)]->GetTransform()->SetParent(nullptr);
+    const auto& roots = parent->GetScene()->GetRootGameObjects();
+    const auto before = roots.size();
+    eng::DestroyImmediate(parent);
+    ASSERT_EQ(roots.size(), before - 1);
+    EXPECT_EQ(roots.back()->GetName(), std::to_string((gone + 1) % 4)) << "the root that was last stays last";
+  }
+}
+
 }  // namespace
