@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <string_view>
 
 #include "barrage/bullet_factory.h"
 #include "barrage/emitter_factory.h"
@@ -18,6 +19,7 @@
 #include "engine/transform.h"
 #include "stg/game_context.h"
 #include "stg/sorting_order_counter.h"
+#include "stg/stage_registry.h"
 #include "stg/stg_math.h"
 #include "stg/stg_random.h"
 
@@ -36,13 +38,15 @@ RTSubject SubjectOf(const BaseObject& obj) {
   return RTSubject::At({p.x, p.y});
 }
 
-void LogDepthOnce() {
-  static bool logged = false;
+// Each limit is logged once per process.
+void LogLimitOnce(bool& logged, std::string_view before, int limit, std::string_view after) {
   if (logged) return;
   logged = true;
-  eng::Log::Error("BulletObject_CS: bound emitters nest deeper than {0} levels; the deeper ones are not started",
-                  BarrageLimits::kMaxBindDepth);
+  eng::Log::Error("BulletObject_CS: {0} {1}{2}", before, limit, after);
 }
+
+bool loggedDepth = false;
+bool loggedChildren = false;
 
 }  // namespace
 
@@ -368,16 +372,24 @@ void BulletObject_CS::StartBoundEmitters() {
   EmitterFactory* factory = GameContext::emitterFactory;
   if (!factory) return;
   if (bindDepth >= BarrageLimits::kMaxBindDepth) {
-    LogDepthOnce();
+    LogLimitOnce(loggedDepth, "bound emitters nest deeper than", BarrageLimits::kMaxBindDepth,
+                 " levels; the deeper ones are not started");
     return;
   }
   const BaseObject* emitter = GetParent();
   const std::int32_t frame = emitter ? emitter->GetFrameTime() : 0;
   const BarrageTemplate* barrage = bindSource_->owner;
+  ObjController* objects = StageRegistry::Objects();
   for (const EmitterBindLink& link : *bindSource_->binds) {
     if (!link.child || !link.child->enable || !barrage) continue;
+    if (objects && objects->childEmittersThisStep >= BarrageLimits::kMaxChildEmittersPerStep) {
+      LogLimitOnce(loggedChildren, "more than", BarrageLimits::kMaxChildEmittersPerStep,
+                   " child emitters per step; the rest are not started");
+      return;
+    }
     EmitterObject_CS* child = factory->AcquireWithFlags(false, isPlayerSide);
     if (!child) continue;
+    if (objects) ++objects->childEmittersThisStep;
     child->GetTransform()->SetParent(GetTransform(), false);
     child->GetTransform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
     child->parent = this;
