@@ -15,12 +15,14 @@
 #include <string>
 
 #include "engine/math_types.h"
+#include "engine/ui/text_layout.h"
 
 namespace eng {
 class Camera;
 class Canvas;
 class GameObject;
 class RectTransform;
+class Text;
 }  // namespace eng
 
 namespace qv {
@@ -62,6 +64,10 @@ struct UIRoot {
 
 // A full-size rectangle object under the parent.
 eng::RectTransform* MakeUIRect(const char* name, eng::GameObject* parent);
+
+// A text that takes no pointer events, its lines never cut at the bottom.
+eng::Text* MakeUIText(const char* name, eng::GameObject* parent, eng::Vec2 anchored, eng::Vec2 size,
+                      const std::string& text, float fontSize, eng::TextAnchor align, const eng::Color& color);
 
 // A menu button named `name` with a text caption, inside a slot of the same
 // size (the slot holds the resting place; the button slides inside it).

@@ -77,6 +77,18 @@ TEST(DeterminismGolden, DemoRowMatchesItsRecordedHashesStepForStep) {
   EXPECT_EQ(FirstMismatch(golden, run.hashes), -1);
 }
 
+// The boss row is only worth its place while it bombs and takes a hit.
+TEST(DeterminismBossFight, TheFightSeesBombsAndAMiss) {
+  for (const DeterminismScenario& s : DeterminismScenarios()) {
+    if (!s.bossFight) continue;
+    const DeterminismRun run = RunDeterminism(s, nullptr, s.keys);
+    EXPECT_GE(run.bombs, 2);
+    EXPECT_GE(run.hits, 1);
+    return;
+  }
+  FAIL() << "no boss fight row";
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenarios, Determinism, ::testing::ValuesIn(DeterminismScenarios()),
                          [](const ::testing::TestParamInfo<DeterminismScenario>& info) {
                            std::string name;
