@@ -1,7 +1,9 @@
 #include "barrage/bullet_object_cs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <string_view>
 
 #include "barrage/bullet_factory.h"
 #include "barrage/emitter_factory.h"
@@ -17,6 +19,7 @@
 #include "engine/transform.h"
 #include "stg/game_context.h"
 #include "stg/sorting_order_counter.h"
+#include "stg/stage_registry.h"
 #include "stg/stg_math.h"
 #include "stg/stg_random.h"
 
@@ -35,13 +38,15 @@ RTSubject SubjectOf(const BaseObject& obj) {
   return RTSubject::At({p.x, p.y});
 }
 
-void LogDepthOnce() {
-  static bool logged = false;
+// Each limit is logged once per process.
+void LogLimitOnce(bool& logged, std::string_view before, int limit, std::string_view after) {
   if (logged) return;
   logged = true;
-  eng::Log::Error("BulletObject_CS: bound emitters nest deeper than {0} levels; the deeper ones are not started",
-                  BarrageLimits::kMaxBindDepth);
+  eng::Log::Error("BulletObject_CS: {0} {1}{2}", before, limit, after);
 }
+
+bool loggedDepth = false;
+bool loggedChildren = false;
 
 }  // namespace
 
@@ -122,7 +127,26 @@ void BulletObject_CS::SetScaleY(float y) {
   GetTransform()->SetLocalScale(s);
 }
 
-void BulletObject_CS::RotateTo(float facing) { GetTransform()->SetEulerAngles(StgMath::AngleToEuler(facing)); }
+// Compared bit for bit, so -0 and +0 (whose sines differ in sign) stay apart.
+eng::Vec2 BulletObject_CS::HeadingOf(float angle) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(angle);
+  if (bits != headingBits_) {
+    heading_ = Dir(angle);
+    headingBits_ = bits;
+  }
+  return heading_;
+}
+
+eng::Quat BulletObject_CS::RotationOf(float facing) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(facing);
+  if (bits != facingBits_) {
+    facingRotation_ = eng::Transform::EulerToQuat(StgMath::AngleToEuler(facing));
+    facingBits_ = bits;
+  }
+  return facingRotation_;
+}
+
+void BulletObject_CS::RotateTo(float facing) { GetTransform()->SetRotation(RotationOf(facing)); }
 
 float BulletObject_CS::GetMoveDirection() const {
   if (followOwner) return moveDirection;
@@ -225,11 +249,11 @@ void BulletObject_CS::OnUpdate() {
 }
 
 void BulletObject_CS::UpdateMotion() {
-  eng::Vec2 v = Dir(speedDirection) * moveSpeed;
+  eng::Vec2 v = HeadingOf(speedDirection) * moveSpeed;
   if (acceleration != 0.0f) {
     const eng::Vec2 w = v + Dir(accDir) * acceleration;
     const float len = std::sqrt(w.x * w.x + w.y * w.y);
-    const eng::Vec2 u = Dir(speedDirection);
+    const eng::Vec2 u = HeadingOf(speedDirection);
     const float before = u.x * v.x + u.y * v.y;
     const float after = u.x * w.x + u.y * w.y;
     if (moveSpeed >= 0.0f || !(before * after > 0.0f)) {
@@ -348,16 +372,24 @@ void BulletObject_CS::StartBoundEmitters() {
   EmitterFactory* factory = GameContext::emitterFactory;
   if (!factory) return;
   if (bindDepth >= BarrageLimits::kMaxBindDepth) {
-    LogDepthOnce();
+    LogLimitOnce(loggedDepth, "bound emitters nest deeper than", BarrageLimits::kMaxBindDepth,
+                 " levels; the deeper ones are not started");
     return;
   }
   const BaseObject* emitter = GetParent();
   const std::int32_t frame = emitter ? emitter->GetFrameTime() : 0;
   const BarrageTemplate* barrage = bindSource_->owner;
+  ObjController* objects = StageRegistry::Objects();
   for (const EmitterBindLink& link : *bindSource_->binds) {
     if (!link.child || !link.child->enable || !barrage) continue;
+    if (objects && objects->childEmittersThisStep >= BarrageLimits::kMaxChildEmittersPerStep) {
+      LogLimitOnce(loggedChildren, "more than", BarrageLimits::kMaxChildEmittersPerStep,
+                   " child emitters per step; the rest are not started");
+      return;
+    }
     EmitterObject_CS* child = factory->AcquireWithFlags(false, isPlayerSide);
     if (!child) continue;
+    if (objects) ++objects->childEmittersThisStep;
     child->GetTransform()->SetParent(GetTransform(), false);
     child->GetTransform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
     child->parent = this;

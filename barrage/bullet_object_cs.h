@@ -156,8 +156,17 @@ class BulletObject_CS : public BulletObject {
   void ApplyScaleX() { SetScaleX(sizeScaleW); }
   void ApplyScaleY() { SetScaleY(sizeScaleH); }
 
+  // The unit vector of an angle and the rotation of a facing, kept for the
+  // last angle asked: a bullet that keeps its heading pays no trigonometry.
+  eng::Vec2 HeadingOf(float angle);
+  eng::Quat RotationOf(float facing);
+
   std::shared_ptr<const EmitterTemplate> bindSource_;
   eng::Ref<SpriteFrameAnimation> frameAnim_;
+  std::uint32_t headingBits_ = 0x7FC00000u;  // a NaN: nothing kept yet
+  eng::Vec2 heading_{1.0f, 0.0f};
+  std::uint32_t facingBits_ = 0x7FC00000u;
+  eng::Quat facingRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace qv

@@ -36,10 +36,14 @@ class Behaviour : public Component {
  private:
   friend class World;
   friend class GameObject;
+  friend class Routines;
   bool enabled_ = true;
   bool started_ = false;
   bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not yet
-  std::int32_t listIndex_ = -1;   // slot in the world's behaviour list
+  bool ownsRoutines_ = false;     // a routine was started with this owner
+  std::uint8_t callbacks_ = 0;    // the frame and broadcast callbacks its class overrides
+  std::int32_t frameSlot_ = -1;   // slot in the world's per-frame list
+  std::int32_t broadcastSlot_ = -1;
 };
 
 }  // namespace eng

@@ -193,6 +193,7 @@ bool OwnerGone(const Entry& e) {
 
 RoutineHandle Routines::Start(Routine routine, Behaviour* owner) {
   if (!routine.Valid() || routine.Done()) return {};
+  if (owner) owner->ownsRoutines_ = true;
   auto& s = Sched();
   auto e = std::make_unique<Entry>(Entry{++s.nextId, std::move(routine), Ref<Behaviour>(owner), owner != nullptr});
   if (OwnerGone(*e)) {

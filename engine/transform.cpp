@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -47,20 +48,32 @@ Vec3 Transform::QuatToEuler(const Quat& q) {
 }
 
 void Transform::MarkDirty() {
-  if (dirty_) return;
-  dirty_ = true;
+  if (current_ == 0) return;
+  current_ = 0;
   for (Transform* c : children_) c->MarkDirty();
 }
 
+namespace {
+// Bit for bit: setting the same value again (a bullet keeping its facing)
+// leaves every derived value current; -0 and +0 still count as a change.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void Transform::SetLocalPosition(const Vec3& p) {
+  if (SameBits(localPosition_, p)) return;
   localPosition_ = p;
   MarkDirty();
 }
 void Transform::SetLocalRotation(const Quat& q) {
+  if (SameBits(localRotation_, q)) return;
   localRotation_ = q;
   MarkDirty();
 }
 void Transform::SetLocalScale(const Vec3& s) {
+  if (SameBits(localScale_, s)) return;
   localScale_ = s;
   MarkDirty();
 }
@@ -68,16 +81,22 @@ Vec3 Transform::GetLocalEulerAngles() const { return QuatToEuler(localRotation_)
 void Transform::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 
 const Mat4& Transform::GetLocalToWorldMatrix() const {
-  if (dirty_) {
+  if (!(current_ & kWorld)) {
     Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1.0f), localScale_);
     world_ = parent_ ? parent_->GetLocalToWorldMatrix() * local : local;
-    dirty_ = false;
+    current_ |= kWorld;
   }
   return world_;
 }
 
-Mat4 Transform::GetWorldToLocalMatrix() const { return glm::inverse(GetLocalToWorldMatrix()); }
+Mat4 Transform::GetWorldToLocalMatrix() const {
+  if (!(current_ & kInverse)) {
+    inverse_ = glm::inverse(GetLocalToWorldMatrix());
+    current_ |= kInverse;
+  }
+  return inverse_;
+}
 
 Vec3 Transform::GetPosition() const { return Vec3(GetLocalToWorldMatrix()[3]); }
 
@@ -85,7 +104,13 @@ void Transform::SetPosition(const Vec3& p) {
   SetLocalPosition(parent_ ? Vec3(parent_->GetWorldToLocalMatrix() * Vec4(p, 1.0f)) : p);
 }
 
-Quat Transform::GetRotation() const { return parent_ ? parent_->GetRotation() * localRotation_ : localRotation_; }
+Quat Transform::GetRotation() const {
+  if (!(current_ & kRotation)) {
+    worldRotation_ = parent_ ? parent_->GetRotation() * localRotation_ : localRotation_;
+    current_ |= kRotation;
+  }
+  return worldRotation_;
+}
 
 void Transform::SetRotation(const Quat& q) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->GetRotation()) * q : q);
@@ -94,7 +119,13 @@ void Transform::SetRotation(const Quat& q) {
 Vec3 Transform::GetEulerAngles() const { return QuatToEuler(GetRotation()); }
 void Transform::SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
 
-Vec3 Transform::GetLossyScale() const { return parent_ ? parent_->GetLossyScale() * localScale_ : localScale_; }
+Vec3 Transform::GetLossyScale() const {
+  if (!(current_ & kLossyScale)) {
+    lossyScale_ = parent_ ? parent_->GetLossyScale() * localScale_ : localScale_;
+    current_ |= kLossyScale;
+  }
+  return lossyScale_;
+}
 
 Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(GetLocalToWorldMatrix() * Vec4(p, 1.0f)); }
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(GetWorldToLocalMatrix() * Vec4(p, 1.0f)); }
@@ -166,7 +197,11 @@ bool Transform::IsChildOf(const Transform* other) const {
 }
 
 void Transform::DetachFromParentList() {
-  if (parent_) std::erase(parent_->children_, this);
+  if (!parent_) return;
+  // From the back: destroying a subtree removes the last child first.
+  auto& list = parent_->children_;
+  auto it = std::find(list.rbegin(), list.rend(), this);
+  if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -209,7 +244,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
       localScale_ = worldScale;
     }
   }
-  dirty_ = false;
+  current_ = kAll;  // reach the whole subtree
   MarkDirty();
   World::RefreshActive(go);
   OnParentChanged();

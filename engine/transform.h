@@ -2,6 +2,7 @@
 // Position, rotation and scale, local and world, in a parent-child hierarchy.
 // Euler angles are degrees applied z, then x, then y, as the game data assumes.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -69,13 +70,21 @@ class Transform : public Component {
   void DetachFromParentList();
   void AttachToParent(Transform* parent, int index);
 
+  // Derived world values, each made on first use after a change. A child's
+  // value is current only while its parent's is, so clearing stops at a
+  // transform that has none.
+  enum : std::uint8_t { kWorld = 1, kInverse = 2, kRotation = 4, kLossyScale = 8, kAll = 15 };
+
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
+  mutable std::uint8_t current_ = 0;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 lossyScale_{1.0f};
   mutable Mat4 world_{1.0f};
-  mutable bool dirty_ = true;
+  mutable Mat4 inverse_{1.0f};
+  std::vector<Transform*> children_;
 };
 
 }  // namespace eng

@@ -17,8 +17,14 @@ struct WorldState {
   std::vector<Slot> slots{Slot{}};  // slot 0 is never used
   std::vector<std::uint32_t> freeSlots;
 
-  std::vector<Behaviour*> behaviours;  // creation order; null = removed
-  bool behavioursDirty = false;
+  // Behaviours whose class overrides a per-frame callback, in creation
+  // order; null = removed. The others (play-field objects the stage ticks
+  // itself, live or pooled) cost the frame passes nothing.
+  std::vector<Behaviour*> frameList;
+  bool frameListDirty = false;
+  // The same for the application broadcasts.
+  std::vector<Behaviour*> broadcastList;
+  bool broadcastListDirty = false;
   std::vector<Ref<Object>> pendingDestroy;
 
   int awakeSuspend = 0;
@@ -47,9 +53,21 @@ void Guarded(Component* c, const char* what, Fn&& fn) {
   }
 }
 
+enum : std::uint8_t {
+  kStart = 1,
+  kFixedUpdate = 2,
+  kUpdate = 4,
+  kLateUpdate = 8,
+  kFrameCallbacks = kStart | kFixedUpdate | kUpdate | kLateUpdate,
+  kPause = 16,
+  kFocus = 32,
+  kQuit = 64,
+  kBroadcasts = kPause | kFocus | kQuit,
+};
+
+// Behaviours created while a pass runs wait for the next one.
 template <typename Fn>
-void ForEachBehaviour(Fn&& fn) {
-  auto& list = W().behaviours;
+void ForEachBehaviour(std::vector<Behaviour*>& list, Fn&& fn) {
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
@@ -119,10 +137,41 @@ void World::ResumeAwake() {
 
 void World::RememberForAwake(GameObject* go) { W().awaitingAwake.emplace_back(go); }
 
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+// GCC resolves a bound member pointer to the function the object's class
+// would call; a class that kept the empty default needs no list.
+std::uint8_t World::CallbacksOf(Behaviour* b) {
+  using Plain = void (*)(Behaviour*);
+  using WithFlag = void (*)(Behaviour*, bool);
+  std::uint8_t m = 0;
+  if (Plain(b->*(&Behaviour::Start)) != Plain(&Behaviour::Start)) m |= kStart;
+  if (Plain(b->*(&Behaviour::FixedUpdate)) != Plain(&Behaviour::FixedUpdate)) m |= kFixedUpdate;
+  if (Plain(b->*(&Behaviour::Update)) != Plain(&Behaviour::Update)) m |= kUpdate;
+  if (Plain(b->*(&Behaviour::LateUpdate)) != Plain(&Behaviour::LateUpdate)) m |= kLateUpdate;
+  if (WithFlag(b->*(&Behaviour::OnApplicationPause)) != WithFlag(&Behaviour::OnApplicationPause)) m |= kPause;
+  if (WithFlag(b->*(&Behaviour::OnApplicationFocus)) != WithFlag(&Behaviour::OnApplicationFocus)) m |= kFocus;
+  if (Plain(b->*(&Behaviour::OnApplicationQuit)) != Plain(&Behaviour::OnApplicationQuit)) m |= kQuit;
+  return m;
+}
+#pragma GCC diagnostic pop
+#else
+std::uint8_t World::CallbacksOf(Behaviour*) { return kFrameCallbacks | kBroadcasts; }
+#endif
+
 void World::ComponentAttached(GameObject* go, Component* c) {
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
-    b->listIndex_ = static_cast<std::int32_t>(W().behaviours.size());
-    W().behaviours.push_back(b);
+    auto& w = W();
+    b->callbacks_ = CallbacksOf(b);
+    if (b->callbacks_ & kFrameCallbacks) {
+      b->frameSlot_ = static_cast<std::int32_t>(w.frameList.size());
+      w.frameList.push_back(b);
+    }
+    if (b->callbacks_ & kBroadcasts) {
+      b->broadcastSlot_ = static_cast<std::int32_t>(w.broadcastList.size());
+      w.broadcastList.push_back(b);
+    }
   }
   if (!go->ActiveInHierarchy()) return;
   if (AwakeSuspended()) {
@@ -166,7 +215,7 @@ void World::DeliverDeactivation(GameObject* go) {
     auto* b = dynamic_cast<Behaviour*>(go->components_[i]);
     if (b && b->enableDelivered_) {
       b->enableDelivered_ = false;
-      Routines::StopAll(b);
+      if (b->ownsRoutines_) Routines::StopAll(b);
       Guarded(b, "OnDisable", [&] { b->OnDisable(); });
     }
   }
@@ -229,14 +278,29 @@ void World::MarkDestroying(GameObject* go) {
   for (int i = 0; i < t->GetChildCount(); ++i) MarkDestroying(t->GetChild(i)->GetGameObject());
 }
 
+namespace {
+void Unlist(std::vector<Behaviour*>& list, std::int32_t& slot, bool& dirty, Behaviour* b) {
+  if (slot < 0) return;
+  if (static_cast<std::size_t>(slot) < list.size() && list[slot] == b) list[slot] = nullptr;
+  slot = -1;
+  dirty = true;
+}
+
+void CompactList(std::vector<Behaviour*>& list, bool& dirty, std::int32_t Behaviour::*slot) {
+  if (!dirty) return;
+  std::erase(list, nullptr);
+  for (std::size_t i = 0; i < list.size(); ++i) list[i]->*slot = static_cast<std::int32_t>(i);
+  dirty = false;
+}
+}  // namespace
+
 void World::RemoveBehaviour(Component* c) {
-  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->listIndex_ >= 0) {
-    auto& list = W().behaviours;
-    if (static_cast<std::size_t>(b->listIndex_) < list.size() && list[b->listIndex_] == b) list[b->listIndex_] = nullptr;
-    b->listIndex_ = -1;
-    W().behavioursDirty = true;
-    Routines::StopAll(b);
-  }
+  auto* b = dynamic_cast<Behaviour*>(c);
+  if (!b) return;
+  auto& w = W();
+  Unlist(w.frameList, b->frameSlot_, w.frameListDirty, b);
+  Unlist(w.broadcastList, b->broadcastSlot_, w.broadcastListDirty, b);
+  if (b->ownsRoutines_) Routines::StopAll(b);
 }
 
 void World::DestroyNow(Object* o) {
@@ -295,47 +359,51 @@ void World::DestroyNow(Object* o) {
 // ---------------------------------------------------------------- frame passes
 
 void World::RunStarts() {
-  ForEachBehaviour([](Behaviour* b) {
+  ForEachBehaviour(W().frameList, [](Behaviour* b) {
     if (b->enableDelivered_ && !b->started_) {
       b->started_ = true;
-      Guarded(b, "Start", [&] { b->Start(); });
+      if (b->callbacks_ & kStart) Guarded(b, "Start", [&] { b->Start(); });
     }
   });
 }
 
 void World::RunFixedUpdate() {
-  ForEachBehaviour([](Behaviour* b) {
-    if (b->enableDelivered_ && b->started_) Guarded(b, "FixedUpdate", [&] { b->FixedUpdate(); });
+  ForEachBehaviour(W().frameList, [](Behaviour* b) {
+    if ((b->callbacks_ & kFixedUpdate) && b->enableDelivered_ && b->started_)
+      Guarded(b, "FixedUpdate", [&] { b->FixedUpdate(); });
   });
 }
 
 void World::RunUpdate() {
-  ForEachBehaviour([](Behaviour* b) {
-    if (b->enableDelivered_ && b->started_) Guarded(b, "Update", [&] { b->Update(); });
+  ForEachBehaviour(W().frameList, [](Behaviour* b) {
+    if ((b->callbacks_ & kUpdate) && b->enableDelivered_ && b->started_) Guarded(b, "Update", [&] { b->Update(); });
   });
 }
 
 void World::RunLateUpdate() {
-  ForEachBehaviour([](Behaviour* b) {
-    if (b->enableDelivered_ && b->started_) Guarded(b, "LateUpdate", [&] { b->LateUpdate(); });
+  ForEachBehaviour(W().frameList, [](Behaviour* b) {
+    if ((b->callbacks_ & kLateUpdate) && b->enableDelivered_ && b->started_)
+      Guarded(b, "LateUpdate", [&] { b->LateUpdate(); });
   });
 }
 
 void World::BroadcastPause(bool paused) {
-  ForEachBehaviour([&](Behaviour* b) {
-    if (b->enableDelivered_) Guarded(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
+  ForEachBehaviour(W().broadcastList, [&](Behaviour* b) {
+    if ((b->callbacks_ & kPause) && b->enableDelivered_)
+      Guarded(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
   });
 }
 
 void World::BroadcastFocus(bool focused) {
-  ForEachBehaviour([&](Behaviour* b) {
-    if (b->enableDelivered_) Guarded(b, "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
+  ForEachBehaviour(W().broadcastList, [&](Behaviour* b) {
+    if ((b->callbacks_ & kFocus) && b->enableDelivered_)
+      Guarded(b, "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
   });
 }
 
 void World::BroadcastQuit() {
-  ForEachBehaviour([](Behaviour* b) {
-    if (b->enableDelivered_) Guarded(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+  ForEachBehaviour(W().broadcastList, [](Behaviour* b) {
+    if ((b->callbacks_ & kQuit) && b->enableDelivered_) Guarded(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
   });
 }
 
@@ -348,11 +416,8 @@ void World::EndOfFrame() {
     for (auto& ref : batch)
       if (Object* o = ref.Get()) DestroyNow(o);
   }
-  if (w.behavioursDirty) {
-    std::erase(w.behaviours, nullptr);
-    for (std::size_t i = 0; i < w.behaviours.size(); ++i) w.behaviours[i]->listIndex_ = static_cast<std::int32_t>(i);
-    w.behavioursDirty = false;
-  }
+  CompactList(w.frameList, w.frameListDirty, &Behaviour::frameSlot_);
+  CompactList(w.broadcastList, w.broadcastListDirty, &Behaviour::broadcastSlot_);
 }
 
 // ---------------------------------------------------------------- scenes
@@ -398,7 +463,11 @@ void World::AddRoot(Scene* s, GameObject* go) {
   go->scene_ = s;
 }
 
-void World::RemoveRoot(Scene* s, GameObject* go) { std::erase(s->roots_, go); }
+void World::RemoveRoot(Scene* s, GameObject* go) {
+  // From the back: unloading a scene removes the last root first.
+  auto it = std::find(s->roots_.rbegin(), s->roots_.rend(), go);
+  if (it != s->roots_.rend()) s->roots_.erase(std::next(it).base());
+}
 
 void World::MoveToScene(GameObject* go, Scene* s) {
   // Only the scene pointer of the whole subtree changes.
@@ -437,7 +506,8 @@ void World::Reset() {
     w.persistent.reset();
   }
   EndOfFrame();
-  w.behaviours.clear();
+  w.frameList.clear();
+  w.broadcastList.clear();
   w.pendingDestroy.clear();
   w.awaitingAwake.clear();
   w.awakeSuspend = 0;

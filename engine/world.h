@@ -28,6 +28,8 @@ class World {
   static void DestroyNow(Object* o);
   static void MarkDestroying(GameObject* go);
   static void RemoveBehaviour(Component* c);
+  // The per-frame and broadcast callbacks b's class overrides (a mask).
+  static std::uint8_t CallbacksOf(Behaviour* b);
   static bool AwakeSuspended();
   static void SuspendAwake();
   static void ResumeAwake();

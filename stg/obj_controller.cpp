@@ -129,6 +129,7 @@ void ObjController::AddPlayerPlane(MyPlaneObject* obj) { Register(obj, planeList
 void ObjController::RemovePlayerPlane(MyPlaneObject* obj) { Unregister(obj, planeList); }
 
 void ObjController::UpdateFrame() {
+  childEmittersThisStep = 0;
   // Kinds later in this order see what earlier ones spawned in the same step:
   // an emitter's bullets move in the step they are fired.
   TickList(enemyList);

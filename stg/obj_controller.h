@@ -56,6 +56,9 @@ class ObjController {
   ObjList<MyPlaneObject> planeList;
   ObjList<ItemObject> itemList;
   bool collisionEnabled = true;
+  // Bound child emitters started since this step began; the barrage code
+  // caps them per step.
+  std::int32_t childEmittersThisStep = 0;
 
   // Adding an object that is already registered (here or in another list)
   // is refused; removing one whose slot does not hold it is refused.

@@ -2,8 +2,12 @@
 // Pools of play-field objects that live in the play scene. They hold
 // references, not pointers: the pooled instances sit under the stage's holders
 // and go with the play scene, and a pool must never hand out one that is gone.
-// Last in, first out, made on demand by the factory function. Main thread only.
+// The free instance lowest in memory comes out first, made on demand by the
+// factory function: instances are made in ascending memory, so objects
+// spawned together stay near each other however the pool has churned, and
+// walks in spawn order stay near-sequential. Main thread only.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <tuple>
@@ -49,13 +53,14 @@ class ScenePool {
   explicit ScenePool(FactoryFunction factory, StoredArgs... args)
       : factory_(std::move(factory)), args_(std::move(args)...) {}
 
-  // The most recently released live instance, or a new one (null when the
-  // factory gives none). Instances destroyed while pooled are dropped.
+  // The live released instance lowest in memory, or a new one (null when
+  // the factory gives none). Instances destroyed while pooled are dropped.
   T* Get() {
     T* obj = nullptr;
-    while (!obj && !stack_.empty()) {
-      T* top = stack_.back().Get();
-      stack_.pop_back();
+    while (!obj && !free_.empty()) {
+      std::pop_heap(free_.begin(), free_.end(), Later);
+      T* top = free_.back().ref.Get();
+      free_.pop_back();
       if (top && !top->IsDestroying() && !top->IsDestroyed()) obj = top;
     }
     if (!obj && factory_) obj = std::apply(factory_, args_);
@@ -66,16 +71,24 @@ class ScenePool {
   // False for null or an object already pooled.
   bool Release(T* obj) {
     if (!obj || obj->GetInPool()) return false;
-    stack_.emplace_back(obj);
+    free_.push_back({reinterpret_cast<std::uintptr_t>(obj), eng::Ref<T>(obj)});
+    std::push_heap(free_.begin(), free_.end(), Later);
     obj->SetInPool(true);
     return true;
   }
 
-  void Clear() { stack_.clear(); }
-  std::size_t Count() const { return stack_.size(); }
+  void Clear() { free_.clear(); }
+  std::size_t Count() const { return free_.size(); }
 
  private:
-  std::vector<eng::Ref<T>> stack_;
+  // The address only orders the heap; the reference says whether it lives.
+  struct Free {
+    std::uintptr_t address;
+    eng::Ref<T> ref;
+  };
+  static bool Later(const Free& a, const Free& b) { return a.address > b.address; }
+
+  std::vector<Free> free_;
   FactoryFunction factory_;
   std::tuple<StoredArgs...> args_;
 };

@@ -217,4 +217,108 @@ TEST_F(ObjectModel, FailingCallbackIsLoggedAndOthersStillRun) {
   EXPECT_NE(std::find(log.begin(), log.end(), "p:Update"), log.end());
 }
 
+// The frame passes reach a behaviour for each callback its class (or a base
+// between it and Behaviour) overrides, in creation order, and skip the ones
+// left at the empty default.
+TEST_F(ObjectModel, FrameCallbacksReachWhatEachClassOverridesInCreationOrder) {
+  struct OnlyUpdate : eng::Behaviour {
+    void Update() override { gLog->push_back("u:Update"); }
+  };
+  struct StartAndLate : eng::Behaviour {
+    void Start() override { gLog->push_back("s:Start"); }
+    void LateUpdate() override { gLog->push_back("s:LateUpdate"); }
+  };
+  struct Inherits : StartAndLate {};
+  struct Quiet : eng::Behaviour {};
+  struct FixedOnly : eng::Behaviour {
+    void FixedUpdate() override { gLog->push_back("f:FixedUpdate"); }
+  };
+  auto* go = GameObject::Create("mixed");
+  go->AddComponent<Quiet>();
+  go->AddComponent<OnlyUpdate>();
+  go->AddComponent<Inherits>();
+  go->AddComponent<Quiet>();
+  go->AddComponent<FixedOnly>();
+  engine.Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"s:Start", "f:FixedUpdate", "u:Update", "s:LateUpdate"}));
+  log.clear();
+  engine.Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"f:FixedUpdate", "u:Update", "s:LateUpdate"}));
+}
+
+// World values derived from the parents (position, rotation, scale, the
+// inverse) are kept between changes; a change anywhere above reaches every
+// descendant that read them, also below a root that never moved before.
+TEST_F(ObjectModel, DerivedWorldValuesFollowEveryChangeAbove) {
+  auto* root = GameObject::Create("root");
+  auto* mid = GameObject::Create("mid");
+  auto* leaf = GameObject::Create("leaf");
+  mid->GetTransform()->SetParent(root->GetTransform(), false);
+  leaf->GetTransform()->SetParent(mid->GetTransform(), false);
+  leaf->GetTransform()->SetLocalPosition({1, 0, 0});
+  eng::Transform* t = leaf->GetTransform();
+  struct Case {
+    const char* name;
+    void (*change)(eng::Transform* root);
+    eng::Vec3 position;
+    float angleZ;
+    eng::Vec3 scale;
+    bool readRotationOnly = false;  // before the change
+  };
+  const Case cases[] = {
+      {"moved", [](eng::Transform* r) { r->SetPosition({5, 0, 0}); }, {6, 0, 0}, 0, {1, 1, 1}},
+      {"turned", [](eng::Transform* r) { r->SetEulerAngles({0, 0, 90}); }, {5, 1, 0}, 90, {1, 1, 1}},
+      {"scaled", [](eng::Transform* r) { r->SetLocalScale({2, 2, 2}); }, {5, 2, 0}, 90, {2, 2, 2}},
+      {"set again", [](eng::Transform* r) { r->SetLocalScale({2, 2, 2}); }, {5, 2, 0}, 90, {2, 2, 2}},
+      {"turned back", [](eng::Transform* r) { r->SetEulerAngles({0, 0, 0}); }, {9, 0, 0}, 0, {2, 2, 2}, true},
+  };
+  for (const Case& c : cases) {
+    // Read first so that the values are kept.
+    if (c.readRotationOnly) {
+      root->GetTransform()->SetLocalPosition({7, 0, 0});  // nothing above is kept now
+      (void)t->GetRotation();
+    } else {
+      (void)t->GetPosition(), (void)t->GetRotation(), (void)t->GetLossyScale(), (void)t->InverseTransformPoint({});
+    }
+    c.change(root->GetTransform());
+    const eng::Vec3 p = t->GetPosition();
+    EXPECT_NEAR(p.x, c.position.x, 1e-4) << c.name;
+    EXPECT_NEAR(p.y, c.position.y, 1e-4) << c.name;
+    EXPECT_NEAR(t->GetEulerAngles().z, c.angleZ, 1e-3) << c.name;
+    EXPECT_NEAR(t->GetLossyScale().x, c.scale.x, 1e-5) << c.name;
+    const eng::Vec3 back = t->InverseTransformPoint(p);
+    EXPECT_NEAR(back.x, 0.0f, 1e-4) << c.name;
+    EXPECT_NEAR(back.y, 0.0f, 1e-4) << c.name;
+    const eng::Vec3 inMid = mid->GetTransform()->InverseTransformPoint(p);
+    EXPECT_NEAR(inMid.x, 1.0f, 1e-4) << c.name;
+  }
+}
+
+// Children leave their parent's list from anywhere, and scene roots their
+// scene's, the others keeping their order.
+TEST_F(ObjectModel, UnlinkingAChildOrARootKeepsTheOthersInOrder) {
+  for (int gone = 0; gone < 4; ++gone) {
+    auto* parent = GameObject::Create("parent");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 4; ++i) {
+      kids.push_back(GameObject::Create(std::to_string(i)));
+      kids.back()->GetTransform()->SetParent(parent->GetTransform(), false);
+    }
+    eng::DestroyImmediate(kids[std::size_t(gone)]);
+    std::string order;
+    for (int i = 0; i < parent->GetTransform()->GetChildCount(); ++i)
+      order += parent->GetTransform()->GetChild(i)->GetGameObject()->GetName();
+    std::string expected = "0123";
+    expected.erase(std::size_t(gone), 1);
+    EXPECT_EQ(order, expected);
+
+    kids[std::size_t((gone + 1) % 4)]->GetTransform()->SetParent(nullptr);
+    const auto& roots = parent->GetScene()->GetRootGameObjects();
+    const auto before = roots.size();
+    eng::DestroyImmediate(parent);
+    ASSERT_EQ(roots.size(), before - 1);
+    EXPECT_EQ(roots.back()->GetName(), std::to_string((gone + 1) % 4)) << "the root that was last stays last";
+  }
+}
+
 }  // namespace

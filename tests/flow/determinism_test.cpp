@@ -2,6 +2,11 @@
 
 #include "determinism_harness.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 namespace qv {
 namespace {
 
@@ -48,6 +53,29 @@ TEST(DeterminismPresentation, ShakeAndEffectsOnLeaveEveryGameplayStepAsWithThemO
   EXPECT_EQ(FirstMismatch(quiet.gameplayHashes, busy.gameplayHashes), -1);
   EXPECT_EQ(busy.hits, quiet.hits);
   EXPECT_EQ(busy.grazes, quiet.grazes);
+}
+
+// The demo row's hashes as recorded once: changes to how objects are stored,
+// ticked or drawn must leave every step of it as it was. Set
+// QV_WRITE_GOLDEN=1 to re-record after a change of rules that is understood.
+TEST(DeterminismGolden, DemoRowMatchesItsRecordedHashesStepForStep) {
+  const std::filesystem::path path =
+      std::filesystem::path(QV_SOURCE_DIR) / "tests" / "data" / "golden" / "demo_barrage_hashes.txt";
+  const DeterminismScenario s = DeterminismScenarios().front();
+  ASSERT_EQ(s.name, "demo barrage");
+  const DeterminismRun run = RunDeterminism(s, nullptr, s.keys);
+  if (const char* write = std::getenv("QV_WRITE_GOLDEN"); write && std::string(write) == "1") {
+    std::ofstream out(path);
+    for (std::uint64_t h : run.hashes) out << std::hex << h << "\n";
+    GTEST_SKIP() << "recorded " << path;
+  }
+  std::ifstream in(path);
+  ASSERT_TRUE(in) << "missing " << path;
+  std::vector<std::uint64_t> golden;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) golden.push_back(std::stoull(line, nullptr, 16));
+  ASSERT_EQ(golden.size(), static_cast<std::size_t>(s.steps));
+  EXPECT_EQ(FirstMismatch(golden, run.hashes), -1);
 }
 
 // The boss row is only worth its place while it bombs and takes a hit.

@@ -237,6 +237,44 @@ TEST(EmitterBinding, ANonDeepChildRunsOnItsOwnersTimelineADeepOneStartsAtZero) {
   }
 }
 
+// Emitter 0 fires `count` blank carriers in its first step; emitter 1 is
+// bound to each and would start on it when it shows (it fires nothing).
+std::string CarrierProfile(int count) {
+  return fmt::format(R"({{"emitters": [
+      {{"posX": 0, "posY": 0, "start": 1, "duration": 1, "emitInterval": "1", "emitDirCount": "{0}",
+       "bullet": {{"style": 0, "moveSpeed": "0", "lifeTime": "500", "useSpawnEffect": false, "destroyOnOutside": false}}}},
+      {{"posX": 0, "posY": 0, "start": 400, "duration": 1, "emitInterval": "1000",
+       "bullet": {{"style": 2, "useSpawnEffect": false}}}}],
+    "emitterBinds": [{{"srcIndex": 0, "subIndex": 1, "isDeepBind": false}}],
+    "layers": [{{"duration": 500, "loopCount": 1}}]}})",
+                     count);
+}
+
+TEST(EmitterBinding, ChildEmittersStartedInOneStepAreCappedAndLoggedOnceTheNextStepStartsAfresh) {
+  PlayRig rig;
+  int lines = 0;
+  const int id = eng::Log::AddListener([&](eng::LogLevel, const std::string& text) {
+    if (text.find("child emitters per step") != std::string::npos) ++lines;
+  });
+  auto wide = rig.Compile(rig.Profile(CarrierProfile(BarrageLimits::kMaxShotsPerVolley), "wide"));
+  auto few = rig.Compile(rig.Profile(CarrierProfile(10), "few"));
+  for (int i = 0; i < 3; ++i) rig.StartEmitter(wide);
+  auto children = [&] {
+    int n = 0;
+    for (BulletObject* b : rig.Controller().bulletList)
+      if (b) n += b->GetChildCount();
+    return n;
+  };
+  rig.Step();
+  ASSERT_EQ(rig.LiveBullets(), 3 * BarrageLimits::kMaxShotsPerVolley);
+  EXPECT_EQ(children(), BarrageLimits::kMaxChildEmittersPerStep);
+  rig.StartEmitter(few);
+  rig.Step();
+  eng::Log::RemoveListener(id);
+  EXPECT_EQ(children(), BarrageLimits::kMaxChildEmittersPerStep + 10);
+  EXPECT_EQ(lines, 1);
+}
+
 TEST(EmitterOwnership, FlyingBulletsKeepTheirRecordAndBarrageAfterTheCacheIsEmptied) {
   PlayRig rig;
   std::weak_ptr<const BarrageTemplate> weak;

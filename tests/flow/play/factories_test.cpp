@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,21 @@ TEST(BulletFactoryPools, ReleasedBulletsComeBackAndTemplatesSharePools) {
   g.ReleaseBullet(rice);
   EXPECT_EQ(g.SpawnBullet(BulletStyle::Kunai, ColorStyle::Red), rice);
   EXPECT_EQ(g.PoolCount(), 1u);
+}
+
+// Released bullets come back lowest in memory first, whatever order they
+// were released in, so bullets fired together sit together after churn.
+TEST(BulletFactoryPools, TheFreeInstanceLowestInMemoryComesOutFirst) {
+  PlayRig rig;
+  BulletFactory& f = rig.factories.bulletFactory;
+  std::vector<BulletObject_CS*> made;
+  for (int i = 0; i < 6; ++i) made.push_back(f.SpawnBullet(BulletStyle::Dot, ColorStyle::Red));
+  for (int i : {3, 0, 5, 1, 4, 2}) f.ReleaseBullet(made[std::size_t(i)]);
+  std::vector<BulletObject_CS*> expected = made;
+  std::sort(expected.begin(), expected.end(), std::less<>());
+  std::vector<BulletObject_CS*> got;
+  for (int i = 0; i < 6; ++i) got.push_back(f.SpawnBullet(BulletStyle::Dot, ColorStyle::Blue));
+  EXPECT_EQ(got, expected);
 }
 
 TEST(BulletFactoryPools, CustomAndBlankStyles) {
