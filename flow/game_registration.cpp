@@ -22,6 +22,10 @@
 
 #include "core/core_components.h"
 #include "presentation/sound_mgr.h"
+#include "effects/anim_components.h"
+#include "effects/spell_card_anims.h"
+#include "presentation/background_scene.h"
+#include "presentation/magic_circle.h"
 
 namespace qv {
 
@@ -72,6 +76,10 @@ void RegisterGameTypes() {
   ComponentTypes::Register<MyPlane_Pirell>("MyPlane_Pirell");
   ComponentTypes::Register<MyPlane_Wenla>("MyPlane_Wenla");
   ComponentTypes::Register<MyPlaneBuffController>("MyPlaneBuffController");
+  RegisterAnimComponentTypes();
+  RegisterSpellCardAnimTypes();
+  RegisterMagicCircleTypes();
+  RegisterBackgroundTypes();
 }
 
 }  // namespace qv

@@ -1,4 +1,5 @@
 #include "presentation/ui_root_builder.h"
+#include "presentation/star_gauge.h"
 
 #include <string>
 #include <vector>
@@ -276,7 +277,7 @@ void BuildHud(UIRoot& ui) {
   note->lb_StageBonusScore->GetGameObject()->SetActive(false);
   panel->scoreNote = note;
 
-  panel->starPointBar = Rect("StarGauge", hud, {0, 0}, {10, 10})->GetGameObject()->AddComponent<StarPointBarCtrl>();
+  BuildStarGaugeAndMusicTitle(hud, panel);
 
   const std::pair<std::string, std::string> restart{"btn_restart", "Restart"};
   const std::pair<std::string, std::string> title{"btn_returnToTitle", "Return to Title"};

@@ -128,8 +128,8 @@ def main():
               "midBoss": {"template": "", "barrageTemplate": "", "startFrame": 0},
               "finalBoss": {"template": "", "barrageTemplate": "", "startFrame": 0},
               "lscBoss": {"template": "", "barrageTemplate": ""},
-              "stageTitle": {"template": "", "startFrame": 0},
-              "bgmName": "bgm_st01", "bgSceneName": ""}
+              "stageTitle": {"template": "Prefabs/Effect/eff_stage_title_01", "startFrame": 30},
+              "bgmName": "bgm_st01", "bgSceneName": "BG_St01"}
         with open(f"assets/_StageDatas/StageData01_{r}.json", "w") as f:
             json.dump(sd, f, indent=2)
             f.write("\n")
