@@ -203,6 +203,13 @@ void SpriteColorFadeAnimation::Apply(float k) {
 
 // ---- canvas group and graphic fades ----
 
+float UIAlphaFadeAnimation::DeltaTime() const { return Dt(false); }
+
+void UIAlphaFadeAnimation::Apply(float k) {
+  float a = 0.0f;
+  if (HasTarget() && FadeAlpha(applyType, base_, startAlpha, endAlpha, k, a)) WriteAlpha(a);
+}
+
 void UICanvasGroupFadeAnimation::Describe(eng::FieldList<UICanvasGroupFadeAnimation>& f) {
   DescribeNormalized(f);
   f.Add("startAlpha", &UICanvasGroupFadeAnimation::startAlpha)
@@ -216,17 +223,11 @@ void UICanvasGroupFadeAnimation::Awake() {
   if (eng::CanvasGroup* g = group_.Get()) base_ = g->alpha;
 }
 
-void UICanvasGroupFadeAnimation::Play() {
-  Begin();
-  playing_ = true;
-}
+float UICanvasGroupFadeAnimation::DeltaTime() const { return Dt(ignoreTimeScale); }
 
-void UICanvasGroupFadeAnimation::Update() { Tick(Dt(ignoreTimeScale)); }
+bool UICanvasGroupFadeAnimation::HasTarget() const { return group_.Get() != nullptr; }
 
-void UICanvasGroupFadeAnimation::Apply(float k) {
-  float a = 0.0f;
-  if (eng::CanvasGroup* g = group_.Get(); g && FadeAlpha(applyType, base_, startAlpha, endAlpha, k, a)) g->alpha = a;
-}
+void UICanvasGroupFadeAnimation::WriteAlpha(float a) { group_->alpha = a; }
 
 void UIGraphicColorFadeAnimation::Describe(eng::FieldList<UIGraphicColorFadeAnimation>& f) {
   DescribeNormalized(f);
@@ -240,20 +241,12 @@ void UIGraphicColorFadeAnimation::Awake() {
   if (eng::Graphic* g = graphic_.Get()) base_ = g->GetColor().a;
 }
 
-void UIGraphicColorFadeAnimation::Play() {
-  Begin();
-  playing_ = true;
-}
+bool UIGraphicColorFadeAnimation::HasTarget() const { return graphic_.Get() != nullptr; }
 
-void UIGraphicColorFadeAnimation::Update() { Tick(Dt(false)); }
-
-void UIGraphicColorFadeAnimation::Apply(float k) {
-  eng::Graphic* g = graphic_.Get();
-  float a = 0.0f;
-  if (!g || !FadeAlpha(applyType, base_, startAlpha, endAlpha, k, a)) return;
-  eng::Color c = g->GetColor();
+void UIGraphicColorFadeAnimation::WriteAlpha(float a) {
+  eng::Color c = graphic_->GetColor();
   c.a = a;
-  g->SetColor(c);
+  graphic_->SetColor(c);
 }
 
 // ---- sprite groups ----

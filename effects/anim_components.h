@@ -119,49 +119,57 @@ class SpriteColorFadeAnimation : public NormalizedAnimation {
   float delay_ = 0.0f;
 };
 
-class UICanvasGroupFadeAnimation : public NormalizedAnimation {
+// What the canvas group and UI graphic fades share: the two alphas, set or
+// multiplied over the alpha the target had when created, no final clamp.
+class UIAlphaFadeAnimation : public NormalizedAnimation {
  public:
   float startAlpha = 0.0f;
   float endAlpha = 1.0f;
-  bool ignoreTimeScale = false;
   AlphaApplyType applyType = AlphaApplyType::Set;
 
-  void Play();
+  void Play() {
+    Begin();
+    playing_ = true;
+  }
+
+ protected:
+  void OnEnable() override {
+    if (playOnAwake) Play();
+  }
+  void Update() override { Tick(DeltaTime()); }
+  void Apply(float k) override;
+  virtual float DeltaTime() const;
+  virtual bool HasTarget() const = 0;
+  virtual void WriteAlpha(float a) = 0;
+  float base_ = 1.0f;
+};
+
+class UICanvasGroupFadeAnimation : public UIAlphaFadeAnimation {
+ public:
+  bool ignoreTimeScale = false;
   static void Describe(eng::FieldList<UICanvasGroupFadeAnimation>& f);
 
  protected:
   void Awake() override;
-  void OnEnable() override {
-    if (playOnAwake) Play();
-  }
-  void Update() override;
-  void Apply(float k) override;
+  float DeltaTime() const override;
+  bool HasTarget() const override;
+  void WriteAlpha(float a) override;
 
  private:
   eng::Ref<eng::CanvasGroup> group_;
-  float base_ = 1.0f;
 };
 
-class UIGraphicColorFadeAnimation : public NormalizedAnimation {
+class UIGraphicColorFadeAnimation : public UIAlphaFadeAnimation {
  public:
-  float startAlpha = 0.0f;
-  float endAlpha = 1.0f;
-  AlphaApplyType applyType = AlphaApplyType::Set;
-
-  void Play();
   static void Describe(eng::FieldList<UIGraphicColorFadeAnimation>& f);
 
  protected:
   void Awake() override;
-  void OnEnable() override {
-    if (playOnAwake) Play();
-  }
-  void Update() override;
-  void Apply(float k) override;
+  bool HasTarget() const override;
+  void WriteAlpha(float a) override;
 
  private:
   eng::Ref<eng::Graphic> graphic_;
-  float base_ = 1.0f;
 };
 
 // Every sprite below it, between 0 and the alpha it had when collected.

@@ -17,6 +17,7 @@
 #include "presentation/hud.h"
 #include "presentation/ui_camera.h"
 #include "presentation/ui_mgr.h"
+#include "presentation/ui_root_builder.h"
 #include "stg/game_context.h"
 #include "stg/player_status.h"
 
@@ -253,14 +254,7 @@ using eng::Vec2;
 
 RectTransform* Rect(const char* name, GameObject* parent, Vec2 anchored, Vec2 size, Vec2 anchor = {0.5f, 0.5f},
                     Vec2 pivot = {0.5f, 0.5f}) {
-  GameObject* go = GameObject::CreateWithTransform<RectTransform>(name);
-  auto* rt = static_cast<RectTransform*>(go->GetTransform());
-  rt->SetParent(parent->GetTransform(), false);
-  rt->SetAnchors(anchor, anchor);
-  rt->SetPivot(pivot);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(anchored);
-  return rt;
+  return MakeUIRect(name, parent, anchored, size, anchor, pivot);
 }
 
 eng::Image* SpriteImage(const char* name, GameObject* parent, Vec2 anchored, Vec2 size, const char* sprite,

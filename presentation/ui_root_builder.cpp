@@ -311,6 +311,11 @@ eng::RectTransform* MakeUIRect(const char* name, eng::GameObject* parent) {
   return rt;
 }
 
+eng::RectTransform* MakeUIRect(const char* name, eng::GameObject* parent, eng::Vec2 anchored, eng::Vec2 size,
+                               eng::Vec2 anchor, eng::Vec2 pivot) {
+  return Rect(name, parent, anchored, size, anchor, pivot);
+}
+
 UIRoot BuildUIRoot(const std::function<void(UIRoot&)>& fill) {
   using L = UIRootLayout;
   UIRoot ui;

@@ -62,6 +62,9 @@ struct UIRoot {
 
 // A full-size rectangle object under the parent.
 eng::RectTransform* MakeUIRect(const char* name, eng::GameObject* parent);
+// A rectangle of a size at an anchored position, anchor and pivot.
+eng::RectTransform* MakeUIRect(const char* name, eng::GameObject* parent, eng::Vec2 anchored, eng::Vec2 size,
+                               eng::Vec2 anchor = {0.5f, 0.5f}, eng::Vec2 pivot = {0.5f, 0.5f});
 
 // A menu button named `name` with a text caption, inside a slot of the same
 // size (the slot holds the resting place; the button slides inside it).

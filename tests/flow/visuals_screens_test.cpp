@@ -40,18 +40,8 @@
 namespace qv {
 namespace {
 
-std::string ShotPath(const std::string& name) {
-  const char* dir = std::getenv("QV_UI_SHOTS");
-  const std::filesystem::path base = dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
-  return (base / name).string();
-}
-
-std::shared_ptr<eng::Texture> ReadScreen() {
-  std::vector<std::uint8_t> px;
-  int w = 0, h = 0;
-  if (!eng::Renderer::Instance().Backend().ReadPixels(nullptr, px, w, h)) return nullptr;
-  return std::make_shared<eng::Texture>("shot", w, h, std::move(px));
-}
+using eng::testing::ReadScreen;
+using eng::testing::ShotPath;
 
 float Luma(const eng::Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
