@@ -23,6 +23,14 @@ namespace {
 BossPresentation* Show() { return BossPresentation::installed; }
 }  // namespace
 
+void BossBarrageCtrlBase::Describe(eng::FieldList<BossBarrageCtrlBase>& f) {
+  f.Add("barrageFollowBoss", &BossBarrageCtrlBase::barrageFollowBoss)
+      .Add("totalHP", &BossBarrageCtrlBase::totalHP)
+      .AddProperty(
+          "totalDurationFrame", [](const BossBarrageCtrlBase& a) { return TimeLimitSteps{a.totalDurationFrame}; },
+          [](BossBarrageCtrlBase& a, TimeLimitSteps v) { a.totalDurationFrame = v.steps; });
+}
+
 void BossBarrageCtrlBase::StartBarrage() {
   frameCounter = 0;
   isFinished = false;

@@ -6,6 +6,7 @@
 // one short table.
 
 #include <cstdint>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "actors/boss_common_base.h"
 #include "engine/behaviour.h"
+#include "engine/fields.h"
 #include "engine/math_types.h"
 #include "engine/object.h"
 #include "engine/template.h"
@@ -23,8 +25,31 @@ namespace qv {
 
 struct BarrageProfile;
 
+// An attack's authored time limit in steps. A limit below 1 refuses the
+// template it is in: the attack could never time out.
+struct TimeLimitSteps {
+  std::int32_t steps = 1;
+};
+
+}  // namespace qv
+
+template <>
+struct eng::FieldCodec<qv::TimeLimitSteps> {
+  static void Read(const Json& j, qv::TimeLimitSteps& out, FieldReader& r) {
+    const std::int64_t v = detail::ReadInt64(j, r, INT32_MIN, INT32_MAX);
+    if (v < 1) r.Fail("a time limit below 1 step");
+    out.steps = static_cast<std::int32_t>(v);
+  }
+  static Json Write(const qv::TimeLimitSteps& v) { return Json(v.steps); }
+};
+
+namespace qv {
+
 class BossBarrageCtrlBase : public eng::Behaviour {
  public:
+  // The authored fields: attack classes describe themselves with this base.
+  static void Describe(eng::FieldList<BossBarrageCtrlBase>& f);
+
   std::shared_ptr<const BarrageProfile> barrageProfile;
   bool barrageFollowBoss = false;
   std::int32_t totalHP = 1000;

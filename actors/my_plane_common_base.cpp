@@ -4,6 +4,8 @@
 
 #include "actors/boss_common_base.h"
 #include "actors/my_plane_buff_controller.h"
+#include "actors/my_plane_graze.h"
+#include "barrage/stage_flow_tasks.h"
 #include "effects/common_effect_spawner.h"
 #include "engine/game_object.h"
 #include "stg/game_context.h"
@@ -12,13 +14,29 @@
 
 namespace qv {
 
+void MyPlaneCommonBase::Describe(eng::FieldList<MyPlaneCommonBase>& f) {
+  f.Base<MyPlaneObject>().Add("spellCtrlInfo", &MyPlaneCommonBase::spellCtrlInfo).Add("grazeObj", &MyPlaneCommonBase::grazeObj);
+}
+
 void MyPlaneCommonBase::OnInitialized() {
   MyPlaneObject::OnInitialized();
+  spellCtrlInfo.BindPlane(this);
+  if (MyPlaneGraze* graze = grazeObj.Get()) graze->Bind(this);
   const CharacterShotTable& t = ShotTable();
   focusedSpeed = t.focusedSpeed;
   normalSpeed = t.normalSpeed;
   if (!buffController.Get())
     if (auto* buff = GetGameObject()->GetComponentInChildren<MyPlaneBuffController>(true)) buffController = buff;
+  if (MyPlaneBuffController* buff = buffController.Get()) {
+    // The spent shield: bullets around turn into items, a short invincibility.
+    buff->onShieldSpent = [](MyPlaneBuffController*) {
+      MyPlaneObject* plane = GameContext::player.Get();
+      if (!plane) return;
+      const eng::Vec3 p = plane->GetTransform()->GetPosition();
+      BulletClearCircleTask::Run({p.x, p.y}, 2.0f, 15.0f, 30, true, false);
+      plane->SetInvincible(30, true);
+    };
+  }
 }
 
 void MyPlaneCommonBase::OnSpawn() {
@@ -40,6 +58,22 @@ void MyPlaneCommonBase::OnUpdate() {
     UpdateSubPlanes(true);
     UpdateShootAndBomb();
   }
+  if (lifeState != PlaneLifeState::Dead) spellCtrlInfo.UpdateSpells();
+}
+
+void MyPlaneCommonBase::UpdateCollider() {
+  MyPlaneObject::UpdateCollider();
+  if (MyPlaneGraze* graze = grazeObj.Get()) graze->UpdateShape();
+}
+
+void MyPlaneCommonBase::CheckGraze(ObjList<BulletObject>& enemyBullets) {
+  if (MyPlaneGraze* graze = grazeObj.Get()) graze->CheckBullets(enemyBullets);
+}
+
+bool MyPlaneCommonBase::TryCastSpell(bool focused, bool fromPreDead) {
+  MySpellCtrl* ctrl = spellCtrlInfo.For(focused);
+  if (!ctrl || !ctrl->CanCast()) return false;
+  return ctrl->Cast(fromPreDead);
 }
 
 void MyPlaneCommonBase::UpdateSubPlanes(bool readFocus) {
@@ -83,12 +117,23 @@ void MyPlaneCommonBase::CastBomb(bool fromPreDead) {
   MarkBombInSpellCard();
 }
 
+namespace {
+bool InSpellCard() {
+  const BossCommonBase* boss = GameContext::currentBoss.Get();
+  return GameContext::bossFightActive && boss && boss->IsInSpellCard();
+}
+}  // namespace
+
 void MyPlaneCommonBase::MarkBombInSpellCard() {
-  // The boss base tells no attack kind apart, so any attack of a live boss counts.
-  if (GameContext::bossFightActive && GameContext::currentBoss.Get()) PlayerStatus::bombDuringSpellCard = true;
+  if (InSpellCard()) PlayerStatus::bombDuringSpellCard = true;
+}
+
+void MyPlaneCommonBase::MarkMissInSpellCard() {
+  if (InSpellCard()) PlayerStatus::hitDuringSpellCard = true;
 }
 
 void MyPlaneCommonBase::AfterDeath(const eng::Vec3& position) {
+  MarkMissInSpellCard();
   CommonEffectSpawner::SpawnColorInverseCircle(position.x, position.y, position.z);
   MyPlaneObject::AfterDeath(position);
 }
@@ -117,6 +162,23 @@ void MyPlaneCommonBase::ClearBuffWithoutBonus() {
 
 void MyPlaneCommonBase::EndBuffWithBonus() {
   if (MyPlaneBuffController* b = buffController.Get()) b->EndBuff(true);
+}
+
+MySpellCtrl_Wenla* MyPlane_Wenla::RunningBorder() const {
+  auto* border = dynamic_cast<MySpellCtrl_Wenla*>(spellCtrlInfo.spell_fast.Get());
+  return border && border->borderActive ? border : nullptr;
+}
+
+void MyPlane_Wenla::OnHit() {
+  if (MySpellCtrl_Wenla* border = RunningBorder())
+    border->EndBorder();
+  else
+    MyPlaneCommonBase::OnHit();
+}
+
+void MyPlane_Wenla::OnStageClear() {
+  MyPlaneCommonBase::OnStageClear();
+  if (MySpellCtrl_Wenla* border = RunningBorder()) border->EndBorder();
 }
 
 void MyPlane_Taskel::SetBeamMode(bool on) {

@@ -5,12 +5,22 @@
 #include <cstdint>
 
 #include "actors/character_shooting.h"
+#include "actors/my_spell_ctrl.h"
 #include "stg/my_plane_object.h"
 
 namespace qv {
 
+class MyPlaneGraze;
+
 class MyPlaneCommonBase : public MyPlaneObject {
  public:
+  // The bomb launchers, one per focus state.
+  SpellCtrlnfo spellCtrlInfo;
+  // The graze ring; without one the plane grazes nothing.
+  eng::Ref<MyPlaneGraze> grazeObj;
+
+  static void Describe(eng::FieldList<MyPlaneCommonBase>& f);
+
   // The focus key as read this step; 0 = normal layout, 1 = focus layout.
   bool isFocused = false;
   float focusBlend = 0.0f;
@@ -23,8 +33,8 @@ class MyPlaneCommonBase : public MyPlaneObject {
   virtual void UpdateSubPlanes(bool readFocus);
   // The character's cadences; runs in steps with the shot held and the plane able to act.
   virtual void Shoot();
-  // The characters have no spell controllers: nothing is cast.
-  virtual bool TryCastSpell(bool focused, bool fromPreDead) { return false; }
+  // The launcher of the focus state casts, unless it refuses or cannot.
+  virtual bool TryCastSpell(bool focused, bool fromPreDead);
 
   void OnStageStart() override;
   void UpdateShootAndBomb();
@@ -36,6 +46,8 @@ class MyPlaneCommonBase : public MyPlaneObject {
   void OnInitialized() override;
   void OnSpawn() override;
   void OnUpdate() override;
+  void UpdateCollider() override;
+  void CheckGraze(ObjList<BulletObject>& enemyBullets) override;
 
   // One option volley; the options fire it.
   virtual void FireOptions() {}
@@ -49,18 +61,19 @@ class MyPlaneCommonBase : public MyPlaneObject {
   void EndBuffWithBonus() override;
 
   void MarkBombInSpellCard();
+  void MarkMissInSpellCard();
   void AfterDeath(const eng::Vec3& position) override;
 };
 
 class MyPlane_Velda : public MyPlaneCommonBase {
  public:
-  static void Describe(eng::FieldList<MyPlane_Velda>& f) { f.Base<MyPlaneObject>(); }
+  static void Describe(eng::FieldList<MyPlane_Velda>& f) { f.Base<MyPlaneCommonBase>(); }
   PlayerCharacter GetCharacter() const override { return PlayerCharacter::Velda; }
 };
 
 class MyPlane_Taskel : public MyPlaneCommonBase {
  public:
-  static void Describe(eng::FieldList<MyPlane_Taskel>& f) { f.Base<MyPlaneObject>(); }
+  static void Describe(eng::FieldList<MyPlane_Taskel>& f) { f.Base<MyPlaneCommonBase>(); }
   bool isBeamFiring = false;
   PlayerCharacter GetCharacter() const override { return PlayerCharacter::Taskel; }
   void SetBeamMode(bool on);
@@ -71,14 +84,20 @@ class MyPlane_Taskel : public MyPlaneCommonBase {
 
 class MyPlane_Pirell : public MyPlaneCommonBase {
  public:
-  static void Describe(eng::FieldList<MyPlane_Pirell>& f) { f.Base<MyPlaneObject>(); }
+  static void Describe(eng::FieldList<MyPlane_Pirell>& f) { f.Base<MyPlaneCommonBase>(); }
   PlayerCharacter GetCharacter() const override { return PlayerCharacter::Pirell; }
 };
 
 class MyPlane_Wenla : public MyPlaneCommonBase {
  public:
-  static void Describe(eng::FieldList<MyPlane_Wenla>& f) { f.Base<MyPlaneObject>(); }
+  static void Describe(eng::FieldList<MyPlane_Wenla>& f) { f.Base<MyPlaneCommonBase>(); }
   PlayerCharacter GetCharacter() const override { return PlayerCharacter::Wenla; }
+  // A hit while her border runs ends the border instead of the plane.
+  void OnHit() override;
+  void OnStageClear() override;
+
+ private:
+  MySpellCtrl_Wenla* RunningBorder() const;
 };
 
 }  // namespace qv

@@ -124,8 +124,8 @@ void RunFrames(benchmark::State& state, bool background) {
 
 void BM_BusyFrameWithBackground(benchmark::State& state) { RunFrames(state, true); }
 void BM_BusyFrameWithoutBackground(benchmark::State& state) { RunFrames(state, false); }
-BENCHMARK(BM_BusyFrameWithBackground)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BusyFrameWithoutBackground)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BusyFrameWithBackground)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_BusyFrameWithoutBackground)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // The reference: filling one screen of RGBA pixels with a gradient.
 void BM_ReferenceLoop(benchmark::State& state) {
@@ -137,7 +137,7 @@ void BM_ReferenceLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(px.data());
   }
 }
-BENCHMARK(BM_ReferenceLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

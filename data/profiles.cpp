@@ -38,6 +38,16 @@ void BossLifeHpInfo::Describe(eng::FieldList<BossLifeHpInfo>& f) {
   f.Add("barrage1", &BossLifeHpInfo::barrage1).Add("barrage2", &BossLifeHpInfo::barrage2);
 }
 void BossLifeProfile::Describe(eng::FieldList<BossLifeProfile>& f) { f.Add("lifeHpInfos", &BossLifeProfile::lifeHpInfos); }
+
+std::string BossLifeProfile::BadTimeLimit() const {
+  auto bad = [](const BossBarrageHpInfo& info) { return info.frameDuration < 0 || (info.hp > 0 && info.frameDuration < 1); };
+  for (std::size_t i = 0; i < lifeHpInfos.size(); ++i) {
+    const std::string at = "lifeHpInfos[" + std::to_string(i) + "].";
+    if (bad(lifeHpInfos[i].barrage1)) return at + "barrage1.frameDuration";
+    if (bad(lifeHpInfos[i].barrage2)) return at + "barrage2.frameDuration";
+  }
+  return {};
+}
 void SceneRemapInfo::Describe(eng::FieldList<SceneRemapInfo>& f) {
   f.Add("srcSceneName", &SceneRemapInfo::srcSceneName).Add("destSceneName", &SceneRemapInfo::destSceneName);
 }
@@ -143,7 +153,25 @@ void RegisterProfileTypes() {
   Resources::RegisterDataAsset<DialogProfile>("DialogProfile");
   Resources::RegisterDataAsset<EDProfile>("EDProfile");
   Resources::RegisterDataAsset<BGMProfile>("BGMProfile");
-  Resources::RegisterDataAsset<BossLifeProfile>("BossLifeProfile");
+  // Read as a data asset, and a time limit below 1 step refuses the profile: an
+  // attack with it would never time out.
+  Resources::RegisterLoader<BossLifeProfile>(
+      "BossLifeProfile", {".json"},
+      [](const eng::ResourceSource& src, std::string& error) {
+        auto profile = std::make_shared<BossLifeProfile>();
+        try {
+          eng::ReadFields(*src.json, *profile);
+        } catch (const eng::FieldError& e) {
+          error = e.what();
+          return std::shared_ptr<BossLifeProfile>();
+        }
+        if (const std::string at = profile->BadTimeLimit(); !at.empty()) {
+          error = at + ": a time limit below 1 step";
+          return std::shared_ptr<BossLifeProfile>();
+        }
+        return profile;
+      },
+      eng::ResourceLoaderOptions{true});
   Resources::RegisterDataAsset<SceneRemapProfile>("SceneRemapProfile");
 }
 

@@ -103,6 +103,10 @@ struct BossLifeHpInfo {
 struct BossLifeProfile {
   std::vector<BossLifeHpInfo> lifeHpInfos;
   static void Describe(eng::FieldList<BossLifeProfile>& f);
+  // The member path of the first slot that gives hit points with a time
+  // limit below 1 step (or any negative limit), or empty. Such a profile is
+  // refused when it loads.
+  std::string BadTimeLimit() const;
 };
 
 struct SceneRemapInfo {

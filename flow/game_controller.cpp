@@ -5,6 +5,7 @@
 #include "barrage/barrage_compiler.h"
 #include "barrage/emitter_factory.h"
 #include "barrage/emitter_object_cs.h"
+#include "barrage/my_plane_factory.h"
 #include "barrage/stage_flow_tasks.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -127,6 +128,12 @@ void GameController::OnStageStart(bool runStart, std::int32_t startFrame) {
   SetState(GameControllerState::Play);
   GameInput::inputEnabled = true;
   GameEvents::StageStart.Invoke({stageId_});
+  // Last, the chosen character's plane, unless one flies on from before.
+  if (MyPlaneFactory* factory = GameContext::myPlaneFactory; factory && !GameContext::player)
+    if (MyPlaneObject* plane = factory->CreatePlane(PlayerStatus::character, StgConstants::DefaultPlayerPosition)) {
+      plane->Spawn();
+      if (played) MovePlayerToSnapshotPosition();
+    }
 }
 
 void GameController::StopStage() {

@@ -2,6 +2,7 @@
 // the replay record, the seed and the input. What a stage itself brings
 // (stage data, background, plane, music) comes through the stage load hook.
 
+#include "barrage/my_plane_factory.h"
 #include "engine/log.h"
 #include "flow/game_controller.h"
 #include "flow/replay_manager.h"
@@ -9,6 +10,7 @@
 #include "presentation/sound_mgr.h"
 #include "stg/game_context.h"
 #include "stg/game_input.h"
+#include "stg/player_status.h"
 #include "stg/stg_random.h"
 #include "stg/time_controller.h"
 
@@ -26,6 +28,11 @@ eng::Routine GameController::RunStartRoutine(std::int32_t stageId, std::int32_t 
 eng::Routine GameController::LoadStageRoutine(bool runStart, std::int32_t startFrame) {
   SetState(GameControllerState::LoadingStage);
   eng::Ref<GameController> self = this;
+  // The chosen character's plane template first; the stage start makes the plane.
+  if (MyPlaneFactory* planes = GameContext::myPlaneFactory; planes && !stageLoadHook) {
+    co_await planes->LoadPlane(PlayerStatus::character);
+    if (!self.Get()) co_return;
+  }
   if (stageLoadHook) {
     co_await stageLoadHook(*this, runStart, startFrame);
   } else if (std::shared_ptr<StageData> data = LoadStageData(GameContext::gameRank, stageId_)) {

@@ -4,6 +4,7 @@
 #include "actors/items.h"
 #include "actors/my_plane_buff_controller.h"
 #include "actors/my_plane_common_base.h"
+#include "actors/my_spell_ctrl.h"
 #include "barrage/barrage_profile.h"
 #include "barrage/bullet_object_cs.h"
 #include "barrage/enemy_object_cs.h"
@@ -76,6 +77,7 @@ void RegisterGameTypes() {
   ComponentTypes::Register<MyPlane_Pirell>("MyPlane_Pirell");
   ComponentTypes::Register<MyPlane_Wenla>("MyPlane_Wenla");
   ComponentTypes::Register<MyPlaneBuffController>("MyPlaneBuffController");
+  RegisterBombTypes();
   RegisterAnimComponentTypes();
   RegisterSpellCardAnimTypes();
   RegisterMagicCircleTypes();

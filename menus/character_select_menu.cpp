@@ -71,6 +71,7 @@ void Qvn_CharacterSelect_Character::SetAlpha(float a) {
     c.a = a;
     img->SetColor(c);
   }
+  if (eng::CanvasGroup* g = cardGroup.Get()) g->SetAlpha(a);
 }
 
 float Qvn_CharacterSelect_CharacterInfo::GetAlpha() const {

@@ -46,6 +46,8 @@ class Qvn_CharacterSelect_Glider : public eng::Behaviour {
 class Qvn_CharacterSelect_Character : public Qvn_CharacterSelect_Glider {
  public:
   eng::Ref<eng::Image> img_character;
+  // Optional: the card's frame and name fade with the picture through it.
+  eng::Ref<eng::CanvasGroup> cardGroup;
 
  protected:
   float GetAlpha() const override;

@@ -116,6 +116,13 @@ bool MyStandaloneInputModule::SendSubmitEventToSelectedObject() {
   return StandaloneInputModule::SendSubmitEventToSelectedObject();
 }
 
+void MyStandaloneInputModule::DeselectIfSelectionChanged(eng::GameObject* currentOverGo, eng::BaseEventData& data) {
+  if (!deselectFirstIfSelectionChanged) return;
+  eng::EventSystem* es = GetEventSystem();
+  eng::GameObject* handler = eng::ExecuteEvents::GetEventHandler<eng::ISelectHandler>(currentOverGo);
+  if (es && handler && handler != es->currentSelectedGameObject()) es->SetSelectedGameObject(nullptr, data);
+}
+
 MyStandaloneInputModule* InstallMenuInputModule(UIRoot& ui) {
   eng::EventSystem* es = ui.root ? ui.root->GetComponentInChildren<eng::EventSystem>(true) : nullptr;
   if (!es) {

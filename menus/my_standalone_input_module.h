@@ -57,6 +57,9 @@ class MyStandaloneInputModule : public eng::StandaloneInputModule, public UIOper
   void ProcessMouseEvent(int id = 0) override;
   bool SendMoveEventToSelectedObject() override;
   bool SendSubmitEventToSelectedObject() override;
+  // Only a press on another control drops the selection: a swipe over a
+  // bare area keeps the button the keys act on.
+  void DeselectIfSelectionChanged(eng::GameObject* currentOverGo, eng::BaseEventData& data) override;
 
  private:
   eng::Ref<eng::GameObject> focused_;

@@ -9,6 +9,7 @@
 #include "menus/character_select_menu.h"
 #include "menus/menu_button_list.h"
 #include "menus/rank_select_menu.h"
+#include "menus/title_menu_parts.h"
 #include "presentation/menu_widgets.h"
 #include "stg/game_context.h"
 #include "stg/player_status.h"
@@ -189,7 +190,10 @@ void Qvn_Panel_MainMenu::OnInit() {
     m->Init();
     m->onGoToPlaneSelect = [this](Qvn_RankSelectMenuCtrl* from) {
       eng::Ref<Qvn_RankSelectMenuCtrl> back(from);
-      if (Qvn_CharacterSelectMenuCtrl* c = characterSelectMenuCtrl.Get()) c->Open([back] {
+      SetHeader(Qvn_MenuTitleType::PlayerSelect);
+      eng::Ref<Qvn_Panel_MainMenu> self(this);
+      if (Qvn_CharacterSelectMenuCtrl* c = characterSelectMenuCtrl.Get()) c->Open([self, back] {
+          if (auto* p = self.Get()) p->SetHeader(Qvn_MenuTitleType::RankSelect);
           if (back) back->OnPlaneSelectBack();
         });
     };
@@ -219,12 +223,17 @@ void Qvn_Panel_MainMenu::RefreshExtraButton() {
 void Qvn_Panel_MainMenu::Show() {
   intro_.Kill();
   GetGameObject()->SetActive(true);
+  if (Qvn_MenuTitleCtrl* header = menuTitleCtrl.Get()) header->ShowTitle(Qvn_MenuTitleType::None);
   Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get();
   if (col) col->ResetToHidden();
   RefreshExtraButton();
   isBusy = true;
   eng::Ref<Qvn_Panel_MainMenu> self(this);
   intro_ = eng::Tweens::NewSequence().SetLink(self);
+  intro_.InsertCallback(kPortraitDelay, [self] {
+    if (auto* p = self.Get())
+      if (Qvn_MainMenuPortrait* portrait = p->mainMenuPortrait.Get()) portrait->Show(true, true);
+  });
   intro_.InsertCallback(kSlideDelay, [self] {
     auto* p = self.Get();
     Qvn_MainMenuButtonCtrl* c = p ? p->menuButtonCtrl.Get() : nullptr;
@@ -254,6 +263,8 @@ void Qvn_Panel_MainMenu::Hide() {
     if (m) m->Close(false);
   if (Qvn_CharacterSelectMenuCtrl* c = characterSelectMenuCtrl.Get()) c->Close(false);
   if (eng::Image* mask = topBlackMask.Get()) mask->GetGameObject()->SetActive(false);
+  if (Qvn_MainMenuBg* bg = mainMenuBg.Get()) bg->Hide(false);
+  if (Qvn_MenuTitleCtrl* header = menuTitleCtrl.Get()) header->Hide();
   GetGameObject()->SetActive(false);
 }
 
@@ -275,6 +286,7 @@ void Qvn_Panel_MainMenu::OnTitleButtonClick(MenuButton* button) {
       return;
     }
     if (UIMgr* mgr = UIMgr::PeekInstance()) mgr->ClearSelection();
+    if (Qvn_MainMenuPortrait* portrait = p->mainMenuPortrait.Get()) portrait->Hide(true);
     if (name == "btn_gamestart") {
       p->OpenRankMenu(p->rankSelectMenuCtrl.Get(), false);
     } else if (name == "btn_extrastart") {
@@ -288,7 +300,17 @@ void Qvn_Panel_MainMenu::OnTitleButtonClick(MenuButton* button) {
 void Qvn_Panel_MainMenu::OpenRankMenu(Qvn_RankSelectMenuCtrl* menu, bool practice) {
   if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->SlideOut(false, {});
   GameContext::isPracticeMode = practice;
+  if (Qvn_MainMenuBg* bg = mainMenuBg.Get()) bg->Show(true);
   if (menu) menu->Open([this] { ReturnToTitleButtons(); });
+  SetHeader(Qvn_MenuTitleType::RankSelect);
+}
+
+void Qvn_Panel_MainMenu::SetHeader(Qvn_MenuTitleType type) {
+  if (Qvn_MenuTitleCtrl* header = menuTitleCtrl.Get()) header->SetTitle(type);
+}
+
+void Qvn_Panel_MainMenu::ShowPortraitAgain() {
+  if (Qvn_MainMenuPortrait* portrait = mainMenuPortrait.Get()) portrait->Show(true, false);
 }
 
 void Qvn_Panel_MainMenu::OpenAbsent(const std::string& name) {
@@ -301,12 +323,16 @@ void Qvn_Panel_MainMenu::ReselectAfterAbsent(const std::string& name) {
     ReturnToTitleButtons();
     return;
   }
+  ShowPortraitAgain();
   if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->SelectByName(name, false);
 }
 
 void Qvn_Panel_MainMenu::ReturnToTitleButtons() {
   Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get();
   if (!col) return;
+  ShowPortraitAgain();
+  if (Qvn_MainMenuBg* bg = mainMenuBg.Get()) bg->Hide(true);
+  SetHeader(Qvn_MenuTitleType::None);
   const std::string reselect = lastButtonName.empty() ? "btn_gamestart" : lastButtonName;
   isBusy = true;
   eng::Ref<Qvn_Panel_MainMenu> self(this);

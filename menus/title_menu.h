@@ -13,6 +13,7 @@
 #include "engine/object.h"
 #include "engine/tween/tween.h"
 #include "presentation/ui_mgr.h"
+#include "menus/title_menu_parts.h"
 #include "stg/game_types.h"
 
 namespace eng {
@@ -25,6 +26,9 @@ class MenuButton;
 class MainMenuSelectCursor;
 class Qvn_RankSelectMenuCtrl;
 class Qvn_CharacterSelectMenuCtrl;
+class Qvn_MainMenuBg;
+class Qvn_MainMenuPortrait;
+class Qvn_MenuTitleCtrl;
 
 class Qvn_MainMenuButtonCtrl : public eng::Behaviour {
  public:
@@ -72,10 +76,13 @@ class Qvn_Panel_MainMenu : public BasePanel {
   static constexpr float kFadeTime = 1.3f;
   static constexpr float kFadeTo = 1.5f;
 
+  eng::Ref<Qvn_MainMenuBg> mainMenuBg;
+  eng::Ref<Qvn_MainMenuPortrait> mainMenuPortrait;
   eng::Ref<Qvn_MainMenuButtonCtrl> menuButtonCtrl;
   eng::Ref<Qvn_RankSelectMenuCtrl> rankSelectMenuCtrl;
   eng::Ref<Qvn_RankSelectMenuCtrl> rankExtraSelectMenuCtrl;
   eng::Ref<Qvn_CharacterSelectMenuCtrl> characterSelectMenuCtrl;
+  eng::Ref<Qvn_MenuTitleCtrl> menuTitleCtrl;
   eng::Ref<eng::Image> topBlackMask;
   std::string lastButtonName;
   bool isBusy = false;
@@ -106,6 +113,8 @@ class Qvn_Panel_MainMenu : public BasePanel {
 
  private:
   void OpenRankMenu(Qvn_RankSelectMenuCtrl* menu, bool practice);
+  void SetHeader(Qvn_MenuTitleType type);
+  void ShowPortraitAgain();
   void OpenAbsent(const std::string& name);
   void ReselectAfterAbsent(const std::string& name);
   static inline eng::Ref<Qvn_Panel_MainMenu> instance_;

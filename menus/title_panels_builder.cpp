@@ -13,6 +13,7 @@
 #include "menus/character_select_menu.h"
 #include "menus/rank_select_menu.h"
 #include "menus/title_menu.h"
+#include "menus/title_menu_parts.h"
 #include "menus/ui_event_helper.h"
 #include "presentation/menu_widgets.h"
 #include "presentation/ui_root_builder.h"
@@ -45,6 +46,22 @@ eng::Image* Picture(const char* name, GameObject* parent, Vec2 pos, Vec2 size,
   }
   return img;
 }
+
+// What the information panel says of each character, in carousel order.
+struct CharacterText {
+  const char* sheet;
+  const char* name;
+  const char* shot;
+  const char* bombs;
+  eng::Color color;
+};
+constexpr std::array<CharacterText, 4> kCharacters = {{
+    {"velda", "Velda", "Talismans; homing amulets, needles when focused", "Quenrath circle / Yin-Yang orb (focused)",
+     {1.0f, 0.55f, 0.55f, 1.0f}},
+    {"taskel", "Taskel", "Needles with four forward beams", "Kelvorax beam", {0.55f, 0.75f, 1.0f, 1.0f}},
+    {"pirell", "Pirell", "Leaves with seed missiles", "Blooming circle", {0.6f, 1.0f, 0.6f, 1.0f}},
+    {"wenla", "Wenla", "Crescent blades with star fans", "Border of stars", {0.85f, 0.65f, 1.0f, 1.0f}},
+}};
 
 // A difficulty menu: buttons stacked in a root that slides the chosen one to the centre.
 template <typename Menu>
@@ -87,11 +104,70 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   const auto setup = eng::Resources::Load<eng::SpriteSheet>("Sprites/UI/setup");
   GameObject* panelGo = MakeUIRect("Qvn_Panel_MainMenu", titleLayer)->GetGameObject();
   auto* bg = panelGo->AddComponent<eng::Image>();
-  bg->SetColor({0.06f, 0.05f, 0.16f, 1.0f});
+  if (auto night = eng::Resources::Load<eng::Sprite>("Sprites/Backgrounds/title_bg")) {
+    bg->SetSprite(std::move(night));
+  } else {
+    bg->SetColor({0.06f, 0.05f, 0.16f, 1.0f});
+  }
+
   Picture("title_logo", panelGo, {0, 620}, {940, 250}, setup, "title_logo", {0.9f, 0.8f, 1.0f, 1.0f});
 
+  // The set-up background: fades in over the title and its logo, glides to the chosen difficulty's band.
+  GameObject* setupGo = Place("Qvn_MainMenuBg", panelGo, {0, 0}, L::kReference);
+  GameObject* setupRoot = Place("bgRoot", setupGo, {0, 0}, {1080, 2400});
+  auto* setupImg = setupRoot->AddComponent<eng::Image>();
+  setupImg->raycastTarget = false;
+  if (auto s = eng::Resources::Load<eng::Sprite>("Sprites/Backgrounds/setup_bg")) setupImg->SetSprite(std::move(s));
+  auto* setupScale = setupRoot->AddComponent<UIScaleSaver>();
+  setupScale->scale1 = eng::Vec3(1.15f);
+  setupScale->scale2 = eng::Vec3(1.0f);
+  auto* setupSlots = setupRoot->AddComponent<UIPositionListSaver>();
+  setupSlots->posList = {{0, 240, 0}, {0, 80, 0}, {0, -80, 0}, {0, -240, 0}};  // Easy's band at the bottom
+  auto* setupBg = setupGo->AddComponent<Qvn_MainMenuBg>();
+  setupBg->bgImage = setupImg;
+  setupBg->bgRoot = setupRoot->GetTransform();
+  setupGo->SetActive(false);
+
+  // The portrait enters from the right, behind the column.
+  const auto veldaFaces = eng::Resources::Load<eng::SpriteSheet>("Sprites/Portraits/velda");
+  GameObject* portraitGo = Place("Qvn_MainMenuPortrait", panelGo, {300, -560}, {480, 720});
+  auto* portraitImg = portraitGo->AddComponent<eng::Image>();
+  portraitImg->raycastTarget = false;
+  if (auto face = veldaFaces ? veldaFaces->Find("velda_normal") : nullptr) portraitImg->SetSprite(std::move(face));
+  auto* portraitPos = portraitGo->AddComponent<UIPositionSaver>();
+  portraitPos->pos1 = {560, -560, 0};
+  portraitPos->pos2 = {300, -560, 0};
+  auto* portrait = portraitGo->AddComponent<Qvn_MainMenuPortrait>();
+  portrait->img_portrait = portraitImg;
+  portraitGo->SetActive(false);
+
+  // The header above the set-up screens: one item per screen, gliding in from the left.
+  GameObject* headerGo = Place("Qvn_MenuTitleCtrl", panelGo, {0, 0}, L::kReference);
+  auto* header = headerGo->AddComponent<Qvn_MenuTitleCtrl>();
+  struct HeaderItem {
+    const char* sprite;
+    float width;
+    eng::Ref<Qvn_MenuTitleItem> Qvn_MenuTitleCtrl::*slot;
+  };
+  static constexpr std::array<HeaderItem, 4> kHeader = {{
+      {"header_rank_select", 565, &Qvn_MenuTitleCtrl::item_RankSelect},
+      {"header_player_select", 590, &Qvn_MenuTitleCtrl::item_PlayerSelect},
+      {"header_stage_select", 438, &Qvn_MenuTitleCtrl::item_StageSelect},
+      {"header_player_data", 419, &Qvn_MenuTitleCtrl::item_PlayerData},
+  }};
+  for (const HeaderItem& h : kHeader) {
+    const float x = -L::kReference.x * 0.5f + 40.0f + h.width * 0.5f;
+    eng::Image* img = Picture(h.sprite, headerGo, {x, 860}, {h.width, 101}, menus, h.sprite, {1, 1, 1, 1});
+    auto* pos = img->GetGameObject()->AddComponent<UIPositionSaver>();
+    pos->pos1 = {x - 1200.0f, 860, 0};
+    pos->pos2 = {x, 860, 0};
+    img->GetTransform()->SetLocalPosition(pos->pos1);
+    header->*h.slot = img->GetGameObject()->AddComponent<Qvn_MenuTitleItem>();
+    img->GetGameObject()->SetActive(false);
+  }
+
   // The column: one slot per button, the button parked at the hidden offset until it slides in.
-  GameObject* column = Place("Qvn_MainMenuButtonCtrl", panelGo, {0, -120}, {560, 900});
+  GameObject* column = Place("Qvn_MainMenuButtonCtrl", panelGo, {-160, -120}, {560, 900});
   auto* col = column->AddComponent<Qvn_MainMenuButtonCtrl>();
   col->hiddenOffset = {-1100.0f, 90.0f};  // parked off the left edge: the column sits in the middle
   static constexpr std::array<std::pair<const char*, const char*>, 8> kButtons = {{
@@ -123,23 +199,36 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   swipeGo->AddComponent<eng::Image>()->SetColor(eng::Color::Clear());
   auto* swipe = swipeGo->AddComponent<UIDragEventListener>();
   auto* carousel = carouselGo->AddComponent<Qvn_CharacterSelectMenuCtrl>();
-  static constexpr std::array<const char*, 4> kNames = {"velda", "taskel", "pirell", "wenla"};
   const auto card = eng::Resources::Load<eng::Sprite>("Sprites/UI/char_card");
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
+  for (std::size_t i = 0; i < kCharacters.size(); ++i) {
+    const CharacterText& who = kCharacters[i];
     CharacterItem item;
     item.planeType = static_cast<PlayerCharacter>(i);
+    // The card: its frame and name fade with the portrait on top of them.
     GameObject* cardGo = Place("card", carouselGo, {0, 330}, {600, 860});
-    auto* cardImg = cardGo->AddComponent<eng::Image>();
-    if (card) cardImg->SetSprite(card);
-    cardImg->raycastTarget = false;
-    Picture("name", cardGo, {0, -330}, {480, 125}, setup, (std::string("char_name_") + kNames[i]).c_str(), {1, 1, 1, 1});
+    GameObject* frameGo = Place("frame", cardGo, {0, 0}, {600, 860});
+    auto* frameGroup = frameGo->AddComponent<eng::CanvasGroup>();
+    auto* frameImg = frameGo->AddComponent<eng::Image>();
+    if (card) frameImg->SetSprite(card);
+    frameImg->raycastTarget = false;
+    Picture("name", frameGo, {0, -362}, {480, 125}, setup, (std::string("char_name_") + who.sheet).c_str(), who.color);
+    const auto faces = eng::Resources::Load<eng::SpriteSheet>(std::string("Sprites/Portraits/") + who.sheet);
+    eng::Image* face = Picture("img_character", cardGo, {0, 62}, {480, 720}, faces,
+                               (std::string(who.sheet) + "_normal").c_str(), {1, 1, 1, 1});
     auto* c = cardGo->AddComponent<Qvn_CharacterSelect_Character>();
-    c->img_character = cardImg;
+    c->img_character = face;
+    c->cardGroup = frameGroup;
     auto* cs = cardGo->AddComponent<UIPositionSaver>();
     cs->pos1 = {-1100, 330, 0};
     cs->pos2 = {0, 330, 0};
     GameObject* infoGo = Place("info", carouselGo, {0, -330}, {960, 360});
     Picture("panel", infoGo, {0, 0}, {960, 360}, setup, "char_info_panel", {0.1f, 0.1f, 0.25f, 0.9f});
+    const eng::Color ivory{0.96f, 0.93f, 0.86f, 1.0f};
+    MakeUIText("lb_name", infoGo, {0, 110}, {880, 90}, who.name, 68.0f, eng::TextAnchor::MiddleLeft, who.color);
+    MakeUIText("lb_shot", infoGo, {0, 10}, {880, 80}, std::string("Shot: ") + who.shot, 38.0f, eng::TextAnchor::MiddleLeft,
+          ivory);
+    MakeUIText("lb_bombs", infoGo, {0, -80}, {880, 80}, std::string("Bombs: ") + who.bombs, 38.0f,
+          eng::TextAnchor::MiddleLeft, ivory);
     auto* shot = infoGo->AddComponent<eng::CanvasGroup>();
     auto* ci = infoGo->AddComponent<Qvn_CharacterSelect_CharacterInfo>();
     ci->canvasGroup = shot;
@@ -166,6 +255,9 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   maskGo->SetActive(false);
 
   auto* panel = panelGo->AddComponent<Qvn_Panel_MainMenu>();
+  panel->mainMenuBg = setupBg;
+  panel->mainMenuPortrait = portrait;
+  panel->menuTitleCtrl = header;
   panel->menuButtonCtrl = col;
   panel->rankSelectMenuCtrl = rank;
   panel->rankExtraSelectMenuCtrl = extra;

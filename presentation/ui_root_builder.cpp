@@ -192,6 +192,11 @@ void BuildScorePanel(GameObject* hud, Panel_PlayUI* panel) {
 
 }  // namespace
 
+eng::Text* MakeUIText(const char* name, GameObject* parent, Vec2 anchored, Vec2 size, const std::string& text,
+                      float fontSize, eng::TextAnchor align, const Color& color) {
+  return TextRect(name, parent, anchored, size, text, fontSize, align, color);
+}
+
 MenuButton* MakeMenuButton(GameObject* parent, const std::string& name, const std::string& caption, Vec2 size) {
   GameObject* slot = Rect(("slot_" + name).c_str(), parent, {0, 0}, size)->GetGameObject();
   GameObject* go = Rect(name.c_str(), slot, {0, 0}, size)->GetGameObject();

@@ -15,12 +15,14 @@
 #include <string>
 
 #include "engine/math_types.h"
+#include "engine/ui/text_layout.h"
 
 namespace eng {
 class Camera;
 class Canvas;
 class GameObject;
 class RectTransform;
+class Text;
 }  // namespace eng
 
 namespace qv {
@@ -65,6 +67,10 @@ eng::RectTransform* MakeUIRect(const char* name, eng::GameObject* parent);
 // A rectangle of a size at an anchored position, anchor and pivot.
 eng::RectTransform* MakeUIRect(const char* name, eng::GameObject* parent, eng::Vec2 anchored, eng::Vec2 size,
                                eng::Vec2 anchor = {0.5f, 0.5f}, eng::Vec2 pivot = {0.5f, 0.5f});
+
+// A text that takes no pointer events, its lines never cut at the bottom.
+eng::Text* MakeUIText(const char* name, eng::GameObject* parent, eng::Vec2 anchored, eng::Vec2 size,
+                      const std::string& text, float fontSize, eng::TextAnchor align, const eng::Color& color);
 
 // A menu button named `name` with a text caption, inside a slot of the same
 // size (the slot holds the resting place; the button slides inside it).

@@ -295,6 +295,7 @@ void MyPlaneObject::CheckCollisions(ObjList<BulletObject>& enemyBullets, ObjList
       hit = true;
       break;
     }
+    if (!hit) CheckGraze(enemyBullets);
     if (!hit) {
       for (EnemyObject* e : enemies) {
         if (!e || !e->IsSpawned() || e->IsCollisionDisabled() || !allow || !Touches(e, sweep)) continue;

@@ -146,6 +146,8 @@ class MyPlaneObject : public BaseObject_MultiAlpha {
   STGCollider* FindCollider() override;
   // Rebuilds what depends on the power level (the option planes).
   virtual void OnPowerLevelChanged() {}
+  // Grazes in the collision check, after the bullet test found no hit.
+  virtual void CheckGraze(ObjList<BulletObject>& enemyBullets) {}
 
   // ---- buff hooks: the character planes bind them to their buff controller ----
   virtual void UpdateBuffStep() {}

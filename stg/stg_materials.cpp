@@ -25,9 +25,13 @@ void StgMaterials::InstallRenderData() {
 }
 
 eng::Material* StgMaterials::Get(bool additive) {
-  static const std::unique_ptr<eng::Material> alphaBlend = Make(AlphaBlendShader, "STGAlphaBlend");
-  static const std::unique_ptr<eng::Material> addtive = Make(AdditiveShader, "STGAddtive");
-  return additive ? addtive.get() : alphaBlend.get();
+  // Built on first use once the shaders exist; a call before the render data is installed gets null
+  // and must not leave the material null for the rest of the process.
+  static std::unique_ptr<eng::Material> alphaBlend;
+  static std::unique_ptr<eng::Material> addtive;
+  std::unique_ptr<eng::Material>& slot = additive ? addtive : alphaBlend;
+  if (!slot) slot = additive ? Make(AdditiveShader, "STGAddtive") : Make(AlphaBlendShader, "STGAlphaBlend");
+  return slot.get();
 }
 
 }  // namespace qv

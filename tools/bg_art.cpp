@@ -1,5 +1,5 @@
 // Draws the background textures: stage 1's 3D scene (ground, scrolling
-// layers, fog), the spell card background and the title background.
+// layers, fog), the spell card background, the title and run set-up backgrounds.
 // Everything here sits behind bullets, so it stays dark, low in contrast and
 // away from the bullet colours' saturation. Tiles wrap seamlessly.
 //
@@ -108,6 +108,21 @@ Rgba TitleBg(float x, float y) {
   return c;
 }
 
+// Run set-up background at 1080x2400: one tint per difficulty from the bottom
+// (Easy) to the top (Lunatic), slow clouds and slanted light; the title glides
+// it so the chosen difficulty's band fills the screen.
+Rgba SetupBg(float x, float y) {
+  static const Rgba kBands[] = {Hex(0x0e2a2a), Hex(0x101e3a), Hex(0x33200e), Hex(0x2e0e22)};
+  const float band = std::clamp((y - 300) / 600, 0.0f, 3.0f);
+  const int lo = std::min(2, int(band));
+  Rgba c = Mix(kBands[lo], kBands[lo + 1], Smooth(0.3f, 0.7f, band - float(lo)));
+  const float n = Fbm(x, y, 512, 3, 4, 131);
+  c = Mix(c, Hex(0x05060c), (1 - n) * 0.45f);
+  const float streak = std::abs(std::fmod(x * 0.5f + y + 4800.0f, 240.0f) - 120) / 120;
+  c = Mix(c, Hex(0x8890b0), Smooth(0.85f, 1.0f, streak) * 0.07f);
+  return c;
+}
+
 bool Write(const fs::path& file, int w, int h, Rgba (*f)(float, float)) {
   return WriteTexture(file, w, h, [f](float x, float y) { return f(x, y); }, 1);
 }
@@ -124,5 +139,6 @@ int main(int argc, char** argv) {
   if (!Write(st01 / "fog.png", 8, 256, Fog)) return 1;
   if (!Write(bg / "spell_bg.png", 512, 512, SpellBg)) return 1;
   if (!Write(bg / "title_bg.png", 1080, 1920, TitleBg)) return 1;
+  if (!Write(bg / "setup_bg.png", 1080, 2400, SetupBg)) return 1;
   return 0;
 }

@@ -141,6 +141,13 @@ void Canvas::UpdateRootPlacement() {
   const float k = s * unitsPerPixel;
   rt->SetRotation(cam->rotation);
   rt->SetLocalScale(Vec3(k, k, k));
+  // A camera under its own canvas would chase the canvas every frame: it
+  // takes its place at the plane distance instead, and the canvas stays.
+  Transform* camera = worldCamera_ ? worldCamera_->GetTransform() : nullptr;
+  if (camera && camera->IsChildOf(rt)) {
+    camera->SetPosition(rt->GetPosition() - cam->rotation * Vec3(0, 0, d));
+    return;
+  }
   rt->SetPosition(cam->position + cam->rotation * Vec3(0, 0, d));
 }
 

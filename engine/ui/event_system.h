@@ -278,7 +278,7 @@ class PointerInputModule : public BaseInputModule {
   void RemovePointerData(int id);
   void ClearSelection();
   // Deselects the current selection when the press lands on another object.
-  void DeselectIfSelectionChanged(GameObject* currentOverGo, BaseEventData& data);
+  virtual void DeselectIfSelectionChanged(GameObject* currentOverGo, BaseEventData& data);
   static bool ShouldStartDrag(Vec2 pressPos, Vec2 currentPos, float threshold, bool useDragThreshold);
 
   void DeactivateModule() override;

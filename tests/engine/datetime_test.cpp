@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 
 namespace {
@@ -41,9 +42,14 @@ TEST(DateTime, EpochSecondsRoundTripAcrossCalendarEdges) {
 }
 
 TEST(DateTime, NowIsLocalWallClockAndItsStampReadsBackTheSame) {
-  std::time_t before = std::time(nullptr);
+  // time() may read a coarse clock that lags the one Now() reads across a second boundary.
+  auto secondsNow = [] {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  std::int64_t before = secondsNow();
   DateTime now = DateTime::Now();
-  std::time_t after = std::time(nullptr);
+  std::int64_t after = secondsNow();
   std::int64_t utcSecs = now.ToEpochSeconds() - now.utcOffsetSeconds;
   EXPECT_GE(utcSecs, before);
   EXPECT_LE(utcSecs, after);

@@ -22,6 +22,7 @@
 #include "stg/game_context.h"
 #include "stg/time_controller.h"
 #include "tests/engine/temp_data_root.h"
+#include "tests/flow/boot_test_support.h"
 
 namespace qv {
 namespace {
@@ -40,15 +41,7 @@ class BootTest : public TempDataRoot {
  protected:
   void SetUp() override {
     TempDataRoot::SetUp();
-    GameManager::ResetTypeForTesting();
-    DataManager::ResetTypeForTesting();
-    UIMgr::ResetTypeForTesting();
-    TimeController::ResetTypeForTesting();
-    GameDirector::ResetTypeForTesting();
-    SceneMgr::ResetTypeForTesting();
-    GameContext::bootComplete = false;
-    RegisterGameTypes();
-    BootScenes::Register();
+    testing::PrepareBoot();
   }
   void TearDown() override {
     GameContext::bootComplete = false;

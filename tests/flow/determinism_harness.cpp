@@ -31,7 +31,10 @@
 #include "presentation/bg_ctrl_stages.h"
 #include "presentation/magic_circle.h"
 #include "stage_test_support.h"
+#include "barrage/my_plane_factory.h"
+#include "stg/player_status.h"
 #include "tests/flow/play/fixture_plane.h"
+#include "tests/flow/play/test_boss.h"
 
 namespace qv {
 
@@ -98,6 +101,9 @@ void HashList(Hasher& h, const ObjList<T>& list, std::int32_t kind, int& live, b
       h.Add(b->bulletFrame), h.Add(b->isShown), h.Add(b->grazed);
     } else if (auto* en = dynamic_cast<const EnemyObject_CS*>(static_cast<const BaseObject*>(obj))) {
       h.Add(en->hp), h.Add(en->enemyFrame), h.Add(en->moveSpeed), h.Add(en->speedDirection);
+    } else if (auto* boss = dynamic_cast<const BossCommonBase*>(static_cast<const BaseObject*>(obj))) {
+      h.Add(boss->barrageIndex), h.Add(boss->stateFrame), h.Add(boss->fightState);
+      if (const BossBarrageCtrlBase* a = boss->CurrentBarrage()) h.Add(a->currentHP), h.Add(a->frameCounter);
     } else if (auto* e = dynamic_cast<const EmitterObject_CS*>(static_cast<const BaseObject*>(obj))) {
       h.Add(e->cycleFrame), h.Add(e->loopIndex), h.Add(e->curEmitDegree), h.Add(e->curForwardDir);
     }
@@ -182,7 +188,23 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
   c->circle_radius = 2.0f;
   HarnessPlane* plane = nullptr;
   int characterHits = 0;
-  if (s.character) {
+  PlayerStatus::ResetForNewRun();
+  if (s.bossFight && s.character) {
+    PlaneHitRecord::recordHit = [&characterHits] {
+      ++characterHits;
+      ReplayManager::GetInstance().RecordPlayerHit();
+    };
+    auto tpl = eng::Resources::Load<eng::ObjectTemplate>(MyPlaneFactory::PathOf(*s.character));
+    eng::GameObject* made = tpl ? tpl->Instantiate({0.0f, -160.0f, 0.0f}, eng::Quat(1.0f, 0.0f, 0.0f, 0.0f)) : nullptr;
+    if (MyPlaneObject* p = made ? made->GetComponent<MyPlaneObject>() : nullptr) {
+      p->Initialize();
+      p->Spawn();
+    }
+    FightTestBoss* boss = MakeFightTestBoss({{false, 1500, 420}, {true, 2500, 600}, {false, 1500, 420}},
+                                            eng::Resources::Load<BarrageProfile>(s.profile));
+    boss->Initialize();
+    boss->Spawn();
+  } else if (s.character) {
     // Counted on the way to the recorder; in playback the record's hit frames decide.
     PlaneHitRecord::recordHit = [&characterHits] {
       ++characterHits;
@@ -235,6 +257,7 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
       HashList(h, objects.forceFieldList, 7, live);
       HashList(h, objects.itemList, 8, live);
       HashList(h, objects.effectList, 9, live, gameplayOnly);
+      h.Add(PlayerStatus::score), h.Add(PlayerStatus::lifeCount), h.Add(PlayerStatus::spellcardCount);
       SubtractiveRandom next = StgRandom::Snapshot();
       h.Add(next.Sample()), h.Add(next.Sample());
       hashes[pass] = h.Get();
@@ -252,6 +275,7 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
     run.hits = characterHits;
     PlaneHitRecord::recordHit = [] { ReplayManager::GetInstance().RecordPlayerHit(); };
   }
+  run.bombs = 3 - PlayerStatus::spellcardCount;
   rig.EndStage();
   if (!playback) {
     ReplayInfo info = replay.BuildReplayInfo("harness");
@@ -272,6 +296,24 @@ DeterminismScenario CharacterRow(const char* name, PlayerCharacter who) {
                           },
                           240};
   row.character = who;
+  return row;
+}
+// The test boss's three attacks over the demo barrage under Velda's own
+// plane: she weaves with the shot held, bombs with and without focus (the
+// needle circle and the orb), and the barrage hits her at least once.
+DeterminismScenario BossFightRow() {
+  DeterminismScenario row{"boss fight", "Barrages/demo", 31337,
+                          [](int step) {
+                            std::int32_t keys = ReplayKey::KeyZ | ((step / 40) % 2 == 0 ? ReplayKey::KeyLeft
+                                                                                          : ReplayKey::KeyRight);
+                            if (step % 120 > 80) keys |= ReplayKey::KeyUp;
+                            if (step >= 600 && step < 610) keys |= ReplayKey::KeyShift;
+                            if (step == 260 || step == 605) keys |= ReplayKey::KeyX;
+                            return keys;
+                          },
+                          1100};
+  row.character = PlayerCharacter::Velda;
+  row.bossFight = true;
   return row;
 }
 }  // namespace
@@ -307,6 +349,7 @@ std::vector<DeterminismScenario> DeterminismScenarios() {
       CharacterRow("Taskel plane", PlayerCharacter::Taskel),
       CharacterRow("Pirell plane", PlayerCharacter::Pirell),
       CharacterRow("Wenla plane", PlayerCharacter::Wenla),
+      BossFightRow(),
   };
 }
 

@@ -31,6 +31,9 @@ struct DeterminismScenario {
   bool presentation = false;
   // The character's own plane instead of the stand-in.
   std::optional<PlayerCharacter> character;
+  // The test boss fights over the profile's field (its attacks play the
+  // profile too), against the character's plane made from its template.
+  bool bossFight = false;
 };
 
 struct DeterminismRun {
@@ -42,6 +45,7 @@ struct DeterminismRun {
   int maxLiveObjects = 0;
   int hits = 0;
   int grazes = 0;
+  int bombs = 0;            // bombs cast (from the bomb counter)
   int shakeOffsets = 0;     // offsets handed to the harness's shake target
   float backgroundTravel = 0.0f;  // how far the stage background's camera flew
   float maxBombDim = 0.0f;        // darkest the bomb mask got

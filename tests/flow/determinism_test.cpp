@@ -51,6 +51,18 @@ TEST(DeterminismPresentation, ShakeAndEffectsOnLeaveEveryGameplayStepAsWithThemO
   EXPECT_EQ(busy.grazes, quiet.grazes);
 }
 
+// The boss row is only worth its place while it bombs and takes a hit.
+TEST(DeterminismBossFight, TheFightSeesBombsAndAMiss) {
+  for (const DeterminismScenario& s : DeterminismScenarios()) {
+    if (!s.bossFight) continue;
+    const DeterminismRun run = RunDeterminism(s, nullptr, s.keys);
+    EXPECT_GE(run.bombs, 2);
+    EXPECT_GE(run.hits, 1);
+    return;
+  }
+  FAIL() << "no boss fight row";
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenarios, Determinism, ::testing::ValuesIn(DeterminismScenarios()),
                          [](const ::testing::TestParamInfo<DeterminismScenario>& info) {
                            std::string name;

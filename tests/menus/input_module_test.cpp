@@ -241,6 +241,45 @@ TEST_F(MenuInputModuleTest, TapsWithinThreeTenthsCountAsADoubleClick) {
   EXPECT_EQ(probe->lastClickCount, 1);
 }
 
+// A swipe over a bare area must leave the selection for the keys; only a
+// press on another control takes it away.
+TEST_F(MenuInputModuleTest, APressDropsTheSelectionOnlyOnAnotherControl) {
+  auto add = [&](const char* name, eng::Vec2 pos, bool selectable) {
+    GameObject* go = GameObject::CreateWithTransform<eng::RectTransform>(name);
+    auto* rt = static_cast<eng::RectTransform*>(go->GetTransform());
+    rt->SetParent(root->GetTransform(), false);
+    rt->SetSizeDelta({300, 200});
+    rt->SetAnchoredPosition(pos);
+    go->AddComponent<eng::Image>();
+    // Takes no selection itself on a press, so only the module's deselect shows.
+    if (selectable) go->AddComponent<eng::Selectable>()->navigation.mode = eng::Navigation::Mode::None;
+    return eng::RectTransformUtility::WorldToScreenPoint(nullptr, rt->GetPosition());
+  };
+  const eng::Vec2 bare = add("bare", {0, 600}, false);
+  const eng::Vec2 other = add("other", {0, -600}, true);
+  struct Case {
+    const char* what;
+    bool deselectFirst;
+    eng::Vec2 at;
+    bool keepsSelection;
+  } cases[] = {
+      {"a bare image", true, bare, true},
+      {"the selected control", true, kCentre, true},
+      {"another control", true, other, false},
+      {"another control, deselecting off", false, other, true},
+  };
+  for (const Case& c : cases) {
+    module->deselectFirstIfSelectionChanged = c.deselectFirst;
+    events->SetSelectedGameObject(probe->GetGameObject());
+    engine.Frame();
+    const int f = input.TouchDown(c.at);
+    engine.Frame();
+    EXPECT_EQ(events->currentSelectedGameObject() == probe->GetGameObject(), c.keepsSelection) << c.what;
+    input.TouchUp(f);
+    engine.Frames(30);
+  }
+}
+
 TEST_F(MenuInputModuleTest, NoMouseOrTouchWhenMouseInputIsOff) {
   module->canUseMouseInput = false;
   Tap(kCentre);

@@ -20,6 +20,7 @@
 #include "presentation/ui_mgr.h"
 #include "presentation/ui_root_builder.h"
 #include "stg/game_context.h"
+#include "tests/menus/menu_test_support.h"
 #include "stg/player_status.h"
 
 namespace qv {
@@ -53,13 +54,8 @@ class TitleWalkTest : public ::testing::Test {
     GameContext::gameRank = GameRank::Normal;
     PlayerStatus::character = PlayerCharacter::Velda;
   }
-  void Seconds(double s) { engine.Frames(static_cast<int>(s * 60.0 + 0.5)); }
-  void Press(eng::KeyCode k) {
-    input.PressKey(k);
-    engine.Frame();
-    input.ReleaseKey(k);
-    engine.Frame();
-  }
+  void Seconds(double s) { testing::RunSeconds(engine, s); }
+  void Press(eng::KeyCode k) { testing::TapKey(engine, input, k); }
   std::string Selected() const {
     eng::GameObject* go = ui.manager->GetEventSystem()->currentSelectedGameObject();
     return go ? go->GetName() : std::string();
@@ -101,13 +97,7 @@ TEST_F(TitleWalkTest, KeysAndOneSwipeStartAHardRunWithTheSecondCharacter) {
   input.TouchUp(f);
   engine.Frame();
   EXPECT_EQ(carousel->currentIndex, 1);
-  // The press on the swipe area dropped the selection: a tap gives OK back.
-  Seconds(0.5);
-  const int tap = input.TouchDown(eng::RectTransformUtility::WorldToScreenPoint(
-      ui.manager->GetUICamera(), carousel->btn_OkAndCancel->GetTransform()->GetPosition()));
-  engine.Frame();
-  input.TouchUp(tap);
-  engine.Frame();
+  // The swipe area is no control: OK keeps the selection, so Z confirms.
   ASSERT_EQ(Selected(), "btn_ok");
   Seconds(0.3);
   Press(eng::KeyCode::Z);

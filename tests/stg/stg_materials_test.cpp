@@ -22,6 +22,15 @@ TEST(StgMaterials, TwoSharedMaterialsPickedByTheAdditiveFlag) {
   EXPECT_EQ(qv::StgMaterials::Get(false), alpha);
 }
 
+// A renderer set up before start-up installed the shaders must not leave the materials null for good.
+TEST(StgMaterials, AskedBeforeTheShadersExistTheyAreBuiltOnceInstalled) {
+  (void)qv::StgMaterials::Get(false);
+  (void)qv::StgMaterials::Get(true);
+  qv::StgMaterials::InstallRenderData();
+  EXPECT_NE(qv::StgMaterials::Get(false), nullptr);
+  EXPECT_NE(qv::StgMaterials::Get(true), nullptr);
+}
+
 // The engine knows only "Default" until the game hands its layers in.
 TEST(StgMaterials, RenderDataPutsTheGameLayersAfterDefault) {
   qv::StgMaterials::InstallRenderData();

@@ -253,3 +253,34 @@ TEST(RectTransformTest, ConversionsThroughACameraCanvas) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's UI root carries its own camera: the canvas must not chase it.
+TEST(RectTransformTest, ACameraUnderItsOwnCanvasStaysAtThePlaneDistance) {
+  using namespace eng;
+  EngineTestScope engine;
+  GameObject* cgo = GameObject::CreateWithTransform<RectTransform>("Canvas");
+  GameObject* camGo = GameObject::Create("UICamera");
+  camGo->GetTransform()->SetParent(cgo->GetTransform(), false);
+  camGo->GetTransform()->SetLocalPosition({0, 0, -100});
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->SetOrthographic(true);
+  cgo->AddComponent<CanvasScaler>();
+  auto* canvas = cgo->AddComponent<Canvas>();
+  canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+  canvas->SetWorldCamera(cam);
+  canvas->planeDistance = 100.0f;
+  engine.Frame();
+  const Vec3 placed = cgo->GetTransform()->GetPosition();
+  engine.Frames(30);
+  const Vec3 later = cgo->GetTransform()->GetPosition();
+  EXPECT_NEAR(later.z, placed.z, 1e-3f);
+  EXPECT_NEAR(camGo->GetTransform()->GetPosition().z, later.z - 100.0f, 1e-3f);
+  RectTransform* box = MakeRect("box", canvas->GetTransform(), {200, 100});
+  const Vec2 s = RectTransformUtility::WorldToScreenPoint(cam, box->TransformPoint({0, 0, 0}));
+  EXPECT_NEAR(s.x, 270, 0.05f);
+  EXPECT_NEAR(s.y, 480, 0.05f);
+}
+
+}  // namespace

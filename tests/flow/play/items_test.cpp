@@ -6,20 +6,12 @@
 #include "actors/item_drop.h"
 #include "actors/items.h"
 #include "play_rig.h"
+#include "sound_log.h"
 #include "stg/player_status.h"
 #include "stg/sound_effects.h"
 
 namespace qv {
 namespace {
-
-struct SoundLog : SoundEffectQueue {
-  std::vector<std::string> queued;
-  SoundLog() { SoundEffects::Install(this); }
-  ~SoundLog() { SoundEffects::Uninstall(this); }
-  void QueueSE(std::string_view name) override { queued.emplace_back(name); }
-  void PlaySEImmediate(std::string_view) override {}
-  int Count(const std::string& n) const { return int(std::count(queued.begin(), queued.end(), n)); }
-};
 
 class ItemsTest : public ::testing::Test {
  protected:

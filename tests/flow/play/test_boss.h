@@ -1,0 +1,68 @@
+#pragma once
+// A boss for whole-fight tests and the determinism harness: the sequencer and
+// body as every boss class has them, with lives of table-driven attacks that
+// play one barrage profile.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actors/boss_barrage.h"
+#include "actors/boss_common_base.h"
+#include "barrage/barrage_profile.h"
+#include "engine/game_object.h"
+#include "engine/transform.h"
+#include "stg/stg_collider.h"
+
+namespace qv {
+
+class FightTestBoss : public BossCommonBase {};
+
+struct FightTestAttack {
+  bool spellCard = false;
+  std::int32_t hp = 1000;
+  std::int32_t frames = 600;
+  std::int32_t bonus = 20000000;  // spell cards only
+};
+
+// One life per attack, all playing `profile` from their first frame.
+inline FightTestBoss* MakeFightTestBoss(const std::vector<FightTestAttack>& attacks,
+                                        std::shared_ptr<const BarrageProfile> profile,
+                                        GameRank rank = GameRank::Normal) {
+  eng::GameObject* go = eng::GameObject::Create("fight_test_boss");
+  auto* shape = go->AddComponent<STGCollider>();
+  shape->type = ColliderType::Circle;
+  shape->circle_radius = 24.0f;
+  auto* boss = go->AddComponent<FightTestBoss>();
+  boss->m_StartPosition = {0.0f, 120.0f};
+  eng::GameObject* holderGo = eng::GameObject::Create("lifes");
+  holderGo->GetTransform()->SetParent(go->GetTransform(), false);
+  auto* holder = holderGo->AddComponent<BossLifeHolder>();
+  holder->rank = rank;
+  int n = 0;
+  for (const FightTestAttack& a : attacks) {
+    eng::GameObject* lifeGo = eng::GameObject::Create("life");
+    lifeGo->GetTransform()->SetParent(holderGo->GetTransform(), false);
+    auto* life = lifeGo->AddComponent<BossLife>();
+    BossBarrageCtrlBase* attack = nullptr;
+    if (a.spellCard) {
+      auto* card = lifeGo->AddComponent<ScriptedSpellCard>();
+      card->key = "test-" + std::to_string(n);
+      card->bonus = a.bonus;
+      card->script.barrageAt = 1;
+      attack = card;
+    } else {
+      auto* plain = lifeGo->AddComponent<ScriptedNotSpellCard>();
+      plain->script.barrageAt = 1;
+      attack = plain;
+    }
+    attack->SetHPAndDuration(a.hp, a.frames);
+    attack->barrageProfile = profile;
+    life->barrage1 = attack;
+    holder->lifes.push_back(life);
+    ++n;
+  }
+  return boss;
+}
+
+}  // namespace qv
