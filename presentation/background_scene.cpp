@@ -146,7 +146,10 @@ void BackgroundRenderer::CreateTexture() {
   eng::ShaderGlobals::EnableKeyword(kKeyword);
   eng::ShaderGlobals::SetGlobalTexture(kGlobalTexture, texture_);
   UpdateMatrix();
-  if (eng::Camera* c = clearCamera.Get()) c->SetTargetTexture(texture_);
+  if (eng::Camera* c = clearCamera.Get()) {
+    c->SetTargetTexture(texture_);
+    c->SetEnabled(true);
+  }
 }
 
 void BackgroundRenderer::ClearTexture() {
@@ -295,6 +298,8 @@ void PlaySceneBackground::Build(eng::Camera* fieldCamera) {
   clearCam->SetCullingMask(0);
   clearCam->SetDepth(-100.0f);
   clearCam->SetBackgroundColor(eng::Color(0.0f, 0.0f, 0.0f, 1.0f));
+  // Off until it has the texture: it must never clear the screen.
+  clearCam->SetEnabled(false);
 
   eng::GameObject* bg = QuadObject("BackgroundRenderer", quad);
   bg->GetComponent<eng::MeshRenderer>()->SetSortingOrder(-30000);
