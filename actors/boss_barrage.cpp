@@ -1,5 +1,8 @@
 #include "actors/boss_barrage.h"
 
+#include "effects/spell_card_anims.h"
+#include "engine/game_object.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -102,8 +105,35 @@ void BossSpellCard::InitBarrage() {
   spellCardTitle = SpellCardTitles::Get(GetSpellCardKey(), rank);
 }
 
+void BossSpellCard::PlayStartAnimations() {
+  if (!bgAnimInstance.Get() && scBgObjTemplate) bgAnimInstance = scBgObjTemplate->Instantiate();
+  if (startAnimInstances.empty())
+    for (const auto& tpl : scStartAnimObjTemplates)
+      if (tpl) startAnimInstances.emplace_back(tpl->Instantiate());
+  if (eng::GameObject* bg = bgAnimInstance.Get()) {
+    if (auto* anim = bg->GetComponent<SpellCardBgAnim>())
+      anim->Show();
+    else
+      bg->SetActive(true);
+  }
+  for (const auto& ref : startAnimInstances)
+    if (eng::GameObject* go = ref.Get())
+      if (auto* anim = go->GetComponent<SpellCardStartAnim>()) anim->Play();
+}
+
+void BossSpellCard::StopStartAnimations() {
+  if (eng::GameObject* bg = bgAnimInstance.Get()) eng::Destroy(bg);
+  bgAnimInstance = {};
+  for (const auto& ref : startAnimInstances)
+    if (eng::GameObject* go = ref.Get()) eng::Destroy(go);
+  startAnimInstances.clear();
+}
+
+void BossSpellCard::OnDestroy() { StopStartAnimations(); }
+
 void BossSpellCard::StartBarrage() {
   BossBarrageCtrlBase::StartBarrage();
+  PlayStartAnimations();
   if (BossPresentation* p = Show()) {
     if (boss) p->SetSpellCircle(boss, true);
   }
@@ -169,6 +199,7 @@ void BossSpellCard::AwardCaptureBonus() {
 
 void BossSpellCard::EndBarrage(bool clearBullets) {
   BossBarrageCtrlBase::EndBarrage(clearBullets);
+  StopStartAnimations();
   if (BossPresentation* p = Show()) {
     if (boss) p->SetSpellCircle(boss, false);
     p->HideSpellCard();

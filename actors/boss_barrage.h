@@ -17,6 +17,8 @@
 #include "engine/fields.h"
 #include "engine/math_types.h"
 #include "engine/transform.h"
+#include "engine/object.h"
+#include "engine/template.h"
 #include "stg/damage_info.h"
 #include "stg/game_types.h"
 
@@ -119,6 +121,18 @@ class BossSpellCard : public BossBarrageCtrlBase {
   static bool IsCaptureFailed();
   void UpdateBonusDisplay();
   void AwardCaptureBonus();
+
+  // The card's background and start animations, made at its start and
+  // destroyed at its end; both optional.
+  std::shared_ptr<const eng::ObjectTemplate> scBgObjTemplate;
+  std::vector<std::shared_ptr<const eng::ObjectTemplate>> scStartAnimObjTemplates;
+  eng::Ref<eng::GameObject> bgAnimInstance;
+  std::vector<eng::Ref<eng::GameObject>> startAnimInstances;
+  void PlayStartAnimations();
+  void StopStartAnimations();
+
+ protected:
+  void OnDestroy() override;
 };
 
 // The standard steps of an attack's script, by the attack's own frames.

@@ -1,5 +1,10 @@
 #include "effects/effect_factory.h"
 
+#include <typeinfo>
+
+#include "effects/effect_kinds.h"
+#include "engine/game_object.h"
+
 #include "stg/enum_names.h"
 #include "effects/placeholder_sprite.h"
 #include "engine/game_object.h"
@@ -113,11 +118,27 @@ GhostTrailEffect* EffectFactory::SpawnTrailEffect() {
   return trail;
 }
 
+bool EffectFactory::EndsByItsInfo(const EffectCommon& effect) {
+  // Kinds that time themselves (tips, titles, trails, particles) need no info component.
+  return typeid(effect) == typeid(EffectCommon) || typeid(effect) == typeid(BossSpawnEffect);
+}
+
 EffectCommon* EffectFactory::SpawnCommon(const std::shared_ptr<const eng::ObjectTemplate>& tpl, bool pooled) {
   if (!tpl) return nullptr;
-  if (!pooled) return CreateCommonEffect(tpl);
-  EffectCommon* effect = scene_pool::Get(m_CommonEffectPoolDic, tpl, &CreateCommonEffect);
-  if (effect) effect->GetGameObject()->SetActive(true);
+  EffectCommon* effect = nullptr;
+  if (!pooled) {
+    effect = CreateCommonEffect(tpl);
+  } else {
+    effect = scene_pool::Get(m_CommonEffectPoolDic, tpl, &CreateCommonEffect);
+    if (effect) effect->GetGameObject()->SetActive(true);
+  }
+  if (effect && EndsByItsInfo(*effect) && !effect->GetComponent<EffectObjectInfoComponent>()) {
+    // It would never end: skipped, one line per template.
+    if (m_NoInfoLogged.insert(tpl.get()).second)
+      eng::Log::Error("EffectFactory: effect template \"{0}\" has no EffectObjectInfoComponent; it is not shown", tpl->Source());
+    eng::Destroy(effect->GetGameObject());
+    return nullptr;
+  }
   return effect;
 }
 

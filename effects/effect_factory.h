@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 #include "stg/barrage_types.h"
@@ -90,6 +91,8 @@ class EffectFactory {
   Pools<BulletEndEffect> m_EndEffectPoolDic;
   ScenePool<GhostTrailEffect> m_TrailEffectPool;
   Pools<EffectCommon> m_CommonEffectPoolDic;
+  std::set<const eng::ObjectTemplate*> m_NoInfoLogged;
+  static bool EndsByItsInfo(const EffectCommon& effect);
   // Colours whose missing spawn sprite was reported.
   std::uint32_t reportedSpawnColors_ = 0;
 };

@@ -40,6 +40,8 @@ bool SceneManager::CanLoad(const std::string& name) {
   return Reg().builders.count(name) > 0 || static_cast<bool>(Reg().dataLoader);
 }
 
+bool SceneManager::HasBuilder(const std::string& name) { return Reg().builders.count(name) > 0; }
+
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { LoadSceneAsync(name, mode); }
 
 AsyncOperationPtr SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {

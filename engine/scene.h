@@ -47,6 +47,8 @@ class SceneManager {
   static void RegisterBuilder(const std::string& name, Builder builder);
   static void SetDataLoader(DataLoader loader);
   static bool CanLoad(const std::string& name);
+  // A builder (code) is registered under the name.
+  static bool HasBuilder(const std::string& name);
 
   // Both kinds are carried out at the start of the next frame; an unknown
   // scene name logs an error and completes without loading.

@@ -1,4 +1,6 @@
 #include "flow/boot_scenes.h"
+#include "engine/render/camera.h"
+#include "presentation/background_scene.h"
 
 #include "data/data_manager.h"
 #include "engine/game_object.h"
@@ -145,7 +147,8 @@ void BootScenes::Register() {
   });
   SceneManager::RegisterBuilder(kEmpty, [](eng::Scene&) {});
   SceneManager::RegisterBuilder(kGame, [](eng::Scene&) {
-    PlayField::Create(true);
+    StageDirector* director = PlayField::Create(true);
+    PlaySceneBackground::Build(director->GetGameObject()->GetComponentInChildren<eng::Camera>(true));
     eng::GameObject::Create("GameController")->AddComponent<GameController>();
     eng::GameObject* play = eng::GameObject::Create("Panel_Play");
     auto* panel = play->AddComponent<Panel_Play>();

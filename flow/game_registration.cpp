@@ -29,6 +29,10 @@
 
 #include "core/core_components.h"
 #include "presentation/sound_mgr.h"
+#include "effects/anim_components.h"
+#include "effects/spell_card_anims.h"
+#include "presentation/background_scene.h"
+#include "presentation/magic_circle.h"
 
 namespace qv {
 
@@ -99,6 +103,10 @@ void RegisterGameTypes() {
     return SpellCardCatalog::GetSpellCardTitle(key, rank);
   };
   RegisterStage01Types();
+  RegisterAnimComponentTypes();
+  RegisterSpellCardAnimTypes();
+  RegisterMagicCircleTypes();
+  RegisterBackgroundTypes();
 }
 
 }  // namespace qv

@@ -9,6 +9,11 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources.h"
 #include "engine/transform.h"
+#include "engine/render/camera.h"
+#include "engine/scene.h"
+#include "presentation/background_masks.h"
+#include "presentation/background_scene.h"
+#include "presentation/bg_ctrl_base.h"
 #include "flow/game_controller.h"
 #include "flow/game_director.h"
 #include "flow/game_registration.h"
@@ -58,6 +63,20 @@ class PreviewPilot : public eng::Behaviour {
   std::int32_t frame_ = 0;
 };
 
+// Starts the background script once the stage's background scene is in,
+// and lifts the cover.
+class PreviewBackgroundStart : public eng::Behaviour {
+ protected:
+  void Update() override {
+    BgCtrlBase* script = GameContext::backgroundScript.Get();
+    if (!script) return;
+    const StageDirector* stage = dynamic_cast<StageDirector*>(StageRegistry::Running());
+    script->StartBackground(stage ? stage->GetFrame() : 0);
+    if (BackgroundMask* mask = BackgroundMask::GetInstance()) mask->FadeOut(0.5f);
+    eng::Destroy(GetGameObject());
+  }
+};
+
 std::unique_ptr<FactorySet>& PreviewFactories() {
   static std::unique_ptr<FactorySet> factories;
   return factories;
@@ -79,7 +98,14 @@ bool StartStagePreview(const std::string& path, std::optional<PlayerCharacter> c
     return false;
   }
   GameDirector::GetInstance();
-  PlayField::Create(true);
+  StageDirector* director = PlayField::Create(true);
+  PlaySceneBackground::Build(director->GetGameObject()->GetComponentInChildren<eng::Camera>(true));
+  if (!data->bgSceneName.empty()) {
+    eng::SceneManager::LoadScene(data->bgSceneName, eng::LoadSceneMode::Additive);
+    eng::GameObject::Create("PreviewBackgroundStart")->AddComponent<PreviewBackgroundStart>();
+  } else if (BackgroundMask* mask = BackgroundMask::GetInstance()) {
+    mask->HideNow();
+  }
   auto* controller = eng::GameObject::Create("GameController")->AddComponent<GameController>();
   controller->SetStageData(data);
 

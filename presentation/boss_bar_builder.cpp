@@ -33,7 +33,7 @@ constexpr const char* kLifeIcon = "Prefabs/UI/BossLifeIcon";
 constexpr const char* kBannerAnim = "Anim/UI/sc_bar";
 
 RectTransform* Place(const char* name, GameObject* parent, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-  return PlaceUIRect(name, parent, pos, size, {0.5f, 0.5f}, pivot);
+  return MakeUIRect(name, parent, pos, size, {0.5f, 0.5f}, pivot);
 }
 
 eng::Image* Picture(const char* name, GameObject* parent, Vec2 pos, const std::shared_ptr<eng::SpriteSheet>& sheet,

@@ -8,6 +8,7 @@
 #include "effects/shake_controller.h"
 #include "presentation/boss_bars.h"
 #include "presentation/dialog_display.h"
+#include "presentation/magic_circle.h"
 #include "presentation/panel_play.h"
 #include "presentation/sound_mgr.h"
 #include "stg/game_context.h"
@@ -85,6 +86,12 @@ void PlayPanelBossShow::PlayBossBGM(const std::string& name) {
 }
 
 void PlayPanelBossShow::Shake(std::int32_t frames) { ScreenShake::Shake(frames); }
+
+void PlayPanelBossShow::ShowMagicCircle(BossCommonBase* boss) { BossVisuals::ShowMagicCircle(boss); }
+
+void PlayPanelBossShow::SetSpellCircle(BossCommonBase* boss, bool shown) { BossVisuals::SetSpellCircle(boss, shown); }
+
+void PlayPanelBossShow::SetBackFire(BossCommonBase* boss, bool playing) { BossVisuals::SetBackFire(boss, playing); }
 
 void PlayPanelBossShow::ShowSpellCardBonus(std::int64_t bonus) {
   CommonEffectSpawner::ShowSpellCardBonusTip();

@@ -27,6 +27,9 @@ class PlayPanelBossShow : public BossPresentation {
   void HideSpellCard() override;
   void PlayBossBGM(const std::string& name) override;
   void Shake(std::int32_t frames) override;
+  void ShowMagicCircle(BossCommonBase* boss) override;
+  void SetSpellCircle(BossCommonBase* boss, bool shown) override;
+  void SetBackFire(BossCommonBase* boss, bool playing) override;
   void ShowSpellCardBonus(std::int64_t bonus) override;
   bool StartBeginDialog(BossCommonBase* boss) override;
   void StartPostBattleDialog(std::int32_t frame, const std::string& key) override;

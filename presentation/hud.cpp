@@ -1,4 +1,5 @@
 #include "presentation/hud.h"
+#include "presentation/sound_mgr.h"
 
 #include <algorithm>
 #include <string>
@@ -270,19 +271,6 @@ void ScoreNoteCtrl::Hide() {
   ShowGraphic(lb_StageBonusScore.Get(), false);
 }
 
-// ---- StarPointBarCtrl ----
-
-void StarPointBarCtrl::SetStarType(StarShardColor color, bool animate) { color_ = color; }
-
-void StarPointBarCtrl::RefreshFill() {
-  fill_ = static_cast<float>(PlayerStatus::starPoint) / static_cast<float>(PlayerStatus::MaxStarPoint);
-}
-
-void StarPointBarCtrl::ResetAll() {
-  SetStarType(PlayerStatus::starPointType, false);
-  RefreshFill();
-}
-
 // ---- PlayUIScreenAreaMark and the camera fit ----
 
 eng::Rect PlayUIScreenAreaMark::GetScreenRect() const {
@@ -328,10 +316,22 @@ void PlayFieldCameraFit::LateUpdate() {
 
 // ---- Panel_PlayUI ----
 
+void Panel_PlayUI::OnInit() {
+  bgmListener_ = SoundMgr::AddBgmChangedListener([this](const std::string& name) { OnBGMStarted(name); });
+}
+
+void Panel_PlayUI::OnDestroy() {
+  if (bgmListener_) SoundMgr::RemoveBgmChangedListener(bgmListener_);
+  bgmListener_ = 0;
+}
+
 void Panel_PlayUI::Show() {
   GetGameObject()->SetActive(true);
   RefreshHUD();
   if (ScorePanelCtrl* score = scorePanel.Get()) score->PlayIntro();
+  if (SoundMgr* sound = SoundMgr::GetInstance())
+    if (const std::string* name = sound->GetPlayingBGMName(BGMChannel::Stage))
+      if (MusicNameCtrl* music = musicNameCtrl.Get()) music->Show(*name, 0.5f);
 }
 
 void Panel_PlayUI::Hide() {
@@ -339,8 +339,14 @@ void Panel_PlayUI::Hide() {
   if (auto* m = pauseMenu_DeadAndContinuePlay.Get(); m && m->IsOpen()) m->Close();
   if (auto* m = pauseMenu_ToBeContinue.Get(); m && m->IsOpen()) m->Close();
   if (ScoreNoteCtrl* note = scoreNote.Get()) note->Hide();
+  if (MusicNameCtrl* music = musicNameCtrl.Get()) music->Hide();
   pauseRequested_ = false;
   GetGameObject()->SetActive(false);
+}
+
+void Panel_PlayUI::OnBGMStarted(const std::string& name) {
+  if (!GetGameObject()->ActiveInHierarchy()) return;
+  if (MusicNameCtrl* music = musicNameCtrl.Get()) music->Show(name, 0.0f);
 }
 
 void Panel_PlayUI::RefreshHUD() {

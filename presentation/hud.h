@@ -17,6 +17,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "presentation/pause_menus.h"
+#include "presentation/star_gauge.h"
 #include "presentation/ui_mgr.h"
 #include "stg/game_events.h"
 #include "stg/item_types.h"
@@ -160,21 +161,6 @@ class ScoreNoteCtrl : public eng::Behaviour {
   eng::Sequence seq_;
 };
 
-class StarPointBarCtrl : public eng::Behaviour {
- public:
-  void SetStarType(StarShardColor color, bool animate);
-  // Fill = star points / 3000.
-  void RefreshFill();
-  void ResetAll();
-
-  StarShardColor GetShownColor() const { return color_; }
-  float GetShownFill() const { return fill_; }
-
- private:
-  StarShardColor color_ = StarShardColor::Red;
-  float fill_ = 0.0f;
-};
-
 // Outlines the play field inside the HUD.
 class PlayUIScreenAreaMark : public eng::Behaviour {
  public:
@@ -208,6 +194,7 @@ class Panel_PlayUI : public BasePanel {
   eng::Ref<ScorePanelCtrl> scorePanel;
   eng::Ref<ScoreNoteCtrl> scoreNote;
   eng::Ref<StarPointBarCtrl> starPointBar;
+  eng::Ref<MusicNameCtrl> musicNameCtrl;
   eng::Ref<PauseMenuCtrl> pauseMenu;
   eng::Ref<PauseMenuCtrl_DeadAndContinuePlay> pauseMenu_DeadAndContinuePlay;
   eng::Ref<PauseMenuCtrl_ToBeContinue> pauseMenu_ToBeContinue;
@@ -226,8 +213,8 @@ class Panel_PlayUI : public BasePanel {
   // Redraws what a player status setter changed. The stage's last-spell
   // quota is redrawn only while the HUD shows.
   void ShowStatusChange(PlayerStatusField field);
-  // The music title joins this once it exists.
-  void OnBGMStarted(const std::string& name) {}
+  // Shows the title of the music that has just started.
+  void OnBGMStarted(const std::string& name);
 
   // The pause menu is open (or, on a HUD built without one, was asked for)
   // and with which resume option.
@@ -235,7 +222,8 @@ class Panel_PlayUI : public BasePanel {
   bool IsResumeAllowed() const { return resumeAllowed_; }
 
  protected:
-  void OnInit() override {}
+  void OnInit() override;
+  void OnDestroy() override;
   void Update() override;
   void OnApplicationFocus(bool focused) override;
 
@@ -243,6 +231,7 @@ class Panel_PlayUI : public BasePanel {
   bool CanPauseNow() const;
   // Nothing sets it; kept so the gate reads as the HUD's own.
   bool inputBlocked_ = false;
+  std::uint64_t bgmListener_ = 0;
   bool pauseRequested_ = false;
   bool resumeAllowed_ = false;
 };

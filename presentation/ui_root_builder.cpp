@@ -1,4 +1,5 @@
 #include "presentation/ui_root_builder.h"
+#include "presentation/star_gauge.h"
 
 #include <string>
 #include <vector>
@@ -282,7 +283,7 @@ void BuildHud(UIRoot& ui) {
   note->lb_StageBonusScore->GetGameObject()->SetActive(false);
   panel->scoreNote = note;
 
-  panel->starPointBar = Rect("StarGauge", hud, {0, 0}, {10, 10})->GetGameObject()->AddComponent<StarPointBarCtrl>();
+  BuildStarGaugeAndMusicTitle(hud, panel);
 
   const std::pair<std::string, std::string> restart{"btn_restart", "Restart"};
   const std::pair<std::string, std::string> title{"btn_returnToTitle", "Return to Title"};
@@ -310,15 +311,15 @@ Panel* LoadingPanel(GameObject* layer, const char* name, const char* caption) {
 
 }  // namespace
 
-eng::RectTransform* PlaceUIRect(const char* name, eng::GameObject* parent, eng::Vec2 anchored, eng::Vec2 size,
-                                eng::Vec2 anchor, eng::Vec2 pivot) {
-  return Rect(name, parent, anchored, size, anchor, pivot);
-}
-
 eng::RectTransform* MakeUIRect(const char* name, eng::GameObject* parent) {
   RectTransform* rt = Rect(name, parent, {0, 0}, {0, 0});
   rt->StretchToParent();
   return rt;
+}
+
+eng::RectTransform* MakeUIRect(const char* name, eng::GameObject* parent, eng::Vec2 anchored, eng::Vec2 size,
+                               eng::Vec2 anchor, eng::Vec2 pivot) {
+  return Rect(name, parent, anchored, size, anchor, pivot);
 }
 
 UIRoot BuildUIRoot(const std::function<void(UIRoot&)>& fill) {

@@ -64,9 +64,9 @@ struct UIRoot {
 
 // A full-size rectangle object under the parent.
 eng::RectTransform* MakeUIRect(const char* name, eng::GameObject* parent);
-// A rectangle of `size` under the parent, anchored at `anchor` and placed at `anchored`.
-eng::RectTransform* PlaceUIRect(const char* name, eng::GameObject* parent, eng::Vec2 anchored, eng::Vec2 size,
-                                eng::Vec2 anchor = {0.5f, 0.5f}, eng::Vec2 pivot = {0.5f, 0.5f});
+// A rectangle of a size at an anchored position, anchor and pivot.
+eng::RectTransform* MakeUIRect(const char* name, eng::GameObject* parent, eng::Vec2 anchored, eng::Vec2 size,
+                               eng::Vec2 anchor = {0.5f, 0.5f}, eng::Vec2 pivot = {0.5f, 0.5f});
 
 // A text that takes no pointer events, its lines never cut at the bottom.
 eng::Text* MakeUIText(const char* name, eng::GameObject* parent, eng::Vec2 anchored, eng::Vec2 size,

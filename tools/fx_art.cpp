@@ -493,7 +493,10 @@ bool WriteEffectTemplates(const fs::path& assets) {
                Node("root", OJson::array({Sprite(kFxSheet, "boss_entry_ring", "effect_highlight", 0, {1.0, 0.85, 0.95, 0.8})}),
                     {{"id", 1}, {"active", false}, {"scale", {1.2, 1.2, 1}},
                      {"children", OJson::array({Node("ray", OJson::array({Sprite(kFxSheet, "boss_entry_ray", "effect_highlight", 0, {1, 1, 1, 0.6})}))})}}),
-               Node("trigger", OJson::array({Sprite(kFxSheet, "boss_entry_orb", "effect_highlight")}), {{"id", 2}, {"active", false}, {"scale", {2, 2, 1}}})})}}));
+               Node("trigger", OJson::array({Sprite(kFxSheet, "boss_entry_orb", "effect_highlight"),
+                                             Kind("BossSpawnEffectMover", {{"moveSpeed", 0.8}, {"speedDir", 90}, {"speedDirIncreaseSpeed", 7},
+                                                                           {"speedDirIncreaseStartFrame", 64}, {"endFrame", 160}})}),
+                    {{"id", 2}, {"active", false}, {"position", {0, -36, 0}}, {"scale", {2, 2, 1}}})})}}));
   // Player death: three rings of inverting circles.
   OJson around = OJson::array();
   OJson aroundNodes = OJson::array();
@@ -591,6 +594,72 @@ bool WriteEffectTemplates(const fs::path& assets) {
   return ok;
 }
 
+// The stage title, the spell card's background and cut-in, and the parts a
+// boss template carries under it (magic circle, spell card circle, back fire).
+bool WriteStageAndBossVisuals(const fs::path& assets) {
+  bool ok = true;
+  const fs::path more = assets / "Prefabs" / "Effect";
+  // Title and subtitle fade in one after the other, hold, and fade together.
+  ok &= WriteJson(assets / "Anim" / "Effects" / "stage_title.json",
+      OJson{{"$type", "AnimatorController"}, {"defaultState", "show"},
+            {"states", OJson::array({{{"name", "show"}, {"length", 5.0}, {"curves", OJson::array({
+                {{"path", "title"}, {"property", "color.a"}, {"keys", OJson::array({{0, 0}, {0.8, 1}, {4.2, 1}, {5.0, 0}})}},
+                {{"path", "title"}, {"property", "localPosition.y"}, {"keys", OJson::array({{0, 56}, {0.8, 40}})}},
+                {{"path", "subtitle"}, {"property", "color.a"}, {"keys", OJson::array({{0, 0}, {0.6, 0}, {1.4, 1}, {4.2, 1}, {5.0, 0}})}}})}}})}});
+  ok &= WriteTemplate(more / "eff_stage_title_01.json",
+      Node("eff_stage_title_01", OJson::array({{{"type", "Animator"}, {"id", 1}, {"fields", {{"controller", "Anim/Effects/stage_title"}}}},
+                                               Kind("StageTitleEffect", {{"anim", Ref(1)}})}),
+           {{"position", {0, 60, 0}},
+            {"children", OJson::array({
+                Node("title", OJson::array({Sprite(kWordSheet, "stage_title_01", "effect_fg", 0, {1, 1, 1, 0})}), {{"position", {0, 40, 0}}}),
+                Node("subtitle", OJson::array({Sprite(kWordSheet, "stage_subtitle_01", "effect_fg", 0, {1, 1, 1, 0})}), {{"position", {0, -24, 0}}})})}}));
+  // The spell card's background: the tiled pattern turning slowly over the
+  // darkened field, under every play-field object.
+  ok &= WriteJson(assets / "Sprites" / "Backgrounds" / "spell_bg.json",
+      OJson{{"$type", "SpriteSheet"}, {"texture", "spell_bg.png"}, {"pixelsPerUnit", 1}, {"filter", "bilinear"},
+            {"sprites", OJson::array({{{"name", "spell_bg"}, {"rect", {0, 0, 512, 512}}, {"pivot", {0.5, 0.5}}}})}});
+  const fs::path sc = more / "SpellCard";
+  ok &= WriteTemplate(sc / "eff_sc_bg.json",
+      Node("eff_sc_bg", OJson::array({Kind("SpellCardBgAnim")}),
+           {{"active", false},
+            {"children", OJson::array({
+                Node("pattern", OJson::array({Sprite("Sprites/Backgrounds/spell_bg", "spell_bg", "bg_highlight", 0, {0.55, 0.45, 0.75, 0.0}),
+                                              Kind("Rotator", {{"rotateSpeed", 4}}),
+                                              Kind("SpriteColorFadeAnimation", {{"startAlpha", 0}, {"endAlpha", 0.8}, {"time", 0.6}, {"playOnAwake", true}})}),
+                     {{"scale", {1.4, 1.4, 1}}})})}}));
+  // Oyla's cut-in: slides in from the right, holds, hides itself.
+  ok &= WriteTemplate(sc / "eff_sc_start_oyla.json",
+      Node("eff_sc_start_oyla", OJson::array({Kind("SpellCardStartAnim", {{"autoHide", true}, {"autoHideTime", 1.6}})}),
+           {{"active", false},
+            {"children", OJson::array({
+                Node("portrait", OJson::array({Sprite("Sprites/Portraits/oyla", "oyla_angry", "effect_fg", 0, {1, 1, 1, 0}),
+                                               Kind("MovePositionAnimation", {{"startPos", {230, -60, 0}}, {"endPos", {70, -40, 0}}, {"time", 0.5},
+                                                                              {"playOnAwake", true}, {"curveType", 1}}),
+                                               Kind("SpriteColorFadeAnimation", {{"startAlpha", 0}, {"endAlpha", 0.9}, {"time", 0.3}, {"playOnAwake", true}})}),
+                     {{"scale", {0.5, 0.5, 1}}})})}}));
+  const fs::path boss = assets / "Prefabs" / "Boss";
+  ok &= WriteTemplate(boss / "boss_magic_circle.json",
+      Node("boss_magic_circle", OJson::array({Kind("MagicCircle_Qvn", {{"spRenderer", Ref(1)}})}),
+           {{"active", false},
+            {"children", OJson::array({Node("circle", OJson::array({Sprite("Sprites/Effects/circles", "magic_circle", "boss", 1, {0.85, 0.6, 1.0, 0.7})}))})}}));
+  ok &= WriteTemplate(boss / "boss_sc_circle.json",
+      Node("boss_sc_circle", OJson::array({Sprite("Sprites/Effects/circles", "sc_circle", "boss", 0, {1.0, 0.7, 0.85, 0.8}),
+                                           {{"type", "Animator"}, {"id", 1}, {"fields", {{"controller", "Anim/Placeholder/sc_circle"}}}},
+                                           Kind("SCCircle", {{"anim", Ref(1)}}), Kind("Rotator", {{"rotateSpeed", 24}})}),
+           {{"active", false}}));
+  OJson fire = Particles("backfire_flame", {{"duration", 1}, {"looping", true}, {"playOnAwake", false}, {"startLifetime", {0.5, 0.9}},
+                                            {"startSpeed", {30, 60}}, {"startSize", {14, 26}}, {"rateOverTime", 36}, {"shapeRadius", 14},
+                                            {"shapeAngle", 18}, {"simulationSpace", 1},
+                                            {"startColor", {{"r", 0.8}, {"g", 0.45}, {"b", 1.0}, {"a", 0.55}}},
+                                            {"sizeOverLifetime", OJson::array({{0, 1}, {1, 0.3}})}}, 1);
+  // Behind the boss, not over it.
+  fire[1]["fields"]["sortingLayer"] = "boss";
+  fire[1]["fields"]["sortingOrder"] = -20;
+  fire.push_back(Kind("BackFire", {{"ps", Ref(1)}}));
+  ok &= WriteTemplate(boss / "boss_back_fire.json", Node("boss_back_fire", fire, {{"position", {0, -8, 0}}}));
+  return ok;
+}
+
 int main(int argc, char** argv) {
   const fs::path assets = AssetsFolder(argc, argv);
   Typesetter type;
@@ -606,5 +675,6 @@ int main(int argc, char** argv) {
   if (!WriteSheet(sprites / "Items", "items", ItemEntries(type), 512)) return 1;
   if (!WriteItemTemplates(assets)) return 1;
   if (!WriteEffectTemplates(assets)) return 1;
+  if (!WriteStageAndBossVisuals(assets)) return 1;
   return 0;
 }

@@ -413,8 +413,8 @@ def main():
                             "startFrame": after_mid + 2300},
               "lscBoss": {"template": "Prefabs/Boss/BossLSC_Oyla" if lsc else "",
                           "barrageTemplate": f"Prefabs/Boss/OylaLSC_Lifes_{r}" if lsc else ""},
-              "stageTitle": {"template": "", "startFrame": 0},
-              "bgmName": "bgm_stage01", "bgSceneName": ""}
+              "stageTitle": {"template": "Prefabs/Effect/eff_stage_title_01", "startFrame": 30},
+              "bgmName": "bgm_stage01", "bgSceneName": "BG_St01"}
         with open(f"assets/_StageDatas/StageData01_{r}.json", "w") as f:
             json.dump(sd, f, indent=2)
             f.write("\n")

@@ -269,8 +269,12 @@ bool WriteTitles(Writer& w, const fs::path& ui) {
   std::vector<Entry> cards, music;
   for (const auto& t : j.value("spellCards", nlohmann::json::array()))
     cards.push_back(w.Label(t.get<std::string>(), t.get<std::string>(), 40, Vertical(Hex(0xffc8d8), kWhite), Hex(0x2a0814, 0.95f), 3.5f, 0.6f, 1));
-  for (const auto& t : j.value("music", nlohmann::json::array()))
-    music.push_back(w.Label(t.get<std::string>(), "♪ " + t.get<std::string>(), 36, Vertical(Hex(0xd8c48a), kIvory), Hex(0x0a0e1e, 0.95f), 3, 0.4f, 1));
+  // A music entry is its name, or {"name", "title"} when the banner shows a title.
+  for (const auto& t : j.value("music", nlohmann::json::array())) {
+    const std::string name = t.is_object() ? t.value("name", "") : t.get<std::string>();
+    const std::string title = t.is_object() ? t.value("title", name) : name;
+    music.push_back(w.Label(name, "♪ " + title, 36, Vertical(Hex(0xd8c48a), kIvory), Hex(0x0a0e1e, 0.95f), 3, 0.4f, 1));
+  }
   if (!cards.empty() && !WriteSheet(ui, "sc_titles", std::move(cards), 2048)) return false;
   if (!music.empty() && !WriteSheet(ui, "music_titles", std::move(music), 2048)) return false;
   return true;

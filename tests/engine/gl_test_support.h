@@ -9,12 +9,18 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <memory>
+#include <vector>
 #include <string>
 #include <utility>
 
 #include "engine/app.h"
 #include "engine/render/gl_backend.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -95,5 +101,20 @@ class EngineWindowScope {
  private:
   std::string error_;
 };
+
+// Where screenshots of the drawing tests go: $QV_UI_SHOTS, else the temporary folder.
+inline std::string ShotPath(const std::string& name) {
+  const char* dir = std::getenv("QV_UI_SHOTS");
+  const std::filesystem::path base = dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+  return (base / name).string();
+}
+
+// The screen as the last frame left it, or null when the backend has no pixels.
+inline std::shared_ptr<Texture> ReadScreen() {
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  if (!Renderer::Instance().Backend().ReadPixels(nullptr, px, w, h)) return nullptr;
+  return std::make_shared<Texture>("shot", w, h, std::move(px));
+}
 
 }  // namespace eng::testing

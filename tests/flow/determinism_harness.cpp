@@ -24,6 +24,13 @@
 #include "effects/effect_common.h"
 #include "effects/effect_kinds.h"
 #include "effects/shake_controller.h"
+#include "effects/anim_components.h"
+#include "engine/scene.h"
+#include "presentation/background_masks.h"
+#include "presentation/background_scene.h"
+#include "presentation/bg_ctrl_base.h"
+#include "presentation/bg_ctrl_stages.h"
+#include "presentation/magic_circle.h"
 #include "stage_test_support.h"
 #include "barrage/my_plane_factory.h"
 #include "stg/game_events.h"
@@ -109,6 +116,20 @@ void HashList(Hasher& h, const ObjList<T>& list, std::int32_t kind, int& live, b
 
 // Shakes and cosmetic effects every few steps, as bombs, hits and buffs would.
 void RunPresentation(int step, eng::Transform* holder) {
+  // The stage background flying under the field, its masks and a boss circle.
+  if (step == 2) {
+    if (BgCtrlBase* script = GameContext::backgroundScript.Get()) script->StartBackground(0);
+    if (BackgroundMask* mask = BackgroundMask::GetInstance()) mask->FadeOut(1.0f);
+    eng::GameObject* circle = eng::GameObject::Create("circle");
+    auto* sprite = circle->AddComponent<eng::SpriteRenderer>();
+    auto* qvn = circle->AddComponent<MagicCircle_Qvn>();
+    qvn->spRenderer = sprite;
+    qvn->Show();
+    circle->AddComponent<Rotator>()->rotateSpeed = 30.0f;
+    circle->AddComponent<ScaleTweener>()->scaleSpeed = 2.0f;
+  }
+  if (step % 120 == 10)
+    if (SpellBlackMask* mask = SpellBlackMask::GetInstance()) mask->Show(60);
   if (step % 40 == 0) ScreenShake::Shake(30);
   if (step % 90 == 5) ScreenShake::ShakeRamped(60, 20);
   if (step % 3 == 0) {
@@ -290,6 +311,8 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
 
   ShakeObject* shaken = nullptr;
   if (s.presentation) {
+    PlaySceneBackground::Build(nullptr);
+    eng::SceneManager::LoadScene("BG_St01", eng::LoadSceneMode::Additive);
     eng::GameObject* cam = eng::GameObject::Create("shaken camera");
     shaken = cam->AddComponent<ShakeObject>();
     shaken->onOffsetApplied.Add([&run] { ++run.shakeOffsets; });
@@ -299,6 +322,9 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
     HoldKeys(hands(step));
     if (s.presentation) RunPresentation(step, rig.stage->effectHolder.Get());
     rig.engine.Frame();  // one rendered frame of 1/60 s: one stage step
+    if (SpellBlackMask* mask = SpellBlackMask::GetInstance()) run.maxBombDim = std::max(run.maxBombDim, mask->GetAlpha());
+    if (auto* flight = dynamic_cast<BgCtrl_Flight*>(GameContext::backgroundScript.Get()))
+      if (BgCameraMoveController* move = flight->bgCamMove.Get()) run.backgroundTravel = std::max(run.backgroundTravel, move->GetTransform()->GetLocalPosition().z);
     AddStepHashes(run, objects, rig.stage->GetFrame());
   }
   if (plane) {

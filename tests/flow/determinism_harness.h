@@ -53,6 +53,8 @@ struct DeterminismRun {
   int grazes = 0;
   int bombs = 0;            // bombs cast (from the bomb counter)
   int shakeOffsets = 0;     // offsets handed to the harness's shake target
+  float backgroundTravel = 0.0f;  // how far the stage background's camera flew
+  float maxBombDim = 0.0f;        // darkest the bomb mask got
   int cosmeticEffects = 0;  // most cosmetic effects live at once (about)
 };
 

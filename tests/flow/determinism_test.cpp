@@ -49,6 +49,8 @@ TEST(DeterminismPresentation, ShakeAndEffectsOnLeaveEveryGameplayStepAsWithThemO
   const DeterminismRun busy = RunDeterminism(on, nullptr, on.keys);
   EXPECT_GT(busy.shakeOffsets, 100);
   EXPECT_GT(busy.cosmeticEffects, 5);
+  EXPECT_GT(busy.backgroundTravel, 1.0f);
+  EXPECT_FLOAT_EQ(busy.maxBombDim, 0.5f);
   EXPECT_EQ(quiet.shakeOffsets, 0);
   EXPECT_EQ(FirstMismatch(quiet.gameplayHashes, busy.gameplayHashes), -1);
   EXPECT_EQ(busy.hits, quiet.hits);

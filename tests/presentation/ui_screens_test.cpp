@@ -58,18 +58,8 @@ void MakeStage() {
   plane->AddComponent<eng::SpriteRenderer>()->SetSprite(Square("plane", 16, {0.9f, 0.9f, 1.0f, 1}));
 }
 
-std::string ShotPath(const std::string& name) {
-  const char* dir = std::getenv("QV_UI_SHOTS");
-  const std::filesystem::path base = dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
-  return (base / name).string();
-}
-
-std::shared_ptr<eng::Texture> ReadScreen() {
-  std::vector<std::uint8_t> px;
-  int w = 0, h = 0;
-  if (!eng::Renderer::Instance().Backend().ReadPixels(nullptr, px, w, h)) return nullptr;
-  return std::make_shared<eng::Texture>("shot", w, h, std::move(px));
-}
+using eng::testing::ReadScreen;
+using eng::testing::ShotPath;
 
 class UIScreensTest : public ::testing::TestWithParam<std::pair<int, int>> {};
 

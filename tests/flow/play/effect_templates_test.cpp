@@ -5,6 +5,7 @@
 
 #include "effects/effect_kinds.h"
 #include "effects/shared_effect_templates.h"
+#include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/template.h"
 #include "tests/flow/play/play_rig.h"
@@ -46,6 +47,7 @@ TEST(EffectTemplates, EveryTemplateLoadsWithItsKindAndEndsBackInItsPool) {
       {"Prefabs/Effect/eff_star_destroy_bullet", "PlayerStarFieldDestroyBulletEffect", &Is<PlayerStarFieldDestroyBulletEffect>},
       {"Prefabs/Effect/eff_stage06_star_fall", "Stage06StarFallEffect", &Is<Stage06StarFallEffect>},
       {"Prefabs/Effect/eff_star_shard_trail", "StarShardItemTrailEffect", &Is<StarShardItemTrailEffect>},
+      {"Prefabs/Effect/eff_stage_title_01", "StageTitleEffect", &Is<StageTitleEffect>},
   };
   for (const TemplateCase& c : cases) {
     SCOPED_TRACE(c.path);
@@ -89,6 +91,28 @@ TEST(EffectTemplates, ATemplateWithoutAnEffectGivesNull) {
   auto tpl = eng::Resources::Load<eng::ObjectTemplate>("Prefabs/Bullets/bullet_01");
   ASSERT_TRUE(tpl);
   EXPECT_EQ(rig.factories.effectFactory.SpawnEffect<MyBulletHitEffect>(tpl, true), nullptr);
+}
+
+// An effect that ends by its info component but has none would never end: it
+// is not shown, with one line for its template however often it is asked for.
+TEST(EffectTemplates, AnEffectThatWouldNeverEndIsSkippedWithOneLine) {
+  PlayRig rig;
+  std::string error;
+  const auto doc = eng::Json::parse(R"({"root": {"name": "no_info", "components": [{"type": "EffectCommon"}]}})");
+  std::shared_ptr<const eng::ObjectTemplate> tpl = eng::ObjectTemplate::FromJson(doc, "test/no_info", &error);
+  ASSERT_TRUE(tpl) << error;
+  std::vector<std::string> lines;
+  const int id = eng::Log::AddListener([&](eng::LogLevel, const std::string& s) { lines.push_back(s); });
+  EXPECT_EQ(rig.factories.effectFactory.SpawnPooledEffect(tpl), nullptr);
+  EXPECT_EQ(rig.factories.effectFactory.SpawnEffect<EffectCommon>(tpl, false), nullptr);
+  eng::Log::RemoveListener(id);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("test/no_info"), std::string::npos);
+  rig.stage.engine.Frame();
+  // A template with its info component still plays.
+  auto ok = eng::Resources::Load<eng::ObjectTemplate>("Effect/eff_boss_spawn");
+  ASSERT_TRUE(ok);
+  EXPECT_NE(rig.factories.effectFactory.SpawnPooledEffect(ok), nullptr);
 }
 
 }  // namespace

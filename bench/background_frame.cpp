@@ -1,0 +1,144 @@
+// One rendered frame of a busy stage-1 moment on OpenGL (SDL's offscreen
+// driver when there is no display): the background scene drawn into its
+// texture behind 2,000 bullets and 200 effects under the HUD, against the
+// same frame with the background off, beside a bare loop that fills a
+// 1080 x 1920 pixel buffer on the CPU.
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <memory>
+#include <vector>
+
+#include "engine/app.h"
+#include "engine/game_object.h"
+#include "engine/platform/headless_platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_backend.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_ref.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene.h"
+#include "engine/transform.h"
+#include "flow/game_registration.h"
+#include "presentation/background_masks.h"
+#include "presentation/background_scene.h"
+#include "presentation/bg_ctrl_base.h"
+#include "presentation/hud.h"
+#include "presentation/ui_mgr.h"
+#include "presentation/ui_root_builder.h"
+#include "stg/game_context.h"
+#include "stg/stg_materials.h"
+
+namespace {
+
+constexpr int kWidth = 1080, kHeight = 1920;
+
+// A hidden window with a current context, kept for the process.
+bool MakeContext() {
+  static bool ok = [] {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* w = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!w) return false;
+    SDL_GLContext c = SDL_GL_CreateContext(w);
+    if (!c) return false;
+    SDL_GL_MakeCurrent(w, c);
+    return eng::GlBackend::ContextAvailable();
+  }();
+  return ok;
+}
+
+struct BusyFrame {
+  explicit BusyFrame(bool background) {
+    eng::AppConfig config;
+    config.headless = true;
+    eng::Engine::Init(config);
+    static_cast<eng::HeadlessPlatform*>(eng::Engine::GetPlatform())->SetScreenSize(kWidth, kHeight);
+    eng::Renderer::Instance().SetBackend(std::make_unique<eng::GlBackend>());
+    qv::RegisterGameTypes();
+    qv::StgMaterials::InstallRenderData();
+    eng::GameObject* camGo = eng::GameObject::Create("FieldCamera");
+    camGo->GetTransform()->SetPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<eng::Camera>();
+    cam->SetMain(true);
+    cam->SetOrthographic(true);
+    cam->SetOrthographicSize(224.0f);
+    qv::UIRoot ui = qv::BuildUIRoot();
+    qv::PlaySceneBackground::Build(cam);
+    qv::BackgroundMask* mask = qv::BackgroundMask::GetInstance();
+    if (mask) mask->HideNow();
+    ui.manager->ShowPanel<qv::Panel_PlayUI>();
+    if (background) eng::SceneManager::LoadScene("BG_St01", eng::LoadSceneMode::Additive);
+    eng::Engine::RunFrame();
+    if (qv::BgCtrlBase* script = qv::GameContext::backgroundScript.Get()) script->StartBackground(0);
+    // 2,000 bullets over the bullet layers and 200 additive effects.
+    std::uint32_t h = 12345;
+    for (int i = 0; i < 2200; ++i) {
+      h = h * 1664525u + 1013904223u;
+      eng::GameObject* go = eng::GameObject::Create(i < 2000 ? "bullet" : "effect");
+      go->GetTransform()->SetPosition({float((h >> 4) % 384) - 192, float((h >> 12) % 448) - 224, 0});
+      auto* r = go->AddComponent<eng::SpriteRenderer>();
+      if (i < 2000) {
+        r->SetSprite(eng::SpriteRef("Sprites/placeholder_bullets", "bullet_0" + std::to_string(1 + (h >> 20) % 9) + "_" +
+                                                                     std::to_string((h >> 24) % 8))
+                         .Get());
+        r->SetSharedMaterial(qv::StgMaterials::Get(false));
+        r->SetSortingLayerName((h >> 28) & 1 ? "bullet_normal" : "bullet_highlight");
+      } else {
+        r->SetSprite(eng::SpriteRef("Sprites/Effects/effects", "burst_particle").Get());
+        r->SetSharedMaterial(qv::StgMaterials::Get(true));
+        r->SetSortingLayerName("effect_highlight");
+      }
+    }
+    eng::Engine::RunFrame();
+  }
+  ~BusyFrame() {
+    eng::Renderer::Instance().SetBackend(nullptr);
+    eng::Engine::Shutdown();
+  }
+};
+
+void RunFrames(benchmark::State& state, bool background) {
+  if (!MakeContext()) {
+    state.SkipWithError("no OpenGL 3.3 context");
+    return;
+  }
+  BusyFrame frame(background);
+  for (auto _ : state) {
+    eng::Engine::RunFrame();
+    glFinish();  // the frame's drawing is done, not only queued
+  }
+  state.counters["draw_calls"] = double(eng::Renderer::Instance().LastFrameDrawCalls());
+}
+
+void BM_BusyFrameWithBackground(benchmark::State& state) { RunFrames(state, true); }
+void BM_BusyFrameWithoutBackground(benchmark::State& state) { RunFrames(state, false); }
+BENCHMARK(BM_BusyFrameWithBackground)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_BusyFrameWithoutBackground)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The reference: filling one screen of RGBA pixels with a gradient.
+void BM_ReferenceLoop(benchmark::State& state) {
+  std::vector<std::uint32_t> px(std::size_t(kWidth) * kHeight);
+  std::uint32_t k = 0;
+  for (auto _ : state) {
+    ++k;
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = std::uint32_t(i) * 2654435761u + k;
+    benchmark::DoNotOptimize(px.data());
+  }
+}
+BENCHMARK(BM_ReferenceLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,278 @@
+// The stage background scenes, built in code: a flying camera over textured
+// planes drawn into the background texture. Stage 1 is the finished wood at
+// dusk; the others are plain ground until their content is made, but each
+// carries its stage script with the objects the script moves.
+
+#include <memory>
+#include <string>
+
+#include "effects/anim_components.h"
+#include "engine/anim/particle_system.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/shader.h"
+#include "engine/render/sprite_ref.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/template.h"
+#include "engine/transform.h"
+#include "presentation/background_scene.h"
+#include "presentation/bg_ctrl_stages.h"
+
+namespace qv {
+
+namespace {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Vec2;
+using eng::Vec3;
+
+constexpr const char* kTexDir = "Sprites/Backgrounds/";
+
+std::shared_ptr<eng::Texture> LoadTiled(const std::string& path) {
+  auto tex = eng::Resources::Load<eng::Texture>(kTexDir + path);
+  if (!tex) {
+    eng::Log::Error("Background: texture \"{0}{1}\" is missing; that layer is left out", kTexDir, path);
+    return nullptr;
+  }
+  tex->SetWrap(eng::WrapMode::Repeat);
+  return tex;
+}
+
+GameObject* Child(const char* name, GameObject* parent, Vec3 localPos = Vec3(0.0f)) {
+  GameObject* go = GameObject::Create(name);
+  if (parent) go->GetTransform()->SetParent(parent->GetTransform(), false);
+  go->GetTransform()->SetLocalPosition(localPos);
+  return go;
+}
+
+// A horizontal plane at height y, from z0 to z1, its texture repeating every
+// `tile` units; null when the texture is missing.
+GameObject* Layer(const char* name, GameObject* parent, const std::string& texture, float halfWidth, float y, float z0,
+                  float z1, float tile, int order, Color tint) {
+  std::shared_ptr<eng::Texture> tex = LoadTiled(texture);
+  if (!tex) return nullptr;
+  auto mesh = std::make_shared<eng::Mesh>(name);
+  mesh->vertices = {{-halfWidth, y, z0}, {halfWidth, y, z0}, {halfWidth, y, z1}, {-halfWidth, y, z1}};
+  mesh->uv = {{-halfWidth / tile, z0 / tile}, {halfWidth / tile, z0 / tile}, {halfWidth / tile, z1 / tile},
+              {-halfWidth / tile, z1 / tile}};
+  mesh->triangles = {0, 2, 1, 0, 3, 2};
+  mesh->RecalculateBounds();
+  GameObject* go = Child(name, parent);
+  go->AddComponent<eng::MeshFilter>()->SetMesh(mesh);
+  auto* r = go->AddComponent<eng::MeshRenderer>();
+  auto material = std::make_shared<eng::Material>(eng::Shader::Find("Sprites/Default"), name);
+  material->SetMainTexture(tex);
+  material->SetMainColor(tint);
+  r->SetSharedMaterial(material);
+  r->SetSortingLayerName("Default");
+  r->SetSortingOrder(order);
+  r->SetRenderLayer(kBackgroundRenderLayer);
+  return go;
+}
+
+// A perspective camera looking down at the ground, drawing only the
+// background layer.
+BackgroundCamera* Camera(const char* name, GameObject* parent, Vec3 localPos, float pitch, Color clear,
+                         BackgroundCamera::CtrlType ctrl) {
+  GameObject* go = Child(name, parent, localPos);
+  go->GetTransform()->SetLocalEulerAngles({pitch, 0.0f, 0.0f});
+  auto* cam = go->AddComponent<eng::Camera>();
+  cam->SetOrthographic(false);
+  cam->SetFieldOfView(60.0f);
+  cam->SetNearClipPlane(0.3f);
+  cam->SetFarClipPlane(400.0f);
+  cam->SetDepth(-50.0f);
+  cam->SetCullingMask(1u << kBackgroundRenderLayer);
+  cam->SetBackgroundColor(clear);
+  auto* bc = go->AddComponent<BackgroundCamera>();
+  bc->ctrlType = ctrl;
+  // Manual cameras start off; Awake ran before the type was set.
+  if (ctrl == BackgroundCamera::CtrlType::Manual) cam->SetEnabled(false);
+  return bc;
+}
+
+// A screen-wide haze in front of the camera: clear at the bottom, the
+// texture's alpha rising toward the far distance at the top.
+void Fog(GameObject* camera, const std::string& texture, Color tint) {
+  std::shared_ptr<eng::Texture> tex = eng::Resources::Load<eng::Texture>(kTexDir + texture);
+  if (!tex) {
+    eng::Log::Error("Background: texture \"{0}{1}\" is missing; no fog", kTexDir, texture);
+    return;
+  }
+  auto mesh = std::make_shared<eng::Mesh>("fog");
+  const float h = 3.0f, w = 3.0f, d = 2.0f;
+  mesh->vertices = {{-w, -h, d}, {w, -h, d}, {w, h, d}, {-w, h, d}};
+  mesh->uv = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+  mesh->triangles = {0, 2, 1, 0, 3, 2};
+  mesh->RecalculateBounds();
+  GameObject* go = Child("fog", camera);
+  go->AddComponent<eng::MeshFilter>()->SetMesh(mesh);
+  auto* r = go->AddComponent<eng::MeshRenderer>();
+  auto material = std::make_shared<eng::Material>(eng::Shader::Find("Sprites/Default"), "fog");
+  material->SetMainTexture(tex);
+  material->SetMainColor(tint);
+  r->SetSharedMaterial(material);
+  r->SetSortingLayerName("Default");
+  r->SetSortingOrder(100);
+  r->SetRenderLayer(kBackgroundRenderLayer);
+}
+
+BgCameraMoveController* Flight(GameObject* root, float speed, float loopEnd) {
+  auto* move = root->AddComponent<BgCameraMoveController>();
+  move->moveSpeed = speed;
+  move->loopPosStart = 0.0f;
+  move->loopPosEnd = loopEnd;
+  return move;
+}
+
+// Stage 1, a quiet wood at dusk: mossy ground, a canopy layer nearer the
+// camera (so it passes faster), mist drifting sideways and distance fog.
+// Everything stays dark and away from the bullets' hues.
+void BuildStage01(eng::Scene&) {
+  GameObject* root = GameObject::Create("BG_St01");
+  GameObject* rig = Child("CameraRoot", root);
+  // 48 units is a whole number of every layer's tiles, so the loop is seamless.
+  BgCameraMoveController* move = Flight(rig, 0.09f, 48.0f);
+  BackgroundCamera* cam = Camera("Camera", rig, {0.0f, 14.0f, -6.0f}, 52.0f, Color(0.02f, 0.025f, 0.035f, 1.0f),
+                                 BackgroundCamera::CtrlType::Auto);
+  Layer("ground", root, "St01/ground", 60.0f, 0.0f, -40.0f, 260.0f, 16.0f, 0, Color(0.85f, 0.85f, 0.9f, 1.0f));
+  Layer("canopy", root, "St01/canopy", 60.0f, 5.5f, -40.0f, 260.0f, 24.0f, 1, Color(0.8f, 0.8f, 0.85f, 0.9f));
+  if (GameObject* mist = Layer("mist", root, "St01/mist", 60.0f, 8.5f, -40.0f, 260.0f, 48.0f, 2, Color(0.6f, 0.65f, 0.75f, 0.35f))) {
+    auto* drift = mist->AddComponent<UVScrollAnimation>();
+    drift->speedX = 0.012f;
+  }
+  Fog(cam->GetGameObject(), "St01/fog", Color(0.05f, 0.06f, 0.09f, 1.0f));
+  root->AddComponent<BgCtrl_St01>()->bgCamMove = move;
+}
+
+// A plain tinted ground under a flying camera, for the stages whose scenery
+// is still to come.
+GameObject* PlainGround(const char* name, Color tint, GameObject*& rig, BackgroundCamera*& cam,
+                        BackgroundCamera::CtrlType ctrl = BackgroundCamera::CtrlType::Auto, GameObject** ground = nullptr) {
+  GameObject* root = GameObject::Create(name);
+  rig = Child("CameraRoot", root);
+  cam = Camera("Camera", rig, {0.0f, 14.0f, -6.0f}, 52.0f, Color(0.02f, 0.02f, 0.03f, 1.0f), ctrl);
+  GameObject* g = Layer("ground", root, "St01/ground", 60.0f, 0.0f, -40.0f, 260.0f, 16.0f, 0, tint);
+  if (ground) *ground = g;
+  return root;
+}
+
+template <class Script>
+void BuildFlight(const char* name, Color tint) {
+  GameObject* rig = nullptr;
+  BackgroundCamera* cam = nullptr;
+  GameObject* root = PlainGround(name, tint, rig, cam);
+  root->AddComponent<Script>()->bgCamMove = Flight(rig, 0.12f, 48.0f);
+}
+
+void BuildStage04(eng::Scene&) {
+  GameObject* rig = nullptr;
+  BackgroundCamera* cam1 = nullptr;
+  GameObject* ground = nullptr;
+  GameObject* root =
+      PlainGround("BG_St04", Color(0.55f, 0.5f, 0.6f, 1.0f), rig, cam1, BackgroundCamera::CtrlType::Manual, &ground);
+  GameObject* pos2 = Child("CameraPos2", root, {0.0f, 30.0f, 20.0f});
+  BackgroundCamera* cam2 = Camera("Camera2", pos2, {0.0f, 0.0f, 0.0f}, 85.0f, Color(0.02f, 0.02f, 0.03f, 1.0f),
+                                  BackgroundCamera::CtrlType::Manual);
+  auto* script = root->AddComponent<BgCtrl_St04>();
+  script->bgCamMove1 = Flight(rig, 0.1f, 48.0f);
+  script->bgCamera1 = cam1;
+  script->bgCamera2 = cam2;
+  script->maskFadeInAtFrame = 1500;
+  script->pos2AtFrame = 1700;
+  script->maskFadeOutAtFrame = 1710;
+  if (ground) script->ground = ground->GetComponent<eng::MeshRenderer>();
+  script->groundRotateSpeed_P1 = 4.0f;
+  script->p2AtFrame = 3600;
+}
+
+void BuildStage05(eng::Scene&) {
+  GameObject* rig = nullptr;
+  BackgroundCamera* cam = nullptr;
+  GameObject* root = PlainGround("BG_St05", Color(0.5f, 0.55f, 0.5f, 1.0f), rig, cam);
+  GameObject* horizontal = Child("HorizontalRoot", root, {-20.0f, 0.0f, 0.0f});
+  rig->GetTransform()->SetParent(horizontal->GetTransform(), false);
+  GameObject* holder2 = Child("CameraHolder2", root, {0.0f, 6.0f, 120.0f});
+  GameObject* fog = Child("fog", root, {0.0f, 4.0f, 40.0f});
+  auto* fogSprite = fog->AddComponent<eng::SpriteRenderer>();
+  fogSprite->SetSprite(eng::SpriteRef("Sprites/Effects/effects", "white").Get());
+  fogSprite->SetColor(Color(0.3f, 0.32f, 0.36f, 0.4f));
+  fogSprite->SetRenderLayer(kBackgroundRenderLayer);
+  fog->GetTransform()->SetLocalScale({20.0f, 8.0f, 1.0f});
+  auto* fogGroup = fog->AddComponent<SpriteFadeGroup>();
+  fog->SetActive(false);
+  auto* script = root->AddComponent<BgCtrl_St05>();
+  script->bgCamera = cam->GetTransform();
+  script->bgCameraHolder2 = holder2->GetTransform();
+  script->bgCamMove = Flight(rig, 0.1f, 48.0f);
+  script->camHorizontalMoveRoot = horizontal->GetTransform();
+  script->horizontalMoveSpeed = 0.1f;
+  script->fogFadeGroup = fogGroup;
+  script->p1MoveToStairsAtFrame = 1200;
+  script->p1ShowFogAtFrame = 1500;
+  script->p2AtFrame = 3000;
+}
+
+void BuildStage06(eng::Scene&) {
+  GameObject* root1 = nullptr;
+  BackgroundCamera* cam1 = nullptr;
+  GameObject* root = PlainGround("BG_St06", Color(0.45f, 0.45f, 0.6f, 1.0f), root1, cam1, BackgroundCamera::CtrlType::Manual);
+  GameObject* root2 = Child("CamRoot2", root, {0.0f, -6.0f, 60.0f});
+  BackgroundCamera* cam2 = Camera("Camera2", root2, {0.0f, 14.0f, 0.0f}, 40.0f, Color(0.03f, 0.03f, 0.06f, 1.0f),
+                                  BackgroundCamera::CtrlType::Manual);
+  GameObject* cloud = Child("cloud", root, {0.0f, 10.0f, 30.0f});
+  GameObject* sky1 = Child("sky1", root);
+  GameObject* sky2 = Child("sky2", root);
+  sky2->SetActive(false);
+  GameObject* particles = Child("particles", root, {0.0f, 8.0f, 70.0f});
+  auto* ps = particles->AddComponent<eng::ParticleSystem>();
+  ps->Settings().playOnAwake = false;
+  auto* script = root->AddComponent<BgCtrl_St06>();
+  script->bgCamera1 = cam1;
+  script->bgCamera2 = cam2;
+  script->camRoot1 = root1->GetTransform();
+  script->camRoot2 = root2->GetTransform();
+  script->cloudObj = cloud;
+  script->eff_particle = ps;
+  script->skyObj1 = sky1;
+  script->skyObj2 = sky2;
+  script->p1MaskFadeInAtFrame = 1800;
+  script->p2AtFrame = 1920;
+  script->p2PlayEffAtFrame = 2000;
+  script->p2CameraMoveUpAtFrame = 2400;
+  script->p2MaskFadeInAtFrame = 3600;
+  script->p3AtFrame = 3720;
+}
+
+}  // namespace
+
+void RegisterBackgroundScenes() {
+  using eng::SceneManager;
+  SceneManager::RegisterBuilder("BG_St01", BuildStage01);
+  SceneManager::RegisterBuilder("BG_St02", [](eng::Scene&) { BuildFlight<BgCtrl_St02>("BG_St02", Color(0.5f, 0.6f, 0.7f, 1.0f)); });
+  SceneManager::RegisterBuilder("BG_St03", [](eng::Scene&) { BuildFlight<BgCtrl_St03>("BG_St03", Color(0.6f, 0.55f, 0.5f, 1.0f)); });
+  SceneManager::RegisterBuilder("BG_St04", BuildStage04);
+  SceneManager::RegisterBuilder("BG_St05", BuildStage05);
+  SceneManager::RegisterBuilder("BG_St06", BuildStage06);
+  SceneManager::RegisterBuilder("BG_StEx", [](eng::Scene&) { BuildFlight<BgCtrl_StEx>("BG_StEx", Color(0.55f, 0.45f, 0.6f, 1.0f)); });
+}
+
+void RegisterBackgroundTypes() {
+  using eng::ComponentTypes;
+  ComponentTypes::Register<BackgroundManager>("BackgroundManager");
+  ComponentTypes::Register<BackgroundRenderer>("BackgroundRenderer");
+  ComponentTypes::Register<BackgroundCamera>("BackgroundCamera");
+  ComponentTypes::Register<SpellBgCamera>("SpellBgCamera");
+  ComponentTypes::Register<ScreenAreaMark>("ScreenAreaMark");
+  ComponentTypes::Register<BgCameraMoveController>("BgCameraMoveController");
+  RegisterBgCtrlTypes();
+  RegisterBackgroundScenes();
+}
+
+}  // namespace qv

@@ -1,0 +1,184 @@
+// Stage 1 over its background, drawn by OpenGL at 1080 x 1920 with the HUD:
+// the waves, a bomb's darkening, a boss's entry and a spell card's start.
+// The background must stay dark and quiet so bullets read over it. The
+// pictures go to $QV_UI_SHOTS (else the temporary folder) for a look.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "barrage/stage_data.h"
+#include "effects/effect_kinds.h"
+#include "effects/spell_card_anims.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_backend.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_ref.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/template.h"
+#include "flow/game_registration.h"
+#include "flow/play_field.h"
+#include "presentation/background_masks.h"
+#include "presentation/background_scene.h"
+#include "presentation/bg_ctrl_base.h"
+#include "presentation/hud.h"
+#include "presentation/magic_circle.h"
+#include "presentation/ui_root_builder.h"
+#include "stage_test_support.h"
+#include "stg/player_status.h"
+#include "stg/stg_materials.h"
+#include "tests/engine/gl_test_support.h"
+#include "tests/presentation/ui_fixture.h"
+
+namespace qv {
+namespace {
+
+using eng::testing::ReadScreen;
+using eng::testing::ShotPath;
+
+float Luma(const eng::Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// Luminance of the field's pixels (the camera viewport), sorted.
+std::vector<float> FieldLuma(const eng::Texture& shot, const eng::Rect& v) {
+  std::vector<float> out;
+  const int x0 = int(v.x * shot.Width()), x1 = int((v.x + v.width) * shot.Width());
+  const int y0 = int(v.y * shot.Height()), y1 = int((v.y + v.height) * shot.Height());
+  for (int y = y0 + 4; y < y1 - 4; y += 3)
+    for (int x = x0 + 4; x < x1 - 4; x += 3) out.push_back(Luma(shot.GetPixel(x, y)));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class ShotBoss : public BaseObject {};
+
+eng::GameObject* Instantiate(const char* path, eng::Vec3 at, eng::Transform* parent = nullptr) {
+  auto tpl = eng::Resources::Load<eng::ObjectTemplate>(path);
+  EXPECT_TRUE(tpl) << path;
+  if (!tpl) return nullptr;
+  eng::GameObject* go = tpl->Instantiate(parent);
+  go->GetTransform()->SetLocalPosition(at);
+  return go;
+}
+
+TEST(VisualsScreens, StageOneOverItsBackgroundABombABossEntryAndASpellCardStart) {
+  auto& gl = eng::testing::GlTestWindow::Get(1080, 1920);
+  if (!gl.Ok()) GTEST_SKIP() << "no OpenGL 3.3 context: " << gl.Error();
+  testing::ResetRunState();
+  UIMgr::ResetTypeForTesting();
+  UISound::sink = [](std::string_view) {};
+  {
+    StageRig rig;
+    rig.engine.Platform().SetScreenSize(1080, 1920);
+    eng::Renderer::Instance().SetBackend(std::make_unique<eng::GlBackend>());
+    RegisterGameTypes();
+    StgMaterials::InstallRenderData();
+    FactorySet factories;
+    factories.LoadNow();
+    factories.Publish();
+    PlayField::AddHolders(rig.stage);
+    eng::GameObject* camGo = eng::GameObject::Create("FieldCamera");
+    camGo->GetTransform()->SetPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<eng::Camera>();
+    cam->SetMain(true);
+    cam->SetOrthographic(true);
+    cam->SetOrthographicSize(224.0f);
+    cam->SetBackgroundColor({0.05f, 0.05f, 0.09f, 1.0f});
+    UIRoot ui = BuildUIRoot();
+    PlaySceneBackground::Build(cam);
+    ui.manager->ShowPanel<Panel_PlayUI>();
+    eng::SceneManager::LoadScene("BG_St01", eng::LoadSceneMode::Additive);
+    rig.engine.Frames(2);
+    ASSERT_NE(GameContext::backgroundScript.Get(), nullptr);
+    rig.StartStage(1, 7919);
+    GameContext::backgroundScript->StartBackground(0);
+    BackgroundMask::GetInstance()->FadeOut(0.5f);
+    eng::GameObject* plane = eng::GameObject::Create("plane");
+    plane->GetTransform()->SetPosition({0, -160, 0});
+    auto* planeSprite = plane->AddComponent<eng::SpriteRenderer>();
+    planeSprite->SetSprite(eng::SpriteRef("Sprites/Player/planes", "velda_idle_0").Get());
+    planeSprite->SetSortingLayerName("player");
+    rig.engine.Frames(90);
+
+    const eng::Rect v = cam->GetRect();
+    auto bgShot = ReadScreen();
+    ASSERT_TRUE(bgShot);
+    EXPECT_TRUE(bgShot->SavePng(ShotPath("qv_vis_background.png")));
+    const std::vector<float> bg = FieldLuma(*bgShot, v);
+    ASSERT_FALSE(bg.empty());
+    const float median = bg[bg.size() / 2], p99 = bg[bg.size() * 99 / 100], p1 = bg[bg.size() / 100];
+    EXPECT_GT(median, 0.01f) << "the background scene shows";
+    EXPECT_LT(p99, 0.25f) << "dark";
+    EXPECT_LT(p99 - p1, 0.2f) << "low contrast";
+
+    auto data = eng::Resources::Load<StageData>("_StageDatas/StageData01_N");
+    ASSERT_TRUE(data);
+    GameController::StartStageEmitters(*data, 0);
+    PlayerStatus::starPoint = 1800;
+    PlayerStatus::starPointType = StarShardColor::Blue;
+    ui.hud->RefreshHUD();
+    rig.engine.Frames(560);
+    auto waves = ReadScreen();
+    ASSERT_TRUE(waves);
+    EXPECT_TRUE(waves->SavePng(ShotPath("qv_vis_waves.png")));
+    // Bullets read over the background: the brightest pixels are far above it.
+    const std::vector<float> lit = FieldLuma(*waves, v);
+    EXPECT_GT(lit[lit.size() * 999 / 1000], p99 + 0.4f);
+
+    SpellBlackMask::GetInstance()->Show(200);
+    rig.engine.Frames(45);
+    auto bomb = ReadScreen();
+    ASSERT_TRUE(bomb);
+    EXPECT_TRUE(bomb->SavePng(ShotPath("qv_vis_bomb.png")));
+    const std::vector<float> dim = FieldLuma(*bomb, v);
+    EXPECT_LT(dim[dim.size() / 2], median * 0.8f) << "the bomb darkens the background";
+
+    // The boss's entry, then the boss with its circle, fire and spell card start.
+    auto* entry = factories.effectFactory.SpawnEffect<BossSpawnEffect>(
+        eng::Resources::Load<eng::ObjectTemplate>("Effect/eff_boss_spawn"), true);
+    ASSERT_NE(entry, nullptr);
+    entry->GetTransform()->SetPosition({0.0f, 120.0f, 0.0f});
+    entry->Spawn();
+    rig.engine.Frames(75);
+    auto entryShot = ReadScreen();
+    ASSERT_TRUE(entryShot);
+    EXPECT_TRUE(entryShot->SavePng(ShotPath("qv_vis_boss_entry.png")));
+
+    eng::GameObject* boss = eng::GameObject::Create("boss");
+    boss->GetTransform()->SetPosition({0, 120, 0});
+    auto* bossSprite = boss->AddComponent<eng::SpriteRenderer>();
+    bossSprite->SetSprite(eng::SpriteRef("Sprites/Boss/oyla", "oyla_attack_1").Get());
+    bossSprite->SetSortingLayerName("boss");
+    auto* bossBody = boss->AddComponent<ShotBoss>();
+    Instantiate("Prefabs/Boss/boss_magic_circle", {0, 0, 0}, boss->GetTransform());
+    Instantiate("Prefabs/Boss/boss_sc_circle", {0, 0, 0}, boss->GetTransform());
+    Instantiate("Prefabs/Boss/boss_back_fire", {0, -8, 0}, boss->GetTransform());
+    BossVisuals::ShowMagicCircle(bossBody);
+    BossVisuals::SetBackFire(bossBody, true);
+    BossVisuals::SetSpellCircle(bossBody, true);
+    eng::GameObject* scBg = Instantiate("Prefabs/Effect/SpellCard/eff_sc_bg", {0, 0, 0});
+    eng::GameObject* cutIn = Instantiate("Prefabs/Effect/SpellCard/eff_sc_start_oyla", {0, 0, 0});
+    ASSERT_TRUE(scBg && cutIn);
+    scBg->GetComponent<SpellCardBgAnim>()->Show();
+    cutIn->GetComponent<SpellCardStartAnim>()->Play();
+    rig.engine.Frames(40);
+    auto card = ReadScreen();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->SavePng(ShotPath("qv_vis_spell_card.png")));
+    EXPECT_TRUE(cutIn->ActiveSelf());
+    rig.engine.Frames(90);
+    EXPECT_FALSE(cutIn->ActiveSelf()) << "the cut-in hides itself";
+    eng::Renderer::Instance().SetBackend(nullptr);
+  }
+  UIMgr::ResetTypeForTesting();
+  testing::ResetRunState();
+}
+
+}  // namespace
+}  // namespace qv
