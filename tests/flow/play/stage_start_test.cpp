@@ -87,7 +87,7 @@ TEST(StageStart, TheStageMusicStartsAtTheSecondOfTheStartFrameAndWaitsToSnapToTh
   // Ten seconds past the piece's own start.
   EXPECT_EQ(stage->StartSample(), static_cast<std::int32_t>(profile->startTime));
   EXPECT_EQ(stage->Source()->TimeSamples(), static_cast<int>(profile->startTime) + 10 * 44100);
-  controller->StopRunStage();
+  controller->StopStage();
   EXPECT_FALSE(stage->IsPlaying());
 }
 
