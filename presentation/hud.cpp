@@ -325,6 +325,10 @@ void Panel_PlayUI::OnDestroy() {
   bgmListener_ = 0;
 }
 
+Panel_PlayUI::~Panel_PlayUI() {
+  if (bgmListener_) SoundMgr::RemoveBgmChangedListener(bgmListener_);
+}
+
 void Panel_PlayUI::Show() {
   GetGameObject()->SetActive(true);
   RefreshHUD();

@@ -220,6 +220,8 @@ class Panel_PlayUI : public BasePanel {
   // and with which resume option.
   bool IsPauseMenuOpen() const;
   bool IsResumeAllowed() const { return resumeAllowed_; }
+  // A panel initialised but never shown is destroyed without OnDestroy.
+  ~Panel_PlayUI() override;
 
  protected:
   void OnInit() override;

@@ -117,7 +117,7 @@ TEST_F(BootTest, ARunStartsRestartsAndReturnsToTheTitleWithTheSaveWritten) {
   PlayerStatus::character = PlayerCharacter::Velda;
 
   manager->StartGame();
-  ASSERT_TRUE(engine.FramesUntil(playing, 600));
+  ASSERT_TRUE(testing::FramesUntilStageLoaded(engine, playing));
   EXPECT_EQ(eng::SceneManager::GetActiveScene()->GetName(), BootScenes::kGame);
   EXPECT_TRUE(GameContext::IsRecordingReplay());
   EXPECT_EQ(plays(), 1);
@@ -126,7 +126,7 @@ TEST_F(BootTest, ARunStartsRestartsAndReturnsToTheTitleWithTheSaveWritten) {
   // A restart from the pause menu counts one more play and records anew.
   HudLinks::restartGame.Invoke();
   ASSERT_TRUE(engine.FramesUntil([&] { return GameContext::stageState != GameControllerState::Play; }, 10));
-  ASSERT_TRUE(engine.FramesUntil(playing, 600));
+  ASSERT_TRUE(testing::FramesUntilStageLoaded(engine, playing));
   EXPECT_EQ(plays(), 2);
   EXPECT_TRUE(GameContext::IsRecordingReplay());
 

@@ -106,8 +106,8 @@ class PlayerWalkTest : public TempDataRoot {
   // OK by Z; then the stage must start with what the menus chose.
   void ConfirmAndEnterStage() {
     Press(eng::KeyCode::Z);
-    ASSERT_TRUE(engine.FramesUntil(
-        [] { return GameContext::stageState == GameControllerState::Play && GameContext::player; }, 60 * 20));
+    ASSERT_TRUE(testing::FramesUntilStageLoaded(
+        engine, [] { return GameContext::stageState == GameControllerState::Play && GameContext::player; }));
     EXPECT_EQ(GameContext::gameRank, GameRank::Hard);
     EXPECT_EQ(PlayerStatus::character, PlayerCharacter::Taskel);
     EXPECT_EQ(GameContext::startStage, 1);
