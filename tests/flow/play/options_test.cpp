@@ -47,7 +47,7 @@ struct CharacterRig : PlayRig {
       loaded = true;
     };
     eng::Routines::Start(load());
-    EXPECT_TRUE(stage.engine.FramesUntil([&] { return loaded; }));
+    EXPECT_TRUE(stage.engine.FramesUntil([&] { return loaded; }, 200000));  // a worker-thread load
     plane = dynamic_cast<MyPlaneCommonBase*>(f.CreatePlane(who, {0, -160, 0}));
     EXPECT_NE(plane, nullptr);
     if (plane) plane->Spawn();
