@@ -69,10 +69,9 @@ class StartRunAtTitleRequest : public eng::Behaviour {
     if (!started_) return;
     if (holdShot) VirtualButtonState::virtualKeyShoot = true;
     MyPlaneObject* plane = GameContext::player.Get();
-    if (power > 0 && plane && plane->IsAlive() && PlayerStatus::power != power) {
-      PlayerStatus::power = power;
-      plane->RefreshPowerLevel();
-    }
+    // Through the status, so the HUD shows the held power too.
+    if (power > 0 && plane && plane->IsAlive() && PlayerStatus::power != power)
+      PlayerStatus::AddPower(power - PlayerStatus::power);
   }
 
  private:
