@@ -465,8 +465,10 @@ void BossCommonBase::OnBarrageEnded(bool defeated) {
 }
 
 void BossCommonBase::StartCurrentBarrage() {
+  stateFrame = 0;
   if (BossBarrageCtrlBase* a = CurrentBarrage()) a->StartBarrage();
   UpdateTimerDisplay(true);
+  fightState = BossFightState::StartBarrage;
 }
 
 void BossCommonBase::UpdateCurrentBarrage() {
@@ -476,9 +478,7 @@ void BossCommonBase::UpdateCurrentBarrage() {
 
 void BossCommonBase::StartNextBarrage() {
   ++barrageIndex;
-  stateFrame = 0;
   StartCurrentBarrage();
-  fightState = BossFightState::StartBarrage;
 }
 
 void BossCommonBase::Leave() {
@@ -551,9 +551,7 @@ void BossCommonBase::RunMain() {
         }
         PlayBossBGM();
       } else if (stateFrame == firstDelay + 75) {
-        stateFrame = 0;
         StartCurrentBarrage();
-        fightState = BossFightState::StartBarrage;
       }
       break;
     case BossFightState::StartBarrage:
@@ -579,9 +577,7 @@ void BossCommonBase::RunMid() {
   switch (fightState) {
     case BossFightState::None:
       if (stateFrame >= 105) {
-        stateFrame = 0;
         StartCurrentBarrage();
-        fightState = BossFightState::StartBarrage;
       }
       break;
     case BossFightState::StartBarrage:
@@ -613,9 +609,7 @@ void BossCommonBase::RunLastSpell() {
       ShowFirstLife();
       if (BossPresentation* p = Show()) p->SetBackFire(this, true);
       PlayBossBGM();
-      stateFrame = 0;
       StartCurrentBarrage();
-      fightState = BossFightState::StartBarrage;
       break;
     case BossFightState::StartBarrage:
       RunAttacks();

@@ -226,6 +226,7 @@ class BossCommonBase : public BossObject {
   void OnUpdate() override;
 
  private:
+  // Starts the attack at barrageIndex: state frame back to 0, fight state StartBarrage.
   void StartCurrentBarrage();
   void UpdateCurrentBarrage();
   void RunMain();
