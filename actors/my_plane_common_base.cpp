@@ -37,7 +37,19 @@ void MyPlaneCommonBase::Describe(eng::FieldList<MyPlaneCommonBase>& f) {
 }
 
 void MyPlane_Velda::Describe(eng::FieldList<MyPlane_Velda>& f) {
-  f.Base<MyPlaneCommonBase>().Add("slowSubPlanes", &MyPlane_Velda::slowSubPlanes);
+  f.Base<MyPlaneCommonBase>()
+      .Add("slowSubPlanes", &MyPlane_Velda::slowSubPlanes)
+      .Add("subPlane_Brontel", &MyPlane_Velda::subPlane_Brontel);
+}
+
+void MyPlane_Velda::UpdateSubPlanes(bool readFocus) {
+  MyPlaneCommonBase::UpdateSubPlanes(readFocus);
+  if (MySubPlane_Velda_Brontel* b = subPlane_Brontel.Get()) b->UpdateFocus(isFocused, focusBlend);
+}
+
+void MyPlane_Velda::SetMoveAnimState(MoveAnimState state) {
+  MyPlaneCommonBase::SetMoveAnimState(state);
+  if (MySubPlane_Velda_Brontel* b = subPlane_Brontel.Get()) b->SetMoveAnimState(state);
 }
 
 void MyPlaneCommonBase::LogFaultOnce(std::string_view fault) const {
@@ -254,12 +266,19 @@ void MyPlaneCommonBase::FireMainShot() {
   SoundEffects::QueueSE("se_plst00");
 }
 
+std::int32_t MyPlaneCommonBase::LiveSubPlaneCount() const {
+  std::int32_t count = 0;
+  for (const auto& r : subPlanes) count += r.Get() ? 1 : 0;
+  return count;
+}
+
+// The volley paths walk the list in place: no copy per volley.
 void MyPlaneCommonBase::FireOptions() {
-  const std::vector<MySubPlaneBase*> options = LiveSubPlanes();
-  const auto count = static_cast<std::int32_t>(options.size());
-  for (std::int32_t i = 0; i < count; ++i)
-    options[static_cast<std::size_t>(i)]->Fire(this, isFocused,
-                                                CharacterShooting::OptionAngle(GetCharacter(), count, i, isFocused));
+  const std::int32_t count = LiveSubPlaneCount();
+  std::int32_t i = 0;
+  for (const auto& r : subPlanes)
+    if (MySubPlaneBase* s = r.Get())
+      s->Fire(this, isFocused, CharacterShooting::OptionAngle(GetCharacter(), count, i++, isFocused));
 }
 
 void MyPlane_Velda::FireOptions() {
@@ -280,9 +299,7 @@ void MyPlane_Velda::FireOptions() {
 
 void MyPlane_Taskel::UpdateSubPlanes(bool readFocus) {
   MyPlaneCommonBase::UpdateSubPlanes(readFocus);
-  // Every step: walk the list in place rather than copying it.
-  std::int32_t count = 0;
-  for (const auto& r : subPlanes) count += r.Get() ? 1 : 0;
+  const std::int32_t count = LiveSubPlaneCount();
   std::int32_t i = 0;
   for (const auto& r : subPlanes)
     if (MySubPlaneBase* s = r.Get())
@@ -290,7 +307,8 @@ void MyPlane_Taskel::UpdateSubPlanes(bool readFocus) {
 }
 
 void MyPlane_Taskel::FireOptions() {
-  for (MySubPlaneBase* s : LiveSubPlanes()) s->FireAtOwnAngle(this, isFocused);
+  for (const auto& r : subPlanes)
+    if (MySubPlaneBase* s = r.Get()) s->FireAtOwnAngle(this, isFocused);
 }
 
 bool MyPlaneCommonBase::CanBomb() const {

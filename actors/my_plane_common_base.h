@@ -18,6 +18,7 @@ class MyPlaneGraze;
 class MySubPlaneBase;
 class MySubPlaneHolder;
 class MySubPlanePosInfo;
+class MySubPlane_Velda_Brontel;
 class MySubPlane_Velda_Slow;
 
 // A muzzle of the main shot: where it fires from and in which direction.
@@ -67,6 +68,8 @@ class MyPlaneCommonBase : public MyPlaneObject {
   void OnStageStart() override;
   void UpdateShootAndBomb();
   void FireMainShot();
+  // One option volley: option i at the character's angle for i.
+  virtual void FireOptions();
   bool CanBomb() const;
   void CastBomb(bool fromPreDead);
   void ApplySubPlanePositions(bool applySpawn);
@@ -74,6 +77,7 @@ class MyPlaneCommonBase : public MyPlaneObject {
   MySubPlanePosInfo* GetSubPlanePosInfo(std::int32_t count) const;
   // The live options in order (absent ones left out).
   std::vector<MySubPlaneBase*> LiveSubPlanes() const;
+  std::int32_t LiveSubPlaneCount() const;
 
  protected:
   void OnInitialized() override;
@@ -83,8 +87,6 @@ class MyPlaneCommonBase : public MyPlaneObject {
   void CheckGraze(ObjList<BulletObject>& enemyBullets) override;
 
   void OnPowerLevelChanged() override { RebuildSubPlanes(true); }
-  // One option volley: option i at the character's angle for i.
-  virtual void FireOptions();
   // A new option under the holder, or null (logged once per template).
   MySubPlaneBase* CreateSubPlane();
   // One error line per plane template and fault.
@@ -107,9 +109,13 @@ class MyPlane_Velda : public MyPlaneCommonBase {
  public:
   // The focused needle shooters 1 to 3.
   std::vector<eng::Ref<MySubPlane_Velda_Slow>> slowSubPlanes;
+  // The companion that rises into her while she focuses; may be absent.
+  eng::Ref<MySubPlane_Velda_Brontel> subPlane_Brontel;
 
   static void Describe(eng::FieldList<MyPlane_Velda>& f);
   PlayerCharacter GetCharacter() const override { return PlayerCharacter::Velda; }
+  void UpdateSubPlanes(bool readFocus) override;
+  void SetMoveAnimState(MoveAnimState state) override;
 
  protected:
   void FireOptions() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "actors/my_plane_buff_controller.h"
@@ -529,11 +530,16 @@ TEST(PlaneTemplates, EachCharacterLoadsFliesAndShowsItsFocus) {
 
 // ---- the characters' option tables ----
 
+template <typename List>
+auto Vec(const List& l) {
+  return std::vector<std::decay_t<decltype(*l.begin())>>(l.begin(), l.end());
+}
+
 TEST(CharacterShootingTables, OptionAnglesAndVolleys) {
   using C = CharacterShooting;
   // Velda at power 2, focused: both pairs from the first shooter.
-  EXPECT_EQ(C::VeldaNeedleShooters(2), (std::vector<std::int32_t>{0, 0}));
-  EXPECT_EQ(C::VeldaNeedleShooters(4), (std::vector<std::int32_t>{0, 0, 1, 2}));
+  EXPECT_EQ(Vec(C::VeldaNeedleShooters(2)), (std::vector<std::int32_t>{0, 0}));
+  EXPECT_EQ(Vec(C::VeldaNeedleShooters(4)), (std::vector<std::int32_t>{0, 0, 1, 2}));
   // Taskel with 2 options: the angles jump with the focus.
   EXPECT_FLOAT_EQ(C::OptionAngle(PlayerCharacter::Taskel, 2, 0, false), -92.0f);
   EXPECT_FLOAT_EQ(C::OptionAngle(PlayerCharacter::Taskel, 2, 0, true), -83.0f);
@@ -542,12 +548,12 @@ TEST(CharacterShootingTables, OptionAnglesAndVolleys) {
   EXPECT_FLOAT_EQ(C::OptionAngle(PlayerCharacter::Wenla, 3, 2, false), 90.0f);
   EXPECT_FLOAT_EQ(C::OptionAngle(PlayerCharacter::Wenla, 4, 3, false), 45.0f);
   EXPECT_FLOAT_EQ(C::OptionAngle(PlayerCharacter::Wenla, 4, 3, true), -90.0f);
-  const std::vector<float> fan = C::OptionVolley(PlayerCharacter::Wenla, 90.0f, false);
+  const std::vector<float> fan = Vec(C::OptionVolley(PlayerCharacter::Wenla, 90.0f, false));
   ASSERT_EQ(fan.size(), 15u);
   EXPECT_FLOAT_EQ(fan.front(), 30.0f);
   EXPECT_FLOAT_EQ(fan.back(), 150.0f);
-  EXPECT_EQ(C::Fan(10.0f, 1, 24.0f), (std::vector<float>{10.0f}));
-  const std::vector<float> focusedFan = C::OptionVolley(PlayerCharacter::Wenla, -90.0f, true);
+  EXPECT_EQ(Vec(C::Fan(10.0f, 1, 24.0f)), (std::vector<float>{10.0f}));
+  const std::vector<float> focusedFan = Vec(C::OptionVolley(PlayerCharacter::Wenla, -90.0f, true));
   EXPECT_EQ(focusedFan, (std::vector<float>{-102.0f, -96.0f, -90.0f, -84.0f, -78.0f}));
   // Pirell with 4 options unfocused: 12 option shots a volley.
   std::size_t pirellShots = 0;
