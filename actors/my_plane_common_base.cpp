@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "actors/boss_common_base.h"
+#include "actors/item_drop.h"
 #include "actors/my_bullet_object.h"
 #include "actors/my_plane_buff_controller.h"
 #include "actors/my_plane_graze.h"
@@ -16,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "stg/game_context.h"
+#include "stg/item_object.h"
 #include "stg/player_status.h"
 #include "stg/sound_effects.h"
 
@@ -74,8 +76,7 @@ void MyPlaneCommonBase::OnInitialized() {
     buff->onShieldSpent = [](MyPlaneBuffController*) {
       MyPlaneObject* plane = GameContext::player.Get();
       if (!plane) return;
-      const eng::Vec3 p = plane->GetTransform()->GetPosition();
-      BulletClearCircleTask::Run({p.x, p.y}, 2.0f, 15.0f, 30, true, false);
+      StartBulletClear(plane->GetTransform()->GetPosition(), true);
       plane->SetInvincible(30, true);
     };
   }
@@ -338,9 +339,40 @@ void MyPlaneCommonBase::MarkMissInSpellCard() {
 }
 
 void MyPlaneCommonBase::AfterDeath(const eng::Vec3& position) {
-  MarkMissInSpellCard();
   CommonEffectSpawner::SpawnColorInverseCircle(position.x, position.y, position.z);
+  // The next plane does not come back into the bullets that took this one.
+  StartBulletClear(position, false);
+  LosePowerAndDrop(kMissPowerLoss, position);
+  MarkMissInSpellCard();
   MyPlaneObject::AfterDeath(position);
+}
+
+void MyPlaneCommonBase::StartBulletClear(const eng::Vec3& centre, bool dropItems) {
+  BulletClearCircleTask::Run({centre.x, centre.y}, 2.0f, 15.0f, 30, dropItems, false);
+}
+
+void MyPlaneCommonBase::LosePowerAndDrop(std::int32_t amount, const eng::Vec3& position) {
+  const std::int32_t before = PlayerStatus::power;
+  PlayerStatus::AddPower(-amount);
+  const std::int32_t lost = before - PlayerStatus::power;
+  if (lost < 2) return;
+  const std::int32_t n = lost / 2;
+  // An upward fan 11.4 degrees apart, squeezed into 80 degrees when wider.
+  const float width = static_cast<float>(n - 1) * kPowerFanStep;
+  const float step = width <= kPowerFanMaxWidth ? kPowerFanStep : kPowerFanMaxWidth / static_cast<float>(n - 1);
+  const float first = width <= kPowerFanMaxWidth ? -width / 2.0f - 90.0f : -90.0f - kPowerFanMaxWidth / 2.0f;
+  for (std::int32_t i = 0; i < n; ++i) {
+    ItemObject* item = DropItemCtrl::TakeItem(DropItemType::PowerPoint);
+    if (!item) return;
+    item->SetPositionAndRotation({position.x, position.y, 0.0f}, eng::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    item->InitMotion();
+    const float direction = first + step * static_cast<float>(i);
+    item->SetMoveDirection(direction);
+    item->SetSpeed(kPowerItemSpeed);
+    item->SetAccel(item->accel, direction + 180.0f);
+    item->motionSet = true;
+    item->Spawn();
+  }
 }
 
 void MyPlaneCommonBase::OnStageStart() {

@@ -30,6 +30,11 @@ struct ShootPosInfo {
 
 class MyPlaneCommonBase : public MyPlaneObject {
  public:
+  static constexpr std::int32_t kMissPowerLoss = 16;
+  static constexpr float kPowerFanStep = 11.4f;
+  static constexpr float kPowerFanMaxWidth = 80.0f;
+  static constexpr float kPowerItemSpeed = 5.0f;
+
   // The bomb launchers, one per focus state.
   SpellCtrlnfo spellCtrlInfo;
   // The graze ring; without one the plane grazes nothing.
@@ -71,6 +76,11 @@ class MyPlaneCommonBase : public MyPlaneObject {
   // One option volley: option i at the character's angle for i.
   virtual void FireOptions();
   bool CanBomb() const;
+  // A growing circle from the point that erases what can be erased, each
+  // bullet leaving a bullet-score item when asked.
+  static void StartBulletClear(const eng::Vec3& centre, bool dropItems);
+  // Takes power away and fans half a power item per point lost upward.
+  static void LosePowerAndDrop(std::int32_t amount, const eng::Vec3& position);
   void CastBomb(bool fromPreDead);
   void ApplySubPlanePositions(bool applySpawn);
   // The layout for 1 to 4 options; null otherwise or when it is not authored.
