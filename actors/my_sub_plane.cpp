@@ -6,7 +6,6 @@
 
 #include "actors/character_shooting.h"
 #include "actors/my_bullet_object.h"
-#include "engine/anim/animator.h"
 #include "engine/game_object.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/transform.h"
@@ -285,13 +284,8 @@ void MySubPlane_Velda_Brontel::UpdateFocus(bool focused, float blend) {
 void MySubPlane_Velda_Brontel::SetMoveAnimState(MoveAnimState state) {
   if (state == moveAnimState) return;
   moveAnimState = state;
-  eng::Animator* animator = anim.Get();
-  if (!animator) return;
   // Its clips have no reversal states: the plane's table without them.
-  const float t = static_cast<float>(animator->GetCurrentNormalizedTime(0));
-  const MoveAnimChoice c = ChooseMoveAnim(state, animator->GetCurrentStateName(0), t, false);
-  animator->Play(c.state, 0, c.from);
-  animator->Update(0.0f);
+  PlayMoveAnim(anim.Get(), state, false);
 }
 
 }  // namespace qv

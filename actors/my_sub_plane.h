@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "effects/anim_components.h"
+#include "engine/anim/animator.h"
 #include "engine/behaviour.h"
 #include "engine/fields.h"
 #include "engine/math_types.h"
@@ -17,7 +18,6 @@
 #include "stg/my_plane_object.h"
 
 namespace eng {
-class Animator;
 class GameObject;
 class SpriteRenderer;
 }  // namespace eng

@@ -1,9 +1,9 @@
 // One full player volley at power 4: the main shot and every option's shots
-// of each character's plane, fired from the pools, handed back and one step
-// of the object controller to compact its lists. Beside it a bare loop that writes as many
-// positions and angles into a fixed array, as the floor. The counter
-// "allocs_per_volley" counts heap allocations inside the timed loop, so a
-// volley that allocates shows at once.
+// of each character's plane, fired from the pools, handed back, and one step
+// of the object controller to compact its lists. Beside it a bare loop that
+// writes as many positions and angles into a fixed array, as the floor. The
+// counter "allocs_per_volley" counts heap allocations inside the timed loop,
+// so a volley that allocates shows at once.
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,6 @@
 
 #include "actors/my_bullet_object.h"
 #include "actors/my_plane_common_base.h"
-#include "barrage/my_plane_factory.h"
 #include "engine/log.h"
 #include "stg/player_status.h"
 #include "tests/flow/play/play_rig.h"
@@ -43,21 +42,13 @@ struct VolleyRig : PlayRig {
     eng::Log::SetMinLevel(eng::LogLevel::Error);
     GameContext::moveControl = MoveControlType::Keyboard;
     PlayerStatus::power = 400;
-    MyPlaneFactory& f = factories.myPlaneFactory;
-    bool loaded = false;
-    auto load = [&]() -> eng::Routine {
-      co_await f.LoadPlane(who);
-      loaded = true;
-    };
-    eng::Routines::Start(load());
-    stage.engine.FramesUntil([&] { return loaded; }, 200000);
-    plane = dynamic_cast<MyPlaneCommonBase*>(f.CreatePlane(who, {0, -160, 0}));
-    if (plane) {
-      plane->Spawn();
-      plane->isFocused = focused;
-    }
+    plane = dynamic_cast<MyPlaneCommonBase*>(LoadAndCreatePlane(who, {0, -160, 0}));
+    if (plane) plane->Spawn();
+    // The plane reads the focus key in every step.
+    GameInput::keyShift.Latch(focused);
   }
   ~VolleyRig() {
+    GameInput::keyShift.Clear();
     PlayerStatus::power = 100;
     eng::Log::SetMinLevel(eng::LogLevel::Debug);
   }

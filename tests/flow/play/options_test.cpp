@@ -41,15 +41,7 @@ struct CharacterRig : PlayRig {
     ReleaseKeys();
     GameContext::moveControl = MoveControlType::Keyboard;
     PlayerStatus::power = power;
-    MyPlaneFactory& f = factories.myPlaneFactory;
-    bool loaded = false;
-    auto load = [&]() -> eng::Routine {
-      co_await f.LoadPlane(who);
-      loaded = true;
-    };
-    eng::Routines::Start(load());
-    EXPECT_TRUE(stage.engine.FramesUntil([&] { return loaded; }, 200000));  // a worker-thread load
-    plane = dynamic_cast<MyPlaneCommonBase*>(f.CreatePlane(who, {0, -160, 0}));
+    plane = dynamic_cast<MyPlaneCommonBase*>(LoadAndCreatePlane(who, {0, -160, 0}));
     EXPECT_NE(plane, nullptr);
     if (plane) plane->Spawn();
   }
@@ -279,11 +271,14 @@ TEST(PlaneOptions, ANewOptionTakesTheFirstOnesAnimationPhase) {
 
 // ---- Velda's companion ----
 
+MySubPlane_Velda_Brontel* CompanionOf(const CharacterRig& rig) {
+  auto* velda = dynamic_cast<MyPlane_Velda*>(rig.plane);
+  return velda ? velda->subPlane_Brontel.Get() : nullptr;
+}
+
 TEST(VeldaCompanion, RisesIntoThePlaneAndFadesInWithTheFocus) {
   CharacterRig rig(PlayerCharacter::Velda, 200);
-  auto* velda = dynamic_cast<MyPlane_Velda*>(rig.plane);
-  ASSERT_NE(velda, nullptr);
-  MySubPlane_Velda_Brontel* companion = velda->subPlane_Brontel.Get();
+  MySubPlane_Velda_Brontel* companion = CompanionOf(rig);
   ASSERT_NE(companion, nullptr);
   eng::SpriteRenderer* sprite = companion->spRenderer.Get();
   ASSERT_NE(sprite, nullptr);
@@ -312,9 +307,7 @@ TEST(VeldaCompanion, RisesIntoThePlaneAndFadesInWithTheFocus) {
 // lean while the plane plays its reversal clip.
 TEST(VeldaCompanion, LeansWithThePlaneByItsReducedTable) {
   CharacterRig rig(PlayerCharacter::Velda, 100);
-  auto* velda = dynamic_cast<MyPlane_Velda*>(rig.plane);
-  ASSERT_NE(velda, nullptr);
-  MySubPlane_Velda_Brontel* companion = velda->subPlane_Brontel.Get();
+  MySubPlane_Velda_Brontel* companion = CompanionOf(rig);
   ASSERT_NE(companion, nullptr);
   eng::Animator* own = companion->anim.Get();
   ASSERT_NE(own, nullptr);
