@@ -41,33 +41,41 @@ float CharacterShooting::OptionAngle(PlayerCharacter character, std::int32_t cou
   }
 }
 
-std::vector<float> CharacterShooting::Fan(float c, std::int32_t n, float width) {
-  if (n <= 1) return {c};
-  std::vector<float> out;
-  out.reserve(static_cast<std::size_t>(n));
+VolleyAngles CharacterShooting::Fan(float c, std::int32_t n, float width) {
+  VolleyAngles out;
+  if (n <= 1) {
+    out.push_back(c);
+    return out;
+  }
   const float step = width / static_cast<float>(n - 1);
   for (std::int32_t k = 0; k < n; ++k) out.push_back(c - width / 2.0f + step * static_cast<float>(k));
   return out;
 }
 
-std::vector<float> CharacterShooting::OptionVolley(PlayerCharacter character, float c, bool focused) {
+VolleyAngles CharacterShooting::OptionVolley(PlayerCharacter character, float c, bool focused) {
+  VolleyAngles out;
   switch (character) {
     case PlayerCharacter::Pirell:
-      if (focused) return {c - 1.72f, c + 1.72f};
-      return {c - 8.59f, c, c + 8.59f};
+      if (focused) {
+        out.push_back(c - 1.72f);
+        out.push_back(c + 1.72f);
+      } else {
+        out.push_back(c - 8.59f);
+        out.push_back(c);
+        out.push_back(c + 8.59f);
+      }
+      return out;
     case PlayerCharacter::Wenla: return focused ? Fan(c, 5, 24.0f) : Fan(c, 15, 120.0f);
-    default: return {c};
+    default: out.push_back(c); return out;
   }
 }
 
-std::vector<std::int32_t> CharacterShooting::VeldaNeedleShooters(std::int32_t powerLevel) {
-  switch (powerLevel) {
-    case 1: return {0};
-    case 2: return {0, 0};
-    case 3: return {0, 1, 2};
-    case 4: return {0, 0, 1, 2};
-    default: return {};
-  }
+NeedleShooters CharacterShooting::VeldaNeedleShooters(std::int32_t powerLevel) {
+  static constexpr std::int32_t kOrder[5][4] = {{}, {0}, {0, 0}, {0, 1, 2}, {0, 0, 1, 2}};
+  NeedleShooters out;
+  if (powerLevel < 1 || powerLevel > 4) return out;
+  for (std::int32_t k = 0; k < powerLevel; ++k) out.push_back(kOrder[powerLevel][k]);
+  return out;
 }
 
 std::vector<std::int32_t> CharacterShooting::OptionSortingOrders(PlayerCharacter character, std::int32_t count) {

@@ -214,6 +214,8 @@ void MyAutoTraceBullet::OnUpdate() {
 
 // ---- MyMotionBindBullet ----
 
+void MyMotionBindBullet::SetSubPlane(MySubPlaneBase* owner) { subPlane = owner; }
+
 void MyMotionBindBullet::OnSpawn() {
   MyBulletObject::OnSpawn();
   if (subPlane.Get()) CaptureOffset(true);

@@ -99,7 +99,7 @@ class MyMotionBindBullet : public MyBulletObject {
 
   static void Describe(eng::FieldList<MyMotionBindBullet>& f) { f.Base<MyBulletObject>(); }
 
-  void SetSubPlane(MySubPlaneBase* owner) { subPlane = owner; }
+  void SetSubPlane(MySubPlaneBase* owner);
   void CaptureOffset(bool alsoSpawnAngle);
   // The option forgets the shot; it flies on straight.
   void Unbind();

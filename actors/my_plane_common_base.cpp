@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "actors/boss_common_base.h"
+#include "actors/item_drop.h"
 #include "actors/my_bullet_object.h"
 #include "actors/my_plane_buff_controller.h"
 #include "actors/my_plane_graze.h"
@@ -16,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "stg/game_context.h"
+#include "stg/item_object.h"
 #include "stg/player_status.h"
 #include "stg/sound_effects.h"
 
@@ -37,7 +39,19 @@ void MyPlaneCommonBase::Describe(eng::FieldList<MyPlaneCommonBase>& f) {
 }
 
 void MyPlane_Velda::Describe(eng::FieldList<MyPlane_Velda>& f) {
-  f.Base<MyPlaneCommonBase>().Add("slowSubPlanes", &MyPlane_Velda::slowSubPlanes);
+  f.Base<MyPlaneCommonBase>()
+      .Add("slowSubPlanes", &MyPlane_Velda::slowSubPlanes)
+      .Add("subPlane_Brontel", &MyPlane_Velda::subPlane_Brontel);
+}
+
+void MyPlane_Velda::UpdateSubPlanes(bool readFocus) {
+  MyPlaneCommonBase::UpdateSubPlanes(readFocus);
+  if (MySubPlane_Velda_Brontel* b = subPlane_Brontel.Get()) b->UpdateFocus(isFocused, focusBlend);
+}
+
+void MyPlane_Velda::SetMoveAnimState(MoveAnimState state) {
+  MyPlaneCommonBase::SetMoveAnimState(state);
+  if (MySubPlane_Velda_Brontel* b = subPlane_Brontel.Get()) b->SetMoveAnimState(state);
 }
 
 void MyPlaneCommonBase::LogFaultOnce(std::string_view fault) const {
@@ -62,8 +76,7 @@ void MyPlaneCommonBase::OnInitialized() {
     buff->onShieldSpent = [](MyPlaneBuffController*) {
       MyPlaneObject* plane = GameContext::player.Get();
       if (!plane) return;
-      const eng::Vec3 p = plane->GetTransform()->GetPosition();
-      BulletClearCircleTask::Run({p.x, p.y}, 2.0f, 15.0f, 30, true, false);
+      StartBulletClear(plane->GetTransform()->GetPosition(), true);
       plane->SetInvincible(30, true);
     };
   }
@@ -254,12 +267,19 @@ void MyPlaneCommonBase::FireMainShot() {
   SoundEffects::QueueSE("se_plst00");
 }
 
+std::int32_t MyPlaneCommonBase::LiveSubPlaneCount() const {
+  std::int32_t count = 0;
+  for (const auto& r : subPlanes) count += r.Get() ? 1 : 0;
+  return count;
+}
+
+// The volley paths walk the list in place: no copy per volley.
 void MyPlaneCommonBase::FireOptions() {
-  const std::vector<MySubPlaneBase*> options = LiveSubPlanes();
-  const auto count = static_cast<std::int32_t>(options.size());
-  for (std::int32_t i = 0; i < count; ++i)
-    options[static_cast<std::size_t>(i)]->Fire(this, isFocused,
-                                                CharacterShooting::OptionAngle(GetCharacter(), count, i, isFocused));
+  const std::int32_t count = LiveSubPlaneCount();
+  std::int32_t i = 0;
+  for (const auto& r : subPlanes)
+    if (MySubPlaneBase* s = r.Get())
+      s->Fire(this, isFocused, CharacterShooting::OptionAngle(GetCharacter(), count, i++, isFocused));
 }
 
 void MyPlane_Velda::FireOptions() {
@@ -280,9 +300,7 @@ void MyPlane_Velda::FireOptions() {
 
 void MyPlane_Taskel::UpdateSubPlanes(bool readFocus) {
   MyPlaneCommonBase::UpdateSubPlanes(readFocus);
-  // Every step: walk the list in place rather than copying it.
-  std::int32_t count = 0;
-  for (const auto& r : subPlanes) count += r.Get() ? 1 : 0;
+  const std::int32_t count = LiveSubPlaneCount();
   std::int32_t i = 0;
   for (const auto& r : subPlanes)
     if (MySubPlaneBase* s = r.Get())
@@ -290,7 +308,8 @@ void MyPlane_Taskel::UpdateSubPlanes(bool readFocus) {
 }
 
 void MyPlane_Taskel::FireOptions() {
-  for (MySubPlaneBase* s : LiveSubPlanes()) s->FireAtOwnAngle(this, isFocused);
+  for (const auto& r : subPlanes)
+    if (MySubPlaneBase* s = r.Get()) s->FireAtOwnAngle(this, isFocused);
 }
 
 bool MyPlaneCommonBase::CanBomb() const {
@@ -320,9 +339,40 @@ void MyPlaneCommonBase::MarkMissInSpellCard() {
 }
 
 void MyPlaneCommonBase::AfterDeath(const eng::Vec3& position) {
-  MarkMissInSpellCard();
   CommonEffectSpawner::SpawnColorInverseCircle(position.x, position.y, position.z);
+  // The next plane does not come back into the bullets that took this one.
+  StartBulletClear(position, false);
+  LosePowerAndDrop(kMissPowerLoss, position);
+  MarkMissInSpellCard();
   MyPlaneObject::AfterDeath(position);
+}
+
+void MyPlaneCommonBase::StartBulletClear(const eng::Vec3& centre, bool dropItems) {
+  BulletClearCircleTask::Run({centre.x, centre.y}, 2.0f, 15.0f, 30, dropItems, false);
+}
+
+void MyPlaneCommonBase::LosePowerAndDrop(std::int32_t amount, const eng::Vec3& position) {
+  const std::int32_t before = PlayerStatus::power;
+  PlayerStatus::AddPower(-amount);
+  const std::int32_t lost = before - PlayerStatus::power;
+  if (lost < 2) return;
+  const std::int32_t n = lost / 2;
+  // An upward fan 11.4 degrees apart, squeezed into 80 degrees when wider.
+  const float width = static_cast<float>(n - 1) * kPowerFanStep;
+  const float step = width <= kPowerFanMaxWidth ? kPowerFanStep : kPowerFanMaxWidth / static_cast<float>(n - 1);
+  const float first = width <= kPowerFanMaxWidth ? -width / 2.0f - 90.0f : -90.0f - kPowerFanMaxWidth / 2.0f;
+  for (std::int32_t i = 0; i < n; ++i) {
+    ItemObject* item = DropItemCtrl::TakeItem(DropItemType::PowerPoint);
+    if (!item) return;
+    item->SetPositionAndRotation({position.x, position.y, 0.0f}, eng::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    item->InitMotion();
+    const float direction = first + step * static_cast<float>(i);
+    item->SetMoveDirection(direction);
+    item->SetSpeed(kPowerItemSpeed);
+    item->SetAccel(item->accel, direction + 180.0f);
+    item->motionSet = true;
+    item->Spawn();
+  }
 }
 
 void MyPlaneCommonBase::OnStageStart() {

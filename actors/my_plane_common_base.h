@@ -18,6 +18,7 @@ class MyPlaneGraze;
 class MySubPlaneBase;
 class MySubPlaneHolder;
 class MySubPlanePosInfo;
+class MySubPlane_Velda_Brontel;
 class MySubPlane_Velda_Slow;
 
 // A muzzle of the main shot: where it fires from and in which direction.
@@ -29,6 +30,11 @@ struct ShootPosInfo {
 
 class MyPlaneCommonBase : public MyPlaneObject {
  public:
+  static constexpr std::int32_t kMissPowerLoss = 16;
+  static constexpr float kPowerFanStep = 11.4f;
+  static constexpr float kPowerFanMaxWidth = 80.0f;
+  static constexpr float kPowerItemSpeed = 5.0f;
+
   // The bomb launchers, one per focus state.
   SpellCtrlnfo spellCtrlInfo;
   // The graze ring; without one the plane grazes nothing.
@@ -67,13 +73,21 @@ class MyPlaneCommonBase : public MyPlaneObject {
   void OnStageStart() override;
   void UpdateShootAndBomb();
   void FireMainShot();
+  // One option volley: option i at the character's angle for i.
+  virtual void FireOptions();
   bool CanBomb() const;
+  // A growing circle from the point that erases what can be erased, each
+  // bullet leaving a bullet-score item when asked.
+  static void StartBulletClear(const eng::Vec3& centre, bool dropItems);
+  // Takes power away and fans half a power item per point lost upward.
+  static void LosePowerAndDrop(std::int32_t amount, const eng::Vec3& position);
   void CastBomb(bool fromPreDead);
   void ApplySubPlanePositions(bool applySpawn);
   // The layout for 1 to 4 options; null otherwise or when it is not authored.
   MySubPlanePosInfo* GetSubPlanePosInfo(std::int32_t count) const;
   // The live options in order (absent ones left out).
   std::vector<MySubPlaneBase*> LiveSubPlanes() const;
+  std::int32_t LiveSubPlaneCount() const;
 
  protected:
   void OnInitialized() override;
@@ -83,8 +97,6 @@ class MyPlaneCommonBase : public MyPlaneObject {
   void CheckGraze(ObjList<BulletObject>& enemyBullets) override;
 
   void OnPowerLevelChanged() override { RebuildSubPlanes(true); }
-  // One option volley: option i at the character's angle for i.
-  virtual void FireOptions();
   // A new option under the holder, or null (logged once per template).
   MySubPlaneBase* CreateSubPlane();
   // One error line per plane template and fault.
@@ -107,9 +119,13 @@ class MyPlane_Velda : public MyPlaneCommonBase {
  public:
   // The focused needle shooters 1 to 3.
   std::vector<eng::Ref<MySubPlane_Velda_Slow>> slowSubPlanes;
+  // The companion that rises into her while she focuses; may be absent.
+  eng::Ref<MySubPlane_Velda_Brontel> subPlane_Brontel;
 
   static void Describe(eng::FieldList<MyPlane_Velda>& f);
   PlayerCharacter GetCharacter() const override { return PlayerCharacter::Velda; }
+  void UpdateSubPlanes(bool readFocus) override;
+  void SetMoveAnimState(MoveAnimState state) override;
 
  protected:
   void FireOptions() override;

@@ -194,6 +194,26 @@ void MySubPlanePosInfo::Describe(eng::FieldList<MySubPlanePosInfo>& f) {
 
 // ---- the characters' options ----
 
+void MySubPlaneSpinning::Describe(eng::FieldList<MySubPlaneSpinning>& f) {
+  f.Base<MySubPlaneBase>().Add("rotator_subplane_ball", &MySubPlaneSpinning::rotator_subplane_ball);
+}
+
+void MySubPlaneSpinning::SyncAnimationFrom(const MySubPlaneBase* other) {
+  const auto* first = dynamic_cast<const MySubPlaneSpinning*>(other);
+  const Rotator* from = first ? first->rotator_subplane_ball.Get() : nullptr;
+  if (Rotator* to = rotator_subplane_ball.Get(); to && from) to->SetAngle(from->GetAngle());
+}
+
+void MySubPlanePulsing::Describe(eng::FieldList<MySubPlanePulsing>& f) {
+  f.Base<MySubPlaneBase>().Add("scaleTweener", &MySubPlanePulsing::scaleTweener);
+}
+
+void MySubPlanePulsing::SyncAnimationFrom(const MySubPlaneBase* other) {
+  const auto* first = dynamic_cast<const MySubPlanePulsing*>(other);
+  const ScaleTweener* from = first ? first->scaleTweener.Get() : nullptr;
+  if (ScaleTweener* to = scaleTweener.Get(); to && from) to->SetPhase(from->GetPhase());
+}
+
 void MySubPlane_Velda::SetFocusBlend(float blend) {
   SetSpriteAlpha(1.0f - std::clamp(blend, 0.0f, 1.0f));
   MySubPlaneBase::SetFocusBlend(blend);
@@ -205,7 +225,7 @@ void MySubPlane_Pirell::Fire(const MyPlaneObject* plane, bool focused, float ang
 }
 
 void MySubPlane_Wenla::Describe(eng::FieldList<MySubPlane_Wenla>& f) {
-  f.Base<MySubPlaneBase>()
+  f.Base<MySubPlanePulsing>()
       .Add("sprite_fast", &MySubPlane_Wenla::sprite_fast)
       .Add("sprite_slow", &MySubPlane_Wenla::sprite_slow);
 }
@@ -241,6 +261,31 @@ void MySubPlane_Velda_Slow::FirePair(const MyPlaneObject* plane) {
     shot->Fire(at, a, plane);
     shot->Spawn();
   }
+}
+
+// ---- Velda's companion ----
+
+void MySubPlane_Velda_Brontel::Describe(eng::FieldList<MySubPlane_Velda_Brontel>& f) {
+  f.Add("spRenderer", &MySubPlane_Velda_Brontel::spRenderer).Add("anim", &MySubPlane_Velda_Brontel::anim);
+}
+
+void MySubPlane_Velda_Brontel::UpdateFocus(bool focused, float blend) {
+  isFocused = focused;
+  const float b = std::clamp(blend, 0.0f, 1.0f);
+  GetTransform()->SetLocalPosition({0.0f, kDrop * b - kDrop, 0.0f});
+  if (eng::SpriteRenderer* r = spRenderer.Get()) {
+    eng::Color c = r->GetColor();
+    c.a = b;
+    r->SetColor(c);
+    r->SetEnabled(b > kHiddenAlpha);
+  }
+}
+
+void MySubPlane_Velda_Brontel::SetMoveAnimState(MoveAnimState state) {
+  if (state == moveAnimState) return;
+  moveAnimState = state;
+  // Its clips have no reversal states: the plane's table without them.
+  PlayMoveAnim(anim.Get(), state, false);
 }
 
 }  // namespace qv

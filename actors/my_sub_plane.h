@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "effects/anim_components.h"
+#include "engine/anim/animator.h"
 #include "engine/behaviour.h"
 #include "engine/fields.h"
 #include "engine/math_types.h"
 #include "engine/object.h"
 #include "engine/resources.h"
 #include "engine/template.h"
+#include "stg/my_plane_object.h"
 
 namespace eng {
 class GameObject;
@@ -117,26 +120,43 @@ class MySubPlanePosInfo : public eng::Behaviour {
 
 // ---- the characters' options ----
 
-class MySubPlane_Velda : public MySubPlaneBase {
+// Options whose ball spins: a new one starts at the first one's angle, so
+// they turn in step.
+class MySubPlaneSpinning : public MySubPlaneBase {
  public:
-  static void Describe(eng::FieldList<MySubPlane_Velda>& f) { f.Base<MySubPlaneBase>(); }
+  eng::Ref<Rotator> rotator_subplane_ball;
+  static void Describe(eng::FieldList<MySubPlaneSpinning>& f);
+  void SyncAnimationFrom(const MySubPlaneBase* other) override;
+};
+
+// Options that pulse: a new one takes the first one's phase.
+class MySubPlanePulsing : public MySubPlaneBase {
+ public:
+  eng::Ref<ScaleTweener> scaleTweener;
+  static void Describe(eng::FieldList<MySubPlanePulsing>& f);
+  void SyncAnimationFrom(const MySubPlaneBase* other) override;
+};
+
+class MySubPlane_Velda : public MySubPlaneSpinning {
+ public:
+  static void Describe(eng::FieldList<MySubPlane_Velda>& f) { f.Base<MySubPlaneSpinning>(); }
   // Fades out as the focus blend rises.
   void SetFocusBlend(float blend) override;
 };
 
-class MySubPlane_Taskel : public MySubPlaneBase {
+class MySubPlane_Taskel : public MySubPlaneSpinning {
  public:
-  static void Describe(eng::FieldList<MySubPlane_Taskel>& f) { f.Base<MySubPlaneBase>(); }
+  static void Describe(eng::FieldList<MySubPlane_Taskel>& f) { f.Base<MySubPlaneSpinning>(); }
 };
 
-class MySubPlane_Pirell : public MySubPlaneBase {
+class MySubPlane_Pirell : public MySubPlanePulsing {
  public:
-  static void Describe(eng::FieldList<MySubPlane_Pirell>& f) { f.Base<MySubPlaneBase>(); }
+  static void Describe(eng::FieldList<MySubPlane_Pirell>& f) { f.Base<MySubPlanePulsing>(); }
   // Two close shots focused, three spread unfocused.
   void Fire(const MyPlaneObject* plane, bool focused, float angle) override;
 };
 
-class MySubPlane_Wenla : public MySubPlaneBase {
+class MySubPlane_Wenla : public MySubPlanePulsing {
  public:
   eng::Ref<eng::SpriteRenderer> sprite_fast;
   eng::Ref<eng::SpriteRenderer> sprite_slow;
@@ -166,6 +186,24 @@ class MySubPlane_Velda_Slow : public eng::Behaviour {
   static void Describe(eng::FieldList<MySubPlane_Velda_Slow>& f);
   // Two needles at shootDir - 3 and + 3.
   void FirePair(const MyPlaneObject* plane);
+};
+
+// Velda's companion: rises from below into the plane and fades in as she
+// focuses, and leans with the plane's moves.
+class MySubPlane_Velda_Brontel : public eng::Behaviour {
+ public:
+  static constexpr float kDrop = 22.0f;
+
+  eng::Ref<eng::SpriteRenderer> spRenderer;
+  eng::Ref<eng::Animator> anim;
+  bool isFocused = false;
+  MoveAnimState moveAnimState = MoveAnimState::Idle;
+
+  static void Describe(eng::FieldList<MySubPlane_Velda_Brontel>& f);
+  // After the options' blend: local position (0, 22b - 22) and alpha b.
+  void UpdateFocus(bool focused, float blend);
+  // Its own, reduced move animation; a repeated request does nothing.
+  void SetMoveAnimState(MoveAnimState state);
 };
 
 }  // namespace qv

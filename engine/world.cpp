@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 
 #include "engine/log.h"
@@ -239,10 +240,22 @@ void World::RefreshActive(GameObject* go) {
     DeliverDeactivation(go);
   }
   if (!self) return;
-  std::vector<Ref<GameObject>> children;
-  for (Transform* t : go->transform_->children_) children.emplace_back(t->GetGameObject());
-  for (auto& c : children)
-    if (GameObject* child = c.Get(); child && child->transform_->GetParent() == go->transform_) RefreshActive(child);
+  // The children are taken first, as the callbacks may reparent or destroy
+  // them; a few fit on the stack, so pooled objects toggle without allocating.
+  const auto& kids = go->transform_->children_;
+  constexpr std::size_t kOnStack = 8;
+  std::array<Ref<GameObject>, kOnStack> few;
+  std::vector<Ref<GameObject>> many;
+  const std::size_t n = kids.size();
+  if (n > kOnStack) many.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (n > kOnStack) many.emplace_back(kids[i]->GetGameObject());
+    else few[i] = Ref<GameObject>(kids[i]->GetGameObject());
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (GameObject* child = (n > kOnStack ? many[i] : few[i]).Get();
+        child && child->transform_->GetParent() == go->transform_)
+      RefreshActive(child);
 }
 
 void World::SetBehaviourEnabled(Behaviour* b, bool enabled) {

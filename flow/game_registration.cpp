@@ -97,6 +97,7 @@ void RegisterGameTypes() {
   ComponentTypes::Register<MySubPlane_Pirell>("MySubPlane_Pirell");
   ComponentTypes::Register<MySubPlane_Wenla>("MySubPlane_Wenla");
   ComponentTypes::Register<MySubPlane_Velda_Slow>("MySubPlane_Velda_Slow");
+  ComponentTypes::Register<MySubPlane_Velda_Brontel>("MySubPlane_Velda_Brontel");
   RegisterBossTypes();
   // Card titles come from the catalog wherever a boss asks for one.
   SpellCardTitles::lookup = [](const std::string& key, GameRank rank) {

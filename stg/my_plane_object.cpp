@@ -200,10 +200,13 @@ void MyPlaneObject::UpdateGlide() {
 void MyPlaneObject::SetMoveAnimState(MoveAnimState state) {
   if (state == moveAnimState) return;
   moveAnimState = state;
-  eng::Animator* animator = anim.Get();
+  PlayMoveAnim(anim.Get(), state, useSmoothReverseMoveAnim);
+}
+
+void PlayMoveAnim(eng::Animator* animator, MoveAnimState request, bool smooth) {
   if (!animator) return;
   const float t = static_cast<float>(animator->GetCurrentNormalizedTime(0));
-  const MoveAnimChoice c = ChooseMoveAnim(state, animator->GetCurrentStateName(0), t, useSmoothReverseMoveAnim);
+  const MoveAnimChoice c = ChooseMoveAnim(request, animator->GetCurrentStateName(0), t, smooth);
   animator->Play(c.state, 0, c.from);
   animator->Update(0.0f);
 }

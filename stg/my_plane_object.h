@@ -56,6 +56,8 @@ struct MoveAnimChoice {
   float from;
 };
 MoveAnimChoice ChooseMoveAnim(MoveAnimState request, std::string_view current, float t, bool smooth);
+// Plays the chosen state on the animator (if any) and shows it at once.
+void PlayMoveAnim(eng::Animator* animator, MoveAnimState request, bool smooth);
 
 struct PlaneDeathArgs {
   PlayerCharacter character = PlayerCharacter::Velda;

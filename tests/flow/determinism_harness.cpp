@@ -82,8 +82,16 @@ class HarnessPlane : public FixturePlane {
   }
 };
 
-void HoldKeys(std::int32_t bits) {
+void HoldKeys(std::int32_t bits, bool touchPad = false) {
   auto on = [&](ReplayKey k) { return (bits & static_cast<std::int32_t>(k)) != 0; };
+  if (touchPad) {
+    const float dx = (on(ReplayKey::KeyRight) ? 3.0f : 0.0f) - (on(ReplayKey::KeyLeft) ? 3.0f : 0.0f);
+    const float dy = (on(ReplayKey::KeyUp) ? 3.0f : 0.0f) - (on(ReplayKey::KeyDown) ? 3.0f : 0.0f);
+    VirtualButtonState::SetMoveVector({dx, dy});
+    VirtualButtonState::virtualKeyShoot = on(ReplayKey::KeyZ);
+    bits &= ~static_cast<std::int32_t>(ReplayKey::KeyLeft | ReplayKey::KeyRight | ReplayKey::KeyUp |
+                                       ReplayKey::KeyDown | ReplayKey::KeyZ);
+  }
   VirtualButtonState::keyLeft = on(ReplayKey::KeyLeft);
   VirtualButtonState::keyRight = on(ReplayKey::KeyRight);
   VirtualButtonState::keyUp = on(ReplayKey::KeyUp);
@@ -265,6 +273,25 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
   factories.LoadNow();
   factories.Publish();
   PlayField::AddHolders(rig.stage);
+  // Under the touch pad the recording keeps the pad's vectors and the shot bit.
+  struct TouchPadRoad {
+    explicit TouchPadRoad(bool on) : on(on) {
+      if (!on) return;
+      GameContext::moveControl = MoveControlType::Touchpad;
+      InputSettings::inputSource = InputSourceType::VirtualButton;
+      InputSettings::touchMoveMode = TouchMoveMode::TouchPad;
+      GameContext::stageState = GameControllerState::Play;
+      GameInput::screenToFieldDelta = [](eng::Vec2 d) { return d; };
+    }
+    ~TouchPadRoad() {
+      if (!on) return;
+      VirtualButtonState::Reset();
+      GameInput::screenToFieldDelta = nullptr;
+      GameContext::stageState = GameControllerState::None;
+      GameContext::moveControl = MoveControlType::Keyboard;
+    }
+    bool on;
+  } touchPadRoad(s.touchPad);
   ReplayManager& replay = ReplayManager::GetInstance();
   if (playback)
     replay.StartPlayback({*playback});
@@ -349,7 +376,7 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
   }
   const ObjController& objects = rig.stage->objController;
   for (int step = 0; step < s.steps; ++step) {
-    HoldKeys(hands(step));
+    HoldKeys(hands(step), s.touchPad);
     if (s.presentation) RunPresentation(step, rig.stage->effectHolder.Get());
     rig.engine.Frame();  // one rendered frame of 1/60 s: one stage step
     if (SpellBlackMask* mask = SpellBlackMask::GetInstance()) run.maxBombDim = std::max(run.maxBombDim, mask->GetAlpha());
@@ -376,7 +403,7 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
 }
 
 namespace {
-DeterminismScenario CharacterRow(const char* name, PlayerCharacter who) {
+DeterminismScenario CharacterRow(const char* name, PlayerCharacter who, bool touchPad = false) {
   DeterminismScenario row{name, "Barrages/demo", 20240611 + static_cast<std::int32_t>(who),
                           [](int step) {
                             std::int32_t keys = ReplayKey::KeyZ | ((step / 30) % 2 == 0 ? ReplayKey::KeyLeft
@@ -387,6 +414,7 @@ DeterminismScenario CharacterRow(const char* name, PlayerCharacter who) {
                           },
                           240};
   row.character = who;
+  row.touchPad = touchPad;
   return row;
 }
 // The test boss's three attacks over the demo barrage under Velda's own
@@ -469,6 +497,12 @@ std::vector<DeterminismScenario> DeterminismScenarios() {
       CharacterRow("Taskel plane", PlayerCharacter::Taskel),
       CharacterRow("Pirell plane", PlayerCharacter::Pirell),
       CharacterRow("Wenla plane", PlayerCharacter::Wenla),
+      // The same planes steered by the touch pad with the virtual shot key:
+      // playback follows the recorded pad vectors, not the live ones.
+      CharacterRow("Velda plane on the touch pad", PlayerCharacter::Velda, true),
+      CharacterRow("Taskel plane on the touch pad", PlayerCharacter::Taskel, true),
+      CharacterRow("Pirell plane on the touch pad", PlayerCharacter::Pirell, true),
+      CharacterRow("Wenla plane on the touch pad", PlayerCharacter::Wenla, true),
       BossFightRow(),
       FromTitleRow(),
   };

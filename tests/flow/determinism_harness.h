@@ -32,6 +32,9 @@ struct DeterminismScenario {
   bool presentation = false;
   // The character's own plane instead of the stand-in.
   std::optional<PlayerCharacter> character;
+  // The touch controls' road instead of the keys: the arrow bits slide the
+  // pad 3 units a step, Z holds the virtual shot key.
+  bool touchPad = false;
   // The test boss fights over the profile's field (its attacks play the
   // profile too), against the character's plane made from its template.
   bool bossFight = false;

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "stg/game_input.h"
+
 namespace qv {
 namespace {
 
@@ -18,6 +20,15 @@ TEST_P(Determinism, PlaybackReproducesEveryStepOfTheRecording) {
   ASSERT_EQ(recorded.hashes.size(), static_cast<std::size_t>(s.steps));
   ASSERT_EQ(recorded.recorded.inputs.size(), static_cast<std::size_t>(s.steps));
   EXPECT_GT(recorded.maxLiveObjects, 50) << "the scenario should fill the field";
+  if (s.touchPad) {
+    // The pad really steered and the virtual key really shot.
+    ASSERT_TRUE(recorded.recorded.joystickInputs.has_value());
+    int moved = 0, shot = 0;
+    for (const SVector2& v : *recorded.recorded.joystickInputs) moved += v.x != 0.0f ? 1 : 0;
+    for (std::int32_t k : recorded.recorded.inputs) shot += (k & static_cast<std::int32_t>(ReplayKey::VirtualKeyShoot)) ? 1 : 0;
+    EXPECT_EQ(moved, s.steps);
+    EXPECT_EQ(shot, s.steps);
+  }
   // Other hands on the controls during playback: only the record counts.
   const DeterminismRun replayed = RunDeterminism(s, &recorded.recorded, [](int step) { return step % 7 == 0 ? 1 : 2; });
   // Cosmetic effects draw from the effect generator, which no replay restores.

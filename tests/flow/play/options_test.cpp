@@ -9,6 +9,7 @@
 #include "actors/my_plane_common_base.h"
 #include "actors/my_sub_plane.h"
 #include "barrage/my_plane_factory.h"
+#include "engine/anim/animator.h"
 #include "engine/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "stg/game_context.h"
@@ -40,15 +41,7 @@ struct CharacterRig : PlayRig {
     ReleaseKeys();
     GameContext::moveControl = MoveControlType::Keyboard;
     PlayerStatus::power = power;
-    MyPlaneFactory& f = factories.myPlaneFactory;
-    bool loaded = false;
-    auto load = [&]() -> eng::Routine {
-      co_await f.LoadPlane(who);
-      loaded = true;
-    };
-    eng::Routines::Start(load());
-    EXPECT_TRUE(stage.engine.FramesUntil([&] { return loaded; }, 200000));  // a worker-thread load
-    plane = dynamic_cast<MyPlaneCommonBase*>(f.CreatePlane(who, {0, -160, 0}));
+    plane = dynamic_cast<MyPlaneCommonBase*>(LoadAndCreatePlane(who, {0, -160, 0}));
     EXPECT_NE(plane, nullptr);
     if (plane) plane->Spawn();
   }
@@ -236,6 +229,112 @@ TEST(PlaneOptions, DuringTheGlideNothingIsReadNorFired) {
   rig.Step(12);
   EXPECT_TRUE(rig.ShotsByTemplate().empty());
   EXPECT_FALSE(rig.plane->isFocused);
+}
+
+// ---- animation phase of new options ----
+
+// A new option starts its spin or pulse where the first one is, whatever the
+// character; the others keep theirs.
+TEST(PlaneOptions, ANewOptionTakesTheFirstOnesAnimationPhase) {
+  for (PlayerCharacter who : {PlayerCharacter::Velda, PlayerCharacter::Taskel, PlayerCharacter::Pirell,
+                              PlayerCharacter::Wenla}) {
+    SCOPED_TRACE(static_cast<int>(who));
+    CharacterRig rig(who, 200);
+    const std::vector<MySubPlaneBase*> two = rig.Options();
+    ASSERT_EQ(two.size(), 2u);
+    auto phase = [](MySubPlaneBase* s) -> float {
+      if (auto* spin = dynamic_cast<MySubPlaneSpinning*>(s); spin && spin->rotator_subplane_ball.Get())
+        return spin->rotator_subplane_ball->GetAngle();
+      if (auto* pulse = dynamic_cast<MySubPlanePulsing*>(s); pulse && pulse->scaleTweener.Get())
+        return pulse->scaleTweener->GetPhase();
+      ADD_FAILURE() << "the option template has no spin or pulse";
+      return -1.0f;
+    };
+    auto setPhase = [](MySubPlaneBase* s, float v) {
+      if (auto* spin = dynamic_cast<MySubPlaneSpinning*>(s); spin && spin->rotator_subplane_ball.Get())
+        spin->rotator_subplane_ball->SetAngle(v * 40.0f);
+      if (auto* pulse = dynamic_cast<MySubPlanePulsing*>(s); pulse && pulse->scaleTweener.Get())
+        pulse->scaleTweener->SetPhase(v);
+    };
+    setPhase(two[0], 1.25f);
+    setPhase(two[1], 0.5f);
+    const float first = phase(two[0]), second = phase(two[1]);
+    PlayerStatus::power = 400;
+    rig.plane->RefreshPowerLevel();
+    const std::vector<MySubPlaneBase*> four = rig.Options();
+    ASSERT_EQ(four.size(), 4u);
+    EXPECT_NEAR(phase(four[2]), first, 1e-3f);
+    EXPECT_NEAR(phase(four[3]), first, 1e-3f);
+    EXPECT_NEAR(phase(four[1]), second, 1e-3f);
+  }
+}
+
+// ---- Velda's companion ----
+
+MySubPlane_Velda_Brontel* CompanionOf(const CharacterRig& rig) {
+  auto* velda = dynamic_cast<MyPlane_Velda*>(rig.plane);
+  return velda ? velda->subPlane_Brontel.Get() : nullptr;
+}
+
+TEST(VeldaCompanion, RisesIntoThePlaneAndFadesInWithTheFocus) {
+  CharacterRig rig(PlayerCharacter::Velda, 200);
+  MySubPlane_Velda_Brontel* companion = CompanionOf(rig);
+  ASSERT_NE(companion, nullptr);
+  eng::SpriteRenderer* sprite = companion->spRenderer.Get();
+  ASSERT_NE(sprite, nullptr);
+  rig.Step();
+  EXPECT_FLOAT_EQ(Local(companion->GetGameObject()).y, -22.0f);
+  EXPECT_FALSE(sprite->IsEnabled());
+  GameInput::keyShift.Latch(true);
+  for (int i = 1; i <= 5; ++i) {
+    rig.Step();
+    const float b = 0.2f * static_cast<float>(i);
+    EXPECT_NEAR(Local(companion->GetGameObject()).y, 22.0f * b - 22.0f, 1e-4f);
+    EXPECT_NEAR(sprite->GetColor().a, b, 1e-5f);
+    EXPECT_TRUE(sprite->IsEnabled());
+    EXPECT_TRUE(companion->isFocused);
+  }
+  // It sits inside the plane while focused.
+  EXPECT_NEAR(World(companion->GetGameObject()).y, World(rig.plane->GetGameObject()).y, 1e-4f);
+  GameInput::keyShift.Latch(false);
+  rig.Step(5);
+  EXPECT_NEAR(Local(companion->GetGameObject()).y, -22.0f, 1e-4f);
+  EXPECT_FALSE(sprite->IsEnabled());
+  EXPECT_FALSE(companion->isFocused);
+}
+
+// Its clips have no reversal states: from left to right it restarts its own
+// lean while the plane plays its reversal clip.
+TEST(VeldaCompanion, LeansWithThePlaneByItsReducedTable) {
+  CharacterRig rig(PlayerCharacter::Velda, 100);
+  MySubPlane_Velda_Brontel* companion = CompanionOf(rig);
+  ASSERT_NE(companion, nullptr);
+  eng::Animator* own = companion->anim.Get();
+  ASSERT_NE(own, nullptr);
+  GameInput::keyLeft.Latch(true);
+  rig.Step();
+  EXPECT_EQ(companion->moveAnimState, MoveAnimState::MoveLeft);
+  EXPECT_EQ(own->GetCurrentStateName(0), "move_left_begin");
+  // Both well into the lean (the rig runs no rendered frames).
+  rig.plane->anim->Play("move_left_stay", 0, 0.0f);
+  own->Play("move_left_stay", 0, 0.0f);
+  GameInput::keyLeft.Latch(false);
+  GameInput::keyRight.Latch(true);
+  rig.Step();
+  EXPECT_EQ(rig.plane->anim->GetCurrentStateName(0), "move_left_end_to_right_begin");
+  EXPECT_EQ(own->GetCurrentStateName(0), "move_right_begin");
+  EXPECT_NEAR(own->GetCurrentNormalizedTime(0), 0.0, 1e-6);
+  // The same request again restarts nothing.
+  own->Play("move_right_begin", 0, 0.5f);
+  rig.Step(2);
+  EXPECT_EQ(own->GetCurrentStateName(0), "move_right_begin");
+  EXPECT_NEAR(own->GetCurrentNormalizedTime(0), 0.5, 1e-6);
+  // Let go while leaning in: it plays its way back from the mirrored time.
+  GameInput::keyRight.Latch(false);
+  rig.Step();
+  EXPECT_EQ(own->GetCurrentStateName(0), "move_right_end");
+  EXPECT_NEAR(own->GetCurrentNormalizedTime(0), 0.5, 1e-6);
+  EXPECT_EQ(companion->moveAnimState, MoveAnimState::Idle);
 }
 
 // ---- the characters' volleys ----

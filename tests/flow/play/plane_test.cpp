@@ -4,9 +4,11 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "actors/my_plane_buff_controller.h"
+#include "actors/items.h"
 #include "actors/my_plane_common_base.h"
 #include "barrage/bullet_factory.h"
 #include "barrage/my_plane_factory.h"
@@ -14,6 +16,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "stg/game_context.h"
 #include "stg/game_input.h"
+#include "stg/item_object.h"
 #include "stg/player_status.h"
 #include "stg/sound_effects.h"
 #include "play_rig.h"
@@ -189,6 +192,71 @@ TEST(PlaneDeathBomb, TheLastLifeEndsTheRun) {
   MyPlaneObject::PlaneDied.Remove(handler);
   EXPECT_TRUE(gameOver);
   EXPECT_EQ(PlayerStatus::lifeCount, 0);
+}
+
+// ---- what a miss leaves behind ----
+
+// The plane's death clears the bullets around it (no items from them) and
+// fans half of the power it loses out upward as power items.
+TEST(PlaneDeath, AMissClearsTheBulletsAroundAndFansOutHalfTheLostPower) {
+  struct Case {
+    int power;
+    int powerAfter;
+    int items;
+  } cases[] = {{216, 200, 8}, {117, 101, 8}, {400, 384, 8}, {101, 100, 0}, {100, 100, 0}, {103, 100, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.power);
+    PlayRig rig;
+    PlaneTestState state;
+    PlayerStatus::power = c.power;
+    auto* plane = SpawnCharacterPlane<MyPlane_Pirell>({30, -100, 0});
+    BulletObject_CS* near = StillBullet(rig, {30, -60});
+    BulletObject_CS* far = StillBullet(rig, {30, 200});
+    plane->OnHit();
+    rig.Step(20);  // dies in the 20th step after the hit
+    ASSERT_EQ(GameContext::player.Get(), nullptr);
+    EXPECT_EQ(PlayerStatus::power, c.powerAfter);
+    std::vector<ItemObject*> items;
+    for (ItemObject* item : rig.Controller().itemList)
+      if (item) items.push_back(item);
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(c.items));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      EXPECT_NE(dynamic_cast<ItemObject_PowerPoint*>(items[i]), nullptr);
+      // Launched at 5 against its own brake; the death step has moved it once.
+      EXPECT_GT(items[i]->GetSpeed(), 4.5f);
+      EXPECT_LE(items[i]->GetSpeed(), 5.0f);
+      EXPECT_NEAR(items[i]->accelDirection, items[i]->GetMoveDirection() + 180.0f, 1e-4f);
+      EXPECT_NEAR(items[i]->GetTransform()->GetPosition().x, 30.0f, 5.0f);
+      EXPECT_GT(items[i]->GetTransform()->GetPosition().y, -100.0f) << "upward";
+    }
+    if (c.items == 8) {
+      EXPECT_NEAR(items.front()->GetMoveDirection(), -129.9f, 1e-3f);
+      EXPECT_NEAR(items.back()->GetMoveDirection(), -50.1f, 1e-3f);
+    } else if (c.items == 1) {
+      EXPECT_NEAR(items.front()->GetMoveDirection(), -90.0f, 1e-4f);
+    }
+    // The circle grows 15 a step from 2: 40 units away within 3 steps.
+    for (int k = 0; k < 3; ++k) rig.field->logicObjController.Step();
+    EXPECT_FALSE(near->IsSpawned());
+    EXPECT_TRUE(far->IsSpawned());
+    for (ItemObject* item : rig.Controller().itemList)
+      if (item) EXPECT_NE(dynamic_cast<ItemObject_PowerPoint*>(item), nullptr) << "the cleared bullets leave nothing";
+  }
+}
+
+// The fan of many items is squeezed into 80 degrees.
+TEST(PlaneDeath, AWideFanOfPowerItemsIsSqueezedIntoEightyDegrees) {
+  PlayRig rig;
+  PlaneTestState state;
+  PlayerStatus::power = 400;
+  MyPlaneCommonBase::LosePowerAndDrop(40, {0, -100, 0});
+  std::vector<float> directions;
+  for (ItemObject* item : rig.Controller().itemList)
+    if (item) directions.push_back(item->GetMoveDirection());
+  ASSERT_EQ(directions.size(), 20u);
+  EXPECT_NEAR(directions.front(), -130.0f, 1e-4f);
+  EXPECT_NEAR(directions.back(), -50.0f, 1e-3f);
+  EXPECT_NEAR(directions[1] - directions[0], 80.0f / 19.0f, 1e-4f);
 }
 
 // ---- the playback hit gate ----
@@ -529,11 +597,16 @@ TEST(PlaneTemplates, EachCharacterLoadsFliesAndShowsItsFocus) {
 
 // ---- the characters' option tables ----
 
+template <typename List>
+auto Vec(const List& l) {
+  return std::vector<std::decay_t<decltype(*l.begin())>>(l.begin(), l.end());
+}
+
 TEST(CharacterShootingTables, OptionAnglesAndVolleys) {
   using C = CharacterShooting;
   // Velda at power 2, focused: both pairs from the first shooter.
-  EXPECT_EQ(C::VeldaNeedleShooters(2), (std::vector<std::int32_t>{0, 0}));
-  EXPECT_EQ(C::VeldaNeedleShooters(4), (std::vector<std::int32_t>{0, 0, 1, 2}));
+  EXPECT_EQ(Vec(C::VeldaNeedleShooters(2)), (std::vector<std::int32_t>{0, 0}));
+  EXPECT_EQ(Vec(C::VeldaNeedleShooters(4)), (std::vector<std::int32_t>{0, 0, 1, 2}));
   // Taskel with 2 options: the angles jump with the focus.
   EXPECT_FLOAT_EQ(C::OptionAngle(PlayerCharacter::Taskel, 2, 0, false), -92.0f);
   EXPECT_FLOAT_EQ(C::OptionAngle(PlayerCharacter::Taskel, 2, 0, true), -83.0f);
@@ -542,12 +615,12 @@ TEST(CharacterShootingTables, OptionAnglesAndVolleys) {
   EXPECT_FLOAT_EQ(C::OptionAngle(PlayerCharacter::Wenla, 3, 2, false), 90.0f);
   EXPECT_FLOAT_EQ(C::OptionAngle(PlayerCharacter::Wenla, 4, 3, false), 45.0f);
   EXPECT_FLOAT_EQ(C::OptionAngle(PlayerCharacter::Wenla, 4, 3, true), -90.0f);
-  const std::vector<float> fan = C::OptionVolley(PlayerCharacter::Wenla, 90.0f, false);
+  const std::vector<float> fan = Vec(C::OptionVolley(PlayerCharacter::Wenla, 90.0f, false));
   ASSERT_EQ(fan.size(), 15u);
   EXPECT_FLOAT_EQ(fan.front(), 30.0f);
   EXPECT_FLOAT_EQ(fan.back(), 150.0f);
-  EXPECT_EQ(C::Fan(10.0f, 1, 24.0f), (std::vector<float>{10.0f}));
-  const std::vector<float> focusedFan = C::OptionVolley(PlayerCharacter::Wenla, -90.0f, true);
+  EXPECT_EQ(Vec(C::Fan(10.0f, 1, 24.0f)), (std::vector<float>{10.0f}));
+  const std::vector<float> focusedFan = Vec(C::OptionVolley(PlayerCharacter::Wenla, -90.0f, true));
   EXPECT_EQ(focusedFan, (std::vector<float>{-102.0f, -96.0f, -90.0f, -84.0f, -78.0f}));
   // Pirell with 4 options unfocused: 12 option shots a volley.
   std::size_t pirellShots = 0;

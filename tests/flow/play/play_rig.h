@@ -12,6 +12,7 @@
 #include "barrage/barrage_compiler.h"
 #include "barrage/bullet_object_cs.h"
 #include "barrage/emitter_object_cs.h"
+#include "barrage/my_plane_factory.h"
 #include "stg/game_context.h"
 #include "stg/game_input.h"
 #include "stg/stg_collider.h"
@@ -75,6 +76,18 @@ class PlayRig {
   }
 
   ObjController& Controller() { return field->objController; }
+  // A character's plane from its template (loaded on a worker thread), or null.
+  MyPlaneObject* LoadAndCreatePlane(PlayerCharacter who, eng::Vec3 at) {
+    MyPlaneFactory& f = factories.myPlaneFactory;
+    bool loaded = false;
+    auto load = [&]() -> eng::Routine {
+      co_await f.LoadPlane(who);
+      loaded = true;
+    };
+    eng::Routines::Start(load());
+    if (!stage.engine.FramesUntil([&] { return loaded; }, 200000)) return nullptr;
+    return f.CreatePlane(who, at);
+  }
   void Step(int n = 1) {
     for (int i = 0; i < n; ++i) field->objController.UpdateFrame();
   }
