@@ -63,6 +63,7 @@ struct FixtureStage {
   const char* profiles;  // JSON list of barrage profile paths
   std::int32_t bossFrame;  // 0: no boss, the stage never ends by itself
   const char* bgm;
+  const char* bgScene = "";  // the background scene's name
 };
 
 class WholeRunRig {
@@ -93,7 +94,7 @@ class WholeRunRig {
       std::ofstream(assets / "_StageDatas" / name)
           << R"({"$type": "StageData", "stageProfiles": )" << s.profiles << R"(, "finalBoss": {"template": ")" << boss
           << R"(", "barrageTemplate": ")" << boss << R"(", "startFrame": )" << s.bossFrame << R"(}, "bgmName": ")"
-          << s.bgm << R"("})";
+          << s.bgm << R"(", "bgSceneName": ")" << s.bgScene << R"("})";
     }
     eng::Resources::SetRoot(assets);
     eng::Resources::Clear();
