@@ -12,6 +12,7 @@
 #include "flow/replay_manager.h"
 #include "flow/stage_director.h"
 #include "presentation/background_masks.h"
+#include "presentation/background_scene.h"
 #include "presentation/bg_ctrl_base.h"
 #include "presentation/sound_mgr.h"
 #include "stg/base_object.h"
@@ -52,7 +53,8 @@ void GameController::Awake() {
 }
 
 void GameController::Start() {
-  // The play-area marker draws nothing in this HUD, so only the mask is left to set.
+  // The play-area marker is a layout aid, never seen.
+  if (ScreenAreaMark* mark = ScreenAreaMark::GetInstance()) mark->Hide();
   if (BackgroundMask* mask = BackgroundMask::GetInstance()) mask->ShowFull();
 }
 

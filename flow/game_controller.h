@@ -22,10 +22,10 @@ class LogicTask;
 class MyPlaneObject;
 struct PlaneDeathArgs;
 
-// The stage's background scene as the stage flow waits on it, set from the
-// presentation's background manager and renderer by the boot's set-up. Unset,
-// or `exists` false: there is no manager, and the load or unload is skipped
-// with a log line.
+// A stand-in for the play scene's background manager and renderer, for
+// tests that drive the stage flow's waits. Unset (`exists` null), the flow
+// asks BackgroundManager and BackgroundRenderer themselves; with no manager,
+// or `exists` false, the load or unload is skipped with a log line.
 struct StageBackgroundLink {
   static inline std::function<bool()> exists;
   static inline std::function<bool()> isIdle;

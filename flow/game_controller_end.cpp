@@ -19,6 +19,7 @@
 #include "flow/stage_resource_mgr.h"
 #include "menus/run_panels.h"
 #include "presentation/background_masks.h"
+#include "presentation/background_scene.h"
 #include "presentation/ed_controller.h"
 #include "presentation/hud.h"
 #include "presentation/loading_panels.h"
@@ -145,7 +146,10 @@ eng::Routine GameController::NextStageRoutine() {
   if (!self.Get()) co_return;
   if (stageId_ != 6) co_await eng::Resources::UnloadUnused();
   if (!self.Get()) co_return;
-  if (StageBackgroundLink::clearTexture) StageBackgroundLink::clearTexture();
+  if (StageBackgroundLink::clearTexture)
+    StageBackgroundLink::clearTexture();
+  else if (BackgroundRenderer* background = BackgroundRenderer::GetInstance())
+    background->ClearTexture();
   if (stageId_ == 6) {
     co_await EndingRoutine();
     if (UIMgr* ui = Panels()) ui->HidePanel<Panel_Loading>();

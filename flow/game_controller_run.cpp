@@ -12,6 +12,7 @@
 #include "engine/template.h"
 #include "flow/game_controller.h"
 #include "flow/stage_resource_mgr.h"
+#include "presentation/background_scene.h"
 #include "presentation/hud.h"
 #include "presentation/sound_mgr.h"
 #include "presentation/ui_mgr.h"
@@ -23,7 +24,38 @@ namespace qv {
 
 namespace {
 
-bool BackgroundManagerExists() { return StageBackgroundLink::exists && StageBackgroundLink::exists(); }
+// The stand-in when a test installed one, else the play scene's manager.
+bool StandIn() { return static_cast<bool>(StageBackgroundLink::exists); }
+
+bool BackgroundManagerExists() {
+  return StandIn() ? StageBackgroundLink::exists() : BackgroundManager::GetInstance() != nullptr;
+}
+
+bool BackgroundIdle() {
+  if (StandIn()) return !StageBackgroundLink::isIdle || StageBackgroundLink::isIdle();
+  BackgroundManager* manager = BackgroundManager::GetInstance();
+  return !manager || manager->IsIdle();
+}
+
+// False when nothing could take the request.
+bool RequestBackground(const std::string& loadScene, std::function<void()> done) {
+  if (StandIn()) {
+    if (!loadScene.empty() && StageBackgroundLink::load)
+      StageBackgroundLink::load(loadScene, std::move(done));
+    else if (loadScene.empty() && StageBackgroundLink::unload)
+      StageBackgroundLink::unload(std::move(done));
+    else
+      return false;
+    return true;
+  }
+  BackgroundManager* manager = BackgroundManager::GetInstance();
+  if (!manager) return false;
+  if (loadScene.empty())
+    manager->UnloadBackgroundScene(std::move(done));
+  else
+    manager->LoadBackgroundScene(loadScene, std::move(done));
+  return true;
+}
 
 // The music of the boss a template carries, read from an inactive copy so
 // nothing of it wakes; empty when it carries no boss.
@@ -68,7 +100,8 @@ eng::Routine GameController::LoadStageRoutine(bool runStart, std::int32_t startF
     co_await request;
     data = request->Get();
   }
-  if (!self.Get()) co_return;
+  // A stage stop meanwhile (restart, return to the title) ends the load.
+  if (!self.Get() || state_ == GameControllerState::None) co_return;
   if (!data) {
     // The end of the content, not an error.
     SetState(GameControllerState::LoadingStage_NoMoreStage);
@@ -102,18 +135,12 @@ eng::Routine GameController::WaitBackgroundRoutine(std::string loadScene) {
     return true;
   };
   if (missing()) co_return;
-  while (StageBackgroundLink::isIdle && !StageBackgroundLink::isIdle()) {
+  while (!BackgroundIdle()) {
     co_await eng::NextFrame{};
     if (missing()) co_return;
   }
   auto done = std::make_shared<bool>(false);
-  auto finished = [done] { *done = true; };
-  if (loading && StageBackgroundLink::load)
-    StageBackgroundLink::load(loadScene, finished);
-  else if (!loading && StageBackgroundLink::unload)
-    StageBackgroundLink::unload(finished);
-  else
-    co_return;
+  if (!RequestBackground(loadScene, [done] { *done = true; })) co_return;
   // A manager that goes away meanwhile never calls back.
   while (!*done) {
     co_await eng::NextFrame{};

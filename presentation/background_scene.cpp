@@ -50,11 +50,11 @@ eng::Routine BackgroundManager::LoadRoutine(std::string name, std::function<void
     // The stage plays on over the plain field colour.
     eng::Log::Error("BackgroundManager: no background scene \"{0}\"; the stage plays without one", name);
   } else {
+    // The scene stays beside the play scene, never the active one: the
+    // plane, bosses and effects made afterwards must land in the play scene,
+    // or unloading the background would take them with it.
     co_await eng::SceneManager::LoadSceneAsync(name, eng::LoadSceneMode::Additive);
-    if (eng::Scene* scene = eng::SceneManager::GetSceneByName(name)) {
-      loaded_ = name;
-      eng::SceneManager::SetActiveScene(scene);
-    }
+    if (eng::SceneManager::GetSceneByName(name)) loaded_ = name;
   }
   state_ = LoadState::None;
   if (done) done();

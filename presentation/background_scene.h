@@ -43,7 +43,8 @@ class BackgroundManager : public eng::Behaviour {
   LoadState GetLoadState() const { return state_; }
   const std::optional<std::string>& GetLoadedSceneName() const { return loaded_; }
 
-  // Both do nothing at all while a load or an unload runs.
+  // Both do nothing at all while a load or an unload runs. The scene loads
+  // additively and the active scene stays the play scene.
   void LoadBackgroundScene(const std::string& sceneName, std::function<void()> done);
   void UnloadBackgroundScene(std::function<void()> done);
 

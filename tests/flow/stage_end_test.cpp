@@ -11,6 +11,8 @@
 #include "flow/boot_scenes.h"
 #include "flow/game_registration.h"
 #include "flow/game_controller.h"
+#include "flow/replay_manager.h"
+#include "stg/game_input.h"
 #include "menus/run_panels.h"
 #include "presentation/hud.h"
 #include "presentation/pause_menus.h"
@@ -201,6 +203,113 @@ TEST_F(StageEndTest, AfterTheEndingTheScorePanelsCloseLeavesNoCurrentPanel) {
   ScoreSave()->SaveAndClose("Ayla");
   EXPECT_EQ(ui.manager->GetCurrentPanel(), nullptr);
   EXPECT_FALSE(ui.manager->GetPanel<Qvn_Panel_ReplaySave>()->IsShowing());
+}
+
+// Clearing stage 6 with every stage behind: counted in the save only outside
+// a replay, and a replay's end prompt gives way to the ending.
+TEST_F(StageEndTest, ClearingStageSixCountsTheAllClearOnlyOutsideAReplay) {
+  struct Case {
+    const char* name;
+    bool replay;
+    int continues;
+    int allClears, withoutContinue;
+    bool extraUnlocked;
+  };
+  const Case cases[] = {
+      {"a run", false, 0, 1, 1, true},
+      {"a run after a continue", false, 1, 1, 0, true},
+      {"a replay", true, 0, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    PlayerSaveStore& store = DataManager::GetInstance()->GetPlayerSaveStore();
+    store.SetDataForTesting(PlayerSaveData{});
+    ReplayManager& replay = ReplayManager::GetInstance();
+    replay.Reset();
+    if (c.replay) {
+      StageReplayData record;
+      record.stageID = 6;
+      record.randomSeed = 9;
+      replay.StartPlayback({record});
+    }
+    PlayerStatus::ResetForNewRun();
+    PlayerStatus::character = PlayerCharacter::Velda;
+    PlayerStatus::clearedStages = {1, 2, 3, 4, 5};
+    PlayerStatus::continuePlay = c.continues;
+    rig->StartStage(6, 5);
+    ASSERT_EQ(GameContext::isReplay, c.replay) << c.name;
+    rig->controller->OnStageClear();
+    const PlayInfoData* info = store.FindPlayInfo(PlayerCharacter::Velda, GameContext::gameRank);
+    EXPECT_EQ(info ? info->allClearCount : 0, c.allClears) << c.name;
+    EXPECT_EQ(info ? info->allClearCount_NoContinue : 0, c.withoutContinue) << c.name;
+    EXPECT_EQ(store.IsAnyExtraStageUnlocked(), c.extraUnlocked) << c.name;
+    if (c.replay) EXPECT_FALSE(replay.GetPlayer().IsEndPromptEnabled()) << c.name;
+    replay.Reset();
+  }
+}
+
+// The end of the Extra stage loads nothing: the pause menu without title and
+// resume, the state left at WillLoadNextStage.
+TEST_F(StageEndTest, TheEndOfStageOneHundredOpensThePauseMenuWithoutResume) {
+  rig->StartStage(100, 5);
+  rig->controller->SetStageData(std::make_shared<StageData>());
+  rig->controller->EndStage();
+  rig->engine.Frames(5);
+  EXPECT_EQ(rig->controller->GetState(), GameControllerState::WillLoadNextStage);
+  EXPECT_EQ(rig->controller->GetStageId(), 100);
+  EXPECT_NE(rig->controller->GetStageData(), nullptr) << "nothing unloaded";
+  EXPECT_FALSE(GameInput::inputEnabled);
+  PauseMenuCtrl* menu = ui.hud->pauseMenu.Get();
+  ASSERT_TRUE(menu->IsOpen());
+  EXPECT_TRUE(GameContext::isPaused);
+  EXPECT_FALSE(menu->img_title->GetGameObject()->ActiveSelf());
+  ASSERT_NE(menu->FindButton("btn_UnPause"), nullptr);
+  EXPECT_FALSE(PauseMenuCtrlBase::IsButtonVisible(menu->FindButton("btn_UnPause")));
+}
+
+// What follows the ending, by how the run went: the score panel only for a
+// counted run with a place in the table, the replay panel only while recording.
+TEST_F(StageEndTest, AfterTheEndingTheScoreAndReplayPanelsFollowTheRun) {
+  struct Case {
+    const char* name;
+    bool practice;
+    int continues;
+    bool recording, replay;
+    bool scoreSave, replaySave;
+  };
+  const Case cases[] = {
+      {"a recorded run", false, 0, true, false, true, true},
+      {"after a continue", false, 1, false, false, false, false},
+      {"practice", true, 0, true, false, false, true},
+      {"a replay", false, 0, false, true, false, false},
+  };
+  auto* replaySave = ui.manager->GetPanel<Qvn_Panel_ReplaySave>();
+  for (const Case& c : cases) {
+    ReplayManager& replay = ReplayManager::GetInstance();
+    replay.Reset();
+    if (c.recording) replay.StartRecording();
+    if (c.replay) {
+      StageReplayData record;
+      record.stageID = 6;
+      replay.StartPlayback({record});
+    }
+    rig->StartStage(6, 5);
+    GameContext::isPracticeMode = c.practice;
+    PlayerStatus::continuePlay = c.continues;
+    PlayerStatus::score = 5000;
+    rig->controller->PlayEnding(nullptr);
+    rig->engine.Frames(3);
+    EXPECT_EQ(ScoreSave()->IsShowing(), c.scoreSave) << c.name;
+    if (c.scoreSave) ScoreSave()->SaveAndClose("Ayla");
+    rig->engine.Frames(2);
+    EXPECT_EQ(replaySave->IsShowing(), c.replaySave) << c.name;
+    ui.manager->HidePanel<Qvn_Panel_ScoreSave>();
+    ui.manager->HidePanel<Qvn_Panel_ReplaySave>();
+    rig->engine.Frames(2);
+    GameContext::isPracticeMode = false;
+    PlayerStatus::continuePlay = 0;
+    DataManager::GetInstance()->GetPlayerSaveStore().SetDataForTesting(PlayerSaveData{});
+    replay.Reset();
+  }
 }
 
 }  // namespace

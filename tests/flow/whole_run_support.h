@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "barrage/stage_flow_tasks.h"
 #include "data/data_manager.h"
 #include "engine/files.h"
@@ -63,6 +65,7 @@ struct FixtureStage {
   const char* profiles;  // JSON list of barrage profile paths
   std::int32_t bossFrame;  // 0: no boss, the stage never ends by itself
   const char* bgm;
+  const char* bgScene = "";  // the background scene's name
 };
 
 class WholeRunRig {
@@ -72,7 +75,8 @@ class WholeRunRig {
   // `folder` names the run's own data and resource folders below the temp
   // folder; `keepData` keeps a save and replays from an earlier rig there.
   WholeRunRig(const std::string& folder, std::initializer_list<FixtureStage> stages, bool keepData = false) {
-    base_ = std::filesystem::temp_directory_path() / ("qv_whole_run_" + folder);
+    // Per process: other checkouts may run the same rig at the same time.
+    base_ = std::filesystem::temp_directory_path() / ("qv_whole_run_" + folder + "_" + std::to_string(::getpid()));
     const auto data = base_ / "data";
     const auto assets = base_ / "assets";
     if (!keepData) std::filesystem::remove_all(data);
@@ -93,7 +97,7 @@ class WholeRunRig {
       std::ofstream(assets / "_StageDatas" / name)
           << R"({"$type": "StageData", "stageProfiles": )" << s.profiles << R"(, "finalBoss": {"template": ")" << boss
           << R"(", "barrageTemplate": ")" << boss << R"(", "startFrame": )" << s.bossFrame << R"(}, "bgmName": ")"
-          << s.bgm << R"("})";
+          << s.bgm << R"(", "bgSceneName": ")" << s.bgScene << R"("})";
     }
     eng::Resources::SetRoot(assets);
     eng::Resources::Clear();
@@ -136,6 +140,8 @@ class WholeRunRig {
     eng::Files::OverrideDataRoot({});
     eng::PlayerPrefs::Reload();
     std::filesystem::remove_all(base_ / "assets");
+    std::error_code ec;
+    std::filesystem::remove(base_, ec);  // only once empty: a later rig may keep the data
   }
 
   void RemoveData() { std::filesystem::remove_all(base_ / "data"); }

@@ -215,8 +215,11 @@ TEST(BackgroundManager, UnloadWithNothingLoadedRunsAtOnceAndAMissingSceneIsSkipp
   EXPECT_EQ(log.Containing("BG_NoSuchScene"), 1);
 }
 
-TEST(BackgroundManager, LoadsOneSceneAdditivelyMakesItActiveAndIgnoresRequestsWhileBusy) {
+TEST(BackgroundManager, LoadsOneSceneBesideTheActiveOneAndIgnoresRequestsWhileBusy) {
   eng::EngineTestScope engine;
+  eng::SceneManager::RegisterBuilder("Play", [](eng::Scene&) {});
+  eng::SceneManager::LoadScene("Play", eng::LoadSceneMode::Single);
+  engine.Frame();
   int built = 0;
   eng::SceneManager::RegisterBuilder("BG_TestA", [&](eng::Scene&) {
     ++built;
@@ -233,8 +236,10 @@ TEST(BackgroundManager, LoadsOneSceneAdditivelyMakesItActiveAndIgnoresRequestsWh
   EXPECT_EQ(built, 1);
   EXPECT_EQ(dropped, 0);
   EXPECT_EQ(manager->GetLoadedSceneName(), std::optional<std::string>("BG_TestA"));
+  ASSERT_NE(eng::SceneManager::GetSceneByName("BG_TestA"), nullptr);
+  // Objects made from here on belong to the play scene, not the background.
   ASSERT_NE(eng::SceneManager::GetActiveScene(), nullptr);
-  EXPECT_EQ(eng::SceneManager::GetActiveScene()->GetName(), "BG_TestA");
+  EXPECT_EQ(eng::SceneManager::GetActiveScene()->GetName(), "Play");
 
   manager->UnloadBackgroundScene([&] { ++done; });
   ASSERT_TRUE(engine.FramesUntil([&] { return done == 2; }, 10));

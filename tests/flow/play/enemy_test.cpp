@@ -180,6 +180,8 @@ TEST(EnemyDrops, SpreadGrowsWithTheCountAndALoneSpellItemLandsOnTheEnemy) {
   const Case cases[] = {
       {R"([{"type": 0, "count": "2"}, {"type": 2, "count": "1"}])", 15.0f, 3},
       {R"([{"type": 0, "count": "20"}])", 60.0f, 20},
+      // An absurd count stops at the cap, across the entries.
+      {R"([{"type": 0, "count": "2000"}, {"type": 1, "count": "100"}])", 60.0f, EnemyObject::kMaxDropItems},
   };
   for (const Case& c : cases) {
     EnemyRig rig;
