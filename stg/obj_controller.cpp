@@ -12,6 +12,7 @@
 #include "stg/enemy_object.h"
 #include "engine/compact_slots.h"
 #include "engine/game_object.h"
+#include "engine/transform.h"
 #include "engine/log.h"
 #include "stg/effect_object.h"
 
@@ -54,18 +55,44 @@ bool Unregister(T* obj, ObjList<T>& list) {
   return true;
 }
 
+// A long list outgrows the caches, and after churn its objects are not in
+// memory order: ask for the objects a few slots ahead while working on this
+// one, in two steps, the object first, then what it points at.
+constexpr std::size_t kFar = 8, kNear = 3;
+
+void PrefetchLines(const void* p, std::size_t bytes) {
+  const char* c = static_cast<const char*>(p);
+  for (std::size_t k = 0; k < bytes; k += 64) __builtin_prefetch(c + k);
+}
+
 template <typename T>
 void TickList(ObjList<T>& list) {
   const std::size_t count = list.items.size();
-  for (std::size_t i = 0; i < count; ++i)
-    if (T* obj = list.items[i]) static_cast<BaseObject*>(obj)->Tick();
+  T* const* items = list.items.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kFar < count && items[i + kFar]) PrefetchLines(items[i + kFar], 512);
+    if (i + kNear < count && items[i + kNear])
+      if (const eng::GameObject* go = items[i + kNear]->GetGameObject()) {
+        __builtin_prefetch(go);
+        PrefetchLines(go->GetTransform(), sizeof(eng::Transform));
+      }
+    if (T* obj = items[i]) static_cast<BaseObject*>(obj)->Tick();
+  }
 }
 
 template <typename T>
 void RefreshColliders(ObjList<T>& list) {
   const std::size_t count = list.items.size();
-  for (std::size_t i = 0; i < count; ++i)
-    if (T* obj = list.items[i]) obj->UpdateCollider();
+  T* const* items = list.items.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kFar < count && items[i + kFar]) PrefetchLines(items[i + kFar], 128);
+    if (i + kNear < count && items[i + kNear]) {
+      const BaseObject* next = items[i + kNear];
+      if (const STGCollider* c = next->GetCollider()) PrefetchLines(c, sizeof(STGCollider));
+      if (const eng::GameObject* go = next->GetGameObject()) PrefetchLines(go->GetTransform(), sizeof(eng::Transform));
+    }
+    if (T* obj = items[i]) obj->UpdateCollider();
+  }
 }
 
 template <typename T>
