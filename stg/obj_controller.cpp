@@ -15,6 +15,7 @@
 #include "engine/transform.h"
 #include "engine/log.h"
 #include "stg/effect_object.h"
+#include "stg/obj_list_prefetch.h"
 
 namespace qv {
 
@@ -55,15 +56,7 @@ bool Unregister(T* obj, ObjList<T>& list) {
   return true;
 }
 
-// A long list outgrows the caches, and after churn its objects are not in
-// memory order: ask for the objects a few slots ahead while working on this
-// one, in two steps, the object first, then what it points at.
-constexpr std::size_t kFar = 8, kNear = 3;
-
-void PrefetchLines(const void* p, std::size_t bytes) {
-  const char* c = static_cast<const char*>(p);
-  for (std::size_t k = 0; k < bytes; k += 64) __builtin_prefetch(c + k);
-}
+constexpr std::size_t kFar = kPrefetchFar, kNear = kPrefetchNear;
 
 template <typename T>
 void TickList(ObjList<T>& list) {
