@@ -9,6 +9,9 @@
 
 namespace eng {
 
+// What an object is, so hot engine paths can cast without RTTI.
+enum class ObjectKind : std::uint8_t { Other, GameObject, Component, Behaviour };
+
 class Object {
  public:
   Object(const Object&) = delete;
@@ -31,9 +34,12 @@ class Object {
 
   std::uint32_t HandleSlot() const { return slot_; }
   std::uint32_t HandleGeneration() const { return gen_; }
+  ObjectKind Kind() const { return kind_; }
 
  protected:
   Object();
+  // Set by the constructors of the engine's base classes.
+  ObjectKind kind_ = ObjectKind::Other;
 
  private:
   friend class World;
