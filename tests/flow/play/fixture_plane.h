@@ -17,7 +17,8 @@ class FixturePlane : public MyPlaneObject {
 
   PlayerCharacter GetCharacter() const override { return PlayerCharacter::Velda; }
   void CheckCollisions(ObjList<BulletObject>& bullets, ObjList<EnemyObject>&, ObjList<ItemObject>&) override {
-    for (std::size_t i = 0; i < bullets.items.size(); ++i) {
+    const std::size_t n = bullets.items.size();
+    for (std::size_t i = 0; i < n; ++i) {
       PrefetchHitTests(bullets, i);
       BulletObject* b = bullets.items[i];
       if (b && b->CanHit() && b->HitTestObject(this)) {
@@ -27,7 +28,8 @@ class FixturePlane : public MyPlaneObject {
       }
     }
     const eng::Vec3 p = GetTransform()->GetPosition();
-    for (std::size_t i = 0; i < bullets.items.size(); ++i) {
+    const std::size_t m = bullets.items.size();
+    for (std::size_t i = 0; i < m; ++i) {
       PrefetchHitTests(bullets, i);
       BulletObject* b = bullets.items[i];
       if (b && b->CanGraze() && b->HitTestCircle({p.x, p.y}, grazeRadius)) {
