@@ -3,6 +3,7 @@
 #include "engine/anim/particle_system.h"
 #include "engine/template.h"
 #include "stg/bullet_object.h"
+#include "stg/obj_list_prefetch.h"
 #include "stg/player_status.h"
 #include "stg/sound_effects.h"
 #include "stg/stg_collider.h"
@@ -26,6 +27,7 @@ void MyPlaneGraze::CheckBullets(ObjList<BulletObject>& enemyBullets) {
   if (!ring) return;
   const std::size_t n = enemyBullets.items.size();
   for (std::size_t i = 0; i < n; ++i) {
+    PrefetchHitTests(enemyBullets, i);
     BulletObject* b = enemyBullets.items[i];
     if (!b || !b->CanGraze() || !b->HitTest(ring)) continue;
     b->OnGrazed();

@@ -21,7 +21,7 @@ class Behaviour : public Component {
   void StopAllRoutines();
 
  protected:
-  Behaviour() = default;
+  Behaviour() { kind_ = ObjectKind::Behaviour; }
 
   virtual void OnEnable() {}
   virtual void OnDisable() {}

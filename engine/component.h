@@ -22,7 +22,7 @@ class Component : public Object {
   T* GetComponentInParent() const;
 
  protected:
-  Component() = default;
+  Component() { kind_ = ObjectKind::Component; }
 
   // Creation handler: runs inside AddComponent when the object is active in
   // the hierarchy, otherwise when the object first becomes active.

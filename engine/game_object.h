@@ -73,7 +73,7 @@ class GameObject final : public Object {
  private:
   friend class World;
   friend class Transform;
-  GameObject() = default;
+  GameObject() { kind_ = ObjectKind::GameObject; }
   static GameObject* CreateWith(std::string name, Scene* scene, std::unique_ptr<Transform> transform);
   void AttachComponent(std::unique_ptr<Component> c);
 

@@ -2,17 +2,26 @@
 // Base of every engine object (scene objects and components), and the
 // generation-checked reference that reads as absent once its object is gone.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
 
 namespace eng {
 
+// What an object is, so hot engine paths can cast without RTTI.
+enum class ObjectKind : std::uint8_t { Other, GameObject, Component, Behaviour };
+
 class Object {
  public:
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object();
+
+  // From the slabs of the ObjectSlabs scope open on this thread, else from
+  // the heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block);
 
   const std::string& GetName() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -25,9 +34,12 @@ class Object {
 
   std::uint32_t HandleSlot() const { return slot_; }
   std::uint32_t HandleGeneration() const { return gen_; }
+  ObjectKind Kind() const { return kind_; }
 
  protected:
   Object();
+  // Set by the constructors of the engine's base classes.
+  ObjectKind kind_ = ObjectKind::Other;
 
  private:
   friend class World;
@@ -35,6 +47,46 @@ class Object {
   std::uint32_t slot_ = 0;
   std::uint32_t gen_ = 0;
   bool destroying_ = false;
+};
+
+// Storage that keeps objects made together next to each other, in the order
+// they were made: every Object made while a Scope is open on this thread is
+// cut from the current slab. A pool opens one around making an instance, so
+// an instance's object and components share a few cache lines and the
+// instances of one pool follow each other in memory. A slab goes back to the
+// heap once its last object is deleted and the slabs have moved on (or are
+// gone). Main thread only.
+class ObjectSlabs {
+ public:
+  explicit ObjectSlabs(std::size_t slabBytes = 256 * 1024);
+  ~ObjectSlabs();
+  ObjectSlabs(const ObjectSlabs&) = delete;
+  ObjectSlabs& operator=(const ObjectSlabs&) = delete;
+
+  class Scope {
+   public:
+    explicit Scope(ObjectSlabs& slabs);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    ObjectSlabs* previous_;
+  };
+
+  // Slabs made so far.
+  std::size_t SlabsMade() const { return slabsMade_; }
+  // Slabs of all ObjectSlabs not yet given back to the heap.
+  static std::size_t SlabsHeld();
+
+ private:
+  friend class Object;
+  struct Slab;
+  void* Allocate(std::size_t size);
+
+  Slab* current_ = nullptr;
+  std::size_t slabBytes_;
+  std::size_t slabsMade_ = 0;
 };
 
 namespace detail {

@@ -15,6 +15,24 @@ namespace {
 
 constexpr float kDeg = 3.14159265358979323846f / 180.0f;
 
+// More derived-value bits beside the header's: the world position alone
+// sits in column 3 of world_ (the rest of it is stale), and the world matrix
+// or its inverse is exactly the identity.
+constexpr std::uint8_t kWorldPosition = 16;
+constexpr std::uint8_t kIdentityWorld = 32;
+constexpr std::uint8_t kIdentityInverse = 64;
+// What a new local position makes stale: rotation and scale stay current.
+constexpr std::uint8_t kPlacement = 1 | 2 | kWorldPosition | kIdentityWorld | kIdentityInverse;
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Quat& q) {
+  return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
+}
+bool IsIdentity(const Mat4& m) {
+  static const Mat4 identity(1.0f);
+  return std::memcmp(&m, &identity, sizeof(Mat4)) == 0;
+}
+
 float NormalizeDegrees(float a) {
   a = std::fmod(a, 360.0f);
   if (a < 0.0f) a += 360.0f;
@@ -54,18 +72,39 @@ void Transform::MarkDirty() {
 }
 
 namespace {
+// A moved transform keeps its rotation and scale; a child's placement bits
+// are set only while its parent's world matrix is, so clearing stops early.
+void MarkPlacementDirty(std::uint8_t& current, const std::vector<Transform*>& children,
+                        void (*child)(Transform*)) {
+  if (!(current & kPlacement)) return;
+  current &= std::uint8_t(~kPlacement);
+  for (Transform* c : children) child(c);
+}
+}  // namespace
+
+void Transform::MarkMoved() {
+  MarkPlacementDirty(current_, children_, [](Transform* c) { c->MarkMoved(); });
+}
+
+namespace {
 // Bit for bit: setting the same value again (a bullet keeping its facing)
 // leaves every derived value current; -0 and +0 still count as a change.
 template <typename T>
 bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
+  static_assert(sizeof(T) % 4 == 0);
+  std::uint32_t x[sizeof(T) / 4], y[sizeof(T) / 4];
+  std::memcpy(x, &a, sizeof(T));
+  std::memcpy(y, &b, sizeof(T));
+  for (std::size_t i = 0; i < sizeof(T) / 4; ++i)
+    if (x[i] != y[i]) return false;
+  return true;
 }
 }  // namespace
 
 void Transform::SetLocalPosition(const Vec3& p) {
   if (SameBits(localPosition_, p)) return;
   localPosition_ = p;
-  MarkDirty();
+  MarkMoved();
 }
 void Transform::SetLocalRotation(const Quat& q) {
   if (SameBits(localRotation_, q)) return;
@@ -85,23 +124,43 @@ const Mat4& Transform::GetLocalToWorldMatrix() const {
     Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1.0f), localScale_);
     world_ = parent_ ? parent_->GetLocalToWorldMatrix() * local : local;
-    current_ |= kWorld;
+    current_ = std::uint8_t((current_ & ~kIdentityWorld) | kWorld | kWorldPosition | (IsIdentity(world_) ? kIdentityWorld : 0));
   }
   return world_;
 }
 
-Mat4 Transform::GetWorldToLocalMatrix() const {
+Mat4 Transform::GetWorldToLocalMatrix() const { return InverseMatrix(); }
+
+const Mat4& Transform::InverseMatrix() const {
   if (!(current_ & kInverse)) {
     inverse_ = glm::inverse(GetLocalToWorldMatrix());
-    current_ |= kInverse;
+    current_ = std::uint8_t((current_ & ~kIdentityInverse) | kInverse | (IsIdentity(inverse_) ? kIdentityInverse : 0));
   }
   return inverse_;
 }
 
-Vec3 Transform::GetPosition() const { return Vec3(GetLocalToWorldMatrix()[3]); }
+// Under no parent, or one whose world matrix is exactly the identity, the
+// world position is the local one: every product the matrix path forms adds
+// only exact zeros to it, so adding +0 (which turns -0 into +0) gives the
+// same bits. Values that are not finite take the matrix path, where zeros
+// times infinity spread.
+Vec3 Transform::GetPosition() const {
+  if (!(current_ & kWorldPosition)) {
+    const bool plain = Finite(localPosition_) && Finite(localRotation_) &&
+                       (!parent_ || (parent_->GetLocalToWorldMatrix(), parent_->current_ & kIdentityWorld));
+    if (!plain) return Vec3(GetLocalToWorldMatrix()[3]);
+    world_[3] = Vec4(localPosition_ + Vec3(0.0f), 1.0f);
+    current_ |= kWorldPosition;
+  }
+  return Vec3(world_[3]);
+}
 
 void Transform::SetPosition(const Vec3& p) {
-  SetLocalPosition(parent_ ? Vec3(parent_->GetWorldToLocalMatrix() * Vec4(p, 1.0f)) : p);
+  if (!parent_) return SetLocalPosition(p);
+  const Mat4& inverse = parent_->InverseMatrix();
+  // The same bits as the product with an exact identity.
+  if ((parent_->current_ & kIdentityInverse) && Finite(p)) return SetLocalPosition(p + Vec3(0.0f));
+  SetLocalPosition(Vec3(inverse * Vec4(p, 1.0f)));
 }
 
 Quat Transform::GetRotation() const {

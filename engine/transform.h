@@ -67,6 +67,9 @@ class Transform : public Component {
   friend class World;
   friend class GameObject;
   void MarkDirty();
+  // After a new local position: rotation and scale stay current.
+  void MarkMoved();
+  const Mat4& InverseMatrix() const;
   void DetachFromParentList();
   void AttachToParent(Transform* parent, int index);
 

@@ -66,6 +66,19 @@ enum : std::uint8_t {
   kBroadcasts = kPause | kFocus | kQuit,
 };
 
+// Casts by kind: dynamic_cast compares type names here, once per component
+// on every activation and destroy.
+Behaviour* AsBehaviour(Object* o) {
+  return o && o->Kind() == ObjectKind::Behaviour ? static_cast<Behaviour*>(o) : nullptr;
+}
+Component* AsComponent(Object* o) {
+  return o && (o->Kind() == ObjectKind::Component || o->Kind() == ObjectKind::Behaviour) ? static_cast<Component*>(o)
+                                                                                          : nullptr;
+}
+GameObject* AsGameObject(Object* o) {
+  return o && o->Kind() == ObjectKind::GameObject ? static_cast<GameObject*>(o) : nullptr;
+}
+
 // Behaviours created while a pass runs wait for the next one.
 template <typename Fn>
 void ForEachBehaviour(std::vector<Behaviour*>& list, Fn&& fn) {
@@ -162,7 +175,7 @@ std::uint8_t World::CallbacksOf(Behaviour*) { return kFrameCallbacks | kBroadcas
 #endif
 
 void World::ComponentAttached(GameObject* go, Component* c) {
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = AsBehaviour(c)) {
     auto& w = W();
     b->callbacks_ = CallbacksOf(b);
     if (b->callbacks_ & kFrameCallbacks) {
@@ -184,7 +197,7 @@ void World::ComponentAttached(GameObject* go, Component* c) {
     c->awoken_ = true;
     Guarded(c, "Awake", [&] { c->Awake(); });
   }
-  if (auto* b = dynamic_cast<Behaviour*>(ref.Get()); b && b->enabled_ && !b->enableDelivered_ && go->ActiveInHierarchy()) {
+  if (auto* b = AsBehaviour(ref.Get()); b && b->enabled_ && !b->enableDelivered_ && go->ActiveInHierarchy()) {
     b->enableDelivered_ = true;
     Guarded(b, "OnEnable", [&] { b->OnEnable(); });
   }
@@ -202,7 +215,7 @@ void World::DeliverActivation(GameObject* go) {
       Guarded(c, "Awake", [&] { c->Awake(); });
       if (!self || !go->ActiveInHierarchy()) return;
     }
-    auto* b = dynamic_cast<Behaviour*>(ref.Get());
+    auto* b = AsBehaviour(ref.Get());
     if (b && b->enabled_ && !b->enableDelivered_) {
       b->enableDelivered_ = true;
       Guarded(b, "OnEnable", [&] { b->OnEnable(); });
@@ -213,7 +226,7 @@ void World::DeliverActivation(GameObject* go) {
 
 void World::DeliverDeactivation(GameObject* go) {
   for (std::size_t i = 0; i < go->components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(go->components_[i]);
+    auto* b = AsBehaviour(go->components_[i]);
     if (b && b->enableDelivered_) {
       b->enableDelivered_ = false;
       if (b->ownsRoutines_) Routines::StopAll(b);
@@ -284,11 +297,31 @@ void World::DestroyLater(Object* o) {
   W().pendingDestroy.emplace_back(o);
 }
 
+namespace {
+// A holder with many pooled objects outgrows the caches: ask for the child
+// a few places ahead (its transform and the object made just before it),
+// then, once that is in, for its components.
+constexpr std::size_t kAheadFar = 6, kAheadNear = 2;
+
+void PrefetchChild(const Transform* t) {
+  const auto at = reinterpret_cast<std::uintptr_t>(t);
+  for (std::uintptr_t k = 0; k < 6; ++k) __builtin_prefetch(reinterpret_cast<const void*>(at - 128 + 64 * k));
+}
+
+void PrefetchComponents(const Transform* t) {
+  for (const Component* c : t->GetGameObject()->Components()) __builtin_prefetch(c);
+}
+}  // namespace
+
 void World::MarkDestroying(GameObject* go) {
   go->destroying_ = true;
   for (Component* c : go->components_) c->destroying_ = true;
-  Transform* t = go->GetTransform();
-  for (int i = 0; i < t->GetChildCount(); ++i) MarkDestroying(t->GetChild(i)->GetGameObject());
+  const std::vector<Transform*>& children = go->GetTransform()->children_;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (i + kAheadFar < children.size()) PrefetchChild(children[i + kAheadFar]);
+    if (i + kAheadNear < children.size()) PrefetchComponents(children[i + kAheadNear]);
+    MarkDestroying(children[i]->GetGameObject());
+  }
 }
 
 namespace {
@@ -308,7 +341,7 @@ void CompactList(std::vector<Behaviour*>& list, bool& dirty, std::int32_t Behavi
 }  // namespace
 
 void World::RemoveBehaviour(Component* c) {
-  auto* b = dynamic_cast<Behaviour*>(c);
+  auto* b = AsBehaviour(c);
   if (!b) return;
   auto& w = W();
   Unlist(w.frameList, b->frameSlot_, w.frameListDirty, b);
@@ -318,7 +351,7 @@ void World::RemoveBehaviour(Component* c) {
 
 void World::DestroyNow(Object* o) {
   if (!o) return;
-  if (auto* go = dynamic_cast<GameObject*>(o)) {
+  if (auto* go = AsGameObject(o)) {
     if (go->transform_ == nullptr) return;  // already torn down
     Ref<GameObject> self(go);
     MarkDestroying(go);
@@ -328,9 +361,12 @@ void World::DestroyNow(Object* o) {
     }
     // Children go first, so a parent's OnDestroy still sees its siblings but
     // no longer its children.
-    while (go->transform_->GetChildCount() > 0) {
-      Transform* last = go->transform_->GetChild(go->transform_->GetChildCount() - 1);
-      DestroyNow(last->GetGameObject());
+    const std::vector<Transform*>& children = go->transform_->children_;
+    while (!children.empty()) {
+      const std::size_t n = children.size();
+      if (n > kAheadFar) PrefetchChild(children[n - 1 - kAheadFar]);
+      if (n > kAheadNear) PrefetchComponents(children[n - 1 - kAheadNear]);
+      DestroyNow(children.back()->GetGameObject());
     }
     for (std::size_t i = 0; i < go->components_.size(); ++i) {
       Component* c = go->components_[i];
@@ -350,7 +386,7 @@ void World::DestroyNow(Object* o) {
     delete go;
     return;
   }
-  auto* c = dynamic_cast<Component*>(o);
+  auto* c = AsComponent(o);
   if (!c) return;
   GameObject* go = c->GetGameObject();
   if (go && c == go->transform_) {
@@ -359,7 +395,7 @@ void World::DestroyNow(Object* o) {
     return;
   }
   c->destroying_ = true;
-  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enableDelivered_) {
+  if (auto* b = AsBehaviour(c); b && b->enableDelivered_) {
     b->enableDelivered_ = false;
     Guarded(b, "OnDisable", [&] { b->OnDisable(); });
   }

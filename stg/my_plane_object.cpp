@@ -12,6 +12,7 @@
 #include "stg/bullet_object.h"
 #include "stg/enemy_object.h"
 #include "stg/game_context.h"
+#include "stg/obj_list_prefetch.h"
 #include "stg/player_status.h"
 #include "stg/sound_effects.h"
 #include "stg/stage_registry.h"
@@ -292,7 +293,10 @@ void MyPlaneObject::CheckCollisions(ObjList<BulletObject>& enemyBullets, ObjList
   bool absorbed = false;
   if (!isInvincible) {
     bool hit = false;
-    for (BulletObject* b : enemyBullets) {
+    const std::size_t n = enemyBullets.items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      PrefetchHitTests(enemyBullets, i);
+      BulletObject* b = enemyBullets.items[i];
       if (!b || !b->CanHit() || !allow || !Touches(b, sweep)) continue;
       b->OnHitPlayer();
       hit = true;

@@ -12,8 +12,10 @@
 #include "stg/enemy_object.h"
 #include "engine/compact_slots.h"
 #include "engine/game_object.h"
+#include "engine/transform.h"
 #include "engine/log.h"
 #include "stg/effect_object.h"
+#include "stg/obj_list_prefetch.h"
 
 namespace qv {
 
@@ -54,18 +56,35 @@ bool Unregister(T* obj, ObjList<T>& list) {
   return true;
 }
 
+constexpr std::size_t kFar = kPrefetchFar, kNear = kPrefetchNear;
+
 template <typename T>
 void TickList(ObjList<T>& list) {
+  // Ticks may add to the list (and move its storage): index it afresh.
   const std::size_t count = list.items.size();
-  for (std::size_t i = 0; i < count; ++i)
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kFar < count && list.items[i + kFar]) PrefetchLines(list.items[i + kFar], 512);
+    if (i + kNear < count && list.items[i + kNear])
+      if (const eng::GameObject* go = list.items[i + kNear]->GetGameObject()) {
+        __builtin_prefetch(go);
+        PrefetchLines(go->GetTransform(), sizeof(eng::Transform));
+      }
     if (T* obj = list.items[i]) static_cast<BaseObject*>(obj)->Tick();
+  }
 }
 
 template <typename T>
 void RefreshColliders(ObjList<T>& list) {
   const std::size_t count = list.items.size();
-  for (std::size_t i = 0; i < count; ++i)
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kFar < count && list.items[i + kFar]) PrefetchLines(list.items[i + kFar], 128);
+    if (i + kNear < count && list.items[i + kNear]) {
+      const BaseObject* next = list.items[i + kNear];
+      if (const STGCollider* c = next->GetCollider()) PrefetchLines(c, sizeof(STGCollider));
+      if (const eng::GameObject* go = next->GetGameObject()) PrefetchLines(go->GetTransform(), sizeof(eng::Transform));
+    }
     if (T* obj = list.items[i]) obj->UpdateCollider();
+  }
 }
 
 template <typename T>

@@ -3,9 +3,10 @@
 // references, not pointers: the pooled instances sit under the stage's holders
 // and go with the play scene, and a pool must never hand out one that is gone.
 // The free instance lowest in memory comes out first, made on demand by the
-// factory function: instances are made in ascending memory, so objects
-// spawned together stay near each other however the pool has churned, and
-// walks in spawn order stay near-sequential. Main thread only.
+// factory function inside the pool's own slabs: each instance's object and
+// components sit together, instances follow each other in memory, so
+// objects spawned together stay near each other however the pool has
+// churned, and walks in spawn order stay near-sequential. Main thread only.
 
 #include <algorithm>
 #include <cstdint>
@@ -63,7 +64,11 @@ class ScenePool {
       free_.pop_back();
       if (top && !top->IsDestroying() && !top->IsDestroyed()) obj = top;
     }
-    if (!obj && factory_) obj = std::apply(factory_, args_);
+    if (!obj && factory_) {
+      // An instance's object and components are made in one run of a slab.
+      eng::ObjectSlabs::Scope scope(slabs_);
+      obj = std::apply(factory_, args_);
+    }
     if (obj) obj->SetInPool(false);
     return obj;
   }
@@ -89,6 +94,7 @@ class ScenePool {
   static bool Later(const Free& a, const Free& b) { return a.address > b.address; }
 
   std::vector<Free> free_;
+  eng::ObjectSlabs slabs_;
   FactoryFunction factory_;
   std::tuple<StoredArgs...> args_;
 };

@@ -119,7 +119,11 @@ void STGCollider::Snapshot() {
 bool STGCollider::CurrentPose(ShapePose& pose) const {
   const eng::Transform* own = GetTransform();
   if (own == nullptr) return false;
-  pose = ShapePose::FromTransform(*own, ownerTransform_.Get());
+  // Most shapes size with their own transform: knowing that by identity
+  // saves resolving the reference every step.
+  const eng::Transform* sizeFrom =
+      ownerTransform_ == eng::Ref<const eng::Transform>(own) ? own : ownerTransform_.Get();
+  pose = ShapePose::FromTransform(*own, sizeFrom);
   return true;
 }
 

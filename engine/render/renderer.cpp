@@ -148,6 +148,11 @@ void Renderer::RenderFrame() {
   for (const CameraView* view : views) {
     frameList_.Clear();
     for (std::size_t i = 0; i < renderables_.size(); ++i) {
+      // Many renderers outgrow the caches: ask for the ones a little ahead
+      // (the bytes around the interface cover the component's own fields).
+      if (i + 8 < renderables_.size())
+        if (const auto ahead = reinterpret_cast<std::uintptr_t>(renderables_[i + 8]))
+          for (std::uintptr_t k = 0; k < 7; ++k) __builtin_prefetch(reinterpret_cast<const void*>(ahead - 128 + 64 * k));
       const Renderable* r = renderables_[i];
       // A renderable removed while submitting leaves a hole; skip it.
       if (!r || !(r->RenderLayerBit() & view->cullingMask) || !r->IsRenderVisible()) continue;

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -319,6 +324,99 @@ TEST_F(ObjectModel, UnlinkingAChildOrARootKeepsTheOthersInOrder) {
     ASSERT_EQ(roots.size(), before - 1);
     EXPECT_EQ(roots.back()->GetName(), std::to_string((gone + 1) % 4)) << "the root that was last stays last";
   }
+}
+
+// A transform under no parent, or under one placed exactly at the identity,
+// answers its world position without the matrix; the bits must match what
+// the matrix gives, signed zeros and values that are not finite included.
+TEST_F(ObjectModel, WorldPositionWithoutAMatrixHasTheMatrixBits) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const eng::Vec3 positions[] = {{-0.0f, 0.0f, -0.0f}, {1.5f, -2.25f, 0.0f}, {inf, 1.0f, 0.0f},
+                                 {std::nanf(""), -0.0f, 3.0f}, {-1e30f, 7.0f, -0.0f}};
+  auto* holder = GameObject::Create("holder");
+  auto* loose = GameObject::Create("loose");
+  auto* held = GameObject::Create("held");
+  held->GetTransform()->SetParent(holder->GetTransform(), false);
+  const eng::Quat turn = eng::Transform::EulerToQuat({0, 0, 30});
+  // Bit for bit; any NaN matches any NaN.
+  auto same = [](eng::Vec3 a, eng::Vec3 b) {
+    for (int i = 0; i < 3; ++i)
+      if (!(std::isnan(a[i]) && std::isnan(b[i])) && std::memcmp(&a[i], &b[i], sizeof(float)) != 0) return false;
+    return true;
+  };
+  for (const eng::Vec3& p : positions) {
+    const eng::Mat4 local = glm::translate(eng::Mat4(1.0f), p) * glm::mat4_cast(turn) *
+                            glm::scale(eng::Mat4(1.0f), eng::Vec3(2.0f, 2.0f, 1.0f));
+    const eng::Vec3 alone(local[3]), under((eng::Mat4(1.0f) * local)[3]);
+    for (GameObject* go : {loose, held}) {
+      eng::Transform* t = go->GetTransform();
+      t->SetLocalRotation(turn);
+      t->SetLocalScale({2, 2, 1});
+      t->SetLocalPosition(p);
+      EXPECT_TRUE(same(t->GetPosition(), go == loose ? alone : under)) << go->GetName() << " at " << p.x;
+      EXPECT_TRUE(same(t->GetPosition(), eng::Vec3(t->GetLocalToWorldMatrix()[3]))) << go->GetName();
+    }
+    // Setting the world position under the identity gives the product's bits.
+    held->GetTransform()->SetPosition(p);
+    const eng::Vec3 expected(glm::inverse(eng::Mat4(1.0f)) * eng::Vec4(p, 1.0f));
+    EXPECT_TRUE(same(held->GetTransform()->GetLocalPosition(), expected)) << p.x;
+  }
+  // Moving the holder away from the identity and back reaches the kept position.
+  held->GetTransform()->SetLocalPosition({1, 2, 0});
+  EXPECT_EQ(held->GetTransform()->GetPosition(), eng::Vec3(1, 2, 0));
+  holder->GetTransform()->SetPosition({10, 0, 0});
+  EXPECT_EQ(held->GetTransform()->GetPosition(), eng::Vec3(11, 2, 0));
+  holder->GetTransform()->SetPosition({0, 0, 0});
+  EXPECT_EQ(held->GetTransform()->GetPosition(), eng::Vec3(1, 2, 0));
+  // A child of a moved transform follows it, and the moved one keeps its turn.
+  auto* child = GameObject::Create("child");
+  child->GetTransform()->SetParent(held->GetTransform(), false);
+  child->GetTransform()->SetLocalPosition({1, 0, 0});
+  (void)child->GetTransform()->GetPosition();
+  const eng::Vec3 turned = held->GetTransform()->GetEulerAngles();
+  held->GetTransform()->Translate({0, 5, 0});
+  EXPECT_NEAR(held->GetTransform()->GetEulerAngles().z, turned.z, 1e-4);
+  const eng::Vec3 c = child->GetTransform()->GetPosition();
+  EXPECT_NEAR(c.x, 1.0f + 2.0f * std::cos(30.0f * 3.14159265f / 180.0f), 1e-4);
+  EXPECT_NEAR(c.y, 7.0f + 2.0f * std::sin(30.0f * 3.14159265f / 180.0f), 1e-4);
+}
+
+// Objects made inside one slab scope sit one after another; the slab goes
+// back to the heap only once the last of them is gone and the slabs too.
+TEST_F(ObjectModel, ObjectsMadeTogetherShareASlabThatLastsAsLongAsThey) {
+  const std::size_t before = eng::ObjectSlabs::SlabsHeld();
+  std::vector<GameObject*> made;
+  {
+    eng::ObjectSlabs slabs(4096);
+    {
+      eng::ObjectSlabs::Scope scope(slabs);
+      for (int i = 0; i < 3; ++i) {
+        made.push_back(GameObject::Create("in slab"));
+        made.back()->AddComponent<Probe>();
+      }
+    }
+    auto* outside = GameObject::Create("outside");
+    EXPECT_EQ(slabs.SlabsMade(), 1u);
+    EXPECT_EQ(eng::ObjectSlabs::SlabsHeld(), before + 1);
+    auto address = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p); };
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      const std::uintptr_t go = address(made[i]);
+      const std::uintptr_t probe = address(made[i]->GetComponent<Probe>());
+      EXPECT_GT(probe, go);
+      EXPECT_LT(probe - go, 1024u) << "an object and its components are made next to each other";
+      if (i > 0) EXPECT_GT(go, address(made[i - 1]->GetComponent<Probe>()));
+    }
+    eng::DestroyImmediate(outside);
+    eng::DestroyImmediate(made[0]);
+  }
+  // The slabs are gone, two objects still live in their slab.
+  EXPECT_EQ(eng::ObjectSlabs::SlabsHeld(), before + 1);
+  eng::Ref<GameObject> last(made[2]);
+  eng::DestroyImmediate(made[1]);
+  EXPECT_TRUE(last.IsAlive());
+  EXPECT_EQ(made[2]->GetName(), "in slab");
+  eng::DestroyImmediate(made[2]);
+  EXPECT_EQ(eng::ObjectSlabs::SlabsHeld(), before);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // (the first hittable bullet only, then every grazeable one).
 
 #include "stg/my_plane_object.h"
+#include "stg/obj_list_prefetch.h"
 #include "engine/transform.h"
 
 namespace qv {
@@ -16,7 +17,10 @@ class FixturePlane : public MyPlaneObject {
 
   PlayerCharacter GetCharacter() const override { return PlayerCharacter::Velda; }
   void CheckCollisions(ObjList<BulletObject>& bullets, ObjList<EnemyObject>&, ObjList<ItemObject>&) override {
-    for (BulletObject* b : bullets) {
+    const std::size_t n = bullets.items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      PrefetchHitTests(bullets, i);
+      BulletObject* b = bullets.items[i];
       if (b && b->CanHit() && b->HitTestObject(this)) {
         ++hits;
         b->OnHitPlayer();
@@ -24,7 +28,10 @@ class FixturePlane : public MyPlaneObject {
       }
     }
     const eng::Vec3 p = GetTransform()->GetPosition();
-    for (BulletObject* b : bullets) {
+    const std::size_t m = bullets.items.size();
+    for (std::size_t i = 0; i < m; ++i) {
+      PrefetchHitTests(bullets, i);
+      BulletObject* b = bullets.items[i];
       if (b && b->CanGraze() && b->HitTestCircle({p.x, p.y}, grazeRadius)) {
         b->OnGrazed();
         ++grazes;
