@@ -2,9 +2,14 @@
 
 #include "actors/boss_barrage.h"
 #include "actors/boss_common_base.h"
+#include "effects/effect_factory.h"
+#include "effects/effect_kinds.h"
+#include "effects/shared_effect_templates.h"
 #include "engine/game_object.h"
 #include "engine/render/sprite_ref.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/resources.h"
+#include "engine/template.h"
 #include "engine/transform.h"
 #include "flow/stage_director.h"
 #include "stg/game_context.h"
@@ -16,9 +21,18 @@ namespace {
 
 class PreviewBoss : public BossCommonBase {};
 
+constexpr float kBossY = 120.0f;
+
+std::shared_ptr<const eng::ObjectTemplate> Template(const char* path) {
+  return eng::Resources::Load<eng::ObjectTemplate>(path);
+}
+
 PreviewBoss* MakeBoss() {
   eng::GameObject* go = eng::GameObject::Create("Boss_Oyla_Preview");
-  go->GetTransform()->SetPosition({0.0f, 120.0f, 0.0f});
+  go->GetTransform()->SetPosition({0.0f, kBossY, 0.0f});
+  // The circles and fire every boss template wears.
+  for (const char* part : {"Prefabs/Boss/boss_magic_circle", "Prefabs/Boss/boss_sc_circle", "Prefabs/Boss/boss_back_fire"})
+    if (auto tpl = Template(part)) tpl->Instantiate(go->GetTransform());
   auto* body = eng::GameObject::Create("body");
   body->GetTransform()->SetParent(go->GetTransform(), false);
   auto* sprite = body->AddComponent<eng::SpriteRenderer>();
@@ -43,6 +57,8 @@ PreviewBoss* MakeBoss() {
     card->key = i == 0 ? "1-1" : "1-2";
     card->bonus = 1000000;
     card->script.barrageAt = 1;
+    card->scBgObjTemplate = Template("Prefabs/Effect/SpellCard/eff_sc_bg");
+    if (auto cutIn = Template("Prefabs/Effect/SpellCard/eff_sc_start_oyla")) card->scStartAnimObjTemplates.push_back(cutIn);
     life->barrage2 = card;
     holder->lifes.push_back(life);
   }
@@ -58,7 +74,11 @@ class FightPreview : public eng::Behaviour {
   void FixedUpdate() override {
     if (!boss_) {
       if (GameContext::stageState != GameControllerState::Play || !GameContext::stageDirector) return;
-      if (++wait_ < 60) return;
+      ++wait_;
+      // The entry effect comes first and the boss appears inside it, as a
+      // stage boss does.
+      if (wait_ == kEntryAt) bossAt_ = kEntryAt + SpawnEntryEffect();
+      if (wait_ < bossAt_) return;
       boss_ = MakeBoss();
       boss_->Spawn();
       return;
@@ -72,8 +92,23 @@ class FightPreview : public eng::Behaviour {
   }
 
  private:
+  static constexpr int kEntryAt = 30;
+
+  // Returns the steps until the boss shows.
+  static int SpawnEntryEffect() {
+    SharedEffectTemplates* shared = GameContext::sharedEffectTemplates;
+    EffectFactory* factory = GameContext::effectFactory;
+    if (!shared || !shared->bossSpawnEffect || !factory) return 0;
+    auto* fx = factory->SpawnEffect<BossSpawnEffect>(shared->bossSpawnEffect, true);
+    if (!fx) return 0;
+    fx->GetTransform()->SetPosition({0.0f, kBossY, 0.0f});
+    fx->Spawn();
+    return fx->triggerSpawnBossFrame;
+  }
+
   eng::Ref<BossCommonBase> boss_;
   int wait_ = 0;
+  int bossAt_ = kEntryAt;
 };
 
 }  // namespace

@@ -128,23 +128,7 @@ void Qvn_MainMenuButtonCtrl::StopSlide() {
 
 void Qvn_MainMenuButtonCtrl::SlideIn(std::function<void()> then) {
   StopSlide();
-  isBusy = true;
-  eng::Ref<Qvn_MainMenuButtonCtrl> self(this);
-  slide_ = eng::Tweens::NewSequence().SetLink(self);
-  int k = 0;
-  for (const auto& ref : buttons) {
-    MenuButton* b = ref.Get();
-    if (!b || !b->GetGameObject()->ActiveSelf()) continue;
-    if (eng::RectTransform* rt = RectOf(b)) slide_.Insert(kStagger * static_cast<float>(k), AnchoredTo(rt, {0, 0}, kSlideInTime));
-    ++k;
-  }
-  slide_.SetEase(eng::Ease::Linear).OnComplete([self, then = std::move(then)] {
-    auto* c = self.Get();
-    if (!c) return;
-    c->slide_ = {};
-    c->isBusy = false;
-    if (then) then();
-  });
+  SlideVisibleTo({0, 0}, kSlideInTime, std::nullopt, eng::Ease::Linear, std::move(then));
 }
 
 void Qvn_MainMenuButtonCtrl::SlideOut(bool animated, std::function<void()> then) {
@@ -157,6 +141,12 @@ void Qvn_MainMenuButtonCtrl::SlideOut(bool animated, std::function<void()> then)
     if (then) then();
     return;
   }
+  SlideVisibleTo(hiddenOffset, kSlideOutTime, eng::Ease::Linear, eng::Ease::InSine, std::move(then));
+}
+
+// The buttons move one after another, kStagger apart; the column is busy until the last arrives.
+void Qvn_MainMenuButtonCtrl::SlideVisibleTo(eng::Vec2 target, float time, std::optional<eng::Ease> buttonEase,
+                                            eng::Ease columnEase, std::function<void()> then) {
   isBusy = true;
   eng::Ref<Qvn_MainMenuButtonCtrl> self(this);
   slide_ = eng::Tweens::NewSequence().SetLink(self);
@@ -164,11 +154,14 @@ void Qvn_MainMenuButtonCtrl::SlideOut(bool animated, std::function<void()> then)
   for (const auto& ref : buttons) {
     MenuButton* b = ref.Get();
     if (!b || !b->GetGameObject()->ActiveSelf()) continue;
-    if (eng::RectTransform* rt = RectOf(b))
-      slide_.Insert(kStagger * static_cast<float>(k), AnchoredTo(rt, hiddenOffset, kSlideOutTime).SetEase(eng::Ease::Linear));
+    if (eng::RectTransform* rt = RectOf(b)) {
+      eng::Tween t = AnchoredTo(rt, target, time);
+      if (buttonEase) t.SetEase(*buttonEase);
+      slide_.Insert(kStagger * static_cast<float>(k), std::move(t));
+    }
     ++k;
   }
-  slide_.SetEase(eng::Ease::InSine).OnComplete([self, then = std::move(then)] {
+  slide_.SetEase(columnEase).OnComplete([self, then = std::move(then)] {
     auto* c = self.Get();
     if (!c) return;
     c->slide_ = {};

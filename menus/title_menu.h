@@ -6,6 +6,7 @@
 // player.
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,6 +66,8 @@ class Qvn_MainMenuButtonCtrl : public eng::Behaviour {
   void OnButtonSelect(MenuButton* b);
   void OnButtonClick(MenuButton* b);
   void OnButtonCancel();
+  void SlideVisibleTo(eng::Vec2 target, float time, std::optional<eng::Ease> buttonEase, eng::Ease columnEase,
+                      std::function<void()> then);
   bool initialised_ = false;
   eng::Sequence slide_;
 };

@@ -16,6 +16,8 @@
 #include "engine/template.h"
 #include "engine/transform.h"
 #include "presentation/background_masks.h"
+#include "presentation/hud.h"
+#include "presentation/ui_mgr.h"
 #include "stg/stg_math.h"
 
 namespace qv {
@@ -308,6 +310,59 @@ void PlaySceneBackground::Build(eng::Camera* fieldCamera) {
 
   MaskObject<SpellBlackMask>("SpellBlackMask", 10, 0.0f, false);
   MaskObject<BackgroundMask>("BackgroundMask", 20, 1.0f, true);
+}
+
+// ---- layout tool ----
+
+void CameraParamsConfigCtrl::Describe(eng::FieldList<CameraParamsConfigCtrl>& f) {
+  f.Add("position", &CameraParamsConfigCtrl::position)
+      .Add("orthographicSize", &CameraParamsConfigCtrl::orthographicSize)
+      .Add("position2", &CameraParamsConfigCtrl::position2)
+      .Add("orthographicSize2", &CameraParamsConfigCtrl::orthographicSize2);
+}
+
+eng::Rect CameraParamsConfigCtrl::GetHudPlayAreaRect() {
+  UIMgr* ui = UIMgr::PeekInstance();
+  PlayUIScreenAreaMark* mark = ui ? ui->GetGameObject()->GetComponentInChildren<PlayUIScreenAreaMark>(true) : nullptr;
+  return mark ? mark->GetScreenRect() : eng::Rect{};
+}
+
+eng::Rect CameraParamsConfigCtrl::GetWorldPlayAreaRect(const eng::Camera& camera) {
+  ScreenAreaMark* mark = ScreenAreaMark::GetInstance();
+  if (!mark) return {};
+  const eng::Bounds b = mark->GetBounds();
+  const eng::Vec3 lo = camera.WorldToScreenPoint(b.Min());
+  const eng::Vec3 hi = camera.WorldToScreenPoint(b.Max());
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+float CameraParamsConfigCtrl::PixelsToWorld(float pixels, const eng::Camera& camera) {
+  const int h = camera.PixelHeight();
+  return h > 0 ? 2.0f * camera.GetOrthographicSize() / float(h) * pixels : 0.0f;
+}
+
+bool CameraParamsConfigCtrl::ApplyToRect(eng::Camera& camera, const eng::Rect& hud) {
+  const eng::Rect world = GetWorldPlayAreaRect(camera);
+  if (hud.height <= 0.0f || world.height <= 0.0f) {
+    eng::Log::Error("CameraParamsConfigCtrl: no HUD field frame or play-area marker to fit the camera to");
+    return false;
+  }
+  camera.SetOrthographicSize(camera.GetOrthographicSize() * world.height / hud.height);
+  // Resizing moves the area on screen, so the offset is measured after it.
+  const eng::Vec2 off = hud.Center() - GetWorldPlayAreaRect(camera).Center();
+  eng::Transform* t = camera.GetTransform();
+  const eng::Vec3 p = t->GetPosition();
+  t->SetPosition({p.x - PixelsToWorld(off.x, camera), p.y - PixelsToWorld(off.y, camera), p.z});
+  return true;
+}
+
+bool CameraParamsConfigCtrl::Apply() {
+  auto* camera = GetComponent<eng::Camera>();
+  if (!camera) {
+    eng::Log::Error("CameraParamsConfigCtrl: Apply(): no camera on {0}", GetGameObject()->GetName());
+    return false;
+  }
+  return ApplyToRect(*camera, GetHudPlayAreaRect());
 }
 
 }  // namespace qv

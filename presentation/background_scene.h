@@ -14,6 +14,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/event.h"
+#include "engine/fields.h"
 #include "engine/math_types.h"
 #include "engine/object.h"
 #include "engine/render/camera.h"
@@ -169,6 +170,28 @@ class BgCameraMoveController : public eng::Behaviour {
  protected:
   void Start() override;
   void FixedUpdate() override;
+};
+
+// A layout tool on a camera, called by no game code: fits the camera so the
+// marked play area lines up with the HUD's field frame. The four authored
+// values are notes for whoever lays the scene out.
+class CameraParamsConfigCtrl : public eng::Behaviour {
+ public:
+  eng::Vec3 position{0.0f};
+  float orthographicSize = 0.0f;
+  eng::Vec3 position2{0.0f};
+  float orthographicSize2 = 0.0f;
+  static void Describe(eng::FieldList<CameraParamsConfigCtrl>& f);
+
+  // The HUD's field frame in screen pixels (empty without a HUD).
+  static eng::Rect GetHudPlayAreaRect();
+  // The marked play area as `camera` shows it, in screen pixels.
+  static eng::Rect GetWorldPlayAreaRect(const eng::Camera& camera);
+  static float PixelsToWorld(float pixels, const eng::Camera& camera);
+  // Size first, by the heights' ratio, then the leftover offset; false
+  // (logged) when either rect is empty.
+  static bool ApplyToRect(eng::Camera& camera, const eng::Rect& hud);
+  bool Apply();
 };
 
 // The play scene's background pieces: manager, area marker, the renderer

@@ -271,6 +271,7 @@ void RegisterBackgroundTypes() {
   ComponentTypes::Register<SpellBgCamera>("SpellBgCamera");
   ComponentTypes::Register<ScreenAreaMark>("ScreenAreaMark");
   ComponentTypes::Register<BgCameraMoveController>("BgCameraMoveController");
+  ComponentTypes::Register<CameraParamsConfigCtrl>("CameraParamsConfigCtrl");
   RegisterBgCtrlTypes();
   RegisterBackgroundScenes();
 }

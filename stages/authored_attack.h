@@ -1,13 +1,17 @@
 #pragma once
 // Attacks as the life-holder templates author them: the barrage profile by
-// path, whether it follows the boss and where, hit points and time limit.
+// path, whether it follows the boss and where, hit points and time limit;
+// spell cards also their background and start animations.
 
 #include <cstdint>
+#include <type_traits>
+#include <vector>
 
 #include "actors/boss_barrage.h"
 #include "barrage/barrage_profile.h"
 #include "engine/fields.h"
 #include "engine/resources.h"
+#include "engine/template.h"
 
 namespace qv {
 
@@ -15,8 +19,18 @@ template <class Base>
 class AuthoredAttack : public Base {
  public:
   eng::ResourceRef<BarrageProfile> profilePath;
+  eng::ResourceRef<eng::ObjectTemplate> scBgPath;
+  std::vector<eng::ResourceRef<eng::ObjectTemplate>> scStartAnimPaths;
+
   void InitBarrage() override {
     if (!this->barrageProfile && !profilePath.Empty()) this->barrageProfile = profilePath.Get();
+    if constexpr (std::is_base_of_v<BossSpellCard, Base>) {
+      // Loaded with the fight, not at the card's start, so it never stalls a step.
+      if (!this->scBgObjTemplate && !scBgPath.Empty()) this->scBgObjTemplate = scBgPath.Get();
+      if (this->scStartAnimObjTemplates.empty())
+        for (const auto& ref : scStartAnimPaths)
+          if (auto tpl = ref.Get()) this->scStartAnimObjTemplates.push_back(tpl);
+    }
     Base::InitBarrage();
   }
 
@@ -27,6 +41,8 @@ class AuthoredAttack : public Base {
         .Add("barragePosObj", &BossBarrageCtrlBase::barragePosObj)
         .Add("totalHP", &BossBarrageCtrlBase::totalHP)
         .Add("totalDurationFrame", &BossBarrageCtrlBase::totalDurationFrame);
+    if constexpr (std::is_base_of_v<BossSpellCard, Base>)
+      f.Add("scBgObjTemplate", &AuthoredAttack::scBgPath).Add("scStartAnimObjTemplates", &AuthoredAttack::scStartAnimPaths);
   }
 };
 

@@ -564,6 +564,32 @@ bool WriteEffectTemplates(const fs::path& assets) {
                Node("ring", OJson::array({Sprite(kFxSheet, "burst_ring_0", "effect_highlight", 0, {1, 1, 1, 0.7}),
                                           {{"type", "SpriteFrameAnimation"}, {"fields", {{"animFPS", 24}, {"spriteList", ring}}}}})),
                Node("sparks", burst)})}}));
+  // Velda's orb: a ring opening round it and a spray of sparkles as it is
+  // cast; when it bursts, a flash, a shock ring as wide as the circle that
+  // erases bullets (5 + 14 x 25 units of radius) and shards flung outward.
+  const OJson fadeOut = OJson::array({{{"time", 0}, {"color", {{"r", 1}, {"g", 1}, {"b", 1}, {"a", 1}}}},
+                                      {{"time", 1}, {"color", {{"r", 1}, {"g", 1}, {"b", 1}, {"a", 0}}}}});
+  const OJson warm = {{"r", 1.0}, {"g", 0.86}, {"b", 0.9}, {"a", 0.9}};
+  auto once = [&](int count, OJson life, OJson speed, OJson size, OJson color, OJson growth, float radius = 0.0f) {
+    return OJson{{"duration", 0.8}, {"looping", false}, {"playOnAwake", false}, {"startLifetime", life},
+                 {"startSpeed", speed}, {"startSize", size}, {"startColor", color}, {"rateOverTime", 0},
+                 {"bursts", OJson::array({{{"time", 0}, {"count", count}}})}, {"shapeRadius", radius},
+                 {"sizeOverLifetime", growth}, {"colorOverLifetime", fadeOut}};
+  };
+  ok &= WriteTemplate(more / "eff_orb_start.json",
+      Node("eff_orb_start", OJson::array({Kind("ParticleEffect")}),
+           {{"children", OJson::array({
+               Node("ring", Particles("burst_ring_2", once(1, 0.4, 0, 140, warm, OJson::array({{0, 0.1}, {1, 1}})))),
+               Node("sparkles", Particles("sparkle", once(28, {0.3, 0.6}, {80, 220}, {6, 14}, {{"r", 1}, {"g", 0.75}, {"b", 0.85}, {"a", 1}},
+                                                          OJson::array({{0, 1}, {1, 0}}), 8.0f)))})}}));
+  ok &= WriteTemplate(more / "eff_orb_end.json",
+      Node("eff_orb_end", OJson::array({Kind("ParticleEffect")}),
+           {{"children", OJson::array({
+               Node("flash", Particles("burst_flare", once(1, 0.25, 0, 260, {{"r", 1}, {"g", 0.95}, {"b", 0.97}, {"a", 0.55}},
+                                                           OJson::array({{0, 0.4}, {1, 1}})))),
+               Node("shock", Particles("burst_ring_3", once(1, 0.45, 0, 710, warm, OJson::array({{0, 0.02}, {1, 1}})))),
+               Node("shards", Particles("burst_shard", once(64, {0.4, 0.8}, {250, 650}, {8, 18}, {{"r", 1}, {"g", 0.7}, {"b", 0.8}, {"a", 1}},
+                                                            OJson::array({{0, 1}, {1, 0.2}}), 20.0f)))})}}));
   // Star buff visuals.
   OJson fields = OJson::array();
   for (const char* c : {"red", "green", "blue"}) fields.push_back({{"sheet", kFxSheet}, {"sprite", std::string("starfield_") + c}});
@@ -638,12 +664,17 @@ bool WriteStageAndBossVisuals(const fs::path& assets) {
                                                Kind("SpriteColorFadeAnimation", {{"startAlpha", 0}, {"endAlpha", 0.9}, {"time", 0.3}, {"playOnAwake", true}})}),
                      {{"scale", {0.5, 0.5, 1}}})})}}));
   const fs::path boss = assets / "Prefabs" / "Boss";
+  // The circles lie under the boss's own sprite on its layer, the fire under both.
+  OJson circle = Sprite("Sprites/Effects/circles", "magic_circle", "boss", 1, {0.85, 0.6, 1.0, 0.7});
+  circle["fields"]["sortingOrder"] = -10;
+  OJson scCircle = Sprite("Sprites/Effects/circles", "sc_circle", "boss", 0, {1.0, 0.7, 0.85, 0.8});
+  scCircle["fields"]["sortingOrder"] = -5;
   ok &= WriteTemplate(boss / "boss_magic_circle.json",
       Node("boss_magic_circle", OJson::array({Kind("MagicCircle_Qvn", {{"spRenderer", Ref(1)}})}),
            {{"active", false},
-            {"children", OJson::array({Node("circle", OJson::array({Sprite("Sprites/Effects/circles", "magic_circle", "boss", 1, {0.85, 0.6, 1.0, 0.7})}))})}}));
+            {"children", OJson::array({Node("circle", OJson::array({circle}))})}}));
   ok &= WriteTemplate(boss / "boss_sc_circle.json",
-      Node("boss_sc_circle", OJson::array({Sprite("Sprites/Effects/circles", "sc_circle", "boss", 0, {1.0, 0.7, 0.85, 0.8}),
+      Node("boss_sc_circle", OJson::array({scCircle,
                                            {{"type", "Animator"}, {"id", 1}, {"fields", {{"controller", "Anim/Placeholder/sc_circle"}}}},
                                            Kind("SCCircle", {{"anim", Ref(1)}}), Kind("Rotator", {{"rotateSpeed", 24}})}),
            {{"active", false}}));
@@ -652,7 +683,6 @@ bool WriteStageAndBossVisuals(const fs::path& assets) {
                                             {"shapeAngle", 18}, {"simulationSpace", 1},
                                             {"startColor", {{"r", 0.8}, {"g", 0.45}, {"b", 1.0}, {"a", 0.55}}},
                                             {"sizeOverLifetime", OJson::array({{0, 1}, {1, 0.3}})}}, 1);
-  // Behind the boss, not over it.
   fire[1]["fields"]["sortingLayer"] = "boss";
   fire[1]["fields"]["sortingOrder"] = -20;
   fire.push_back(Kind("BackFire", {{"ps", Ref(1)}}));

@@ -287,7 +287,25 @@ def boss_sprite():
         {"type": "Animator", "id": 92, "fields": {"controller": "Anim/Boss/oyla"}}]}
 
 
-def boss_body(name, cls, bgm, extra_fields=None, lsc=False):
+def boss_part(part, id_base):
+    """A Prefabs/Boss part's root as a child of a boss, its ids moved past the boss's own."""
+    with open(f"assets/Prefabs/Boss/{part}.json") as f:
+        node = json.load(f)["root"]
+
+    def shift(v):
+        if isinstance(v, dict):
+            return {k: (x + id_base if k in ("id", "$ref") else shift(x)) for k, x in v.items()}
+        return [shift(x) for x in v] if isinstance(v, list) else v
+    return shift(node)
+
+
+# Which parts each kind of boss wears: a last-spell form shows no magic circle.
+BOSS_PARTS = {"mid": ("boss_magic_circle", "boss_sc_circle"),
+              "main": ("boss_magic_circle", "boss_sc_circle", "boss_back_fire"),
+              "lsc": ("boss_sc_circle", "boss_back_fire")}
+
+
+def boss_body(name, cls, bgm, kind, extra_fields=None, lsc=False):
     fields = {"m_BGMName": bgm, "m_StartPosition": [0, 260], "anim": {"$ref": 92}}
     if extra_fields:
         fields.update(extra_fields)
@@ -296,7 +314,9 @@ def boss_body(name, cls, bgm, extra_fields=None, lsc=False):
              {"type": cls, "fields": fields}]
     if lsc:
         comps.append({"type": "BossLSC"})
-    return {"$type": "ObjectTemplate", "root": {"name": name, "components": comps, "children": [boss_sprite()]}}
+    parts = [boss_part(p, 100 + 10 * i) for i, p in enumerate(BOSS_PARTS[kind])]
+    return {"$type": "ObjectTemplate", "root": {"name": name, "components": comps,
+                                                "children": parts + [boss_sprite()]}}
 
 
 def life_holder(name, lifes, rank, profile_path, drops=True):
@@ -314,6 +334,9 @@ def life_holder(name, lifes, rank, profile_path, drops=True):
                       "totalHP": attack_hp(cls, rank), "totalDurationFrame": limit}
             if cls == "Boss_Oyla_SC01":
                 fields["barragePosObj"] = {"$ref": 900 + i}
+            if "_NSC" not in cls:
+                fields["scBgObjTemplate"] = "Prefabs/Effect/SpellCard/eff_sc_bg"
+                fields["scStartAnimObjTemplates"] = ["Prefabs/Effect/SpellCard/eff_sc_start_oyla"]
             comps.append({"type": cls, "id": aid, "fields": fields})
             slots[slot] = {"$ref": aid}
         comps.append({"type": "BossLife", "id": life_id, "fields": slots})
@@ -366,10 +389,10 @@ def write_boss_content():
         {"name": "attack_begin", "clip": {"sheet": "Sprites/Boss/oyla", "frames": ["oyla_attack_0", "oyla_attack_1"],
                                           "frameRate": 8, "loop": False}, "length": 0.25, "loop": False}]}
     dump("Anim/Boss/oyla", anim)
-    dump("Prefabs/Boss/Boss_Oyla_M", boss_body("Boss_Oyla_M", "Boss_Oyla_M", "",
+    dump("Prefabs/Boss/Boss_Oyla_M", boss_body("Boss_Oyla_M", "Boss_Oyla_M", "", "mid",
                                                   {"startDestPosition": [0, 112], "startMoveFrameTime": 100}))
-    dump("Prefabs/Boss/Boss_Oyla", boss_body("Boss_Oyla", "Boss_Oyla", "bgm_boss_oyla", lsc=True))
-    dump("Prefabs/Boss/BossLSC_Oyla", boss_body("BossLSC_Oyla", "BossLSC_Oyla", "bgm_boss_oyla",
+    dump("Prefabs/Boss/Boss_Oyla", boss_body("Boss_Oyla", "Boss_Oyla", "bgm_boss_oyla", "main", lsc=True))
+    dump("Prefabs/Boss/BossLSC_Oyla", boss_body("BossLSC_Oyla", "BossLSC_Oyla", "bgm_boss_oyla", "lsc",
                                                  {"m_StartPosition": [0, 112],
                                                   "spawnEffBarrage": "Barrages/Stage01/Boss/oyla_lsc_entry"}))
     dump("Barrages/Stage01/Boss/oyla_lsc_entry", boss_profile("Oyla's last-spell entry: a burst of petals", [

@@ -114,6 +114,32 @@ void HashList(Hasher& h, const ObjList<T>& list, std::int32_t kind, int& live, b
   }
 }
 
+// The boss hooks to the circles and fire under the boss, as the play panel
+// hands them on; counted when the part is there, so a row can tell they ran.
+class HarnessBossShow : public BossPresentation {
+ public:
+  explicit HarnessBossShow(int& calls) : calls_(calls) {}
+  void ShowMagicCircle(BossCommonBase* boss) override {
+    Count<MagicCircleBase>(boss);
+    BossVisuals::ShowMagicCircle(boss);
+  }
+  void SetSpellCircle(BossCommonBase* boss, bool shown) override {
+    Count<SCCircle>(boss);
+    BossVisuals::SetSpellCircle(boss, shown);
+  }
+  void SetBackFire(BossCommonBase* boss, bool playing) override {
+    Count<BackFire>(boss);
+    BossVisuals::SetBackFire(boss, playing);
+  }
+
+ private:
+  template <class Part>
+  void Count(BossCommonBase* boss) {
+    if (boss && boss->GetGameObject()->GetComponentInChildren<Part>(true)) ++calls_;
+  }
+  int& calls_;
+};
+
 // Shakes and cosmetic effects every few steps, as bombs, hits and buffs would.
 void RunPresentation(int step, eng::Transform* holder) {
   // The stage background flying under the field, its masks and a boss circle.
@@ -283,6 +309,7 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
     }
     FightTestBoss* boss = MakeFightTestBoss({{false, 1500, 420}, {true, 2500, 600}, {false, 1500, 420}},
                                             eng::Resources::Load<BarrageProfile>(s.profile));
+    if (s.presentation) WearBossVisuals(boss);
     boss->Initialize();
     boss->Spawn();
   } else if (s.character) {
@@ -310,7 +337,10 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
   }
 
   ShakeObject* shaken = nullptr;
+  HarnessBossShow bossShow(run.bossVisualCalls);
+  BossPresentation* shownBefore = BossPresentation::installed;
   if (s.presentation) {
+    BossPresentation::installed = &bossShow;
     PlaySceneBackground::Build(nullptr);
     eng::SceneManager::LoadScene("BG_St01", eng::LoadSceneMode::Additive);
     eng::GameObject* cam = eng::GameObject::Create("shaken camera");
@@ -334,6 +364,7 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
     run.hits = characterHits;
     PlaneHitRecord::recordHit = [] { ReplayManager::GetInstance().RecordPlayerHit(); };
   }
+  BossPresentation::installed = shownBefore;
   GameEvents::PlayerStatusChanged.Remove(bombWatch);
   run.bombs = bombsUsed;
   rig.EndStage();

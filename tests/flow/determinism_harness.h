@@ -56,6 +56,7 @@ struct DeterminismRun {
   float backgroundTravel = 0.0f;  // how far the stage background's camera flew
   float maxBombDim = 0.0f;        // darkest the bomb mask got
   int cosmeticEffects = 0;  // most cosmetic effects live at once (about)
+  int bossVisualCalls = 0;  // circle, spell circle and fire switched on the boss
 };
 
 inline void PrintTo(const DeterminismScenario& s, std::ostream* os) { *os << s.name; }

@@ -38,6 +38,25 @@ TEST(DeterminismHashes, AnotherSeedOrOtherKeysPartFromTheRecording) {
   EXPECT_NE(FirstMismatch(base.hashes, RunDeterminism(s, nullptr, [](int) { return 0; }).hashes), -1);
 }
 
+// The boss fight as well, its boss wearing its circles and fire and its card
+// showing its background and cut-in: the fight runs the same without them.
+TEST(DeterminismPresentation, BossVisualsLeaveEveryStepOfTheFightAsWithoutThem) {
+  for (const DeterminismScenario& off : DeterminismScenarios()) {
+    if (!off.bossFight) continue;
+    DeterminismScenario on = off;
+    on.presentation = true;
+    const DeterminismRun quiet = RunDeterminism(off, nullptr, off.keys);
+    const DeterminismRun busy = RunDeterminism(on, nullptr, on.keys);
+    EXPECT_EQ(quiet.bossVisualCalls, 0);
+    EXPECT_GE(busy.bossVisualCalls, 3) << "circle, fire and the card's circle";
+    EXPECT_EQ(FirstMismatch(quiet.gameplayHashes, busy.gameplayHashes), -1);
+    EXPECT_EQ(busy.hits, quiet.hits);
+    EXPECT_EQ(busy.bombs, quiet.bombs);
+    return;
+  }
+  FAIL() << "no boss fight row";
+}
+
 // Shake and the cosmetic effects draw only from the effect generator and own
 // no gameplay object: the play field runs the same with them as without.
 TEST(DeterminismPresentation, ShakeAndEffectsOnLeaveEveryGameplayStepAsWithThemOff) {

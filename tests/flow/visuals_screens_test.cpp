@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/my_spell.h"
 #include "barrage/stage_data.h"
 #include "effects/effect_kinds.h"
 #include "effects/spell_card_anims.h"
@@ -25,6 +26,7 @@
 #include "engine/template.h"
 #include "flow/game_registration.h"
 #include "flow/play_field.h"
+#include "flow/play_hooks.h"
 #include "presentation/background_masks.h"
 #include "presentation/background_scene.h"
 #include "presentation/bg_ctrl_base.h"
@@ -55,8 +57,6 @@ std::vector<float> FieldLuma(const eng::Texture& shot, const eng::Rect& v) {
   std::sort(out.begin(), out.end());
   return out;
 }
-
-class ShotBoss : public BaseObject {};
 
 eng::GameObject* Instantiate(const char* path, eng::Vec3 at, eng::Transform* parent = nullptr) {
   auto tpl = eng::Resources::Load<eng::ObjectTemplate>(path);
@@ -131,13 +131,24 @@ TEST(VisualsScreens, StageOneOverItsBackgroundABombABossEntryAndASpellCardStart)
     const std::vector<float> lit = FieldLuma(*waves, v);
     EXPECT_GT(lit[lit.size() * 999 / 1000], p99 + 0.4f);
 
-    SpellBlackMask::GetInstance()->Show(200);
+    // Velda's orb: its cast, the darkening while it flies, its burst.
+    auto* const hookBefore = BombVisuals::showSpellMask;
+    InstallPlayHooks();
+    auto* orb = dynamic_cast<MySpell_Velda_YingYangYu*>(
+        factories.bulletFactory.SpawnPlayerBullet(eng::Resources::Load<eng::ObjectTemplate>("Player/Velda/Velda_YingYangYu")));
+    ASSERT_NE(orb, nullptr);
+    orb->Launch({0.0f, -150.0f}, -90.0f, false);
+    orb->Spawn();
     rig.engine.Frames(45);
     auto bomb = ReadScreen();
     ASSERT_TRUE(bomb);
     EXPECT_TRUE(bomb->SavePng(ShotPath("qv_vis_bomb.png")));
     const std::vector<float> dim = FieldLuma(*bomb, v);
     EXPECT_LT(dim[dim.size() / 2], median * 0.8f) << "the bomb darkens the background";
+    rig.engine.Frames(260 - 45 + 4);
+    auto burst = ReadScreen();
+    ASSERT_TRUE(burst);
+    EXPECT_TRUE(burst->SavePng(ShotPath("qv_vis_orb_burst.png")));
 
     // The boss's entry, then the boss with its circle, fire and spell card start.
     auto* entry = factories.effectFactory.SpawnEffect<BossSpawnEffect>(
@@ -150,15 +161,11 @@ TEST(VisualsScreens, StageOneOverItsBackgroundABombABossEntryAndASpellCardStart)
     ASSERT_TRUE(entryShot);
     EXPECT_TRUE(entryShot->SavePng(ShotPath("qv_vis_boss_entry.png")));
 
-    eng::GameObject* boss = eng::GameObject::Create("boss");
-    boss->GetTransform()->SetPosition({0, 120, 0});
-    auto* bossSprite = boss->AddComponent<eng::SpriteRenderer>();
-    bossSprite->SetSprite(eng::SpriteRef("Sprites/Boss/oyla", "oyla_attack_1").Get());
-    bossSprite->SetSortingLayerName("boss");
-    auto* bossBody = boss->AddComponent<ShotBoss>();
-    Instantiate("Prefabs/Boss/boss_magic_circle", {0, 0, 0}, boss->GetTransform());
-    Instantiate("Prefabs/Boss/boss_sc_circle", {0, 0, 0}, boss->GetTransform());
-    Instantiate("Prefabs/Boss/boss_back_fire", {0, -8, 0}, boss->GetTransform());
+    // Oyla's own body template, with the circles and fire it wears.
+    eng::GameObject* boss = Instantiate("Prefabs/Boss/Boss_Oyla", {0, 120, 0});
+    ASSERT_NE(boss, nullptr);
+    auto* bossBody = boss->GetComponent<BaseObject>();
+    ASSERT_NE(bossBody, nullptr);
     BossVisuals::ShowMagicCircle(bossBody);
     BossVisuals::SetBackFire(bossBody, true);
     BossVisuals::SetSpellCircle(bossBody, true);
@@ -174,6 +181,7 @@ TEST(VisualsScreens, StageOneOverItsBackgroundABombABossEntryAndASpellCardStart)
     EXPECT_TRUE(cutIn->ActiveSelf());
     rig.engine.Frames(90);
     EXPECT_FALSE(cutIn->ActiveSelf()) << "the cut-in hides itself";
+    BombVisuals::showSpellMask = hookBefore;
     eng::Renderer::Instance().SetBackend(nullptr);
   }
   UIMgr::ResetTypeForTesting();

@@ -169,6 +169,33 @@ TEST(BackgroundRenderer, FollowsTheShakeOfItsParent) {
   EXPECT_EQ(eng::ShaderGlobals::GetGlobalMatrix(BackgroundRenderer::kGlobalMatrix), eng::Mat4(1.0f));
 }
 
+// Fitting the camera to a frame half the area's size and off centre: the
+// marked area ends up exactly on the frame.
+TEST(CameraParamsConfigCtrl, FitsTheMarkedAreaOntoTheHudFrameAndRefusesAnEmptyFrame) {
+  eng::EngineTestScope engine;
+  BackgroundRig rig(600.0f, 700.0f);
+  EXPECT_FLOAT_EQ(CameraParamsConfigCtrl::PixelsToWorld(10.0f, *rig.camera), 10.0f);
+  const eng::Rect before = CameraParamsConfigCtrl::GetWorldPlayAreaRect(*rig.camera);
+  EXPECT_NEAR(before.width, 600.0f, 1e-3f);
+  EXPECT_NEAR(before.height, 700.0f, 1e-3f);
+
+  const eng::Rect hud{100.0f, 200.0f, 300.0f, 350.0f};
+  ASSERT_TRUE(CameraParamsConfigCtrl::ApplyToRect(*rig.camera, hud));
+  EXPECT_FLOAT_EQ(rig.camera->GetOrthographicSize(), 960.0f);
+  const eng::Rect after = CameraParamsConfigCtrl::GetWorldPlayAreaRect(*rig.camera);
+  EXPECT_NEAR(after.x, hud.x, 1e-2f);
+  EXPECT_NEAR(after.y, hud.y, 1e-2f);
+  EXPECT_NEAR(after.width, hud.width, 1e-2f);
+  EXPECT_NEAR(after.height, hud.height, 1e-2f);
+
+  LogLines log;
+  const eng::Vec3 at = rig.camera->GetTransform()->GetPosition();
+  EXPECT_FALSE(CameraParamsConfigCtrl::ApplyToRect(*rig.camera, eng::Rect{}));
+  EXPECT_EQ(log.Containing("CameraParamsConfigCtrl"), 1);
+  EXPECT_EQ(rig.camera->GetTransform()->GetPosition(), at);
+  EXPECT_FLOAT_EQ(rig.camera->GetOrthographicSize(), 960.0f);
+}
+
 TEST(BackgroundManager, UnloadWithNothingLoadedRunsAtOnceAndAMissingSceneIsSkippedWithOneLine) {
   eng::EngineTestScope engine;
   auto* manager = eng::GameObject::Create("m")->AddComponent<BackgroundManager>();

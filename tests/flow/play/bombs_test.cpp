@@ -17,6 +17,7 @@
 #include "engine/anim/particle_system.h"
 #include "engine/log.h"
 #include "engine/render/sprite_renderer.h"
+#include "stg/effect_object.h"
 #include "stg/enemy_object.h"
 #include "stg/game_context.h"
 #include "stg/game_input.h"
@@ -122,6 +123,13 @@ class BombTest : public ::testing::Test {
     int n = 0;
     for (ItemObject* item : rig.Controller().itemList) n += dynamic_cast<ItemObject_BulletScore*>(item) != nullptr;
     return n;
+  }
+  // A live effect made from the template, other than `old` (particles here
+  // never age, so earlier ones stay).
+  EffectObject* LiveEffect(const std::string& templateName, const EffectObject* old = nullptr) {
+    for (EffectObject* e : rig.Controller().effectList)
+      if (e && e != old && e->IsSpawned() && e->GetGameObject()->GetName().rfind(templateName, 0) == 0) return e;
+    return nullptr;
   }
   // Steps until the object despawns; the count of steps it was still there after.
   int StepsAlive(BaseObject* o, int limit = 1000) {
@@ -311,7 +319,7 @@ TEST_F(BombTest, EveryBulletABombErasesLeavesOneBulletScore) {
 
 // ---- the orb ----
 
-TEST_F(BombTest, TheReducedOrbIsSlowerAndBurstsSmaller) {
+TEST_F(BombTest, TheReducedOrbIsSlowerAndBurstsSmallerAndShowsItsBurstAtHalfSize) {
   struct Case {
     bool reduced;
     float speed;
@@ -333,14 +341,22 @@ TEST_F(BombTest, TheReducedOrbIsSlowerAndBurstsSmaller) {
     EXPECT_EQ(orb->explodeFrames, c.frames);
     EXPECT_FLOAT_EQ(orb->explodeGrowth, c.growth);
     EXPECT_FALSE(orb->IsCollisionDisabled());
+    const EffectObject* oldBurst = LiveEffect("eff_orb_end");
+    EffectObject* cast = LiveEffect("eff_orb_start");
+    ASSERT_NE(cast, nullptr) << "the cast shows at the orb";
+    EXPECT_NEAR(cast->GetTransform()->GetPosition().y, orb->GetTransform()->GetPosition().y, 3.0f);
     eng::Ref<MySpell_Velda_YingYangYu> ref(orb);
     float lastRadius = 0.0f;
+    EffectObject* burst = nullptr;
     while (ref.Get() && ref->IsSpawned()) {
       lastRadius = ref->explodeRadius;
       if (ref->hasExploded) EXPECT_TRUE(ref->IsCollisionDisabled());
+      if (ref->hasExploded && !burst) burst = LiveEffect("eff_orb_end", oldBurst);
       Step();
     }
     EXPECT_FLOAT_EQ(lastRadius, 5.0f + c.growth * float(c.frames));
+    ASSERT_NE(burst, nullptr);
+    EXPECT_FLOAT_EQ(burst->GetTransform()->GetLocalScale().x, c.reduced ? 0.5f : 1.0f);
     plane->Despawn();
   }
 }

@@ -41,6 +41,8 @@ TEST(EffectTemplates, EveryTemplateLoadsWithItsKindAndEndsBackInItsPool) {
       {"Prefabs/Effect/eff_hit_green", "MyBulletHitEffect", &Is<MyBulletHitEffect>},
       {"Prefabs/Effect/eff_hit_purple", "MyBulletHitEffect", &Is<MyBulletHitEffect>},
       {"Prefabs/Effect/eff_enemy_death", "ParticleEffect", &Is<ParticleEffect>},
+      {"Prefabs/Effect/eff_orb_start", "ParticleEffect", &Is<ParticleEffect>},
+      {"Prefabs/Effect/eff_orb_end", "ParticleEffect", &Is<ParticleEffect>},
       {"Prefabs/Effect/eff_player_star_field", "PlayerStarFieldEffect", &Is<PlayerStarFieldEffect>},
       {"Prefabs/Effect/eff_player_star_field_bg", "PlayerStarFieldBgEffect", &Is<PlayerStarFieldBgEffect>},
       {"Prefabs/Effect/eff_player_star_field_end", "PlayerStarFieldEndEffect", &Is<PlayerStarFieldEndEffect>},

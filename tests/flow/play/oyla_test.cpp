@@ -12,10 +12,12 @@
 #include "barrage/stage_data.h"
 #include "barrage/stage_flow_tasks.h"
 #include "data/spell_card_catalog.h"
+#include "effects/spell_card_anims.h"
 #include "engine/resources.h"
 #include "flow/game_controller.h"
 #include "engine/template.h"
 #include "play_rig.h"
+#include "presentation/magic_circle.h"
 #include "stages/st01/oyla.h"
 #include "stg/emitter_object.h"
 #include "stg/game_events.h"
@@ -338,6 +340,48 @@ TEST_F(OylaTest, EachDifficultyMeetsExactlyTheCatalogsStageOneCards) {
     EXPECT_EQ(sorted, catalog) << RankLetter(rank);
     EXPECT_EQ(data->lscBoss.IsSet(), rank == GameRank::Hard || rank == GameRank::Lunatic);
   }
+}
+
+// The body templates wear the parts their sequence switches on; a card brings
+// its background and cut-in at its start and takes them away at its end.
+TEST_F(OylaTest, HerBodiesWearTheirCirclesAndFireAndHerCardsBringTheirBackgroundAndCutIn) {
+  struct Wear {
+    const char* body;
+    bool circle, scCircle, fire;
+  };
+  for (const Wear& w : {Wear{"Prefabs/Boss/Boss_Oyla_M", true, true, false}, Wear{"Prefabs/Boss/Boss_Oyla", true, true, true},
+                        Wear{"Prefabs/Boss/BossLSC_Oyla", false, true, true}}) {
+    auto tpl = eng::Resources::Load<eng::ObjectTemplate>(w.body);
+    ASSERT_TRUE(tpl) << w.body;
+    eng::GameObject* go = tpl->Instantiate();
+    MagicCircleBase* circle = go->GetComponentInChildren<MagicCircleBase>(true);
+    SCCircle* scCircle = go->GetComponentInChildren<SCCircle>(true);
+    EXPECT_EQ(circle != nullptr, w.circle) << w.body;
+    EXPECT_EQ(scCircle != nullptr, w.scCircle) << w.body;
+    EXPECT_EQ(go->GetComponentInChildren<BackFire>(true) != nullptr, w.fire) << w.body;
+    if (circle) EXPECT_FALSE(circle->GetGameObject()->ActiveSelf()) << "hidden until the fight begins";
+    if (scCircle) EXPECT_FALSE(scCircle->GetGameObject()->ActiveSelf()) << "hidden until a card starts";
+    eng::DestroyImmediate(go);
+  }
+
+  BossCommonBase* boss = OylaAt(1);
+  ASSERT_NE(boss, nullptr);
+  Step();
+  auto* card = dynamic_cast<BossSpellCard*>(boss->CurrentBarrage());
+  ASSERT_NE(card, nullptr);
+  eng::GameObject* bg = card->bgAnimInstance.Get();
+  ASSERT_NE(bg, nullptr);
+  EXPECT_TRUE(bg->ActiveSelf());
+  EXPECT_NE(bg->GetComponent<SpellCardBgAnim>(), nullptr);
+  ASSERT_EQ(card->startAnimInstances.size(), 1u);
+  eng::GameObject* cutIn = card->startAnimInstances[0].Get();
+  ASSERT_NE(cutIn, nullptr);
+  EXPECT_TRUE(cutIn->ActiveSelf());
+  EXPECT_NE(cutIn->GetComponent<SpellCardStartAnim>(), nullptr);
+  ShootDown(boss);
+  StepUntil([&] { return card->IsEnded(); });
+  EXPECT_EQ(card->bgAnimInstance.Get(), nullptr);
+  EXPECT_TRUE(card->startAnimInstances.empty());
 }
 
 // The reference pilot: Velda at power 4 with the shot held, directly under

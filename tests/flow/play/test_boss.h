@@ -11,6 +11,8 @@
 #include "actors/boss_common_base.h"
 #include "barrage/barrage_profile.h"
 #include "engine/game_object.h"
+#include "engine/resources.h"
+#include "engine/template.h"
 #include "engine/transform.h"
 #include "stg/stg_collider.h"
 
@@ -63,6 +65,20 @@ inline FightTestBoss* MakeFightTestBoss(const std::vector<FightTestAttack>& atta
     ++n;
   }
   return boss;
+}
+
+// Dresses the boss as the boss templates are: magic circle, spell card
+// circle and back fire under it, and each card's background and cut-in.
+inline void WearBossVisuals(FightTestBoss* boss) {
+  auto load = [](const char* path) { return eng::Resources::Load<eng::ObjectTemplate>(path); };
+  for (const char* part : {"Prefabs/Boss/boss_magic_circle", "Prefabs/Boss/boss_sc_circle", "Prefabs/Boss/boss_back_fire"})
+    if (auto tpl = load(part)) tpl->Instantiate(boss->GetTransform());
+  std::vector<BossSpellCard*> cards;
+  boss->GetGameObject()->GetComponentsInChildren(cards, true);
+  for (BossSpellCard* card : cards) {
+    card->scBgObjTemplate = load("Prefabs/Effect/SpellCard/eff_sc_bg");
+    card->scStartAnimObjTemplates = {load("Prefabs/Effect/SpellCard/eff_sc_start_oyla")};
+  }
 }
 
 }  // namespace qv
