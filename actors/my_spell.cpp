@@ -16,7 +16,6 @@
 #include "engine/transform.h"
 #include "stg/enemy_object.h"
 #include "stg/game_context.h"
-#include "stg/game_events.h"
 #include "stg/sound_effects.h"
 #include "stg/stage_registry.h"
 #include "stg/stg_math.h"
@@ -24,43 +23,15 @@
 
 namespace qv {
 
-// ---- the stage stamp ----
-
-std::int32_t PlayerShotSession::Stamp() {
-  return GameContext::stageState == GameControllerState::Play ? stageId : kNone;
-}
-
-bool PlayerShotSession::IsCurrent(std::int32_t stamp) {
-  if (GameContext::stageState == GameControllerState::None) return true;
-  return stamp != kNone && stamp == stageId;
-}
-
-void PlayerShotSession::Install() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  GameEvents::StageStart.Add([](const StageStartArgs& a) { stageId = a.stageID; });
-}
-
 // ---- the common bomb ----
-
-void MySpellBase::Register() {
-  if (ObjController* objects = JoinStage()) objects->AddPlayerBullet(this);
-}
-
-void MySpellBase::Unregister() {
-  if (ObjController* objects = LeaveStage()) objects->RemovePlayerBullet(this);
-}
 
 void MySpellBase::OnSpawn() {
   MyBulletObjectBase::OnSpawn();
-  spawnStage = PlayerShotSession::Stamp();
   GameContext::bombActive = true;
 }
 
 void MySpellBase::OnDespawn() {
   MyBulletObjectBase::OnDespawn();
-  spawnStage = PlayerShotSession::kNone;
   GameContext::bombActive = false;
 }
 

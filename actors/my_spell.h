@@ -31,38 +31,19 @@ struct BombVisuals {
   }
 };
 
-// The stage a player-side object was spawned in. A bomb stamped in another
-// stage (or outside play) cancels nothing and does no damage.
-class PlayerShotSession {
- public:
-  static constexpr std::int32_t kNone = -1;
-  // The running stage id while the stage sequence plays, kNone in its other
-  // states; with no stage sequence at all the stamp does not matter.
-  static std::int32_t Stamp();
-  static bool IsCurrent(std::int32_t stamp);
-  // Follows the stage starts (once per process).
-  static void Install();
-
-  static inline std::int32_t stageId = kNone;
-};
-
+// A bomb carries the player shots' stage stamp: one cast outside play, or
+// left over from an earlier stage, cancels nothing and does no damage.
 class MySpellBase : public MyBulletObjectBase {
  public:
-  std::int32_t spawnStage = PlayerShotSession::kNone;
-
-  virtual float GetDamage() const = 0;
-  bool IsCurrentSession() const { return PlayerShotSession::IsCurrent(spawnStage); }
+  float GetDamage() const override = 0;
 
   bool CanHit() const override { return true; }
   bool IsSpell() const override { return true; }
-  float GetEffectiveDamage() const override { return IsCurrentSession() ? GetDamage() : 0.0f; }
   // A bomb is never removed by a hit.
   void OnHitPlayer() override { hasHit = true; }
   void OnHitEnemy(EnemyObject*) override { hasHit = true; }
   // Erases, each into a bullet-score item, the enemy bullets its hit shape touches.
   void CancelBullets(ObjList<BulletObject>& enemyBullets) override;
-  void Register() override;
-  void Unregister() override;
   void Recycle() override;
 
   // Plays a profile on player-side emitters at the profile's own positions.

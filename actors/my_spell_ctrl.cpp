@@ -203,7 +203,6 @@ void RegisterBombTypes() {
   ComponentTypes::Register<MySpell_Velda_YingYangYu>("MySpell_Velda_YingYangYu");
   ComponentTypes::Register<MySpell_Pirell>("MySpell_Pirell");
   ComponentTypes::Register<MyPlaneGraze>("MyPlaneGraze");
-  PlayerShotSession::Install();
 }
 
 }  // namespace qv

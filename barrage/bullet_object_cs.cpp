@@ -38,16 +38,6 @@ RTSubject SubjectOf(const BaseObject& obj) {
   return RTSubject::At({p.x, p.y});
 }
 
-// Each limit is logged once per process.
-void LogLimitOnce(bool& logged, std::string_view before, int limit, std::string_view after) {
-  if (logged) return;
-  logged = true;
-  eng::Log::Error("BulletObject_CS: {0} {1}{2}", before, limit, after);
-}
-
-bool loggedDepth = false;
-bool loggedChildren = false;
-
 }  // namespace
 
 BulletObject_CS::BulletObject_CS() = default;
@@ -71,46 +61,13 @@ void BulletObject_CS::Setup(std::int32_t index, std::shared_ptr<BulletRuntimeDat
   if (data) sortingLayerType = data->sortingLayerType;
   GetTransform()->SetPosition({position.x, position.y, 0.0f});
   if (data) ApplyData(*data);
-  moveDirection = speedDirection + (moveSpeed < 0.0f ? 180.0f : 0.0f);
-  facingAngle = forwardDirSameToMoveDir ? moveDirection : forwardDir;
-  RotateTo(facingAngle);
+  RotateTo(SetUpHeading());
   SetScale(sizeScaleW, sizeScaleH);
 }
 
 void BulletObject_CS::ApplyData(const BulletRuntimeData& d) {
-  const RTSubject self = SubjectOf(*this);
-  lifeTime = d.lifeTime.GetValue();
-  colorR = d.colorR.GetValue();
-  colorG = d.colorG.GetValue();
-  colorB = d.colorB.GetValue();
-  colorAlpha = d.colorAlpha.GetValue();
-  sizeScaleW = d.sizeScaleW.GetValue();
-  sizeScaleH = d.sizeScaleH.GetValue();
-  forwardDir = d.forwardDir.GetValue(self);
-  forwardDirSameToMoveDir = d.forwardDirSameToMoveDir;
-  forwardDirAlwaysUseSetting = d.forwardDirAlwaysUseSetting;
-  moveSpeed = d.moveSpeed.GetValue();
-  maxMoveSpeed = d.maxMoveSpeed.GetValue();
-  acceleration = d.acceleration.GetValue();
-  accDir = d.accDir.GetValue(self);
-  horizontalScale = d.horizontalScale.GetValue();
-  verticalScale = d.verticalScale.GetValue();
-  useSpawnEffect = d.useSpawnEffect;
-  spawnEffectUseAddtive = d.spawnEffectUseAddtive;
+  ReadRecord(d, SubjectOf(*this));
   followSrcObjOnSpawningEffect = d.followSrcObjOnSpawningEffect;
-  useDestroyEffect = d.useDestroyEffect;
-  useAddtiveEffect = d.useAddtiveEffect;
-  useTrailEfffect = d.useTrailEfffect;
-  useForceField = d.useForceField;
-  destroyOnHit = d.destroyOnHit;
-  destroyOnOutside = d.destroyOnOutside;
-  ignoreHit = d.ignoreHit;
-  ignoreErase = d.ignoreErase;
-  dropScoreOnErase = true;
-  destroyOnOutsideProtectTime = d.destroyOnOutsideProtectTime.GetValue();
-  screenSizeOffsetW = d.screenSizeOffsetW;
-  screenSizeOffsetH = d.screenSizeOffsetH;
-  groupFrameOffsets.assign(d.eventGroups.size(), 0);
 }
 
 void BulletObject_CS::SetScale(float x, float y) { GetTransform()->SetLocalScale({x, y, 1.0f}); }
@@ -148,15 +105,9 @@ eng::Quat BulletObject_CS::RotationOf(float facing) {
 
 void BulletObject_CS::RotateTo(float facing) { GetTransform()->SetRotation(RotationOf(facing)); }
 
-float BulletObject_CS::GetMoveDirection() const {
-  if (followOwner) return moveDirection;
-  return speedDirection + (moveSpeed < 0.0f ? 180.0f : 0.0f);
-}
+float BulletObject_CS::GetMoveDirection() const { return followOwner ? moveDirection : RecordMoveDirection(); }
 
-void BulletObject_CS::ApplyColor() {
-  auto channel = [](std::int32_t v) { return static_cast<float>(std::clamp(v, 0, 255)) / 255.0f; };
-  SetColor({channel(colorR), channel(colorG), channel(colorB), std::clamp(colorAlpha, 0.0f, 1.0f)});
-}
+void BulletObject_CS::ApplyColor() { SetColor(RecordColor()); }
 
 void BulletObject_CS::ApplyBlend(bool newOrder) {
   const bool fg = sortingLayerType == SortingLayerType::Fg;
@@ -249,59 +200,20 @@ void BulletObject_CS::OnUpdate() {
 }
 
 void BulletObject_CS::UpdateMotion() {
-  eng::Vec2 v = HeadingOf(speedDirection) * moveSpeed;
-  if (acceleration != 0.0f) {
-    const eng::Vec2 w = v + Dir(accDir) * acceleration;
-    const float len = std::sqrt(w.x * w.x + w.y * w.y);
-    const eng::Vec2 u = HeadingOf(speedDirection);
-    const float before = u.x * v.x + u.y * v.y;
-    const float after = u.x * w.x + u.y * w.y;
-    if (moveSpeed >= 0.0f || !(before * after > 0.0f)) {
-      moveSpeed = len;
-      speedDirection = StgMath::DirectionToAngle(w);
-    } else {
-      // Moving backward and still moving backward.
-      moveSpeed = -len;
-      speedDirection = StgMath::DirectionToAngle(w) + 180.0f;
-    }
-    v = w;
-  }
-  if (maxMoveSpeed >= 0.0f) {
-    bool clamped = false;
-    if (moveSpeed > 0.0f && moveSpeed > maxMoveSpeed) {
-      moveSpeed = maxMoveSpeed;
-      clamped = true;
-    } else if (moveSpeed <= 0.0f && moveSpeed < -maxMoveSpeed) {
-      moveSpeed = -maxMoveSpeed;
-      clamped = true;
-    }
-    if (clamped) {
-      const float len = std::sqrt(v.x * v.x + v.y * v.y);
-      v = len <= 0.00001f ? eng::Vec2(0.0f, 0.0f) : v / len * maxMoveSpeed;
-    }
-  }
+  eng::Vec2 v = AccelerateAndLimit(HeadingOf(speedDirection));
   if (useTrailEfffect && std::fabs(moveSpeed) > 0.02f && style != BulletStyle::Blank) EmitGhostTrail(useAddtiveEffect);
   if (followOwner) {
     const FollowResult r = FollowTransform(v, moveSpeed);
     moveDirection = r.moveDir + (moveSpeed < 0.0f ? 180.0f : 0.0f);
-    float facing = r.facing;
-    if (forwardDirAlwaysUseSetting)
-      facing = forwardDir;
-    else if (forwardDirSameToMoveDir)
-      facing = moveDirection;
+    const float facing = FacingAfterMove(r.facing);
     GetTransform()->SetPosition(r.position);
     RotateTo(facing);
     facingAngle = facing;
     CaptureOwnerOffset(false);
     return;
   }
-  if (horizontalScale != 1.0f || verticalScale != 1.0f) {
-    v = {v.x * horizontalScale, v.y * verticalScale};
-    moveDirection = StgMath::DirectionToAngle(v);
-  } else {
-    moveDirection = speedDirection + (moveSpeed < 0.0f ? 180.0f : 0.0f);
-  }
-  const float facing = forwardDirSameToMoveDir && !forwardDirAlwaysUseSetting ? moveDirection : forwardDir;
+  v = FreeStep(v);
+  const float facing = FacingAfterMove(forwardDir);
   GetTransform()->Translate({v.x, v.y, 0.0f});
   RotateTo(facing);
   facingAngle = facing;
@@ -313,41 +225,20 @@ BaseObject* BulletObject_CS::GetOwner() const {
 }
 
 void BulletObject_CS::CaptureOwnerOffset(bool withSpawnFacing) {
-  const BaseObject* owner = GetOwner();
-  if (!owner) return;
-  ownerOffset = GetTransform()->GetPosition() - owner->GetTransform()->GetPosition();
-  ownerFacing = owner->GetFacingAngle();
-  if (withSpawnFacing) ownerFacingAtSpawn = ownerFacing;
+  CaptureOwner(GetOwner(), GetTransform()->GetPosition(), withSpawnFacing);
 }
 
 BulletObject_CS::FollowResult BulletObject_CS::FollowTransform(eng::Vec2 v, float speed) const {
   const BaseObject* owner = GetOwner();
-  const float o = owner ? owner->GetFacingAngle() : ownerFacing;
-  const float r = o - ownerFacing;
-  const float t = o - ownerFacingAtSpawn;
-  FollowResult out{};
-  eng::Vec3 offset = ownerOffset;
-  if (r == 0.0f && t == 0.0f) {
-    out.moveDir = speedDirection;
-    out.facing = forwardDir;
-  } else {
-    const float len = std::sqrt(ownerOffset.x * ownerOffset.x + ownerOffset.y * ownerOffset.y +
-                                ownerOffset.z * ownerOffset.z);
-    const eng::Vec2 turned = Dir(StgMath::DirectionToAngle({ownerOffset.x, ownerOffset.y}) + r) * len;
-    offset = {turned.x, turned.y, 0.0f};
-    out.moveDir = speedDirection + t;
-    v = Dir(speedDirection + t) * speed;
-    out.facing = forwardDir + t;
-  }
-  out.velocity = v;
-  if (owner) {
-    const eng::Vec3 op = owner->GetTransform()->GetPosition();
-    out.position = {op.x + offset.x + v.x, op.y + offset.y + v.y, op.z + offset.z};
-  } else {
+  const FollowStep step = TurnWithOwner(owner ? owner->GetFacingAngle() : ownerFacing, v, speed);
+  const eng::Vec2 v2 = step.velocity;
+  if (!owner) {
     const eng::Vec3 p = GetTransform()->GetPosition();
-    out.position = {p.x + v.x, p.y + v.y, p.z};
+    return {{p.x + v2.x, p.y + v2.y, p.z}, step.moveDir, step.facing};
   }
-  return out;
+  const eng::Vec3 o = owner->GetTransform()->GetPosition();
+  const eng::Vec3& off = step.offset;
+  return {{o.x + off.x + v2.x, o.y + off.y + v2.y, o.z + off.z}, step.moveDir, step.facing};
 }
 
 void BulletObject_CS::EmitGhostTrail(bool additive) {
@@ -368,42 +259,7 @@ void BulletObject_CS::EmitGhostTrail(bool additive) {
 }
 
 void BulletObject_CS::StartBoundEmitters() {
-  if (!bindSource_ || !bindSource_->binds) return;
-  EmitterFactory* factory = GameContext::emitterFactory;
-  if (!factory) return;
-  if (bindDepth >= BarrageLimits::kMaxBindDepth) {
-    LogLimitOnce(loggedDepth, "bound emitters nest deeper than", BarrageLimits::kMaxBindDepth,
-                 " levels; the deeper ones are not started");
-    return;
-  }
-  const BaseObject* emitter = GetParent();
-  const std::int32_t frame = emitter ? emitter->GetFrameTime() : 0;
-  const BarrageTemplate* barrage = bindSource_->owner;
-  ObjController* objects = StageRegistry::Objects();
-  for (const EmitterBindLink& link : *bindSource_->binds) {
-    if (!link.child || !link.child->enable || !barrage) continue;
-    if (objects && objects->childEmittersThisStep >= BarrageLimits::kMaxChildEmittersPerStep) {
-      LogLimitOnce(loggedChildren, "more than", BarrageLimits::kMaxChildEmittersPerStep,
-                   " child emitters per step; the rest are not started");
-      return;
-    }
-    EmitterObject_CS* child = factory->AcquireWithFlags(false, isPlayerSide);
-    if (!child) continue;
-    if (objects) ++objects->childEmittersThisStep;
-    child->GetTransform()->SetParent(GetTransform(), false);
-    child->GetTransform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
-    child->parent = this;
-    AddChild(child);
-    child->bindDepth = bindDepth + 1;
-    child->SetupCore(barrage->Share(link.child), link.child->posX, link.child->posY, true, &link.flags, frame);
-    child->Spawn();
-  }
-}
-
-void BulletObject_CS::ClearTweens() {
-  for (ValueChanger* t : tweens)
-    if (t) t->Recycle();
-  tweens.clear();
+  if (bindSource_) EmitterObject_CS::StartBound(this, *bindSource_, bindDepth, isPlayerSide);
 }
 
 void BulletObject_CS::OnDespawn() {
@@ -421,13 +277,7 @@ void BulletObject_CS::OnDespawn() {
     if (STGBoundingBox* b = GetBoundingBox()) b->RestoreOriginalShape();
     boundingBoxOverridden = false;
   }
-  emitterIndex = -1;
-  data.reset();
-  bindSource_.reset();
-  ClearTweens();
-  groupFrameOffsets.clear();
-  variables.Clear();
-  emitterFrame = 0;
+  ReleaseRecord();
   isSpawning = false;
   isShown = false;
   endEffectScale = 1.0f;

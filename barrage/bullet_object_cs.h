@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "barrage/barrage_template.h"
+#include "barrage/bullet_record_state.h"
 #include "stg/bullet_object.h"
-#include "barrage/object_variables.h"
 #include "engine/math_types.h"
 #include "engine/object.h"
 
@@ -30,51 +30,17 @@ class SpriteFrameAnimation;
 class STGCollider;
 class STGBoundingBox;
 
-class BulletObject_CS : public BulletObject {
+class BulletObject_CS : public BulletObject, public BulletRecordState {
  public:
   BulletObject_CS();
 
-  std::int32_t emitterIndex = -1;
-  std::shared_ptr<BulletRuntimeData> data;
-  float speedDirection = 0.0f;
-  bool followOwner = false;
-  eng::Vec3 ownerOffset{0.0f};
-  float ownerFacing = 0.0f;
-  float ownerFacingAtSpawn = 0.0f;
-  SortingLayerType sortingLayerType = SortingLayerType::Auto;
   BulletType bulletType = BulletType::Normal;
-  std::int32_t lifeTime = 0;
-  BulletStyle style = BulletStyle::Blank;
-  ColorStyle colorStyle = ColorStyle::Red;
   BulletStyle firedStyle = BulletStyle::Blank;
   ColorStyle firedColorStyle = ColorStyle::Red;
-  std::int32_t colorR = 255, colorG = 255, colorB = 255;
-  float colorAlpha = 1.0f;
-  float sizeScaleW = 1.0f, sizeScaleH = 1.0f;
-  float forwardDir = 0.0f;
-  bool forwardDirSameToMoveDir = false;
-  bool forwardDirAlwaysUseSetting = false;
-  float moveSpeed = 0.0f;
-  float maxMoveSpeed = -1.0f;
-  float acceleration = 0.0f;
-  float accDir = 0.0f;
-  float horizontalScale = 1.0f, verticalScale = 1.0f;
-  bool useSpawnEffect = false, spawnEffectUseAddtive = false, followSrcObjOnSpawningEffect = false;
-  bool useDestroyEffect = false, useAddtiveEffect = false, useTrailEfffect = false, useForceField = false;
-  bool destroyOnHit = false, destroyOnOutside = false, ignoreHit = false, ignoreErase = false;
-  bool dropScoreOnErase = true;
-  std::int32_t destroyOnOutsideProtectTime = 0;
-  float screenSizeOffsetW = 0.0f, screenSizeOffsetH = 0.0f;
-  float moveDirection = 0.0f;
-  float facingAngle = 0.0f;
-  std::vector<ValueChanger*> tweens;
-  std::vector<std::int32_t> groupFrameOffsets;
-  ObjectVariables variables;
+  bool followSrcObjOnSpawningEffect = false;
   std::int32_t bulletFrame = 0;
-  std::int32_t emitterFrame = 0;
   std::int32_t spawnDelay = 0;
   bool isShown = false;
-  bool destroyRequested = false;
   float endEffectScale = 1.0f;
   bool colliderOverridden = false, boundingBoxOverridden = false;
   bool styleChanged = false;
@@ -107,6 +73,7 @@ class BulletObject_CS : public BulletObject {
   void EndLife(bool despawnNow);
   void AddSpeed(float delta) { moveSpeed += delta; }
   void SetColorValues(std::int32_t r, std::int32_t g, std::int32_t b, float alpha);
+  void ApplyColor();
   void SetColorAlpha(float alpha);
   void SetAdditiveEffect(bool additive, bool newOrder);
   void ChangeStyle(BulletStyle newStyle, ColorStyle newColor, const StyleList& randomStyles,
@@ -127,41 +94,27 @@ class BulletObject_CS : public BulletObject {
   void OnUpdate() override;
   // Event groups, once per visible step before the move.
   virtual void UpdateEvents(std::int32_t frame);
-  bool EvaluateCondition(const BulletEventConditionTemplate& c, std::int32_t frame, std::int32_t groupOffset) const;
   void ApplyEventResult(const BulletEventResultTemplate& r, std::int32_t group);
-  void ClearGroupTweens(std::int32_t group);
 
-  void ApplyColor();
   void ApplyBlend(bool newOrder);
   void StartBoundEmitters();
   void CaptureOwnerOffset(bool withSpawnFacing);
-  // Position, move direction and facing of a bullet carried by its shooter.
+  // Position, move direction and facing of a bullet carried by its shooter;
+  // without a shooter the bullet moves on from where it is.
   struct FollowResult {
     eng::Vec3 position;
     float moveDir;
     float facing;
-    eng::Vec2 velocity;
   };
   FollowResult FollowTransform(eng::Vec2 velocity, float speed) const;
   void RotateTo(float facing);
-  void ClearTweens();
 
  private:
-  void ChangeFloat(float& value, float target, const BulletEventResultTemplate& r, std::int32_t group,
-                   void (BulletObject_CS::*after)() = nullptr);
-  void ChangeAngle(float& value, float target, const BulletEventResultTemplate& r, std::int32_t group);
-  void ChangeInt(std::int32_t& value, std::int32_t target, const BulletEventResultTemplate& r, std::int32_t group,
-                 void (BulletObject_CS::*after)());
-  void ChangePosition(bool x, const BulletEventResultTemplate& r, std::int32_t group);
-  void ApplyScaleX() { SetScaleX(sizeScaleW); }
-  void ApplyScaleY() { SetScaleY(sizeScaleH); }
-
   // The unit vector of an angle and the rotation of a facing, kept for the
   // last angle asked: a bullet that keeps its heading pays no trigonometry.
   eng::Vec2 HeadingOf(float angle);
   eng::Quat RotationOf(float facing);
 
-  std::shared_ptr<const EmitterTemplate> bindSource_;
   eng::Ref<SpriteFrameAnimation> frameAnim_;
   std::uint32_t headingBits_ = 0x7FC00000u;  // a NaN: nothing kept yet
   eng::Vec2 heading_{1.0f, 0.0f};

@@ -392,6 +392,47 @@ void EmitterObject_CS::SpawnEffect(eng::Vec2 position) {
   effect->Spawn();
 }
 
+void EmitterObject_CS::StartBound(BaseObject* owner, const EmitterTemplate& source, std::int32_t ownerDepth,
+                                  bool playerSide) {
+  static bool loggedDepth = false;
+  static bool loggedChildren = false;
+  const BarrageTemplate* barrage = source.owner;
+  EmitterFactory* factory = GameContext::emitterFactory;
+  if (!owner || !source.binds || !barrage || !factory) return;
+  if (ownerDepth >= BarrageLimits::kMaxBindDepth) {
+    if (!loggedDepth) {
+      loggedDepth = true;
+      eng::Log::Error("EmitterObject_CS: bound emitters nest deeper than {0} levels; the deeper ones are not started",
+                      BarrageLimits::kMaxBindDepth);
+    }
+    return;
+  }
+  const BaseObject* firing = owner->GetParent();
+  const std::int32_t frame = firing ? firing->GetFrameTime() : 0;
+  ObjController* objects = StageRegistry::Objects();
+  for (const EmitterBindLink& link : *source.binds) {
+    if (!link.child || !link.child->enable) continue;
+    if (objects && objects->childEmittersThisStep >= BarrageLimits::kMaxChildEmittersPerStep) {
+      if (!loggedChildren) {
+        loggedChildren = true;
+        eng::Log::Error("EmitterObject_CS: more than {0} child emitters per step; the rest are not started",
+                        BarrageLimits::kMaxChildEmittersPerStep);
+      }
+      return;
+    }
+    EmitterObject_CS* child = factory->AcquireWithFlags(false, playerSide);
+    if (!child) continue;
+    if (objects) ++objects->childEmittersThisStep;
+    child->GetTransform()->SetParent(owner->GetTransform(), false);
+    child->GetTransform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+    child->parent = owner;
+    owner->AddChild(child);
+    child->bindDepth = ownerDepth + 1;
+    child->SetupBound(barrage->Share(link.child), link.child->posX, link.child->posY, link.flags, frame);
+    child->Spawn();
+  }
+}
+
 void EmitterObject_CS::FireOnParentDeath(bool shotDown) {
   if (!shotDown || !shootOnDead || !runtimeData) return;
   RefreshEmitProperties();

@@ -73,6 +73,11 @@ class EmitterObject_CS : public EmitterObject {
   void SetupCore(std::shared_ptr<const EmitterTemplate> tpl, float x, float y, bool place,
                  const EmitterBindFlags* flags, std::int32_t parentFrame);
   void FireOnParentDeath(bool shotDown);
+  // Starts on owner, as its bound children, the enabled records that the bind
+  // links of source name, on the timeline of the emitter that fired owner.
+  // ownerDepth is how far below its root emitter owner was fired. The nesting
+  // and the children started in one step are capped, each cap logged once.
+  static void StartBound(BaseObject* owner, const EmitterTemplate& source, std::int32_t ownerDepth, bool playerSide);
 
   void Recycle() override;
   void SetFrameTime(std::int32_t frame) override;

@@ -190,52 +190,18 @@ void EnemyObject_CS::Setup(std::int32_t index, std::shared_ptr<BulletRuntimeData
     ReadData(*data);
     ReadDrops(*data);
   }
-  moveDirection = speedDirection + (moveSpeed < 0.0f ? 180.0f : 0.0f);
-  const float facing = forwardDirSameToMoveDir ? moveDirection : forwardDir;
-  RotateTo(facing);
+  RotateTo(SetUpHeading());
   GetTransform()->SetLocalScale({sizeScaleW, sizeScaleH, 1.0f});
-  facingAngle = facing;
 }
 
 void EnemyObject_CS::ReadData(const BulletRuntimeData& d) {
   const eng::Vec3 p = GetTransform()->GetPosition();
-  const RTSubject self = RTSubject::At({p.x, p.y});
   SetMaxHP(d.hp.GetValue());
-  lifeTime = d.lifeTime.GetValue();
   sortingLayerType = d.sortingLayerType;
   style = d.style;
   colorStyle = d.colorStyle;
-  colorR = d.colorR.GetValue();
-  colorG = d.colorG.GetValue();
-  colorB = d.colorB.GetValue();
-  colorAlpha = d.colorAlpha.GetValue();
-  sizeScaleW = d.sizeScaleW.GetValue();
-  sizeScaleH = d.sizeScaleH.GetValue();
-  forwardDir = d.forwardDir.GetValue(self);
-  forwardDirSameToMoveDir = d.forwardDirSameToMoveDir;
-  forwardDirAlwaysUseSetting = d.forwardDirAlwaysUseSetting;
-  moveSpeed = d.moveSpeed.GetValue();
-  maxMoveSpeed = d.maxMoveSpeed.GetValue();
-  acceleration = d.acceleration.GetValue();
-  accDir = d.accDir.GetValue(self);
-  horizontalScale = d.horizontalScale.GetValue();
-  verticalScale = d.verticalScale.GetValue();
-  useSpawnEffect = d.useSpawnEffect;
-  spawnEffectUseAddtive = d.spawnEffectUseAddtive;
-  useDestroyEffect = d.useDestroyEffect;
-  useAddtiveEffect = d.useAddtiveEffect;
-  useTrailEfffect = d.useTrailEfffect;
-  useForceField = d.useForceField;
-  destroyOnHit = d.destroyOnHit;
-  destroyOnOutside = d.destroyOnOutside;
-  ignoreHit = d.ignoreHit;
-  ignoreErase = d.ignoreErase;
-  dropScoreOnErase = true;
+  ReadRecord(d, RTSubject::At({p.x, p.y}));
   unableGetDamageBeforeShoot = d.unableGetDamageBeforeShoot;
-  destroyOnOutsideProtectTime = d.destroyOnOutsideProtectTime.GetValue();
-  screenSizeOffsetW = d.screenSizeOffsetW;
-  screenSizeOffsetH = d.screenSizeOffsetH;
-  groupFrameOffsets.assign(d.eventGroups.size(), 0);
 }
 
 void EnemyObject_CS::ReadDrops(const BulletRuntimeData& d) {
@@ -249,17 +215,10 @@ BaseObject* EnemyObject_CS::GetParentObject() const {
 }
 
 void EnemyObject_CS::CaptureParentOffset(bool atSpawn) {
-  const BaseObject* owner = GetParentObject();
-  if (!owner) return;
-  ownerOffset = GetTransform()->GetPosition() - owner->GetTransform()->GetPosition();
-  ownerFacing = owner->GetFacingAngle();
-  if (atSpawn) ownerFacingAtSpawn = ownerFacing;
+  CaptureOwner(GetParentObject(), GetTransform()->GetPosition(), atSpawn);
 }
 
-void EnemyObject_CS::ApplyColor() {
-  auto channel = [](std::int32_t v) { return static_cast<float>(std::clamp(v, 0, 255)) / 255.0f; };
-  SetColor({channel(colorR), channel(colorG), channel(colorB), std::clamp(colorAlpha, 0.0f, 1.0f)});
-}
+void EnemyObject_CS::ApplyColor() { SetColor(RecordColor()); }
 
 void EnemyObject_CS::ApplyLayer(bool newOrder) {
   SetAdditive(useAddtiveEffect);
@@ -281,10 +240,7 @@ void EnemyObject_CS::SetScaleY(float y) {
 
 void EnemyObject_CS::RotateTo(float facing) { GetTransform()->SetEulerAngles(StgMath::AngleToEuler(facing)); }
 
-float EnemyObject_CS::GetMoveDirection() const {
-  if (followOwner) return moveDirection;
-  return speedDirection + (moveSpeed < 0.0f ? 180.0f : 0.0f);
-}
+float EnemyObject_CS::GetMoveDirection() const { return followOwner ? moveDirection : RecordMoveDirection(); }
 
 // ---- life cycle ----
 
@@ -301,27 +257,9 @@ void EnemyObject_CS::OnSpawn() {
 }
 
 void EnemyObject_CS::SpawnEmitters() {
-  const EmitterTemplate* source = bindSource_.get();
-  if (!source || !source->binds || !source->owner) return;
-  EmitterFactory* factory = GameContext::emitterFactory;
-  if (!factory) return;
-  const BaseObject* firing = GetParent();
-  const std::int32_t frame = firing ? firing->GetFrameTime() : 0;
-  const auto* firingEmitter = dynamic_cast<const EmitterObject_CS*>(firing);
-  const std::int32_t depth = firingEmitter ? firingEmitter->bindDepth + 1 : 1;
-  if (depth > BarrageLimits::kMaxBindDepth) return;
-  for (const EmitterBindLink& link : *source->binds) {
-    if (!link.child || !link.child->enable) continue;
-    EmitterObject_CS* e = factory->Acquire();
-    if (!e) continue;
-    e->GetTransform()->SetParent(GetTransform(), false);
-    e->GetTransform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
-    e->parent = this;
-    AddChild(e);
-    e->bindDepth = depth;
-    e->SetupBound(source->owner->Share(link.child), link.child->posX, link.child->posY, link.flags, frame);
-    e->Spawn();
-  }
+  if (!bindSource_) return;
+  const auto* firing = dynamic_cast<const EmitterObject_CS*>(GetParent());
+  EmitterObject_CS::StartBound(this, *bindSource_, firing ? firing->bindDepth : 0, false);
 }
 
 void EnemyObject_CS::OnUpdate() {
@@ -350,56 +288,17 @@ void EnemyObject_CS::OnUpdate() {
 }
 
 eng::Vec2 EnemyObject_CS::ComputeMotion() {
-  const eng::Vec2 d = StgMath::AngleToDirection(speedDirection);
-  eng::Vec2 v = d * moveSpeed;
-  if (acceleration != 0.0f) {
-    const eng::Vec2 w = v + StgMath::AngleToDirection(accDir) * acceleration;
-    const float len = std::sqrt(w.x * w.x + w.y * w.y);
-    if (moveSpeed >= 0.0f) {
-      moveSpeed = len;
-      speedDirection = StgMath::DirectionToAngle(w);
-    } else if ((d.x * v.x + d.y * v.y) * (d.x * w.x + d.y * w.y) > 0.0f) {
-      moveSpeed = -len;
-      speedDirection = StgMath::DirectionToAngle(w) + 180.0f;
-    } else {
-      moveSpeed = len;
-      speedDirection = StgMath::DirectionToAngle(w);
-    }
-    v = w;
-  }
-  if (maxMoveSpeed >= 0.0f) {
-    const bool over = moveSpeed > 0.0f ? moveSpeed > maxMoveSpeed : moveSpeed < -maxMoveSpeed;
-    if (over) {
-      moveSpeed = moveSpeed > 0.0f ? maxMoveSpeed : -maxMoveSpeed;
-      const float len = std::sqrt(v.x * v.x + v.y * v.y);
-      v = len <= 0.00001f ? eng::Vec2{0.0f, 0.0f} : v / len * maxMoveSpeed;
-    }
-  }
+  eng::Vec2 v = AccelerateAndLimit(StgMath::AngleToDirection(speedDirection));
   eng::Transform* t = GetTransform();
   const eng::Vec3 old = t->GetPosition();
   if (followOwner) {
     if (const BaseObject* owner = GetParentObject()) {
-      const float f = owner->GetFacingAngle();
-      const float dT = f - ownerFacing;
-      const float dS = f - ownerFacingAtSpawn;
-      eng::Vec3 offset = ownerOffset;
-      float m = speedDirection;
-      float base = forwardDir;
-      if (dT != 0.0f || dS != 0.0f) {
-        const float len = std::sqrt(ownerOffset.x * ownerOffset.x + ownerOffset.y * ownerOffset.y +
-                                    ownerOffset.z * ownerOffset.z);
-        const eng::Vec2 r =
-            StgMath::AngleToDirection(StgMath::DirectionToAngle({ownerOffset.x, ownerOffset.y}) + dT) * len;
-        offset = {r.x, r.y, 0.0f};
-        m = speedDirection + dS;
-        v = StgMath::AngleToDirection(m) * moveSpeed;
-        base = forwardDir + dS;
-      }
-      moveDirection = m + (moveSpeed < 0.0f ? 180.0f : 0.0f);
-      const float facing =
-          forwardDirAlwaysUseSetting ? forwardDir : (forwardDirSameToMoveDir ? moveDirection : base);
+      const FollowStep step = TurnWithOwner(owner->GetFacingAngle(), v, moveSpeed);
+      moveDirection = step.moveDir + (moveSpeed < 0.0f ? 180.0f : 0.0f);
+      const float facing = FacingAfterMove(step.facing);
       const eng::Vec3 o = owner->GetTransform()->GetPosition();
-      const eng::Vec3 next{o.x + offset.x + v.x, o.y + offset.y + v.y, o.z + offset.z};
+      const eng::Vec3 next{o.x + step.offset.x + step.velocity.x, o.y + step.offset.y + step.velocity.y,
+                           o.z + step.offset.z};
       t->SetPosition(next);
       RotateTo(facing);
       facingAngle = facing;
@@ -407,14 +306,8 @@ eng::Vec2 EnemyObject_CS::ComputeMotion() {
       return {next.x - old.x, next.y - old.y};
     }
   }
-  if (horizontalScale != 1.0f || verticalScale != 1.0f) {
-    v.x *= horizontalScale;
-    v.y *= verticalScale;
-    moveDirection = StgMath::DirectionToAngle(v);
-  } else {
-    moveDirection = speedDirection + (moveSpeed < 0.0f ? 180.0f : 0.0f);
-  }
-  const float facing = forwardDirAlwaysUseSetting ? forwardDir : (forwardDirSameToMoveDir ? moveDirection : forwardDir);
+  v = FreeStep(v);
+  const float facing = FacingAfterMove(forwardDir);
   t->SetPosition({old.x + v.x, old.y + v.y, old.z});
   RotateTo(facing);
   facingAngle = facing;
@@ -424,13 +317,7 @@ eng::Vec2 EnemyObject_CS::ComputeMotion() {
 void EnemyObject_CS::OnDespawn() {
   EnemyCommonBase::OnDespawn();
   DespawnChildren();
-  emitterIndex = -1;
-  data.reset();
-  bindSource_.reset();
-  StopTweens();
-  groupFrameOffsets.clear();
-  variables.Clear();
-  emitterFrame = 0;
+  ReleaseRecord();
 }
 
 // ---- damage and death ----
@@ -534,123 +421,21 @@ void EnemyObject_CS::KillSubEnemies(BaseObject* root, bool dropItems) {
 
 // ---- events ----
 
-namespace {
-bool Immediate(const BulletEventResultTemplate& r) { return r.changeMode == ChangeMode::Linear && r.changeTime == 1; }
-bool SwitchOn(const BulletEventResultTemplate& r) { return r.floatValue.m_Value > 0.5f; }
-}  // namespace
-
 void EnemyObject_CS::RunEvents(std::int32_t frame) {
-  if (data) {
-    const std::size_t n = std::min(data->eventGroups.size(), groupFrameOffsets.size());
-    for (std::size_t i = 0; i < n && data && i < data->eventGroups.size() && IsSpawned(); ++i) {
-      const BulletEventGroupTemplate& g = data->eventGroups[i];
-      groupFrameOffsets[i] =
-          AdvanceGroupFrameOffset(groupFrameOffsets[i], frame, g.loopInterval, g.loopIntervalIncreasement);
-      if (!g.enable) continue;
-      for (std::size_t k = 0; k < g.events.size(); ++k) {
-        const BulletEventTemplate& e = g.events[k];
-        if (!e.enable) continue;
-        const std::int32_t offset = groupFrameOffsets[i];
-        if (EvaluateConditions(
-                e.conditions, [](const BulletEventConditionTemplate& c) { return c.type == BulletConditionType::Null; },
-                [&](const BulletEventConditionTemplate& c) { return CheckCondition(c, frame, offset); }))
-          ExecuteAction(e.result, static_cast<std::int32_t>(i));
-      }
-    }
-  }
-  EventWalk::StepChanges(tweens);
+  WalkEventGroups(frame, *GetTransform(),
+                  [this](const BulletEventResultTemplate& r, std::int32_t group) { ExecuteAction(r, group); });
 }
 
-bool EnemyObject_CS::CheckCondition(const BulletEventConditionTemplate& c, std::int32_t frame,
-                                    std::int32_t groupOffset) const {
-  return EventWalk::CheckBulletCondition(c, frame, groupOffset,
-                                         {GetTransform()->GetPosition(), emitterFrame, moveSpeed, &variables});
-}
-
-void EnemyObject_CS::ClearGroupTweens(std::int32_t group) { EventWalk::ClearGroupChanges(tweens, group); }
-
-void EnemyObject_CS::StopTweens() {
-  for (ValueChanger* t : tweens)
-    if (t) t->Recycle();
-  tweens.clear();
-}
-
-void EnemyObject_CS::ChangeValue(float& value, float target, const BulletEventResultTemplate& r, std::int32_t group,
-                       void (EnemyObject_CS::*after)()) {
-  EventWalk::ChangeFloat(tweens, value, target, r, group, after ? std::function<void()>([this, after] { (this->*after)(); }) : nullptr);
-}
-
-void EnemyObject_CS::ChangeInt(std::int32_t& value, std::int32_t target, const BulletEventResultTemplate& r,
-                         std::int32_t group, void (EnemyObject_CS::*after)()) {
-  EventWalk::ChangeInt(tweens, value, target, r, group, after ? std::function<void()>([this, after] { (this->*after)(); }) : nullptr);
-}
-
-void EnemyObject_CS::ChangePosition(bool x, const BulletEventResultTemplate& r, std::int32_t group) {
-  EventWalk::ChangeAxis(tweens, GetTransform(), x, r, group);
-}
-
+// Directions change as plain numbers: an enemy turns the way the numbers go.
 void EnemyObject_CS::ExecuteAction(const BulletEventResultTemplate& r, std::int32_t group) {
-  using T = BulletResultType;
-  const EventActionType a = r.actionType;
-  const auto f = [&](float current) { return StgMath::ApplyChangeFloat(a, current, r.floatValue.GetValue()); };
-  const auto i = [&](std::int32_t current) { return StgMath::ApplyChangeInt(a, current, r.floatValue.GetIntValue()); };
-  const auto dir = [&](float current) {
-    const eng::Vec3 p = GetTransform()->GetPosition();
-    return StgMath::ApplyChangeFloat(a, current, r.dirValue.GetValue(RTSubject::At({p.x, p.y})));
-  };
+  if (ApplyCommonResult(*this, r, group, DirectionChange::Plain)) return;
   switch (r.type) {
-    case T::Speed: ChangeValue(moveSpeed, f(moveSpeed), r, group); break;
-    case T::SpeedDir: ChangeValue(speedDirection, dir(speedDirection), r, group); break;
-    case T::Acceleration: ChangeValue(acceleration, f(acceleration), r, group); break;
-    case T::AccelerationDir: ChangeValue(accDir, dir(accDir), r, group); break;
-    case T::ForwardDir: ChangeValue(forwardDir, dir(forwardDir), r, group); break;
-    case T::R: ChangeInt(colorR, i(colorR), r, group, &EnemyObject_CS::ApplyColor); break;
-    case T::G: ChangeInt(colorG, i(colorG), r, group, &EnemyObject_CS::ApplyColor); break;
-    case T::B: ChangeInt(colorB, i(colorB), r, group, &EnemyObject_CS::ApplyColor); break;
-    case T::Alpha: ChangeValue(colorAlpha, f(colorAlpha), r, group, &EnemyObject_CS::ApplyColor); break;
-    case T::Life: ChangeInt(lifeTime, i(lifeTime), r, group); break;
-    case T::WidthScale: ChangeValue(sizeScaleW, f(sizeScaleW), r, group, &EnemyObject_CS::ApplyScaleX); break;
-    case T::HeightScale: ChangeValue(sizeScaleH, f(sizeScaleH), r, group, &EnemyObject_CS::ApplyScaleY); break;
-    case T::HorizontalScale: ChangeValue(horizontalScale, f(horizontalScale), r, group); break;
-    case T::VerticalScale: ChangeValue(verticalScale, f(verticalScale), r, group); break;
-    case T::SpawnEffect: useSpawnEffect = SwitchOn(r); break;
-    case T::DestroyEffect: useDestroyEffect = SwitchOn(r); break;
-    case T::Additive:
-      useAddtiveEffect = SwitchOn(r);
-      ApplyLayerWithOrder();
+    case BulletResultType::Additive:
+      useAddtiveEffect = r.floatValue.m_Value > 0.5f;
+      ApplyLayer(true);
       break;
-    case T::Trail: useTrailEfffect = SwitchOn(r); break;
-    case T::DestroyOnOutside: destroyOnOutside = SwitchOn(r); break;
-    case T::IgnoreHit: ignoreHit = SwitchOn(r); break;
-    case T::IgnoreErase: ignoreErase = SwitchOn(r); break;
-    case T::EraseDropsPoint: dropScoreOnErase = SwitchOn(r); break;
-    case T::X: ChangePosition(true, r, group); break;
-    case T::Y: ChangePosition(false, r, group); break;
-    case T::WidthAndHeightScale: {
-      const float v = r.floatValue.GetValue();
-      const float w = StgMath::ApplyChangeFloat(a, sizeScaleW, v);
-      const float h = StgMath::ApplyChangeFloat(a, sizeScaleH, v);
-      if (Immediate(r)) {
-        sizeScaleW = w;
-        sizeScaleH = h;
-        SetScale(w, h);
-      } else {
-        ChangeValue(sizeScaleW, w, r, group, &EnemyObject_CS::ApplyScaleX);
-        ChangeValue(sizeScaleH, h, r, group, &EnemyObject_CS::ApplyScaleY);
-      }
-      break;
-    }
-    case T::MaxSpeed: ChangeValue(maxMoveSpeed, f(maxMoveSpeed), r, group); break;
-    case T::ClearGroupChanges: ClearGroupTweens(group); break;
-    case T::DestroySelf: destroyRequested = true; break;
-    case T::ReleaseMoveBind:
-      if (followOwner) {
-        followOwner = false;
-        if (SwitchOn(r)) speedDirection = facingAngle;
-      }
-      break;
-    case T::SetVariable: variables.Apply(r.variableID, a, r.floatValue.GetIntValue()); break;
-    default: break;
+    case BulletResultType::DestroySelf: destroyRequested = true; break;
+    default: break;  // an enemy keeps its look through a style result
   }
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "barrage/barrage_template.h"
-#include "barrage/object_variables.h"
+#include "barrage/bullet_record_state.h"
 #include "engine/behaviour.h"
 #include "engine/fields.h"
 #include "engine/object.h"
@@ -103,47 +103,12 @@ class EnemyCommonBase : public EnemyObject {
   eng::SpriteRenderer* FindSpriteRenderer() override;
 };
 
-class EnemyObject_CS : public EnemyCommonBase {
+class EnemyObject_CS : public EnemyCommonBase, public BulletRecordState {
  public:
   EnemyObject_CS() = default;
 
-  std::int32_t emitterIndex = -1;
-  std::shared_ptr<BulletRuntimeData> data;
-  float speedDirection = 0.0f;
-  bool followOwner = false;
-  eng::Vec3 ownerOffset{0.0f};
-  float ownerFacing = 0.0f;
-  float ownerFacingAtSpawn = 0.0f;
-  std::int32_t lifeTime = 0;
-  SortingLayerType sortingLayerType = SortingLayerType::Auto;
-  BulletStyle style = BulletStyle::Blank;
-  ColorStyle colorStyle = ColorStyle::Red;
-  std::int32_t colorR = 255, colorG = 255, colorB = 255;
-  float colorAlpha = 1.0f;
-  float sizeScaleW = 1.0f, sizeScaleH = 1.0f;
-  float forwardDir = 0.0f;
-  bool forwardDirSameToMoveDir = false;
-  bool forwardDirAlwaysUseSetting = false;
-  float moveSpeed = 0.0f;
-  float maxMoveSpeed = -1.0f;
-  float acceleration = 0.0f;
-  float accDir = 0.0f;
-  float horizontalScale = 1.0f, verticalScale = 1.0f;
-  bool useSpawnEffect = false, spawnEffectUseAddtive = false, useDestroyEffect = false, useAddtiveEffect = false;
-  bool useTrailEfffect = false, useForceField = false, destroyOnHit = false;
-  bool destroyOnOutside = false, ignoreHit = false, ignoreErase = false;
-  bool dropScoreOnErase = true;
   bool unableGetDamageBeforeShoot = false;
-  std::int32_t destroyOnOutsideProtectTime = 0;
-  float screenSizeOffsetW = 0.0f, screenSizeOffsetH = 0.0f;
-  float moveDirection = 0.0f;
-  float facingAngle = 0.0f;
-  std::vector<ValueChanger*> tweens;
-  std::vector<std::int32_t> groupFrameOffsets;
-  ObjectVariables variables;
   std::int32_t enemyFrame = 0;
-  std::int32_t emitterFrame = 0;
-  bool destroyRequested = false;
   bool ownEmitterFired = false;
 
   // Called by the firing emitter after linking the enemy as its child and
@@ -170,10 +135,7 @@ class EnemyObject_CS : public EnemyCommonBase {
 
   // ---- events ----
   void RunEvents(std::int32_t frame);
-  bool CheckCondition(const BulletEventConditionTemplate& c, std::int32_t frame, std::int32_t groupOffset) const;
   void ExecuteAction(const BulletEventResultTemplate& r, std::int32_t group);
-  void ClearGroupTweens(std::int32_t group);
-  void StopTweens();
 
  protected:
   void OnSpawn() override;
@@ -191,16 +153,6 @@ class EnemyObject_CS : public EnemyCommonBase {
   BaseObject* AncestorAt(std::int32_t offset);
   void CancelTreeBullets(BaseObject* root, bool dropScore, bool force);
   void KillSubEnemies(BaseObject* root, bool dropItems);
-  void ChangeValue(float& value, float target, const BulletEventResultTemplate& r, std::int32_t group,
-                   void (EnemyObject_CS::*after)() = nullptr);
-  void ChangeInt(std::int32_t& value, std::int32_t target, const BulletEventResultTemplate& r, std::int32_t group,
-                 void (EnemyObject_CS::*after)() = nullptr);
-  void ChangePosition(bool x, const BulletEventResultTemplate& r, std::int32_t group);
-  void ApplyScaleX() { SetScaleX(sizeScaleW); }
-  void ApplyScaleY() { SetScaleY(sizeScaleH); }
-  void ApplyLayerWithOrder() { ApplyLayer(true); }
-
-  std::shared_ptr<const EmitterTemplate> bindSource_;
 };
 
 }  // namespace qv

@@ -76,6 +76,20 @@ void ChangeInt(std::vector<ValueChanger*>& changes, std::int32_t& value, std::in
   changes.push_back(c);
 }
 
+void ChangeAngle(std::vector<ValueChanger*>& changes, float& value, float target, const BulletEventResultTemplate& r,
+                 std::int32_t group) {
+  if (Immediate(r)) {
+    value = target;
+    return;
+  }
+  float* p = &value;
+  auto* c = AngleValueChanger::Obtain();
+  c->Setup([p] { return *p; }, target, r.wrapDir, r.changeMode, r.changeTime, r.calculateMode,
+           [p](float v) { *p = v; });
+  c->SetTag(group);
+  changes.push_back(c);
+}
+
 void ChangeAxis(std::vector<ValueChanger*>& changes, eng::Transform* t, bool x, const BulletEventResultTemplate& r,
                 std::int32_t group) {
   const eng::Vec3 now = t->GetPosition();

@@ -30,6 +30,9 @@ void ChangeFloat(std::vector<ValueChanger*>& changes, float& value, float target
                  std::int32_t group, std::function<void()> after = nullptr);
 void ChangeInt(std::vector<ValueChanger*>& changes, std::int32_t& value, std::int32_t target,
                const BulletEventResultTemplate& r, std::int32_t group, std::function<void()> after = nullptr);
+// The same on an angle, turning by the result's wrapDir.
+void ChangeAngle(std::vector<ValueChanger*>& changes, float& value, float target, const BulletEventResultTemplate& r,
+                 std::int32_t group);
 // The same on the world x or y of a transform, from the result's position value.
 void ChangeAxis(std::vector<ValueChanger*>& changes, eng::Transform* transform, bool x,
                 const BulletEventResultTemplate& r, std::int32_t group);

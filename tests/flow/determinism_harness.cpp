@@ -419,15 +419,16 @@ DeterminismScenario CharacterRow(const char* name, PlayerCharacter who, bool tou
 }
 // The test boss's three attacks over the demo barrage under Velda's own
 // plane: she weaves with the shot held, bombs with and without focus (the
-// needle circle and the orb), and the barrage hits her at least once.
+// needle circle and the orb), and the barrage hits her once the second
+// bomb's invincibility has worn off (the bombs clear what is near her).
 DeterminismScenario BossFightRow() {
   DeterminismScenario row{"boss fight", "Barrages/demo", 31337,
                           [](int step) {
                             std::int32_t keys = ReplayKey::KeyZ | ((step / 40) % 2 == 0 ? ReplayKey::KeyLeft
                                                                                           : ReplayKey::KeyRight);
                             if (step % 120 > 80) keys |= ReplayKey::KeyUp;
-                            if (step >= 600 && step < 610) keys |= ReplayKey::KeyShift;
-                            if (step == 260 || step == 605) keys |= ReplayKey::KeyX;
+                            if (step >= 395 && step < 405) keys |= ReplayKey::KeyShift;
+                            if (step == 150 || step == 400) keys |= ReplayKey::KeyX;
                             return keys;
                           },
                           1100};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,8 @@ class BombTest : public ::testing::Test {
     GameContext::autoPreDeadSpell = false;
     GameContext::isReplay = false;
     GameContext::moveControl = MoveControlType::Keyboard;
-    GameContext::stageState = GameControllerState::None;
+    // The rig's stage is in play, so the bombs cast here are stamped with it.
+    GameContext::stageState = GameControllerState::Play;
     PlayerStatus::ResetForNewRun();
     PlayerStatus::specialCardFlag = false;
     ReleaseKeys();
@@ -60,7 +62,7 @@ class BombTest : public ::testing::Test {
     ReleaseKeys();
     GameContext::bombActive = false;
     GameContext::stageState = GameControllerState::None;
-    PlayerShotSession::stageId = PlayerShotSession::kNone;
+    GameContext::controllerStageId.reset();
     PlayerStatus::specialCardFlag = false;
   }
   static void ReleaseKeys() {
@@ -509,31 +511,38 @@ TEST_F(BombTest, ABombFromAnotherStageNeitherHurtsNorErases) {
   struct Case {
     const char* name;
     GameControllerState spawnState;
-    int spawnStage;
-    int nowStage;
+    std::optional<int> spawnStage;  // the game controller's stage; none without a controller
+    std::optional<int> nowStage;
     bool hurts;
   };
   const Case cases[] = {
-      {"no stage sequence", GameControllerState::None, 1, 1, true},
+      {"no stage sequence", GameControllerState::None, std::nullopt, std::nullopt, true},
       {"spawned in play, same stage", GameControllerState::Play, 2, 2, true},
       {"spawned in play, stage changed", GameControllerState::Play, 2, 3, false},
       {"spawned outside play", GameControllerState::WillLoadNextStage, 2, 2, false},
+      {"spawned before the first stage", GameControllerState::None, 2, 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto* q = TakeBomb<MySpell_Velda_Quenrath>("Player/Velda/Velda_Quenrath");
     ASSERT_NE(q, nullptr);
     Target* t = SpawnTarget({0.0f, -150.0f});
+    BulletObject_CS* b = StillBullet({0.0f, -150.0f});
+    eng::Ref<BulletObject_CS> bullet(b);
     GameContext::stageState = c.spawnState;
-    PlayerShotSession::stageId = c.spawnStage;
+    GameContext::controllerStageId = c.spawnStage;
     q->Spawn();
-    GameContext::stageState = c.spawnState == GameControllerState::None ? c.spawnState : GameControllerState::Play;
-    PlayerShotSession::stageId = c.nowStage;
+    if (c.spawnStage) GameContext::stageState = GameControllerState::Play;
+    GameContext::controllerStageId = c.nowStage;
     Step();
     EXPECT_EQ(!t->spellByStep.empty(), c.hurts);
     EXPECT_EQ(q->GetEffectiveDamage(), c.hurts ? 32.0f : 0.0f);
+    EXPECT_EQ(!(bullet.Get() && b->IsSpawned()), c.hurts) << "erased";
     q->Despawn();
-    GameContext::stageState = GameControllerState::None;
+    if (bullet.Get() && b->IsSpawned()) {
+      b->Despawn();
+      b->Recycle();
+    }
   }
 }
 

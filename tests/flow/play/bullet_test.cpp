@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "barrage/bullet_factory.h"
 #include "effects/bullet_effects.h"
@@ -117,20 +119,35 @@ TEST(BulletMotion, FacingFollowsTheMoveDirectionUnlessTheSettingAlwaysWins) {
 // What carries an emitter: turns by its transform.
 class Shooter : public BaseObject {};
 
+// A bullet at (10, 0) that follows the shooter carrying its emitter, facing 0 at the origin.
+struct Following {
+  Shooter* shooter = nullptr;
+  EmitterObject_CS* emitter = nullptr;
+  BulletObject_CS* bullet = nullptr;
+};
+Following FireFollowing(PlayRig& rig, const std::string& fields) {
+  Following f;
+  f.shooter = eng::GameObject::Create("shooter")->AddComponent<Shooter>();
+  f.shooter->GetTransform()->SetEulerAngles(StgMath::AngleToEuler(0.0f));
+  f.emitter = rig.factories.emitterFactory.Acquire();
+  f.emitter->parent = f.shooter;
+  f.emitter->Spawn();
+  f.bullet = rig.factories.bulletFactory.SpawnBullet(BulletStyle::Dot, ColorStyle::Red);
+  f.bullet->parent = f.emitter;
+  f.emitter->AddChild(f.bullet);
+  f.bullet->Setup(0, Data(fields), BulletType::Normal, BulletStyle::Dot, ColorStyle::Red, {10, 0}, 0.0f, nullptr,
+                  true, 0);
+  f.bullet->Spawn();
+  return f;
+}
+
 TEST(BulletFollow, RidesItsTurningShooterAndMovesOnAloneWhenItGoes) {
   PlayRig rig;
-  auto* shooter = eng::GameObject::Create("shooter")->AddComponent<Shooter>();
-  shooter->GetTransform()->SetEulerAngles(StgMath::AngleToEuler(0.0f));  // facing 0
-  EmitterObject_CS* emitter = rig.factories.emitterFactory.Acquire();
-  emitter->parent = shooter;
-  emitter->Spawn();
-  BulletObject_CS* b = rig.factories.bulletFactory.SpawnBullet(BulletStyle::Dot, ColorStyle::Red);
-  b->parent = emitter;
-  emitter->AddChild(b);
-  b->Setup(0, Data(R"("moveSpeed": "0", "forwardDirSameToMoveDir": false, "useSpawnEffect": false,
-                     "destroyOnOutside": false)"),
-           BulletType::Normal, BulletStyle::Dot, ColorStyle::Red, {10, 0}, 0.0f, nullptr, true, 0);
-  b->Spawn();
+  const Following f = FireFollowing(rig, R"("moveSpeed": "0", "forwardDirSameToMoveDir": false, "useSpawnEffect": false,
+                     "destroyOnOutside": false)");
+  Shooter* shooter = f.shooter;
+  EmitterObject_CS* emitter = f.emitter;
+  BulletObject_CS* b = f.bullet;
   // The shooter moves: the bullet keeps its offset.
   shooter->GetTransform()->SetPosition({0, 50, 0});
   rig.Step();
@@ -153,6 +170,19 @@ TEST(BulletFollow, RidesItsTurningShooterAndMovesOnAloneWhenItGoes) {
   rig.Step();
   EXPECT_NEAR(Pos(b).x, before.x, 1e-3f);
   EXPECT_NEAR(Pos(b).y, before.y - 2.0f, 1e-3f);
+}
+
+// While its spawn flash plays, a following bullet rides on its shooter,
+// keeping its place but not moving by its own speed.
+TEST(BulletFollow, RidesItsShooterWhileItsSpawnFlashPlays) {
+  PlayRig rig;
+  const Following f = FireFollowing(rig, R"("moveSpeed": "3", "useSpawnEffect": true, "destroyOnOutside": false)");
+  ASSERT_GT(f.bullet->spawnDelay, 1);
+  f.shooter->GetTransform()->SetPosition({0, 30, 0});
+  rig.Step();
+  EXPECT_TRUE(f.bullet->isSpawning);
+  EXPECT_NEAR(Pos(f.bullet).x, 10.0f, 1e-4f);
+  EXPECT_NEAR(Pos(f.bullet).y, 30.0f, 1e-4f);
 }
 
 TEST(BulletTrail, OnlyMovingShapedBulletsLeaveGhosts) {
@@ -252,6 +282,37 @@ TEST(BulletStyle, ChangeStyleSwapsSpriteAndShapeAndDespawnRestoresTheShape) {
   b->Despawn();
   EXPECT_FLOAT_EQ(b->GetCollider()->circle_radius, radius);
   b->Recycle();
+}
+
+// A random change draws from the lists it is given and keeps what has no
+// list; a laser keeps its look whatever it is asked.
+TEST(BulletStyle, RandomChangesDrawFromTheirListsAndALaserKeepsItsLook) {
+  struct Case {
+    const char* name;
+    BulletType type;
+    StyleList styles;
+    ColorList colors;
+    BulletStyle style;
+    ColorStyle color;
+  };
+  const StyleList orb = std::make_shared<const std::vector<BulletStyle>>(std::vector{BulletStyle::LargeOrb});
+  const ColorList blue = std::make_shared<const std::vector<ColorStyle>>(std::vector{ColorStyle::Blue});
+  const Case cases[] = {
+      {"styles only", BulletType::Normal, orb, nullptr, BulletStyle::LargeOrb, ColorStyle::Red},
+      {"colours only", BulletType::Normal, nullptr, blue, BulletStyle::Dot, ColorStyle::Blue},
+      {"a laser", BulletType::Laser, orb, blue, BulletStyle::Dot, ColorStyle::Red},
+  };
+  for (const Case& c : cases) {
+    PlayRig rig;
+    BulletObject_CS* b = rig.factories.bulletFactory.SpawnBullet(BulletStyle::Dot, ColorStyle::Red);
+    b->Setup(0, Data(R"("useSpawnEffect": false)"), c.type, BulletStyle::Dot, ColorStyle::Red, {0, 0}, 0, nullptr,
+             false, 0);
+    b->Spawn();
+    b->ChangeStyle(BulletStyle::Random, ColorStyle::Red, c.styles, c.colors);
+    EXPECT_EQ(b->style, c.style) << c.name;
+    EXPECT_EQ(b->colorStyle, c.color) << c.name;
+    EXPECT_EQ(b->styleChanged, c.type == BulletType::Normal) << c.name;
+  }
 }
 
 TEST(BulletStyle, ACustomBulletGetsItsOwnSpriteBackWhenItGoes) {

@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
+#include "barrage/bullet_factory.h"
 #include "barrage/enemy_object_cs.h"
 #include "barrage/multi_sprite_enemies.h"
 #include "engine/render/sprite_renderer.h"
 #include "stg/item_object.h"
 #include "stg/my_bullet_object_base.h"
 #include "stg/player_status.h"
+#include "stg/stg_math.h"
 #include "stg/stg_random.h"
 #include "play_rig.h"
 
@@ -265,6 +268,139 @@ TEST(EnemyDeathEvents, CancellingTheSpawnTreeSparesOtherEmitters) {
     if (b && b->IsSpawned()) (b->GetTransform()->GetPosition().x > 25.0f ? othersLeft : left) += 1;
   EXPECT_EQ(left, 0);
   EXPECT_EQ(othersLeft, others);
+}
+
+// An enemy's own bound emitters count toward the step's cap on child
+// emitters, as those of bullets do.
+TEST(EnemyBinding, AnEnemysOwnEmittersCountTowardTheChildEmitterCapOfTheStep) {
+  EnemyRig rig;
+  rig.barrage = rig.Compile(rig.Profile(EnemyBarrage("", kOnce, BoundShooter(100000) + kBindOne)));
+  EmitterObject_CS* shooter = rig.StartEmitter(rig.barrage, 0);
+  ObjController& objects = rig.Controller();
+  objects.childEmittersThisStep = BarrageLimits::kMaxChildEmittersPerStep;
+  shooter->Fire();
+  objects.childEmittersThisStep = BarrageLimits::kMaxChildEmittersPerStep - 1;
+  shooter->Fire();
+  auto enemies = rig.Enemies();
+  ASSERT_EQ(enemies.size(), 2u);
+  EXPECT_EQ(enemies[0]->GetChildCount(), 0) << "fired with the step's cap reached";
+  EXPECT_EQ(enemies[1]->GetChildCount(), 1);
+  EXPECT_EQ(objects.childEmittersThisStep, BarrageLimits::kMaxChildEmittersPerStep);
+}
+
+// ---- events ----
+
+// An enemy whose record runs one group with one event at its first frame.
+std::string EnemyEvent(const std::string& result, const std::string& bullet = "") {
+  return EnemyBarrage(fmt::format(R"("eventGroups": [{{"enable": true, "eventDatas": [{{"enable": true,
+      "conditions": [{{"type": 1, "compareType": 0, "compareValue": 1}}], "result": {{{0}}}}}]}}] {1})",
+                                  result, bullet));
+}
+
+TEST(EnemyEvents, ResultsOnTheEnemy) {
+  struct Case {
+    const char* result;
+    const char* bullet;
+    std::function<bool(EnemyObject_CS*)> holds;
+  };
+  const Case cases[] = {
+      // The stored colour may pass 255; the shown one is clamped.
+      {R"("type": 6, "actionType": 1, "targetValue": "300", "changeTime": 1)", R"(, "colorR": "200")",
+       [](EnemyObject_CS* e) { return e->colorR == 500 && e->GetColor().r == 1.0f; }},
+      {R"("type": 10, "actionType": 2, "targetValue": "400", "changeTime": 1)", "",
+       [](EnemyObject_CS* e) { return e->lifeTime == 9600; }},
+      // An enemy keeps its look.
+      {R"("type": 11, "targetBulletStyle": 3, "targetBulletColorStyle": 2)", R"(, "style": 2, "colorStyle": 1)",
+       [](EnemyObject_CS* e) {
+         return e->style == static_cast<BulletStyle>(2) && e->colorStyle == static_cast<ColorStyle>(1);
+       }},
+      {R"("type": 18, "targetValue": "1")", "", [](EnemyObject_CS* e) { return e->useAddtiveEffect; }},
+      {R"("type": 51, "targetValue": "40", "changeTime": 1)", "",
+       [](EnemyObject_CS* e) { return e->GetTransform()->GetPosition().y == 40.0f; }},
+      // Width and height grow together, one step of thirty taken at once.
+      {R"("type": 52, "targetValue": "2", "changeTime": 30)", "",
+       [](EnemyObject_CS* e) {
+         const eng::Vec3 s = e->GetTransform()->GetLocalScale();
+         return e->tweens.size() == 2 && s.x > 1.0f && s.x < 2.0f && s.y == s.x;
+       }},
+      {R"("type": 101)", "", [](EnemyObject_CS* e) { return !e->IsSpawned(); }},
+      {R"("type": 103, "actionType": 1, "targetValue": "6", "variableID": 2)", "",
+       [](EnemyObject_CS* e) { return e->variables.Get(2) == 6; }},
+  };
+  for (const Case& c : cases) {
+    EnemyRig rig;
+    auto enemies = rig.Start(EnemyEvent(c.result, c.bullet));
+    ASSERT_EQ(enemies.size(), 1u) << c.result;
+    rig.Step();
+    EXPECT_TRUE(c.holds(enemies[0])) << c.result;
+  }
+}
+
+// A speed condition reads the speed's size, so an enemy moving backward at 2
+// passes Greater 1.5; its result then stops it.
+TEST(EnemyEvents, TheSpeedConditionUsesTheAbsoluteSpeed) {
+  for (const char* speed : {"-2", "1"}) {
+    EnemyRig rig;
+    auto enemies = rig.Start(EnemyBarrage(fmt::format(
+        R"("moveSpeed": "{0}", "eventGroups": [{{"enable": true, "eventDatas": [{{"enable": true,
+        "conditions": [{{"type": 7, "compareType": 1, "compareValueF": 1.5}}],
+        "result": {{"type": 1, "targetValue": "0", "changeTime": 1}}}}]}}])",
+        speed)));
+    ASSERT_EQ(enemies.size(), 1u);
+    rig.Step();
+    EXPECT_EQ(enemies[0]->moveSpeed == 0.0f, std::string(speed) == "-2") << speed;
+  }
+}
+
+// One gradual speed-direction result from 350 to 10 over ten steps, after its
+// first step: a bullet turns the short way round, an enemy changes the plain
+// number the long way.
+TEST(EnemyEvents, ADirectionChangesAsAPlainNumberWhereABulletTurnsTheShortWay) {
+  const std::string result = R"("type": 2, "targetValue": "10", "changeTime": 10, "wrapDir": true)";
+  EnemyRig rig;
+  auto enemies = rig.Start(EnemyEvent(result));
+  ASSERT_EQ(enemies.size(), 1u);
+  EnemyObject_CS* e = enemies[0];
+  e->speedDirection = 350.0f;
+
+  BulletData d;
+  eng::ReadFields(eng::ParseJson(R"({"moveSpeed": "0", "lifeTime": "1000", "useSpawnEffect": false,
+      "eventGroups": [{"enable": true, "eventDatas": [{"enable": true,
+      "conditions": [{"type": 1, "compareType": 0, "compareValue": 1}], "result": {)" + result + "}}]}]}"),
+                  d);
+  BulletObject_CS* b = rig.factories.bulletFactory.SpawnBullet(BulletStyle::Dot, ColorStyle::Red);
+  b->Setup(0, std::make_shared<BulletRuntimeData>(BarrageCompiler::CompileBullet(d, "bullet")), BulletType::Normal,
+           BulletStyle::Dot, ColorStyle::Red, {0, 0}, 350.0f, nullptr, false, 0);
+  b->Spawn();
+
+  rig.Step();
+  EXPECT_NEAR(b->speedDirection, 352.0f, 1e-3f);
+  EXPECT_NEAR(e->speedDirection, 316.0f, 1e-3f);
+  rig.Step(9);
+  EXPECT_NEAR(StgMath::DeltaAngle(b->speedDirection, 10.0f), 0.0f, 1e-3f);
+  EXPECT_NEAR(e->speedDirection, 10.0f, 1e-3f);
+}
+
+// Releasing the motion bind: on along the facing with value 1, along its own
+// direction with 0, and nothing for an enemy that does not follow.
+TEST(EnemyEvents, ReleasingTheMotionBind) {
+  struct Case {
+    bool following;
+    const char* value;
+    float direction;
+  };
+  for (const Case& c : {Case{true, "1", 45.0f}, Case{true, "0", 0.0f}, Case{false, "1", 0.0f}}) {
+    EnemyRig rig;
+    auto enemies = rig.Start(EnemyEvent(fmt::format(R"("type": 102, "targetValue": "{0}")", c.value)));
+    ASSERT_EQ(enemies.size(), 1u);
+    EnemyObject_CS* e = enemies[0];
+    e->followOwner = c.following;
+    e->speedDirection = 0.0f;
+    e->facingAngle = 45.0f;
+    rig.Step();
+    EXPECT_FALSE(e->followOwner);
+    EXPECT_EQ(e->speedDirection, c.direction) << c.following << " " << c.value;
+  }
 }
 
 // The orb: three parts authored with orders 5 (ring), 1 (core) and 3 (middle
