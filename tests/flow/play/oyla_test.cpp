@@ -10,7 +10,6 @@
 #include "actors/boss_common_base.h"
 #include "actors/my_plane_common_base.h"
 #include "barrage/my_plane_factory.h"
-#include "engine/routine.h"
 #include "stg/game_input.h"
 #include "barrage/stage_data.h"
 #include "barrage/stage_flow_tasks.h"
@@ -349,19 +348,12 @@ TEST_F(OylaTest, EachDifficultyMeetsExactlyTheCatalogsStageOneCards) {
 // its time limit, -1 for one that timed out.
 std::vector<float> RealShotShares(PlayRig& rig, PlayerCharacter who, const char* body, const char* lifes) {
   std::vector<float> shares;
-  MyPlaneFactory& planes = rig.factories.myPlaneFactory;
-  bool loaded = false;
-  auto load = [&]() -> eng::Routine {
-    co_await planes.LoadPlane(who);
-    loaded = true;
-  };
-  eng::Routines::Start(load());
-  if (!rig.stage.engine.FramesUntil([&] { return loaded; }, 200000)) return shares;  // a worker-thread load
+  if (!rig.LoadPlane(who)) return shares;
   // Shots fired outside a playing stage do no damage.
   const GameControllerState state = GameContext::stageState;
   GameContext::stageState = GameControllerState::Play;
   PlayerStatus::power = 400;
-  auto* plane = dynamic_cast<MyPlaneCommonBase*>(planes.CreatePlane(who, {0, -160, 0}));
+  auto* plane = dynamic_cast<MyPlaneCommonBase*>(rig.factories.myPlaneFactory.CreatePlane(who, {0, -160, 0}));
   if (!plane) return shares;
   plane->Spawn();
   plane->RefreshPowerLevel();
