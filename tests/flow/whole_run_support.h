@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "barrage/stage_flow_tasks.h"
 #include "data/data_manager.h"
 #include "engine/files.h"
@@ -75,7 +77,8 @@ class WholeRunRig {
   // instead of fixture stages.
   WholeRunRig(const std::string& folder, std::initializer_list<FixtureStage> stages, bool keepData = false,
               bool ownStages = false) {
-    base_ = std::filesystem::temp_directory_path() / ("qv_whole_run_" + folder);
+    // Per process: runs of the same test elsewhere on the machine must not share it.
+    base_ = std::filesystem::temp_directory_path() / ("qv_whole_run_" + folder + "_" + std::to_string(getpid()));
     const auto data = base_ / "data";
     const auto assets = base_ / "assets";
     if (!keepData) std::filesystem::remove_all(data);
@@ -140,6 +143,8 @@ class WholeRunRig {
     eng::Files::OverrideDataRoot({});
     eng::PlayerPrefs::Reload();
     std::filesystem::remove_all(base_ / "assets");
+    std::error_code kept;  // the data folder stays for a later rig of this process
+    std::filesystem::remove(base_, kept);
   }
 
   void RemoveData() { std::filesystem::remove_all(base_ / "data"); }
