@@ -11,6 +11,7 @@
 #include "flow/game_director.h"
 #include "flow/game_manager.h"
 #include "flow/play_field.h"
+#include "flow/replay_manager.h"
 #include "flow/stage_resource_mgr.h"
 #include "engine/app.h"
 #include "menus/my_standalone_input_module.h"
@@ -103,7 +104,11 @@ UIRoot BootScenes::BuildUI() {
     InstallMenuInputModule(ui);
     if (Qvn_Panel_MainMenu* title = BuildTitlePanels(ui.titleLayer)) title->GetGameObject()->SetActive(false);
     HiddenPanel<Qvn_Panel_ScoreSave>("Qvn_Panel_ScoreSave", ui.saveLayer);
-    HiddenPanel<Qvn_Panel_ReplaySave>("Qvn_Panel_ReplaySave", ui.saveLayer);
+    // Every way into the panel saves the run's recording: the in-game menus'
+    // "Save Replay & Quit" as well as the end of the run.
+    HiddenPanel<Qvn_Panel_ReplaySave>("Qvn_Panel_ReplaySave", ui.saveLayer)->saver = [](int slot) {
+      return ReplayManager::GetInstance().SaveReplay(slot, "");
+    };
     if (Panel_VirtualButton* touch = BuildTouchControls(ui.touchLayer)) touch->GetGameObject()->SetActive(false);
     eng::DontDestroyOnLoad(ui.root);
   });

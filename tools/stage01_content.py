@@ -196,9 +196,10 @@ ATTACK_TIMING = {
     "Boss_Oyla_NSC01": (1500, 1), "Boss_Oyla_SC01": (2400, 90), "Boss_Oyla_NSC02": (1500, 1),
     "Boss_Oyla_SC02": (2400, 110), "Boss_Oyla_FSC": (3000, 110),
 }
-# Damage per step of the reference pilot (power 4, shot held): the hit points
+# Damage per step that Velda's real shots and options deal at power 4 with
+# the shot held from under the boss (the balance test's pilot): the hit points
 # bring each attack down at about 60 % of its limit on Normal.
-PILOT_RATE = 20.0 * 2 / 3 + 20.0 * 4 / 5
+PILOT_RATE = 20.4
 HP_SCALE = {"E": 0.8, "N": 1.0, "H": 1.15, "L": 1.3}
 # Items each life drops when it is shot down (type, count).
 LIFE_DROPS = [[(1, 8), (0, 8)], [(1, 8), (0, 10), (3, 1)], [(0, 16), (3, 1)]]
@@ -391,7 +392,10 @@ def write_boss_content():
     dump("Anim/Boss/oyla", anim)
     dump("Prefabs/Boss/Boss_Oyla_M", boss_body("Boss_Oyla_M", "Boss_Oyla_M", "", "mid",
                                                   {"startDestPosition": [0, 112], "startMoveFrameTime": 100}))
-    dump("Prefabs/Boss/Boss_Oyla", boss_body("Boss_Oyla", "Boss_Oyla", "bgm_boss_oyla", "main", lsc=True))
+    # The main boss has no entry move: she appears through the spawn effect at
+    # her home point and stays there through the dialog.
+    dump("Prefabs/Boss/Boss_Oyla", boss_body("Boss_Oyla", "Boss_Oyla", "bgm_boss_oyla", "main", {"m_StartPosition": [0, 112]},
+                                             lsc=True))
     dump("Prefabs/Boss/BossLSC_Oyla", boss_body("BossLSC_Oyla", "BossLSC_Oyla", "bgm_boss_oyla", "lsc",
                                                  {"m_StartPosition": [0, 112],
                                                   "spawnEffBarrage": "Barrages/Stage01/Boss/oyla_lsc_entry"}))

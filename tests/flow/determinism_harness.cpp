@@ -39,6 +39,10 @@
 #include "tests/flow/play/test_boss.h"
 #include "data/replay_file_store.h"
 #include "whole_run_support.h"
+#include "presentation/hud.h"
+#include "presentation/hud_links.h"
+#include "presentation/menu_widgets.h"
+#include "presentation/pause_menus.h"
 
 namespace qv {
 
@@ -221,13 +225,36 @@ void AddStepHashes(DeterminismRun& run, const ObjController& objects, std::int32
   run.cosmeticEffects = std::max(run.cosmeticEffects, lives[0] - lives[1]);
 }
 
+// Bombs counted as they are spent: a respawn after a miss refills the stock.
+class BombCount {
+ public:
+  BombCount() : stock_(PlayerStatus::spellcardCount) {
+    id_ = GameEvents::PlayerStatusChanged.Add([this](const PlayerStatusChangedArgs& a) {
+      if (a.field != PlayerStatusField::Spellcards && a.field != PlayerStatusField::All) return;
+      if (PlayerStatus::spellcardCount < stock_) used += stock_ - PlayerStatus::spellcardCount;
+      stock_ = PlayerStatus::spellcardCount;
+    });
+  }
+  ~BombCount() { GameEvents::PlayerStatusChanged.Remove(id_); }
+  int used = 0;
+
+ private:
+  std::int32_t stock_;
+  std::uint64_t id_ = 0;
+};
+
 // The whole game from the title: a recorded run from the scenario's stage to
 // the ending, its replay saved in slot 1; or that replay started from the
 // title. Hashes every counted step of the stage.
 DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback, const std::function<std::int32_t(int)>& hands) {
   DeterminismRun run;
-  const std::string folder = "harness_" + std::to_string(s.fromTitleStage);
-  WholeRunRig rig(folder, {{s.fromTitleStage, s.stageData.c_str(), 60, ""}}, playback);
+  const std::string folder = "harness_" + std::to_string(s.fromTitleStage) + (s.ownStage ? "_own" : "");
+  std::unique_ptr<WholeRunRig> made =
+      s.ownStage ? std::make_unique<WholeRunRig>(folder, std::initializer_list<FixtureStage>{}, playback, true)
+                 : std::make_unique<WholeRunRig>(folder, std::initializer_list<FixtureStage>{
+                                                             {s.fromTitleStage, s.stageData.c_str(), 60, ""}},
+                                                 playback);
+  WholeRunRig& rig = *made;
   if (!rig.booted) return run;
   auto& engine = *rig.engine;
   GameContext::debugInvincible = true;  // misses replay alike; a game over would end the row early
@@ -237,10 +264,15 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback, const s
     rig.Manager().StartReplay(slot);
   else
     rig.Manager().StartGame();
+  BombCount bombs;
   auto* scoreSave = rig.Ui().GetPanel<Qvn_Panel_ScoreSave>();
   auto* replaySave = rig.Ui().GetPanel<Qvn_Panel_ReplaySave>();
+  Panel_PlayUI* hud = rig.Ui().GetPanel<Panel_PlayUI>();
   std::int32_t seen = -1;
-  for (int frame = 0; frame < 60 * 60 && !rig.AtTitle(); ++frame) {
+  bool leaving = false;
+  // Loading frames come on top of the counted steps.
+  const int frameLimit = s.ownStage ? s.steps + 60 * 60 : 60 * 60;
+  for (int frame = 0; frame < frameLimit && !rig.AtTitle(); ++frame) {
     rig.HoldKeys(hands(static_cast<int>(run.hashes.size())));
     engine.Frame();
     StageDirector* stage = GameContext::stageDirector.Get();
@@ -248,6 +280,27 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback, const s
     if (stage && stage->GetFrame() > 0 && stage->GetFrame() != seen) {
       seen = stage->GetFrame();
       AddStepHashes(run, stage->objController, seen);
+      run.score = PlayerStatus::score, run.lives = PlayerStatus::lifeCount;
+      run.bombStock = PlayerStatus::spellcardCount, run.power = PlayerStatus::power;
+      run.graze = PlayerStatus::graze;
+      if (run.clearFrame < 0 && !PlayerStatus::clearedStages.empty()) {
+        run.clearFrame = seen;
+        if (ScoreNoteCtrl* note = hud ? hud->scoreNote.Get() : nullptr)
+          if (note->IsPlaying()) run.clearBonusText = note->lb_StageBonusScore->GetText();
+      }
+    }
+    if (s.ownStage && hud && !leaving) {
+      PauseMenuCtrl_ToBeContinue* end = hud->pauseMenu_ToBeContinue.Get();
+      PauseMenuCtrl* replayEnd = hud->pauseMenu.Get();
+      run.toBeContinued = run.toBeContinued || (end && end->IsOpen());
+      if (!playback && end && end->IsOpen() && !end->IsBusy()) {
+        // The menu's own replay saving: the save panel below takes slot 1.
+        if (MenuButton* save = end->FindButton("btn_SaveReplayAndReturnToTitle")) save->GetButton()->onClick.Invoke();
+        leaving = true;
+      } else if (playback && ((end && end->IsOpen()) || (replayEnd && replayEnd->IsOpen()))) {
+        HudLinks::returnToTitle.Invoke();
+        leaving = true;
+      }
     }
     if (scoreSave->IsShowing()) scoreSave->SaveAndClose("Harness");
     if (replaySave->IsShowing() && !playback) {
@@ -257,6 +310,7 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback, const s
     }
   }
   rig.HoldKeys(0);
+  run.bombs = bombs.used;
   if (playback) rig.RemoveData();
   return run;
 }
@@ -315,14 +369,7 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
   HarnessPlane* plane = nullptr;
   int characterHits = 0;
   PlayerStatus::ResetForNewRun();
-  // Bombs counted as they are spent: a respawn after a miss refills the stock.
-  int bombsUsed = 0;
-  std::int32_t stock = PlayerStatus::spellcardCount;
-  const auto bombWatch = GameEvents::PlayerStatusChanged.Add([&](const PlayerStatusChangedArgs& a) {
-    if (a.field != PlayerStatusField::Spellcards && a.field != PlayerStatusField::All) return;
-    if (PlayerStatus::spellcardCount < stock) bombsUsed += stock - PlayerStatus::spellcardCount;
-    stock = PlayerStatus::spellcardCount;
-  });
+  BombCount bombs;
   if (s.bossFight && s.character) {
     PlaneHitRecord::recordHit = [&characterHits] {
       ++characterHits;
@@ -392,8 +439,7 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
     PlaneHitRecord::recordHit = [] { ReplayManager::GetInstance().RecordPlayerHit(); };
   }
   BossPresentation::installed = shownBefore;
-  GameEvents::PlayerStatusChanged.Remove(bombWatch);
-  run.bombs = bombsUsed;
+  run.bombs = bombs.used;
   rig.EndStage();
   if (!playback) {
     ReplayInfo info = replay.BuildReplayInfo("harness");

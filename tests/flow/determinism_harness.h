@@ -43,6 +43,11 @@ struct DeterminismScenario {
   // its replay in slot 1; playback starts that replay from the title. The
   // hashes are those of the stage's counted steps, `steps` of them.
   std::int32_t fromTitleStage = 0;
+  // With `fromTitleStage`: the game's own stage data, bosses and dialogs. The
+  // recording ends at the to-be-continued menu, whose replay saving puts the
+  // replay in slot 1; playback ends at the replay's end menu. `steps` is then
+  // only an upper bound.
+  bool ownStage = false;
 };
 
 struct DeterminismRun {
@@ -60,6 +65,12 @@ struct DeterminismRun {
   float maxBombDim = 0.0f;        // darkest the bomb mask got
   int cosmeticEffects = 0;  // most cosmetic effects live at once (about)
   int bossVisualCalls = 0;  // circle, spell circle and fire switched on the boss
+  // The run's state after its last counted step, and the step of the clear.
+  std::int64_t score = 0;
+  std::int32_t lives = 0, bombStock = 0, power = 0, graze = 0;
+  std::int32_t clearFrame = -1;
+  std::string clearBonusText;  // the clear note's bonus as shown
+  bool toBeContinued = false;  // the to-be-continued menu opened
 };
 
 inline void PrintTo(const DeterminismScenario& s, std::ostream* os) { *os << s.name; }

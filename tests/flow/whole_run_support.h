@@ -74,19 +74,22 @@ class WholeRunRig {
 
   // `folder` names the run's own data and resource folders below the temp
   // folder; `keepData` keeps a save and replays from an earlier rig there.
-  WholeRunRig(const std::string& folder, std::initializer_list<FixtureStage> stages, bool keepData = false) {
-    // Per process: other checkouts may run the same rig at the same time.
-    base_ = std::filesystem::temp_directory_path() / ("qv_whole_run_" + folder + "_" + std::to_string(::getpid()));
+  // With `ownStages` the game's own stage data, bosses and dialogs play
+  // instead of fixture stages.
+  WholeRunRig(const std::string& folder, std::initializer_list<FixtureStage> stages, bool keepData = false,
+              bool ownStages = false) {
+    // Per process: runs of the same test elsewhere on the machine must not share it.
+    base_ = std::filesystem::temp_directory_path() / ("qv_whole_run_" + folder + "_" + std::to_string(getpid()));
     const auto data = base_ / "data";
     const auto assets = base_ / "assets";
     if (!keepData) std::filesystem::remove_all(data);
     std::filesystem::remove_all(assets);
     std::filesystem::create_directories(data);
-    std::filesystem::create_directories(assets / "_StageDatas");
+    if (!ownStages) std::filesystem::create_directories(assets / "_StageDatas");
     std::filesystem::create_directories(assets / "_Fixtures");
     previousRoot_ = eng::Resources::Root();
     for (const auto& entry : std::filesystem::directory_iterator(previousRoot_))
-      if (entry.path().filename() != "_StageDatas")
+      if (ownStages || entry.path().filename() != "_StageDatas")
         std::filesystem::create_directory_symlink(std::filesystem::absolute(entry.path()),
                                                   assets / entry.path().filename());
     std::ofstream(assets / "_Fixtures" / "boss.json") << R"({"$type": "ObjectTemplate", "root": {"name": "fixture_boss"}})";
@@ -114,11 +117,12 @@ class WholeRunRig {
     GameContext::isPracticeMode = false;
     GameContext::gameRank = GameRank::Normal;
     PlayerStatus::character = PlayerCharacter::Velda;
-    GameController::makeBossSpawnTask = [](const StageBossInfo& boss, bool final,
-                                           const StageBossLSCInfo*) -> std::shared_ptr<LogicTask> {
-      if (!final) return nullptr;
-      return LogicTask::Create<FixtureBossTask>(boss.startFrame, kBossFight);
-    };
+    if (!ownStages)
+      GameController::makeBossSpawnTask = [](const StageBossInfo& boss, bool final,
+                                             const StageBossLSCInfo*) -> std::shared_ptr<LogicTask> {
+        if (!final) return nullptr;
+        return LogicTask::Create<FixtureBossTask>(boss.startFrame, kBossFight);
+      };
     RegisterGameTypes();
     BootScenes::Register();
     BootScenes::StartBoot(BootScenes::BuildPersistentObject());
@@ -140,8 +144,8 @@ class WholeRunRig {
     eng::Files::OverrideDataRoot({});
     eng::PlayerPrefs::Reload();
     std::filesystem::remove_all(base_ / "assets");
-    std::error_code ec;
-    std::filesystem::remove(base_, ec);  // only once empty: a later rig may keep the data
+    std::error_code kept;  // the data folder stays for a later rig of this process
+    std::filesystem::remove(base_, kept);
   }
 
   void RemoveData() { std::filesystem::remove_all(base_ / "data"); }
@@ -165,7 +169,7 @@ class WholeRunRig {
         {ReplayKey::KeyLeft, eng::KeyCode::LeftArrow}, {ReplayKey::KeyRight, eng::KeyCode::RightArrow},
         {ReplayKey::KeyUp, eng::KeyCode::UpArrow},     {ReplayKey::KeyDown, eng::KeyCode::DownArrow},
         {ReplayKey::KeyZ, eng::KeyCode::Z},            {ReplayKey::KeyX, eng::KeyCode::X},
-        {ReplayKey::KeyShift, eng::KeyCode::LeftShift}};
+        {ReplayKey::KeyShift, eng::KeyCode::LeftShift}, {ReplayKey::KeyCtrl, eng::KeyCode::LeftControl}};
     for (const auto& [bit, code] : map) {
       const bool on = (bits & static_cast<std::int32_t>(bit)) != 0;
       const bool was = (held_ & static_cast<std::int32_t>(bit)) != 0;

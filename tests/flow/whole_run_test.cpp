@@ -172,6 +172,18 @@ TEST(WholeRun, AClearWithoutNextStageDataOpensTheToBeContinuedMenu) {
   EXPECT_TRUE(GameContext::isPaused);
   rig.engine->Frames(30);
   EXPECT_EQ(rig.Controller()->GetState(), GameControllerState::LoadingStage_NoMoreStage);
+
+  // The menu's replay saving writes the run into the chosen slot.
+  PauseMenuCtrl_ToBeContinue* menu = Hud(rig)->pauseMenu_ToBeContinue.Get();
+  MenuButton* save = menu->FindButton("btn_SaveReplayAndReturnToTitle");
+  ASSERT_NE(save, nullptr);
+  EXPECT_TRUE(PauseMenuCtrlBase::IsButtonVisible(save));
+  save->GetButton()->onClick.Invoke();
+  auto* replaySave = rig.Ui().GetPanel<Qvn_Panel_ReplaySave>();
+  ASSERT_TRUE(rig.engine->FramesUntil([&] { return replaySave->IsShowing(); }, 120));
+  ASSERT_TRUE(replaySave->SaveInto(2));
+  ASSERT_TRUE(rig.engine->FramesUntil([&] { return rig.AtTitle(); }, kLongWait));
+  EXPECT_TRUE(eng::Files::Exists(SavePaths::GetReplayFilePath(ReplayFileStore::GetSlotFileName(2))));
   rig.RemoveData();
 }
 

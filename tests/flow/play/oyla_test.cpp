@@ -8,22 +8,24 @@
 
 #include "actors/boss_barrage.h"
 #include "actors/boss_common_base.h"
-#include "actors/character_shooting.h"
+#include "actors/my_plane_common_base.h"
+#include "barrage/my_plane_factory.h"
+#include "stg/game_input.h"
 #include "barrage/stage_data.h"
 #include "barrage/stage_flow_tasks.h"
 #include "data/spell_card_catalog.h"
-#include "effects/spell_card_anims.h"
 #include "engine/resources.h"
 #include "flow/game_controller.h"
 #include "engine/template.h"
 #include "play_rig.h"
-#include "presentation/magic_circle.h"
 #include "stages/st01/oyla.h"
 #include "stg/emitter_object.h"
 #include "stg/game_events.h"
 #include "stg/logic_task.h"
 #include "stg/player_status.h"
 #include "stg/stage_registry.h"
+#include "effects/spell_card_anims.h"
+#include "presentation/magic_circle.h"
 
 namespace qv {
 namespace {
@@ -384,49 +386,66 @@ TEST_F(OylaTest, HerBodiesWearTheirCirclesAndFireAndHerCardsBringTheirBackground
   EXPECT_TRUE(card->startAnimInstances.empty());
 }
 
-// The reference pilot: Velda at power 4 with the shot held, directly under
-// the boss, never hit and never bombing. Each main volley is two shots and
-// each of her four options fires one, 20 damage a shot.
-TEST_F(OylaTest, ThePilotBringsEachNormalAttackDownWithin40To80PercentOfItsLimit) {
-  const CharacterShotTable& t = CharacterShooting::Table(PlayerCharacter::Velda);
-  auto volley = [&](int frame) {
-    int shots = 0;
-    if (frame % t.mainShotEvery == 0) shots += 2;
-    if (frame % t.optionShotEvery == 0) shots += 4;
-    return shots;
-  };
-  for (const auto& [body, lifes] : {std::pair{"Prefabs/Boss/Boss_Oyla_M", "Prefabs/Boss/Oyla_M_Lifes_N"},
-                                    std::pair{"Prefabs/Boss/Boss_Oyla", "Prefabs/Boss/Oyla_Lifes_N"}}) {
-    BossCommonBase* boss = SpawnFromTemplates(body, lifes);
-    ASSERT_TRUE(boss) << body;
-    eng::Ref<BossCommonBase> ref = boss;
-    std::size_t checked = 0;
-    int planeFrame = 0;
-    const BossBarrageCtrlBase* quiet = nullptr;
-    while (ref.Get() && !ref->IsDestroyed() && checked < boss->barrageList.size()) {
-      BossBarrageCtrlBase* a = boss->CurrentBarrage();
-      // Hit points and limits only: the bullets are not needed.
-      if (boss->isDamageable && quiet != a) {
-        boss->ClearField(true, false, false);
-        quiet = a;
-      }
-      if (boss->isDamageable)
-        if (const int shots = volley(++planeFrame)) boss->TakeDamage({20.0f * float(shots), 0.0f, shots});
-      Step();
-      if (a->IsEnded() && std::size_t(boss->barrageIndex) == checked) {
-        const float share = float(a->endFrame) / float(a->totalDurationFrame);
-        EXPECT_TRUE(a->isDefeated) << body << " attack " << checked;
-        EXPECT_GE(share, 0.4f) << body << " attack " << checked;
-        EXPECT_LE(share, 0.8f) << body << " attack " << checked;
-        ++checked;
-        StepUntil([&] { return !ref.Get() || ref->IsDestroyed() || boss->fightState == BossFightState::StartBarrage &&
-                                                                       std::size_t(boss->barrageIndex) == checked; });
-      }
+// The reference pilot: a character's own plane at power 4 with the shot held,
+// directly under the boss, never hit and never bombing. Its real shots and
+// options bring each attack down; returns each attack's end as a share of
+// its time limit, -1 for one that timed out.
+std::vector<float> RealShotShares(PlayRig& rig, PlayerCharacter who, const char* body, const char* lifes) {
+  std::vector<float> shares;
+  if (!rig.LoadPlane(who)) return shares;
+  // Shots fired outside a playing stage do no damage.
+  const GameControllerState state = GameContext::stageState;
+  GameContext::stageState = GameControllerState::Play;
+  PlayerStatus::power = 400;
+  auto* plane = dynamic_cast<MyPlaneCommonBase*>(rig.factories.myPlaneFactory.CreatePlane(who, {0, -160, 0}));
+  if (!plane) return shares;
+  plane->Spawn();
+  plane->RefreshPowerLevel();
+  GameInput::keyZ.Latch(true);
+  auto b = eng::Resources::Load<eng::ObjectTemplate>(body);
+  auto l = eng::Resources::Load<eng::ObjectTemplate>(lifes);
+  auto* boss = b && l ? dynamic_cast<BossCommonBase*>(SpawnBossFromTemplates(*b, l.get())) : nullptr;
+  if (!boss) return shares;
+  eng::Ref<BossCommonBase> ref = boss;
+  std::size_t seen = 0;
+  for (int step = 0; step < 30000 && ref.Get() && !ref->IsDestroyed(); ++step) {
+    const eng::Vec3 at = boss->GetTransform()->GetPosition();
+    plane->GetTransform()->SetPosition({at.x, -160.0f, 0.0f});
+    plane->SetInvincible(600, false);
+    PlayerStatus::power = 400;
+    rig.Step();
+    if (LogicObjController* tasks = StageRegistry::LogicTasks()) tasks->Step();
+    if (!ref.Get() || ref->IsDestroyed()) break;
+    const BossBarrageCtrlBase* a = boss->CurrentBarrage();
+    if (a && a->IsEnded() && std::size_t(boss->barrageIndex) == seen) {
+      shares.push_back(a->isDefeated ? float(a->endFrame) / float(a->totalDurationFrame) : -1.0f);
+      ++seen;
     }
-    EXPECT_EQ(checked, std::size_t(body == std::string("Prefabs/Boss/Boss_Oyla") ? 5 : 2));
-    if (ref.Get() && !ref->IsDestroyed()) eng::DestroyImmediate(ref->GetGameObject());
-    GameContext::currentBoss.Reset();
-    rig.Controller().ReleaseAllItems();
+  }
+  GameInput::keyZ.Clear();
+  if (ref.Get() && !ref->IsDestroyed()) eng::DestroyImmediate(ref->GetGameObject());
+  GameContext::currentBoss.Reset();
+  eng::DestroyImmediate(plane->GetGameObject());
+  rig.Controller().ReleaseAllItems();
+  PlayerStatus::power = 100;
+  GameContext::stageState = state;
+  return shares;
+}
+
+TEST_F(OylaTest, RealShotsBringEachNormalAttackDownWithin40To80PercentOfItsLimit) {
+  struct Fight {
+    const char* body;
+    const char* lifes;
+    std::size_t attacks;
+  };
+  for (const Fight& f : {Fight{"Prefabs/Boss/Boss_Oyla_M", "Prefabs/Boss/Oyla_M_Lifes_N", 2},
+                         Fight{"Prefabs/Boss/Boss_Oyla", "Prefabs/Boss/Oyla_Lifes_N", 5}}) {
+    const std::vector<float> shares = RealShotShares(rig, PlayerCharacter::Velda, f.body, f.lifes);
+    ASSERT_EQ(shares.size(), f.attacks) << f.body;
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+      EXPECT_GE(shares[i], 0.4f) << f.body << " attack " << i << (shares[i] < 0 ? " timed out" : "");
+      EXPECT_LE(shares[i], 0.8f) << f.body << " attack " << i;
+    }
   }
 }
 

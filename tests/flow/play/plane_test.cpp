@@ -546,13 +546,7 @@ TEST(PlaneTemplates, EachCharacterLoadsFliesAndShowsItsFocus) {
     PlayRig rig;
     PlaneTestState state;
     MyPlaneFactory& f = rig.factories.myPlaneFactory;
-    bool loaded = false;
-    auto load = [&]() -> eng::Routine {
-      co_await f.LoadPlane(who);
-      loaded = true;
-    };
-    eng::Routines::Start(load());
-    ASSERT_TRUE(rig.stage.engine.FramesUntil([&] { return loaded; }, 200000));  // a worker-thread load: bound by frames, not time
+    ASSERT_TRUE(rig.LoadPlane(who));
     MyPlaneObject* plane = f.CreatePlane(who, {0, -160, 0});
     ASSERT_NE(plane, nullptr);
     plane->Spawn();

@@ -18,6 +18,7 @@
 #include "stg/stg_collider.h"
 #include "engine/fields.h"
 #include "engine/game_object.h"
+#include "engine/routine.h"
 #include "engine/transform.h"
 #include "fixture_plane.h"
 #include "flow/game_registration.h"
@@ -127,6 +128,17 @@ class PlayRig {
   }
 
   int LiveBullets() { return field->objController.bulletList.liveCount; }
+
+  // A character's plane template, loaded on a worker thread: bound by frames, not time.
+  bool LoadPlane(PlayerCharacter who) {
+    bool loaded = false;
+    auto load = [&]() -> eng::Routine {
+      co_await factories.myPlaneFactory.LoadPlane(who);
+      loaded = true;
+    };
+    eng::Routines::Start(load());
+    return stage.engine.FramesUntil([&] { return loaded; }, 200000);
+  }
 
   StageRig stage;
   FactorySet factories;
