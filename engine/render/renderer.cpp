@@ -69,7 +69,7 @@ void Renderer::InstallEngineHooks() {
 
 void Renderer::OnEngineRender() {
   Platform* p = Engine::GetPlatform();
-  if (!p) return;
+  if (!p || !frameDrawing_) return;
   if (!backendChosen_ && p->HasGlContext() && GlBackend::ContextAvailable()) {
     backend_ = std::make_unique<GlBackend>();
     backendChosen_ = true;

@@ -62,6 +62,11 @@ class Renderer {
   void SetScreenSize(int width, int height);
   Vec2 ScreenSize() const { return screen_; }
 
+  // Off, the engine's Render phase draws nothing: long headless runs that
+  // only look at the game's state skip building the frames nobody sees.
+  void SetFrameDrawing(bool on) { frameDrawing_ = on; }
+  bool FrameDrawing() const { return frameDrawing_; }
+
   // Explicit path: BeginFrame, any number of RenderCamera, EndFrame.
   void BeginFrame();
   void RenderCamera(const CameraView& camera, RenderList& list);
@@ -96,6 +101,7 @@ class Renderer {
   std::size_t LastFrameDrawCalls() const { return lastDrawCalls_; }
 
  private:
+  bool frameDrawing_ = true;
   Renderer();
   void Compact();
   void OnEngineRender();

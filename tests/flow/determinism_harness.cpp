@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/renderer.h"
 #include "stg/my_plane_object.h"
 #include "actors/my_plane_common_base.h"
 #include "barrage/bullet_object_cs.h"
@@ -259,6 +260,10 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback, const s
   auto& engine = *rig.engine;
   GameContext::debugInvincible = true;  // misses replay alike; a game over would end the row early
   GameContext::startStage = s.fromTitleStage;
+  struct Drawing {
+    explicit Drawing(bool on) { eng::Renderer::Instance().SetFrameDrawing(on); }
+    ~Drawing() { eng::Renderer::Instance().SetFrameDrawing(true); }
+  } drawing(s.drawFrames);
   const std::string slot = ReplayFileStore::GetSlotFileName(1);
   if (playback)
     rig.Manager().StartReplay(slot);

@@ -48,6 +48,8 @@ struct DeterminismScenario {
   // replay in slot 1; playback ends at the replay's end menu. `steps` is then
   // only an upper bound.
   bool ownStage = false;
+  // Off, the frames are not drawn: only the game's state is looked at.
+  bool drawFrames = true;
 };
 
 struct DeterminismRun {

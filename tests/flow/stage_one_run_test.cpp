@@ -36,6 +36,7 @@ DeterminismScenario StageOneRun() {
   DeterminismScenario s{"stage 1 from the title", "", 1, Pilot, 60 * 60 * 8};
   s.fromTitleStage = 1;
   s.ownStage = true;
+  s.drawFrames = false;  // two whole runs of the stage: drawing would take half their time
   return s;
 }
 
