@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "data/profiles.h"
+#include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/testing.h"
@@ -113,4 +114,17 @@ TEST(SceneMgrRemap, ARemappedNameLoadsTheOtherSceneAndOthersAreUnaffected) {
 }
 
 }  // namespace
+// A game without the remap profile keeps every scene name, and says so once.
+TEST_F(StageCacheTest, WithoutARemapProfileNamesStayAndOneLineSaysSo) {
+  eng::LogCapture log(eng::LogLevel::Warning);
+  SceneMgr::ResetTypeForTesting();
+  SceneMgr* mgr = SceneMgr::GetInstance();
+  ASSERT_TRUE(mgr);
+  EXPECT_EQ(mgr->GetRemappedName("Game"), "Game");
+  EXPECT_EQ(mgr->GetRemappedName("Main"), "Main");
+  int lines = 0;
+  for (const std::string& l : log.Lines()) lines += l.find("scene names are not remapped") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+}
+
 }  // namespace qv
