@@ -91,6 +91,17 @@ void NormalizedAnimation::Tick(float dt) {
   if (loopType == FadeLoopType::Once && t_ >= 1.0f) playing_ = false;
 }
 
+bool NormalizedAnimation::WaitingOutDelay(float dt, float startDelay, bool beginAtEnd) {
+  if (!waiting_) return false;
+  delay_ += dt;
+  if (delay_ >= startDelay) {
+    waiting_ = false;
+    if (beginAtEnd) Begin();
+    playing_ = true;
+  }
+  return true;
+}
+
 namespace {
 template <class T>
 void DescribeNormalized(eng::FieldList<T>& f) {
@@ -121,15 +132,7 @@ void MovePositionAnimation::Play() {
 
 void MovePositionAnimation::Update() {
   const float dt = Dt(false);
-  if (waiting_) {
-    delay_ += dt;
-    if (delay_ >= startDelay) {
-      waiting_ = false;
-      playing_ = true;
-    }
-    return;
-  }
-  Tick(dt);
+  if (!WaitingOutDelay(dt, startDelay, false)) Tick(dt);
 }
 
 void MovePositionAnimation::Apply(float) {
@@ -180,16 +183,7 @@ void SpriteColorFadeAnimation::Play() {
 
 void SpriteColorFadeAnimation::Update() {
   const float dt = Dt(false);
-  if (waiting_) {
-    delay_ += dt;
-    if (delay_ >= startDelay) {
-      waiting_ = false;
-      Begin();
-      playing_ = true;
-    }
-    return;
-  }
-  Tick(dt);
+  if (!WaitingOutDelay(dt, startDelay, true)) Tick(dt);
 }
 
 void SpriteColorFadeAnimation::Apply(float k) {

@@ -66,8 +66,14 @@ class NormalizedAnimation : public eng::Behaviour {
     t_ = startNormalizedTime;
     Apply(Shaped());
   }
+  // While a start delay runs: counts it, and at its end starts playing (from
+  // the start again when asked); the frame it ends does not advance. False
+  // once no delay is running.
+  bool WaitingOutDelay(float dt, float startDelay, bool beginAtEnd);
   float t_ = 0.0f;
   bool playing_ = false;
+  bool waiting_ = false;
+  float delay_ = 0.0f;
 };
 
 class MovePositionAnimation : public NormalizedAnimation {
@@ -86,10 +92,6 @@ class MovePositionAnimation : public NormalizedAnimation {
   }
   void Update() override;
   void Apply(float k) override;
-
- private:
-  bool waiting_ = false;
-  float delay_ = 0.0f;
 };
 
 class SpriteColorFadeAnimation : public NormalizedAnimation {
@@ -115,8 +117,6 @@ class SpriteColorFadeAnimation : public NormalizedAnimation {
  private:
   eng::Ref<eng::SpriteRenderer> renderer_;
   float base_ = 1.0f;
-  bool waiting_ = false;
-  float delay_ = 0.0f;
 };
 
 // What the canvas group and UI graphic fades share: the two alphas, set or
