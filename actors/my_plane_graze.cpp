@@ -3,7 +3,7 @@
 #include "engine/anim/particle_system.h"
 #include "engine/template.h"
 #include "stg/bullet_object.h"
-#include "stg/obj_list_prefetch.h"
+#include "stg/obj_controller.h"
 #include "stg/player_status.h"
 #include "stg/sound_effects.h"
 #include "stg/stg_collider.h"
@@ -25,14 +25,13 @@ void MyPlaneGraze::UpdateShape() {
 void MyPlaneGraze::CheckBullets(ObjList<BulletObject>& enemyBullets) {
   const STGCollider* ring = grazeCollider.Get();
   if (!ring) return;
-  const std::size_t n = enemyBullets.items.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    PrefetchHitTests(enemyBullets, i);
-    BulletObject* b = enemyBullets.items[i];
-    if (!b || !b->CanGraze() || !b->HitTest(ring)) continue;
-    b->OnGrazed();
-    OnGraze();
-  }
+  ForEachNear(enemyBullets, ring->Bound(), [&](BulletObject* b) {
+    if (b->CanGraze() && b->HitTest(ring)) {
+      b->OnGrazed();
+      OnGraze();
+    }
+    return false;
+  });
 }
 
 void MyPlaneGraze::OnGraze() {

@@ -60,11 +60,10 @@ eng::Vec2 MySpellBase::Position2() const {
 
 void MySpellBase::CancelBullets(ObjList<BulletObject>& enemyBullets) {
   if (!GetCollider() || IsCollisionDisabled() || !IsCurrentSession()) return;
-  const std::size_t n = enemyBullets.items.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    BulletObject* b = enemyBullets.items[i];
-    if (b && b->IsErasable() && b->HitTestObject(this)) b->Erase(true);
-  }
+  ForEachNear(enemyBullets, GetCollider()->Bound(), [&](BulletObject* b) {
+    if (b->IsErasable() && b->HitTestObject(this)) b->Erase(true);
+    return false;
+  });
 }
 
 void MySpellBase::CircleAttack(eng::Vec2 centre, float radius) {
@@ -72,7 +71,9 @@ void MySpellBase::CircleAttack(eng::Vec2 centre, float radius) {
   ObjController* objects = StageRegistry::Objects();
   if (!objects) return;
   // Erasing and hits only blank slots, so the lists can be walked meanwhile.
+  const HitBound area = HitBound::Circle(centre.x, centre.y, std::max(radius, 0.0f));
   for (std::size_t i = 0; i < objects->bulletList.size(); ++i) {
+    if (!objects->bulletList.bounds[i].MayMeet(area)) continue;
     BulletObject* b = objects->bulletList[i];
     if (b && b->IsErasable() && b->HitTestCircle(centre, radius)) b->Erase(true);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "barrage/bullet_factory.h"
@@ -103,7 +104,25 @@ eng::Quat BulletObject_CS::RotationOf(float facing) {
   return facingRotation_;
 }
 
-void BulletObject_CS::RotateTo(float facing) { GetTransform()->SetRotation(RotationOf(facing)); }
+namespace {
+bool SameQuatBits(const eng::Quat& a, const eng::Quat& b) { return std::memcmp(&a, &b, sizeof(eng::Quat)) == 0; }
+const eng::Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+}  // namespace
+
+// Under a parent that does not turn (a holder), a facing always gives the
+// same local rotation: once it is set, keeping the facing costs nothing.
+void BulletObject_CS::RotateTo(float facing) {
+  eng::Transform* t = GetTransform();
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(facing);
+  const eng::Transform* parent = t->GetParent();
+  const bool steadyParent = !parent || SameQuatBits(parent->GetRotation(), kNoRotation);
+  if (steadyParent && rotatedKept_ && bits == rotatedBits_ && SameQuatBits(t->GetLocalRotation(), rotatedLocal_))
+    return;
+  t->SetRotation(RotationOf(facing));
+  rotatedKept_ = steadyParent;
+  rotatedBits_ = bits;
+  rotatedLocal_ = t->GetLocalRotation();
+}
 
 float BulletObject_CS::GetMoveDirection() const { return followOwner ? moveDirection : RecordMoveDirection(); }
 

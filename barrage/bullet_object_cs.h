@@ -120,6 +120,11 @@ class BulletObject_CS : public BulletObject, public BulletRecordState {
   eng::Vec2 heading_{1.0f, 0.0f};
   std::uint32_t facingBits_ = 0x7FC00000u;
   eng::Quat facingRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  // The facing RotateTo last set under a steady parent, and the local
+  // rotation that gave.
+  bool rotatedKept_ = false;
+  std::uint32_t rotatedBits_ = 0;
+  eng::Quat rotatedLocal_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace qv

@@ -153,6 +153,8 @@ class BendLaser : public LaserObject_CS {
   bool HitTest(const STGCollider* other) const override;
   bool HitTestRaw(const STGCollider* other) const override;
   bool HitTestCircle(eng::Vec2 point, float radius) const override;
+  // Its tests follow the trail, not the hit shape.
+  bool HitTestsUseCollider() const override { return false; }
   bool HitTestCircleRaw(eng::Vec2 point, float radius) const override;
   bool HitTestBox(const OBB& box) const override;
   bool IsInScreenWithMargin(float marginX, float marginY) const override;

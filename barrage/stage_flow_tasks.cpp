@@ -234,14 +234,10 @@ void BulletClearCircleTask::Clear() {
   ObjController* objects = StageRegistry::Objects();
   if (!objects) return;
   auto& list = objects->bulletList;
-  const std::size_t count = list.items.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    BulletObject* b = list.items[i];
-    if (!b || !b->IsSpawned()) continue;
-    if (!includeAll && !b->IsErasable()) continue;
-    if (!b->HitTestCircle(centre, radius)) continue;
-    b->Erase(dropItem);
-  }
+  ForEachNear(list, HitBound::Circle(centre.x, centre.y, std::max(radius, 0.0f)), [&](BulletObject* b) {
+    if (b->IsSpawned() && (includeAll || b->IsErasable()) && b->HitTestCircle(centre, radius)) b->Erase(dropItem);
+    return false;
+  });
 }
 
 // ---- delayed template spawn ----

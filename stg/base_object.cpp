@@ -142,6 +142,11 @@ void BaseObject::TidyChildren() {
   eng::CompactSlots(children_, [](BaseObject* child, std::int32_t slot) { child->childSlot_ = slot; });
 }
 
+HitBound BaseObject::CurrentHitBound() const {
+  if (!HitTestsUseCollider() || !stgCollider_) return HitBound::Always();
+  return stgCollider_->Bound();
+}
+
 void BaseObject::UpdateCollider() {
   if (stgCollider_) stgCollider_->UpdateWorldShape();
 }

@@ -57,6 +57,9 @@ class BaseObject : public eng::Behaviour, public IPoolable {
   // Index in the object controller's list; -1 when not registered. Written
   // by the controller only.
   std::int32_t objIndex = -1;
+  // That list's hit bounds, kept current from the hit shape; null when the
+  // list keeps none for this object. Written by the controller only.
+  std::vector<HitBound>* hitBounds = nullptr;
   // Steps since the last spawn: 0 at spawn, +1 at the start of every tick.
   std::int32_t frameTime = 0;
   // Key of the factory pool that made the object; -1 outside a pool.
@@ -100,6 +103,15 @@ class BaseObject : public eng::Behaviour, public IPoolable {
   virtual bool HitTestCircleRaw(eng::Vec2 point, float radius) const;
   virtual bool HitTestBox(const OBB& box) const;
   virtual bool IsCollisionDisabled() const { return false; }
+  // False for objects whose hit tests do not go by their hit shape: walks
+  // then test them wherever they are.
+  virtual bool HitTestsUseCollider() const { return true; }
+  // Bound of the shape the hit tests read now.
+  HitBound CurrentHitBound() const;
+  // From the hit shape, after it changed.
+  void HitShapeChanged(const STGCollider* shape) {
+    if (hitBounds && shape == stgCollider_ && objIndex >= 0) (*hitBounds)[std::size_t(objIndex)] = shape->Bound();
+  }
   // Both objects' disabled flags count.
   bool HitTestObject(const BaseObject* other) const;
   // With a box: the box against the widened play field; without: the position.

@@ -293,15 +293,16 @@ void MyPlaneObject::CheckCollisions(ObjList<BulletObject>& enemyBullets, ObjList
   bool absorbed = false;
   if (!isInvincible) {
     bool hit = false;
-    const std::size_t n = enemyBullets.items.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      PrefetchHitTests(enemyBullets, i);
-      BulletObject* b = enemyBullets.items[i];
-      if (!b || !b->CanHit() || !allow || !Touches(b, sweep)) continue;
-      b->OnHitPlayer();
-      hit = true;
-      break;
-    }
+    HitBound area = CurrentHitBound();
+    if (sweep)
+      area = HitBound::Union(area, HitBound::Circle(sweep->center.x, sweep->center.y,
+                                                    std::hypot(sweep->extents_w, sweep->extents_h)));
+    if (allow)
+      ForEachNear(enemyBullets, area, [&](BulletObject* b) {
+        if (!b->CanHit() || !Touches(b, sweep)) return false;
+        b->OnHitPlayer();
+        return hit = true;
+      });
     if (!hit) CheckGraze(enemyBullets);
     if (!hit) {
       for (EnemyObject* e : enemies) {

@@ -35,6 +35,8 @@ bool Register(T* obj, ObjList<T>& list) {
   }
   base->objIndex = static_cast<std::int32_t>(list.items.size());
   list.items.push_back(obj);
+  list.bounds.push_back(base->CurrentHitBound());
+  if (base->HitTestsUseCollider()) base->hitBounds = &list.bounds;
   ++list.liveCount;
   return true;
 }
@@ -50,7 +52,9 @@ bool Unregister(T* obj, ObjList<T>& list) {
     return false;
   }
   list.items[index] = nullptr;
+  list.bounds[index] = HitBound::Never();
   base->objIndex = -1;
+  base->hitBounds = nullptr;
   ++list.removedCount;
   --list.liveCount;
   return true;
@@ -73,10 +77,36 @@ void TickList(ObjList<T>& list) {
   }
 }
 
+// Ticks and, with refresh, places each object's hit shape right after its
+// own tick while its data is still in the caches. Nothing ticked later in a
+// step moves a bullet, so this equals refreshing them all after the ticks.
+// Returns the slots walked; later ones were added during the walk.
 template <typename T>
-void RefreshColliders(ObjList<T>& list) {
+std::size_t TickAndRefreshList(ObjList<T>& list, bool refresh) {
   const std::size_t count = list.items.size();
   for (std::size_t i = 0; i < count; ++i) {
+    if (i + kFar < count && list.items[i + kFar]) PrefetchLines(list.items[i + kFar], 512);
+    if (i + kNear < count && list.items[i + kNear]) {
+      const BaseObject* next = list.items[i + kNear];
+      if (const eng::GameObject* go = next->GetGameObject()) {
+        __builtin_prefetch(go);
+        PrefetchLines(go->GetTransform(), sizeof(eng::Transform));
+      }
+      if (refresh)
+        if (const STGCollider* c = next->GetCollider()) PrefetchLines(c, sizeof(STGCollider));
+    }
+    if (T* obj = list.items[i]) {
+      static_cast<BaseObject*>(obj)->Tick();
+      if (refresh && list.items[i] == obj) obj->UpdateCollider();
+    }
+  }
+  return count;
+}
+
+template <typename T>
+void RefreshColliders(ObjList<T>& list, std::size_t from = 0) {
+  const std::size_t count = list.items.size();
+  for (std::size_t i = from; i < count; ++i) {
     if (i + kFar < count && list.items[i + kFar]) PrefetchLines(list.items[i + kFar], 128);
     if (i + kNear < count && list.items[i + kNear]) {
       const BaseObject* next = list.items[i + kNear];
@@ -90,7 +120,13 @@ void RefreshColliders(ObjList<T>& list) {
 template <typename T>
 void CompactList(ObjList<T>& list) {
   if (list.removedCount <= 0) return;
-  eng::CompactSlots(list.items, [](T* obj, std::int32_t index) { static_cast<BaseObject*>(obj)->objIndex = index; });
+  // Forward and in order: a bound moves down before its old slot is reused.
+  eng::CompactSlots(list.items, [&list](T* obj, std::int32_t index) {
+    BaseObject* base = obj;
+    list.bounds[std::size_t(index)] = list.bounds[std::size_t(base->objIndex)];
+    base->objIndex = index;
+  });
+  list.bounds.resize(list.items.size());
   list.removedCount = 0;
 }
 
@@ -109,8 +145,12 @@ void ReleaseAll(ObjList<T>& list) {
 template <typename T>
 void ForgetAll(ObjList<T>& list) {
   for (T* obj : list.items)
-    if (obj) static_cast<BaseObject*>(obj)->objIndex = -1;
+    if (obj) {
+      static_cast<BaseObject*>(obj)->objIndex = -1;
+      static_cast<BaseObject*>(obj)->hitBounds = nullptr;
+    }
   list.items.clear();
+  list.bounds.clear();
 }
 
 }  // namespace
@@ -156,14 +196,15 @@ void ObjController::UpdateFrame() {
   TickList(playerBulletList);
   TickList(playerSideBulletList);
   TickList(emitterList);
-  TickList(bulletList);
+  const bool bulletsRefreshed = collisionEnabled;
+  const std::size_t bulletsTicked = TickAndRefreshList(bulletList, bulletsRefreshed);
   TickList(forceFieldList);
   TickList(itemList);
   TickList(effectList);
 
   if (collisionEnabled) {
     RefreshColliders(forceFieldList);
-    RefreshColliders(bulletList);
+    RefreshColliders(bulletList, bulletsRefreshed ? bulletsTicked : 0);
     RefreshColliders(playerBulletList);
     RefreshColliders(playerSideBulletList);
     RefreshColliders(enemyList);

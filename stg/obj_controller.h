@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "stg/hit_bound.h"
+
 namespace qv {
 
 class BaseObject;
@@ -23,11 +25,14 @@ class EnemyObject;
 class MyPlaneObject;
 class ItemObject;
 
-// One kind's list: entries (null where removed this step), the number of
-// slots blanked since the last compaction and the number of live entries.
+// One kind's list: entries (null where removed this step), the bound of
+// each entry's hit shape, the number of slots blanked since the last
+// compaction and the number of live entries.
 template <typename T>
 struct ObjList {
   std::vector<T*> items;
+  // Beside items, slot for slot.
+  std::vector<HitBound> bounds;
   std::int32_t removedCount = 0;
   std::int32_t liveCount = 0;
 
@@ -37,6 +42,19 @@ struct ObjList {
   auto begin() const { return items.begin(); }
   auto end() const { return items.end(); }
 };
+
+// Calls fn(obj) in list order for every entry whose hit bound may meet the
+// area, over the slots the list has when the walk starts; fn returns true to
+// stop. The walk reads the bounds only, so it suits the long lists.
+template <typename T, typename Fn>
+void ForEachNear(const ObjList<T>& list, const HitBound& area, Fn&& fn) {
+  const std::size_t count = list.items.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!list.bounds[i].MayMeet(area)) continue;
+    if (T* obj = list.items[i])
+      if (fn(obj)) return;
+  }
+}
 
 class ObjController {
  public:

@@ -1,6 +1,7 @@
 #include "stg/stg_collider.h"
 
 #include "engine/transform.h"
+#include "stg/base_object.h"
 #include "stg/stg_math.h"
 
 #include <algorithm>
@@ -151,6 +152,10 @@ void STGCollider::SetPose(const ShapePose& pose) {
   pose_.scale = {std::fabs(pose.scale.x), std::fabs(pose.scale.y)};
 }
 
+void STGCollider::Publish() const {
+  if (owner_) owner_->HitShapeChanged(this);
+}
+
 void STGCollider::Precompute() {
   switch (type) {
     case ColliderType::Circle: useCircleOffset = DiffersFromZero(circle_centerOffset); break;
@@ -169,6 +174,7 @@ void STGCollider::Precompute() {
       break;
     default: break;
   }
+  Publish();
 }
 
 void STGCollider::BuildObb() {
@@ -180,6 +186,22 @@ void STGCollider::BuildObb() {
 }
 
 void STGCollider::UpdateWorldShape() {
+  // A circle on its centre (most bullets) needs the position and the size
+  // alone; its axes are read only once the shape turns into a box, which
+  // refreshes them again.
+  if (type == ColliderType::Circle && !useCircleOffset) {
+    const eng::Transform* own = GetTransform();
+    if (own == nullptr) return;
+    const eng::Transform* sizeFrom =
+        ownerTransform_ == eng::Ref<const eng::Transform>(own) ? own : ownerTransform_.Get();
+    const eng::Vec3 pos = own->GetPosition();
+    const eng::Vec3 size = (sizeFrom ? *sizeFrom : *own).GetLocalScale();
+    pose_.position = {pos.x, pos.y};
+    pose_.scale = {std::fabs(size.x), std::fabs(size.y)};
+    circleCenter = pose_.position;
+    Publish();
+    return;
+  }
   ShapePose pose;
   if (CurrentPose(pose)) UpdateWorldShape(pose);
 }
@@ -202,6 +224,7 @@ void STGCollider::UpdateWorldShape(const ShapePose& pose) {
       break;
     default: break;
   }
+  Publish();
 }
 
 void STGCollider::RestoreOriginalShape() {
@@ -234,6 +257,21 @@ void STGCollider::SetType(ColliderType t) {
   if (type == t) return;
   type = t;
   Precompute();
+}
+
+HitBound STGCollider::Bound() const {
+  switch (type) {
+    case ColliderType::Circle:
+      return HitBound::Circle(circleCenter.x, circleCenter.y, std::max(GetScaledRadius(), 0.0f));
+    case ColliderType::AABB:
+    case ColliderType::OBB:
+      // Tests read both the box and the live half sizes; the box is remade
+      // only at a refresh.
+      return HitBound::Circle(rectangleCenter.x, rectangleCenter.y,
+                              std::max(std::hypot(GetScaledHalfWidth(), GetScaledHalfHeight()),
+                                       std::hypot(obb.extents_w, obb.extents_h)));
+    default: return HitBound::Never();
+  }
 }
 
 float STGCollider::GetScaledRadius() const { return circle_radius * std::min(pose_.scale.x, pose_.scale.y); }

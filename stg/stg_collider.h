@@ -11,6 +11,7 @@
 #include "engine/fields.h"
 #include "engine/math_types.h"
 #include "engine/object.h"
+#include "stg/hit_bound.h"
 
 #include <cstdint>
 
@@ -112,6 +113,10 @@ class STGCollider : public eng::Component {
   void SetEmpty();
   void SetType(ColliderType t);
 
+  // A circle around the shape as last placed; the owner's controller list
+  // keeps it current, so write the shape through these methods.
+  HitBound Bound() const;
+
   bool Overlaps(const STGCollider* other) const;
   bool OverlapsCircle(eng::Vec2 point, float radius) const;
   bool OverlapsOBB(const OBB& box) const;
@@ -130,6 +135,7 @@ class STGCollider : public eng::Component {
   void Snapshot();
   bool CurrentPose(ShapePose& pose) const;
   void SetPose(const ShapePose& pose);
+  void Publish() const;
 
   ShapePose pose_;
   ColliderInfo savedShape_;

@@ -4,7 +4,7 @@
 // (the first hittable bullet only, then every grazeable one).
 
 #include "stg/my_plane_object.h"
-#include "stg/obj_list_prefetch.h"
+#include "stg/obj_controller.h"
 #include "engine/transform.h"
 
 namespace qv {
@@ -17,26 +17,20 @@ class FixturePlane : public MyPlaneObject {
 
   PlayerCharacter GetCharacter() const override { return PlayerCharacter::Velda; }
   void CheckCollisions(ObjList<BulletObject>& bullets, ObjList<EnemyObject>&, ObjList<ItemObject>&) override {
-    const std::size_t n = bullets.items.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      PrefetchHitTests(bullets, i);
-      BulletObject* b = bullets.items[i];
-      if (b && b->CanHit() && b->HitTestObject(this)) {
-        ++hits;
-        b->OnHitPlayer();
-        break;
-      }
-    }
+    ForEachNear(bullets, CurrentHitBound(), [&](BulletObject* b) {
+      if (!b->CanHit() || !b->HitTestObject(this)) return false;
+      ++hits;
+      b->OnHitPlayer();
+      return true;
+    });
     const eng::Vec3 p = GetTransform()->GetPosition();
-    const std::size_t m = bullets.items.size();
-    for (std::size_t i = 0; i < m; ++i) {
-      PrefetchHitTests(bullets, i);
-      BulletObject* b = bullets.items[i];
-      if (b && b->CanGraze() && b->HitTestCircle({p.x, p.y}, grazeRadius)) {
+    ForEachNear(bullets, HitBound::Circle(p.x, p.y, grazeRadius), [&](BulletObject* b) {
+      if (b->CanGraze() && b->HitTestCircle({p.x, p.y}, grazeRadius)) {
         b->OnGrazed();
         ++grazes;
       }
-    }
+      return false;
+    });
   }
 };
 
