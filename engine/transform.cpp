@@ -144,15 +144,28 @@ const Mat4& Transform::InverseMatrix() const {
 // only exact zeros to it, so adding +0 (which turns -0 into +0) gives the
 // same bits. Values that are not finite take the matrix path, where zeros
 // times infinity spread.
+// Nothing is cached for that case: the matrix's column sits on another
+// cache line, and the sum is cheaper than the trip.
+bool Transform::PlainPlacement() const {
+  return Finite(localPosition_) && Finite(localRotation_) &&
+         (!parent_ || (parent_->GetLocalToWorldMatrix(), parent_->current_ & kIdentityWorld));
+}
+
 Vec3 Transform::GetPosition() const {
-  if (!(current_ & kWorldPosition)) {
-    const bool plain = Finite(localPosition_) && Finite(localRotation_) &&
-                       (!parent_ || (parent_->GetLocalToWorldMatrix(), parent_->current_ & kIdentityWorld));
-    if (!plain) return Vec3(GetLocalToWorldMatrix()[3]);
-    world_[3] = Vec4(localPosition_ + Vec3(0.0f), 1.0f);
-    current_ |= kWorldPosition;
+  if (current_ & kWorldPosition) return Vec3(world_[3]);
+  if (PlainPlacement()) return localPosition_ + Vec3(0.0f);
+  return Vec3(GetLocalToWorldMatrix()[3]);
+}
+
+// The same bits as SetPosition(GetPosition() + delta), without the trips.
+void Transform::Translate(const Vec3& delta) {
+  if (!(current_ & kWorldPosition) && PlainPlacement()) {
+    const Vec3 p = localPosition_ + Vec3(0.0f) + delta;
+    if (!parent_) return SetLocalPosition(p);
+    parent_->InverseMatrix();
+    if ((parent_->current_ & kIdentityInverse) && Finite(p)) return SetLocalPosition(p + Vec3(0.0f));
   }
-  return Vec3(world_[3]);
+  SetPosition(GetPosition() + delta);
 }
 
 void Transform::SetPosition(const Vec3& p) {

@@ -39,7 +39,7 @@ class Transform : public Component {
   Vec3 InverseTransformPoint(const Vec3& p) const;
   Vec3 TransformDirection(const Vec3& d) const;
   Vec3 InverseTransformDirection(const Vec3& d) const;
-  void Translate(const Vec3& worldDelta) { SetPosition(GetPosition() + worldDelta); }
+  void Translate(const Vec3& worldDelta);
 
   Transform* GetParent() const { return parent_; }
   // Re-parent; with worldPositionStays the world placement is kept, otherwise
@@ -70,6 +70,9 @@ class Transform : public Component {
   // After a new local position: rotation and scale stay current.
   void MarkMoved();
   const Mat4& InverseMatrix() const;
+  // World position equals local position (+0): no parent, or one exactly
+  // at the identity, and finite values.
+  bool PlainPlacement() const;
   void DetachFromParentList();
   void AttachToParent(Transform* parent, int index);
 
