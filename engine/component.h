@@ -12,7 +12,9 @@ class Transform;
 class Component : public Object {
  public:
   GameObject* GetGameObject() const { return gameObject_; }
-  Transform* GetTransform() const;
+  // Kept beside the object pointer: the hot loops ask for it on every
+  // object every step, and the scene object's line need not come along.
+  Transform* GetTransform() const { return gameObject_ ? transform_ : nullptr; }
 
   template <typename T>
   T* GetComponent() const;
@@ -34,6 +36,7 @@ class Component : public Object {
   friend class World;
   friend class GameObject;
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;
   bool awoken_ = false;
 };
 

@@ -21,8 +21,10 @@ constexpr float kDeg = 3.14159265358979323846f / 180.0f;
 constexpr std::uint8_t kWorldPosition = 16;
 constexpr std::uint8_t kIdentityWorld = 32;
 constexpr std::uint8_t kIdentityInverse = 64;
+// World position equals the local one (see PlainPlacement).
+constexpr std::uint8_t kPlainPosition = 128;
 // What a new local position makes stale: rotation and scale stay current.
-constexpr std::uint8_t kPlacement = 1 | 2 | kWorldPosition | kIdentityWorld | kIdentityInverse;
+constexpr std::uint8_t kPlacement = 1 | 2 | kWorldPosition | kIdentityWorld | kIdentityInverse | kPlainPosition;
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Finite(const Quat& q) {
@@ -144,11 +146,15 @@ const Mat4& Transform::InverseMatrix() const {
 // only exact zeros to it, so adding +0 (which turns -0 into +0) gives the
 // same bits. Values that are not finite take the matrix path, where zeros
 // times infinity spread.
-// Nothing is cached for that case: the matrix's column sits on another
-// cache line, and the sum is cheaper than the trip.
+// Only a flag is kept for that case: the matrix's column sits on another
+// cache line, and the sum is cheaper than the trip. (A parent at the identity
+// may still have an inverse with negative zeros, which SetPosition uses.)
 bool Transform::PlainPlacement() const {
-  return Finite(localPosition_) && Finite(localRotation_) &&
-         (!parent_ || (parent_->GetLocalToWorldMatrix(), parent_->current_ & kIdentityWorld));
+  if (current_ & kPlainPosition) return true;
+  const bool plain = Finite(localPosition_) && Finite(localRotation_) &&
+                     (!parent_ || (parent_->GetLocalToWorldMatrix(), parent_->current_ & kIdentityWorld));
+  if (plain) current_ |= kPlainPosition;
+  return plain;
 }
 
 Vec3 Transform::GetPosition() const {
@@ -157,15 +163,13 @@ Vec3 Transform::GetPosition() const {
   return Vec3(GetLocalToWorldMatrix()[3]);
 }
 
-// The same bits as SetPosition(GetPosition() + delta), without the trips.
+// The same bits as SetPosition(GetPosition() + delta), without the trips; a
+// finite move keeps the placement plain.
 void Transform::Translate(const Vec3& delta) {
-  if (!(current_ & kWorldPosition) && PlainPlacement()) {
-    const Vec3 p = localPosition_ + Vec3(0.0f) + delta;
-    if (!parent_) return SetLocalPosition(p);
-    parent_->InverseMatrix();
-    if ((parent_->current_ & kIdentityInverse) && Finite(p)) return SetLocalPosition(p + Vec3(0.0f));
-  }
-  SetPosition(GetPosition() + delta);
+  if (!PlainPlacement()) return SetPosition(GetPosition() + delta);
+  SetPosition(localPosition_ + Vec3(0.0f) + delta);
+  // Rotation and parent stay: the placement is still plain while finite.
+  if (Finite(localPosition_)) current_ |= kPlainPosition;
 }
 
 void Transform::SetPosition(const Vec3& p) {

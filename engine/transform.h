@@ -81,16 +81,17 @@ class Transform : public Component {
   // transform that has none.
   enum : std::uint8_t { kWorld = 1, kInverse = 2, kRotation = 4, kLossyScale = 8, kAll = 15 };
 
+  // What a step of a moving object reads first, on the first lines.
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
   mutable std::uint8_t current_ = 0;
   Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 lossyScale_{1.0f};
   mutable Mat4 world_{1.0f};
   mutable Mat4 inverse_{1.0f};
-  std::vector<Transform*> children_;
 };
 
 }  // namespace eng

@@ -575,6 +575,7 @@ GameObject* GameObject::CreateWith(std::string name, Scene* scene, std::unique_p
   go->SetName(std::move(name));
   Transform* t = transform.release();
   t->gameObject_ = go;
+  t->transform_ = t;
   t->awoken_ = true;
   go->transform_ = t;
   go->components_.push_back(t);
@@ -587,6 +588,7 @@ GameObject::~GameObject() = default;
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   Component* raw = c.release();
   raw->gameObject_ = this;
+  raw->transform_ = transform_;
   components_.push_back(raw);
   World::ComponentAttached(this, raw);
 }
@@ -650,7 +652,6 @@ void VisitObjects(bool includeInactive, const std::function<bool(GameObject*)>& 
 
 // ---------------------------------------------------------------- Component / Behaviour
 
-Transform* Component::GetTransform() const { return gameObject_ ? gameObject_->GetTransform() : nullptr; }
 
 void Behaviour::SetEnabled(bool enabled) { World::SetBehaviourEnabled(this, enabled); }
 
