@@ -28,41 +28,44 @@ class ValueChanger;
 
 class BulletRecordState {
  public:
-  std::int32_t emitterIndex = -1;
+  // What a step of a flying bullet reads comes first, on as few cache lines
+  // as it takes.
   std::shared_ptr<BulletRuntimeData> data;
-  float speedDirection = 0.0f;
-  bool followOwner = false;
-  eng::Vec3 ownerOffset{0.0f};
-  float ownerFacing = 0.0f;
-  float ownerFacingAtSpawn = 0.0f;
-  SortingLayerType sortingLayerType = SortingLayerType::Auto;
   std::int32_t lifeTime = 0;
-  BulletStyle style = BulletStyle::Blank;
-  ColorStyle colorStyle = ColorStyle::Red;
-  std::int32_t colorR = 255, colorG = 255, colorB = 255;
-  float colorAlpha = 1.0f;
-  float sizeScaleW = 1.0f, sizeScaleH = 1.0f;
-  float forwardDir = 0.0f;
-  bool forwardDirSameToMoveDir = false;
-  bool forwardDirAlwaysUseSetting = false;
+  float speedDirection = 0.0f;
   float moveSpeed = 0.0f;
   float maxMoveSpeed = -1.0f;
   float acceleration = 0.0f;
   float accDir = 0.0f;
   float horizontalScale = 1.0f, verticalScale = 1.0f;
-  bool useSpawnEffect = false, spawnEffectUseAddtive = false, useDestroyEffect = false, useAddtiveEffect = false;
-  bool useTrailEfffect = false, useForceField = false, destroyOnHit = false;
-  bool destroyOnOutside = false, ignoreHit = false, ignoreErase = false;
-  bool dropScoreOnErase = true;
-  std::int32_t destroyOnOutsideProtectTime = 0;
-  float screenSizeOffsetW = 0.0f, screenSizeOffsetH = 0.0f;
+  float forwardDir = 0.0f;
   float moveDirection = 0.0f;
   float facingAngle = 0.0f;
+  std::int32_t emitterFrame = 0;
+  bool followOwner = false;
+  bool forwardDirSameToMoveDir = false;
+  bool forwardDirAlwaysUseSetting = false;
+  bool destroyRequested = false;
+  bool useTrailEfffect = false, useForceField = false, destroyOnHit = false;
+  bool destroyOnOutside = false, ignoreHit = false, ignoreErase = false;
+  std::int32_t destroyOnOutsideProtectTime = 0;
+  float screenSizeOffsetW = 0.0f, screenSizeOffsetH = 0.0f;
+  float colorAlpha = 1.0f;
   std::vector<ValueChanger*> tweens;
   std::vector<std::int32_t> groupFrameOffsets;
+
+  std::int32_t emitterIndex = -1;
+  eng::Vec3 ownerOffset{0.0f};
+  float ownerFacing = 0.0f;
+  float ownerFacingAtSpawn = 0.0f;
+  SortingLayerType sortingLayerType = SortingLayerType::Auto;
+  BulletStyle style = BulletStyle::Blank;
+  ColorStyle colorStyle = ColorStyle::Red;
+  std::int32_t colorR = 255, colorG = 255, colorB = 255;
+  float sizeScaleW = 1.0f, sizeScaleH = 1.0f;
+  bool useSpawnEffect = false, spawnEffectUseAddtive = false, useDestroyEffect = false, useAddtiveEffect = false;
+  bool dropScoreOnErase = true;
   ObjectVariables variables;
-  std::int32_t emitterFrame = 0;
-  bool destroyRequested = false;
 
   // Recycles, where they stand, the running changes of one group / of all.
   void ClearGroupTweens(std::int32_t group) { EventWalk::ClearGroupChanges(tweens, group); }

@@ -51,6 +51,11 @@ class ObjectIdGenerator {
 };
 
 class BaseObject : public eng::Behaviour, public IPoolable {
+  // First: what the controller's step reads of every object.
+  bool spawned_ = false;
+  bool destroyed_ = false;
+  STGCollider* stgCollider_ = nullptr;
+
  public:
   ~BaseObject() override;
 
@@ -201,10 +206,7 @@ class BaseObject : public eng::Behaviour, public IPoolable {
   bool inPool_ = false;
   std::int32_t spawnSerial_ = 0;
   bool initialized_ = false;
-  bool spawned_ = false;
-  bool destroyed_ = false;
   eng::Ref<eng::SpriteRenderer> spriteRenderer_;
-  STGCollider* stgCollider_ = nullptr;
   STGBoundingBox* boundingBox_ = nullptr;
 
   std::vector<BaseObject*> children_;

@@ -77,17 +77,26 @@ class STGCollider : public eng::Component {
   STGCollider() = default;
   static void Describe(eng::FieldList<STGCollider>& f);
 
-  // Authored shape.
+  // Authored shape; the circle's fields and its placement come first, where
+  // a bullet's refresh reads them.
   ColliderType type = ColliderType::Circle;
   float circle_radius = 0.0f;
   eng::Vec2 circle_centerOffset{0.0f, 0.0f};
-  float rectangle_width = 0.0f;
-  float rectangle_height = 0.0f;
-  eng::Vec2 rectangle_centerOffset{0.0f, 0.0f};
 
   // World placement of the last refresh.
   bool useCircleOffset = false;
   eng::Vec2 circleCenter{0.0f, 0.0f};
+
+ private:
+  ShapePose pose_;
+  BaseObject* owner_ = nullptr;
+  eng::Ref<const eng::Transform> ownerTransform_;
+
+ public:
+  float rectangle_width = 0.0f;
+  float rectangle_height = 0.0f;
+  eng::Vec2 rectangle_centerOffset{0.0f, 0.0f};
+
   bool useRectangleOffset = false;
   eng::Vec2 rectangleCenter{0.0f, 0.0f};
   float halfWidth = 0.0f;
@@ -137,11 +146,8 @@ class STGCollider : public eng::Component {
   void SetPose(const ShapePose& pose);
   void Publish() const;
 
-  ShapePose pose_;
   ColliderInfo savedShape_;
   bool shapeSaved_ = false;
-  BaseObject* owner_ = nullptr;
-  eng::Ref<const eng::Transform> ownerTransform_;
 };
 
 struct BoundingBoxInfo {
