@@ -12,7 +12,6 @@
 #include "stg/bullet_object.h"
 #include "stg/enemy_object.h"
 #include "stg/game_context.h"
-#include "stg/obj_list_prefetch.h"
 #include "stg/player_status.h"
 #include "stg/sound_effects.h"
 #include "stg/stage_registry.h"
