@@ -194,7 +194,7 @@ void BulletRecordState::WalkEventGroups(std::int32_t frame, const eng::Transform
       }
     }
   }
-  EventWalk::StepChanges(tweens);
+  if (!tweens.empty()) EventWalk::StepChanges(tweens);
 }
 
 template <class Obj>
