@@ -73,6 +73,7 @@ class GameObject final : public Object {
  private:
   friend class World;
   friend class Transform;
+  friend class Object;
   GameObject() { kind_ = ObjectKind::GameObject; }
   static GameObject* CreateWith(std::string name, Scene* scene, std::unique_ptr<Transform> transform);
   void AttachComponent(std::unique_ptr<Component> c);
@@ -83,6 +84,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool hidden_ = false;
+  bool treeDestroying_ = false;  // destroyed now, with everything under it
 };
 
 // Holds back Awake and OnEnable of whatever is created or activated while it

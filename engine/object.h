@@ -9,6 +9,14 @@
 
 namespace eng {
 
+template <class T>
+class ObjectList;
+
+namespace detail {
+// Whole objects being destroyed at once right now (nested calls count).
+inline int treeDestroysRunning = 0;
+}  // namespace detail
+
 // What an object is, so hot engine paths can cast without RTTI.
 enum class ObjectKind : std::uint8_t { Other, GameObject, Component, Behaviour };
 
@@ -29,8 +37,9 @@ class Object {
   // Unique for the life of the process; never reused.
   std::uint64_t GetInstanceId() const { return (std::uint64_t(gen_) << 32) | slot_; }
 
-  // True once Destroy was called (the object may live until the end of the frame).
-  bool IsDestroying() const { return destroying_; }
+  // True once Destroy was called (the object may live until the end of the
+  // frame), and for everything on and under an object while it is destroyed.
+  bool IsDestroying() const { return destroying_ || (detail::treeDestroysRunning > 0 && InDestroyedTree()); }
 
   std::uint32_t HandleSlot() const { return slot_; }
   std::uint32_t HandleGeneration() const { return gen_; }
@@ -43,10 +52,14 @@ class Object {
 
  private:
   friend class World;
+  template <class T>
+  friend class ObjectList;
+  bool InDestroyedTree() const;
   std::string name_;
   std::uint32_t slot_ = 0;
   std::uint32_t gen_ = 0;
   bool destroying_ = false;
+  std::int32_t listSlot_ = -1;  // place in its parent's list of children
 };
 
 // Storage that keeps objects made together next to each other, in the order

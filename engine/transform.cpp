@@ -70,7 +70,8 @@ Vec3 Transform::QuatToEuler(const Quat& q) {
 void Transform::MarkDirty() {
   if (current_ == 0) return;
   current_ = 0;
-  for (Transform* c : children_) c->MarkDirty();
+  for (Transform* c : children_.Slots())
+    if (c) c->MarkDirty();
 }
 
 namespace {
@@ -80,12 +81,13 @@ void MarkPlacementDirty(std::uint8_t& current, const std::vector<Transform*>& ch
                         void (*child)(Transform*)) {
   if (!(current & kPlacement)) return;
   current &= std::uint8_t(~kPlacement);
-  for (Transform* c : children) child(c);
+  for (Transform* c : children)
+    if (c) child(c);
 }
 }  // namespace
 
 void Transform::MarkMoved() {
-  MarkPlacementDirty(current_, children_, [](Transform* c) { c->MarkMoved(); });
+  MarkPlacementDirty(current_, children_.Slots(), [](Transform* c) { c->MarkMoved(); });
 }
 
 namespace {
@@ -210,7 +212,7 @@ Vec3 Transform::InverseTransformDirection(const Vec3& d) const { return glm::inv
 
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= GetChildCount()) return nullptr;
-  return children_[static_cast<std::size_t>(index)];
+  return children_.Dense()[static_cast<std::size_t>(index)];
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -219,8 +221,8 @@ Transform* Transform::Find(std::string_view path) const {
     std::size_t slash = path.find('/');
     std::string_view part = path.substr(0, slash);
     const Transform* next = nullptr;
-    for (Transform* c : cur->children_)
-      if (c->GetGameObject()->GetName() == part) {
+    for (Transform* c : cur->children_.Slots())
+      if (c && c->GetGameObject()->GetName() == part) {
         next = c;
         break;
       }
@@ -232,8 +234,8 @@ Transform* Transform::Find(std::string_view path) const {
 
 int Transform::GetSiblingIndex() const {
   if (parent_) {
-    const auto& list = parent_->children_;
-    return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+    const int index = parent_->children_.IndexOf(this);
+    return index < 0 ? parent_->GetChildCount() : index;
   }
   Scene* s = GetGameObject()->GetScene();
   if (!s) return 0;
@@ -244,10 +246,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
   if (parent_) {
-    auto& list = parent_->children_;
-    std::erase(list, this);
-    index = std::clamp(index, 0, static_cast<int>(list.size()));
-    list.insert(list.begin() + index, this);
+    parent_->children_.Move(this, index);
     return;
   }
   if (Scene* s = GetGameObject()->GetScene()) {
@@ -273,11 +272,7 @@ bool Transform::IsChildOf(const Transform* other) const {
 }
 
 void Transform::DetachFromParentList() {
-  if (!parent_) return;
-  // From the back: destroying a subtree removes the last child first.
-  auto& list = parent_->children_;
-  auto it = std::find(list.rbegin(), list.rend(), this);
-  if (it != list.rend()) list.erase(std::next(it).base());
+  if (parent_) parent_->children_.Remove(this);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -300,7 +295,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
   parent_ = parent;
   if (parent) {
-    parent->children_.push_back(this);
+    parent->children_.PushBack(this);
     Scene* newScene = parent->GetGameObject()->GetScene();
     if (newScene != oldScene) World::MoveToScene(go, newScene);
   } else if (oldScene) {

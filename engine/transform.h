@@ -8,6 +8,7 @@
 
 #include "engine/component.h"
 #include "engine/math_types.h"
+#include "engine/object_list.h"
 
 namespace eng {
 
@@ -45,7 +46,7 @@ class Transform : public Component {
   // Re-parent; with worldPositionStays the world placement is kept, otherwise
   // the local values are kept. A null parent makes the object a scene root.
   void SetParent(Transform* parent, bool worldPositionStays = true);
-  int GetChildCount() const { return static_cast<int>(children_.size()); }
+  int GetChildCount() const { return static_cast<int>(children_.Count()); }
   Transform* GetChild(int index) const;
   // Finds a descendant by name or by a "a/b/c" path below this transform.
   Transform* Find(std::string_view path) const;
@@ -87,7 +88,7 @@ class Transform : public Component {
   Vec3 localScale_{1.0f};
   mutable std::uint8_t current_ = 0;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  ObjectList<Transform> children_;
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 lossyScale_{1.0f};
   mutable Mat4 world_{1.0f};

@@ -100,6 +100,19 @@ Object* ResolveHandle(std::uint32_t slot, std::uint32_t gen) { return World::Res
 Object::Object() { World::Register(this); }
 Object::~Object() { World::Unregister(this); }
 
+// Destroying an object flags only it; what is on and under it answers by
+// looking up, so a holder of many pooled objects is not walked twice.
+bool Object::InDestroyedTree() const {
+  const GameObject* go = nullptr;
+  if (kind_ == ObjectKind::GameObject)
+    go = static_cast<const GameObject*>(this);
+  else if (kind_ == ObjectKind::Component || kind_ == ObjectKind::Behaviour)
+    go = static_cast<const Component*>(this)->GetGameObject();
+  for (; go; go = go->transform_ && go->transform_->GetParent() ? go->transform_->GetParent()->GetGameObject() : nullptr)
+    if (go->treeDestroying_) return true;
+  return false;
+}
+
 void World::Register(Object* o) {
   auto& w = W();
   std::uint32_t slot;
@@ -255,7 +268,7 @@ void World::RefreshActive(GameObject* go) {
   if (!self) return;
   // The children are taken first, as the callbacks may reparent or destroy
   // them; a few fit on the stack, so pooled objects toggle without allocating.
-  const auto& kids = go->transform_->children_;
+  const auto& kids = go->transform_->children_.Dense();
   constexpr std::size_t kOnStack = 8;
   std::array<Ref<GameObject>, kOnStack> few;
   std::vector<Ref<GameObject>> many;
@@ -292,37 +305,40 @@ void World::SetBehaviourEnabled(Behaviour* b, bool enabled) {
 }
 
 void World::DestroyLater(Object* o) {
-  if (!o || o->destroying_) return;
+  if (!o || o->IsDestroying()) return;
   o->destroying_ = true;
   W().pendingDestroy.emplace_back(o);
 }
 
 namespace {
-// A holder with many pooled objects outgrows the caches: ask for the child
-// a few places ahead (its transform and the object made just before it),
-// then, once that is in, for its components.
-constexpr std::size_t kAheadFar = 6, kAheadNear = 2;
+// A holder with many pooled objects outgrows the caches. The parts of one
+// pooled instance are made together, its transform first, and the next
+// child is most often the next instance: a few children ahead, ask for the
+// whole run of memory up to the next child (only the transform when that is
+// far away); then, as each link comes in, for the object and for its
+// blocks on the heap.
+constexpr std::size_t kAheadFar = 4, kAheadMid = 2, kAheadNear = 1;
+constexpr std::uintptr_t kLine = 64, kRunMax = 4096;
 
-void PrefetchChild(const Transform* t) {
-  const auto at = reinterpret_cast<std::uintptr_t>(t);
-  for (std::uintptr_t k = 0; k < 6; ++k) __builtin_prefetch(reinterpret_cast<const void*>(at - 128 + 64 * k));
+void PrefetchRun(const Transform* t, const Transform* next) {
+  const auto from = reinterpret_cast<std::uintptr_t>(t) & ~(kLine - 1);
+  auto to = reinterpret_cast<std::uintptr_t>(next);
+  if (to <= from || to - from > kRunMax) to = reinterpret_cast<std::uintptr_t>(t) + sizeof(Transform);
+  for (std::uintptr_t at = from; at < to; at += kLine) __builtin_prefetch(reinterpret_cast<const void*>(at));
 }
 
-void PrefetchComponents(const Transform* t) {
-  for (const Component* c : t->GetGameObject()->Components()) __builtin_prefetch(c);
+void PrefetchObject(const Transform* t) {
+  const auto* go = reinterpret_cast<const unsigned char*>(t->GetGameObject());
+  __builtin_prefetch(go);
+  __builtin_prefetch(go + sizeof(GameObject) - 1);
+}
+
+void PrefetchHeapParts(const Transform* t) {
+  const GameObject* go = t->GetGameObject();
+  __builtin_prefetch(go->Components().data());
+  __builtin_prefetch(go->GetName().data());
 }
 }  // namespace
-
-void World::MarkDestroying(GameObject* go) {
-  go->destroying_ = true;
-  for (Component* c : go->components_) c->destroying_ = true;
-  const std::vector<Transform*>& children = go->GetTransform()->children_;
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    if (i + kAheadFar < children.size()) PrefetchChild(children[i + kAheadFar]);
-    if (i + kAheadNear < children.size()) PrefetchComponents(children[i + kAheadNear]);
-    MarkDestroying(children[i]->GetGameObject());
-  }
-}
 
 namespace {
 void Unlist(std::vector<Behaviour*>& list, std::int32_t& slot, bool& dirty, Behaviour* b) {
@@ -354,19 +370,26 @@ void World::DestroyNow(Object* o) {
   if (auto* go = AsGameObject(o)) {
     if (go->transform_ == nullptr) return;  // already torn down
     Ref<GameObject> self(go);
-    MarkDestroying(go);
+    go->destroying_ = true;
+    go->treeDestroying_ = true;
+    ++detail::treeDestroysRunning;
+    struct Done {
+      ~Done() { --detail::treeDestroysRunning; }
+    } done;
     if (go->activeInHierarchy_) {
       DeliverDeactivation(go);
       if (!self) return;
     }
     // Children go first, so a parent's OnDestroy still sees its siblings but
     // no longer its children.
-    const std::vector<Transform*>& children = go->transform_->children_;
-    while (!children.empty()) {
-      const std::size_t n = children.size();
-      if (n > kAheadFar) PrefetchChild(children[n - 1 - kAheadFar]);
-      if (n > kAheadNear) PrefetchComponents(children[n - 1 - kAheadNear]);
-      DestroyNow(children.back()->GetGameObject());
+    const ObjectList<Transform>& children = go->transform_->children_;
+    const std::vector<Transform*>& slots = children.Dense();
+    while (!children.Empty()) {
+      const std::size_t n = slots.size();
+      if (n > kAheadFar && slots[n - 1 - kAheadFar]) PrefetchRun(slots[n - 1 - kAheadFar], slots[n - kAheadFar]);
+      if (n > kAheadMid && slots[n - 1 - kAheadMid]) PrefetchObject(slots[n - 1 - kAheadMid]);
+      if (n > kAheadNear && slots[n - 1 - kAheadNear]) PrefetchHeapParts(slots[n - 1 - kAheadNear]);
+      DestroyNow(children.Back()->GetGameObject());
     }
     for (std::size_t i = 0; i < go->components_.size(); ++i) {
       Component* c = go->components_[i];
@@ -513,7 +536,8 @@ void World::AddRoot(Scene* s, GameObject* go) {
 }
 
 void World::RemoveRoot(Scene* s, GameObject* go) {
-  // From the back: unloading a scene removes the last root first.
+  // From the back: unloading a scene removes the last root first. Roots stay
+  // a plain list, as callers keep the one GetRootGameObjects gives.
   auto it = std::find(s->roots_.rbegin(), s->roots_.rend(), go);
   if (it != s->roots_.rend()) s->roots_.erase(std::next(it).base());
 }
@@ -526,7 +550,8 @@ void World::MoveToScene(GameObject* go, Scene* s) {
     stack.pop_back();
     g->scene_ = s;
     Transform* t = g->transform_;
-    for (Transform* c : t->children_) stack.push_back(c->GetGameObject());
+    for (Transform* c : t->children_.Slots())
+      if (c) stack.push_back(c->GetGameObject());
   }
 }
 

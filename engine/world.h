@@ -26,7 +26,6 @@ class World {
   static void SetBehaviourEnabled(Behaviour* b, bool enabled);
   static void DestroyLater(Object* o);
   static void DestroyNow(Object* o);
-  static void MarkDestroying(GameObject* go);
   static void RemoveBehaviour(Component* c);
   // The per-frame and broadcast callbacks b's class overrides (a mask).
   static std::uint8_t CallbacksOf(Behaviour* b);

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -417,6 +419,104 @@ TEST_F(ObjectModel, ObjectsMadeTogetherShareASlabThatLastsAsLongAsThey) {
   EXPECT_EQ(made[2]->GetName(), "in slab");
   eng::DestroyImmediate(made[2]);
   EXPECT_EQ(eng::ObjectSlabs::SlabsHeld(), before);
+}
+
+// Children leave from anywhere, many at a time and in any order, while
+// others arrive and move: positions, lookups and order always match a plain
+// list given the same steps.
+TEST_F(ObjectModel, ChildOrderSurvivesManyUnlinksAnywhere) {
+  auto* parent = GameObject::Create("parent");
+  eng::Transform* pt = parent->GetTransform();
+  std::vector<GameObject*> model;
+  int made = 0;
+  auto add = [&] {
+    auto* go = GameObject::Create("k" + std::to_string(made++));
+    go->GetTransform()->SetParent(pt, false);
+    model.push_back(go);
+  };
+  for (int i = 0; i < 300; ++i) add();
+  auto order = [&] {
+    std::vector<GameObject*> seen;
+    for (int i = 0; i < pt->GetChildCount(); ++i) seen.push_back(pt->GetChild(i)->GetGameObject());
+    return seen;
+  };
+  std::mt19937 random(7);
+  auto any = [&] { return std::size_t(random() % model.size()); };
+  for (int round = 0; round < 40; ++round) {
+    // A run of removals with no reads in between leaves holes behind.
+    for (int k = 0; k < 12 && model.size() > 1; ++k) {
+      const std::size_t at = any();
+      GameObject* gone = model[at];
+      model.erase(model.begin() + std::ptrdiff_t(at));
+      if (k % 3 == 2)
+        gone->GetTransform()->SetParent(nullptr);
+      else
+        eng::DestroyImmediate(gone);
+    }
+    for (int k = 0; k < 6; ++k) add();
+    const std::size_t from = any(), to = any();
+    GameObject* moved = model[from];
+    model.erase(model.begin() + std::ptrdiff_t(from));
+    model.insert(model.begin() + std::ptrdiff_t(to), moved);
+    moved->GetTransform()->SetSiblingIndex(int(to));
+    const std::size_t probe = any();
+    ASSERT_EQ(pt->GetChildCount(), int(model.size()));
+    EXPECT_EQ(model[probe]->GetTransform()->GetSiblingIndex(), int(probe));
+    EXPECT_EQ(pt->Find(model[probe]->GetName()), model[probe]->GetTransform());
+    ASSERT_EQ(order(), model) << "round " << round;
+  }
+  // Deferred destroys of most children, front first, in one frame.
+  for (std::size_t i = 0; i + 1 < model.size(); i += 2) eng::Destroy(model[i]);
+  std::vector<GameObject*> kept;
+  for (std::size_t i = 1; i < model.size(); i += 2) kept.push_back(model[i]);
+  if (model.size() % 2 == 1) kept.push_back(model.back());
+  engine.Frame();
+  EXPECT_EQ(order(), kept);
+  EXPECT_EQ(kept.back()->GetTransform()->GetSiblingIndex(), int(kept.size()) - 1);
+}
+
+class DestroyWatcher : public eng::Behaviour {
+ public:
+  std::function<void()> onDestroy;
+
+ protected:
+  void OnDestroy() override {
+    if (onDestroy) onDestroy();
+  }
+};
+
+// While an object is destroyed, everything on and under it reports
+// destroying to every callback, whichever part goes first; nothing else
+// does, and a deferred destroy marks only the object itself until it runs.
+TEST_F(ObjectModel, EverythingUnderADestroyedObjectIsDestroyingDuringItsCallbacks) {
+  auto* root = GameObject::Create("root");
+  auto* first = GameObject::Create("first");
+  auto* grandchild = GameObject::Create("grandchild");
+  auto* last = GameObject::Create("last");
+  auto* outside = GameObject::Create("outside");
+  first->GetTransform()->SetParent(root->GetTransform());
+  grandchild->GetTransform()->SetParent(first->GetTransform());
+  last->GetTransform()->SetParent(root->GetTransform());
+  auto* rootProbe = root->AddComponent<Probe>();
+  grandchild->AddComponent<Probe>();
+  outside->AddComponent<Probe>();
+
+  eng::Destroy(root);
+  EXPECT_TRUE(root->IsDestroying());
+  EXPECT_FALSE(rootProbe->IsDestroying());
+  EXPECT_FALSE(first->IsDestroying());
+  EXPECT_NE(grandchild->GetComponent<Probe>(), nullptr);
+
+  std::vector<bool> seen;
+  last->AddComponent<DestroyWatcher>()->onDestroy = [&] {
+    seen = {root->IsDestroying(), rootProbe->IsDestroying(), first->IsDestroying(), grandchild->IsDestroying(),
+            grandchild->GetComponent<Probe>() == nullptr, outside->IsDestroying(),
+            outside->GetComponent<Probe>() == nullptr};
+  };
+  engine.Frame();
+  EXPECT_EQ(seen, (std::vector<bool>{true, true, true, true, true, false, false}));
+  EXPECT_FALSE(outside->IsDestroying());
+  EXPECT_FALSE(outside->GetComponent<Probe>()->IsDestroying());
 }
 
 }  // namespace
