@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -107,9 +108,13 @@ class BoundBullet : public BulletObject {
  public:
   ObjController* ctrl = nullptr;
   bool useCollider = true;
+  std::function<void()> onTick;
   bool HitTestsUseCollider() const override { return useCollider; }
 
  protected:
+  void OnUpdate() override {
+    if (onTick) onTick();
+  }
   void OnSpawn() override { ctrl->AddBullet(this); }
   void OnDespawn() override { ctrl->RemoveBullet(this); }
   void OnDestroyed() override { ctrl->RemoveBullet(this); }
@@ -117,7 +122,7 @@ class BoundBullet : public BulletObject {
 
 class ListBounds : public ::testing::Test {
  protected:
-  BoundBullet* Spawn(const char* name, Vec2 at, float radius, bool useCollider = true) {
+  BoundBullet* Make(const char* name, Vec2 at, float radius, bool useCollider = true) {
     eng::GameObject* go = eng::GameObject::Create(name);
     go->GetTransform()->SetPosition({at.x, at.y, 0});
     STGCollider* c = go->AddComponent<STGCollider>();
@@ -126,6 +131,10 @@ class ListBounds : public ::testing::Test {
     b->ctrl = &ctrl;
     b->useCollider = useCollider;
     b->Initialize();
+    return b;
+  }
+  BoundBullet* Spawn(const char* name, Vec2 at, float radius, bool useCollider = true) {
+    BoundBullet* b = Make(name, at, radius, useCollider);
     b->Spawn();
     return b;
   }
@@ -171,6 +180,20 @@ TEST_F(ListBounds, FollowTheirBulletsThroughMovesShapeChangesAndCompaction) {
 
   a->Despawn();
   EXPECT_EQ(Near({-100, 0}, 1), List{});
+}
+
+// A bullet fired during another bullet's tick is not ticked in that step,
+// yet its shape is placed before the hit tests.
+TEST_F(ListBounds, ABulletFiredDuringTheBulletTicksIsPlacedBeforeTheHitTests) {
+  BoundBullet* late = Make("late", {0, 0}, 2);
+  BoundBullet* gun = Spawn("gun", {-100, 0}, 2);
+  gun->onTick = [&] {
+    if (late->IsSpawned()) return;
+    late->Spawn();
+    late->GetTransform()->SetPosition({100, 0, 0});
+  };
+  ctrl.UpdateFrame();
+  EXPECT_EQ(Near({100, 0}, 1), std::vector<BulletObject*>{late});
 }
 
 TEST_F(ListBounds, BulletsThatTestWithoutTheirShapeAreAlwaysWalked) {
