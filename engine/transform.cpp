@@ -69,6 +69,7 @@ void Transform::MarkDirty() {
   if (current_ == 0) return;
   current_ = 0;
   for (Transform* c : children_) c->MarkDirty();
+  if (listener_) listener_->OnTransformChanged(false);
 }
 
 namespace {
@@ -83,7 +84,14 @@ void MarkPlacementDirty(std::uint8_t& current, const std::vector<Transform*>& ch
 }  // namespace
 
 void Transform::MarkMoved() {
-  MarkPlacementDirty(current_, children_, [](Transform* c) { c->MarkMoved(); });
+  MarkPlacementDirty(current_, children_, [](Transform* c) { c->ParentMoved(); });
+}
+
+// A transform whose placement bits are clear has told its listener already.
+void Transform::ParentMoved() {
+  if (!(current_ & kPlacement)) return;
+  MarkMoved();
+  if (listener_) listener_->OnTransformChanged(false);
 }
 
 namespace {
@@ -105,6 +113,7 @@ void Transform::SetLocalPosition(const Vec3& p) {
   if (SameBits(localPosition_, p)) return;
   localPosition_ = p;
   MarkMoved();
+  if (listener_) listener_->OnTransformChanged(true);
 }
 void Transform::SetLocalRotation(const Quat& q) {
   if (SameBits(localRotation_, q)) return;
