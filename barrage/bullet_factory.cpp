@@ -9,6 +9,7 @@
 #include "effects/sprite_frame_animation.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/transform.h"
 #include "stg/game_context.h"
 #include "stg/stage_registry.h"
@@ -105,12 +106,27 @@ void BulletFactory::IndexTemplates(const BulletTemplateSet& set) {
   }
 }
 
+namespace {
+
+// Thousands of pooled bullets live at once: their sprites draw from the
+// layer batches, which the frame does not walk sprite by sprite.
+template <class T>
+T* Batched(T* obj) {
+  if (!obj) return nullptr;
+  std::vector<eng::SpriteRenderer*> renderers;
+  obj->GetGameObject()->GetComponentsInChildren(renderers, true);
+  for (eng::SpriteRenderer* r : renderers) r->SetBatched(true);
+  return obj;
+}
+
+}  // namespace
+
 BulletObject_CS* BulletFactory::CreateBullet(TemplatePtr tpl) {
-  return scene_pool::Instantiate<BulletObject_CS>(tpl, BulletHolder(), true, "bullet");
+  return Batched(scene_pool::Instantiate<BulletObject_CS>(tpl, BulletHolder(), true, "bullet"));
 }
 
 MyBulletObjectBase* BulletFactory::CreatePlayerBullet(TemplatePtr tpl) {
-  return scene_pool::Instantiate<MyBulletObjectBase>(tpl, BulletHolder(), false, "player shot");
+  return Batched(scene_pool::Instantiate<MyBulletObjectBase>(tpl, BulletHolder(), false, "player shot"));
 }
 
 BulletObject_CS* BulletFactory::GetFromPool(const TemplatePtr& tpl) {

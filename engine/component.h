@@ -31,6 +31,13 @@ class Component : public Object {
   virtual void Awake() {}
   // Destruction handler: runs for every component whose Awake ran.
   virtual void OnDestroy() {}
+  // Set, the object's active-in-hierarchy flips are told to ActivationWatch
+  // at once, before any Awake or OnEnable.
+  bool watchesActivation_ = false;
+
+ public:
+  // The one receiver of those flips (the renderer's batches).
+  static inline void (*ActivationWatch)(Component*) = nullptr;
 
  private:
   friend class World;

@@ -72,6 +72,7 @@ void Transform::MarkDirty() {
   current_ = 0;
   for (Transform* c : children_.Slots())
     if (c) c->MarkDirty();
+  if (listener_) listener_->OnTransformChanged(false);
 }
 
 namespace {
@@ -87,7 +88,14 @@ void MarkPlacementDirty(std::uint8_t& current, const std::vector<Transform*>& ch
 }  // namespace
 
 void Transform::MarkMoved() {
-  MarkPlacementDirty(current_, children_.Slots(), [](Transform* c) { c->MarkMoved(); });
+  MarkPlacementDirty(current_, children_.Slots(), [](Transform* c) { c->ParentMoved(); });
+}
+
+// A transform whose placement bits are clear has told its listener already.
+void Transform::ParentMoved() {
+  if (!(current_ & kPlacement)) return;
+  MarkMoved();
+  if (listener_) listener_->OnTransformChanged(false);
 }
 
 namespace {
@@ -109,6 +117,7 @@ void Transform::SetLocalPosition(const Vec3& p) {
   if (SameBits(localPosition_, p)) return;
   localPosition_ = p;
   MarkMoved();
+  if (listener_) listener_->OnTransformChanged(true);
 }
 void Transform::SetLocalRotation(const Quat& q) {
   if (SameBits(localRotation_, q)) return;

@@ -57,6 +57,19 @@ class Transform : public Component {
   Transform* GetRoot();
   bool IsChildOf(const Transform* other) const;
 
+  // Told whenever the world placement may have changed; one per transform.
+  // A batched sprite renderer keeps its quad current this way.
+  class Listener {
+   public:
+    // movedOnly: the local position alone changed (it is already set).
+    virtual void OnTransformChanged(bool movedOnly) = 0;
+
+   protected:
+    ~Listener() = default;
+  };
+  Listener* GetListener() const { return listener_; }
+  void SetListener(Listener* listener) { listener_ = listener; }
+
   static Quat EulerToQuat(const Vec3& degrees);
   static Vec3 QuatToEuler(const Quat& q);
 
@@ -70,6 +83,7 @@ class Transform : public Component {
   void MarkDirty();
   // After a new local position: rotation and scale stay current.
   void MarkMoved();
+  void ParentMoved();
   const Mat4& InverseMatrix() const;
   // World position equals local position (+0): no parent, or one exactly
   // at the identity, and finite values.
@@ -89,6 +103,9 @@ class Transform : public Component {
   mutable std::uint8_t current_ = 0;
   Transform* parent_ = nullptr;
   ObjectList<Transform> children_;
+  // Every change reaches it through MarkDirty, SetLocalPosition or
+  // ParentMoved; a change that skips them must call it too.
+  Listener* listener_ = nullptr;
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 lossyScale_{1.0f};
   mutable Mat4 world_{1.0f};

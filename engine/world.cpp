@@ -256,6 +256,8 @@ void World::RefreshActive(GameObject* go) {
   bool now = parentActive && go->activeSelf_;
   if (now == go->activeInHierarchy_) return;
   go->activeInHierarchy_ = now;
+  for (Component* c : go->components_)
+    if (c->watchesActivation_ && Component::ActivationWatch) Component::ActivationWatch(c);
   Ref<GameObject> self(go);
   if (now) {
     if (AwakeSuspended())
@@ -303,6 +305,8 @@ void World::SetBehaviourEnabled(Behaviour* b, bool enabled) {
     Guarded(b, "OnDisable", [&] { b->OnDisable(); });
   }
 }
+
+const std::vector<Ref<Object>>& World::PendingDestroys() { return W().pendingDestroy; }
 
 void World::DestroyLater(Object* o) {
   if (!o || o->IsDestroying()) return;

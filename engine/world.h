@@ -25,6 +25,8 @@ class World {
   static void DeliverDeactivation(GameObject* go);
   static void SetBehaviourEnabled(Behaviour* b, bool enabled);
   static void DestroyLater(Object* o);
+  // Objects Destroy was called on, still alive until the end of the frame.
+  static const std::vector<Ref<Object>>& PendingDestroys();
   static void DestroyNow(Object* o);
   static void RemoveBehaviour(Component* c);
   // The per-frame and broadcast callbacks b's class overrides (a mask).

@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sorting_layers.h"
+#include "engine/render/sprite_batch.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/transform.h"
 
@@ -21,12 +22,14 @@ void RendererComponent::SetSharedMaterial(std::shared_ptr<Material> material) {
   instanced_ = false;
   material_ = material.get();
   materialOwner_ = std::move(material);
+  Changed();
 }
 
 void RendererComponent::SetSharedMaterial(Material* material) {
   instanced_ = false;
   materialOwner_.reset();
   material_ = material;
+  Changed();
 }
 
 Material* RendererComponent::GetMaterialInstance() {
@@ -39,15 +42,22 @@ Material* RendererComponent::GetMaterialInstance() {
   return material_;
 }
 
-void RendererComponent::SetSortingLayerName(std::string_view name) { layer_ = SortingLayers::Resolve(name); }
+void RendererComponent::SetSortingLayerName(std::string_view name) {
+  layer_ = SortingLayers::Resolve(name);
+  Changed();
+}
 
 std::string RendererComponent::GetSortingLayerName() const { return std::string(SortingLayers::NameOf(layer_)); }
 
 void RendererComponent::SetSortingLayerIndex(int index) {
   layer_ = index >= 0 && index < SortingLayers::Count() ? index : SortingLayers::kDefault;
+  Changed();
 }
 
-void RendererComponent::SetRenderLayer(int layer) { renderLayer_ = std::clamp(layer, 0, 31); }
+void RendererComponent::SetRenderLayer(int layer) {
+  renderLayer_ = std::clamp(layer, 0, 31);
+  Changed();
+}
 
 bool RendererComponent::BaseVisible() const {
   const GameObject* go = GetGameObject();
@@ -94,6 +104,45 @@ void SpriteRenderer::Awake() {
     else
       Log::Error("SpriteRenderer: Awake(): no shader \"{0}\"", shaderName_);
   }
+  Changed();
+}
+
+SpriteRenderer::~SpriteRenderer() {
+  if (batch_) batch_->Leave(batchMember_);
+}
+
+void SpriteRenderer::SetBatched(bool batched) {
+  if (batched == batched_) return;
+  batched_ = batched;
+  // Only batched sprite renderers watch.
+  Component::ActivationWatch = [](Component* c) { static_cast<SpriteRenderer*>(c)->SyncBatch(); };
+  watchesActivation_ = batched;
+  if (batched) Renderer::Instance().SetScanned(this, false);
+  SyncBatch();
+  if (!batched) Renderer::Instance().SetScanned(this, true);
+}
+
+void SpriteRenderer::SyncBatch() {
+  SpriteBatch* want = nullptr;
+  if (batched_ && sprite_ && enabled_) {
+    const GameObject* go = GetGameObject();
+    if (go && go->ActiveInHierarchy()) want = &Renderer::Instance().BatchFor(layer_);
+  }
+  if (want == batch_) {
+    if (batch_) batch_->Restate(batchMember_);
+    return;
+  }
+  if (batch_) batch_->Leave(batchMember_);
+  batch_ = want;
+  if (batch_) batchMember_ = batch_->Join(this);
+}
+
+void SpriteRenderer::OnTransformChanged(bool movedOnly) {
+  if (batch_) batch_->Moved(batchMember_, movedOnly);
+}
+
+void SpriteRenderer::HideFromBatchThisFrame() {
+  if (batch_) batch_->HideThisFrame(batchMember_);
 }
 
 Bounds SpriteRenderer::GetBounds() const {

@@ -1,6 +1,7 @@
 #include "engine/render/render_list.h"
 
 #include "engine/log.h"
+#include "engine/render/sprite_batch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,21 +18,6 @@ std::uint32_t ToByte(float v) {
   return std::uint32_t(v * 255.0f + 0.5f);
 }
 
-// The texture a draw binds as "_MainTex": the property block wins, then the
-// sprite's own texture, then the material's.
-const Texture* MainTextureOf(const Material* m, const MaterialPropertyBlock* props, const Texture* spriteTexture) {
-  if (props) {
-    if (const ShaderValue* v = props->Values().Find(ShaderProperty::MainTex())) {
-      if (auto* t = std::get_if<std::shared_ptr<Texture>>(v)) return t->get();
-    }
-  }
-  if (spriteTexture) return spriteTexture;
-  if (const ShaderValue* v = m->Values().Find(ShaderProperty::MainTex())) {
-    if (auto* t = std::get_if<std::shared_ptr<Texture>>(v)) return t->get();
-  }
-  return nullptr;
-}
-
 bool SameProperties(const MaterialPropertyBlock* a, const MaterialPropertyBlock* b) {
   if (a == b) return true;
   const bool aEmpty = !a || a->IsEmpty(), bEmpty = !b || b->IsEmpty();
@@ -45,6 +31,31 @@ std::uint32_t PackColor(const Color& c) {
   return ToByte(c.r) | (ToByte(c.g) << 8) | (ToByte(c.b) << 16) | (ToByte(c.a) << 24);
 }
 
+const Texture* RenderList::MainTextureOf(const Material* m, const MaterialPropertyBlock* props,
+                                         const Texture* spriteTexture) {
+  if (props) {
+    if (const ShaderValue* v = props->Values().Find(ShaderProperty::MainTex())) {
+      if (auto* t = std::get_if<std::shared_ptr<Texture>>(v)) return t->get();
+    }
+  }
+  if (spriteTexture) return spriteTexture;
+  if (const ShaderValue* v = m->Values().Find(ShaderProperty::MainTex())) {
+    if (auto* t = std::get_if<std::shared_ptr<Texture>>(v)) return t->get();
+  }
+  return nullptr;
+}
+
+// 5 bits of layer, 32 of order, 12 each of material and texture id. Ids past
+// 4095 may share a slot; that only changes how equal-order items group, never
+// what draws with what (batches compare the pointers).
+std::uint64_t RenderList::SortKey(int layer, int order, const Material* material, const Texture* texture) {
+  const std::uint64_t l = std::uint64_t(std::uint32_t(layer) & 31u);
+  const std::uint64_t o = std::uint64_t(std::uint32_t(order) ^ 0x80000000u);
+  const std::uint64_t mat = material->Id() & 0xFFFu;
+  const std::uint64_t tex = texture ? (texture->Id() & 0xFFFu) : 0u;
+  return (l << 56) | (o << 24) | (mat << 12) | tex;
+}
+
 const Material* RenderList::DefaultSpriteMaterial() {
   static const Material material(Shader::Find("Sprites/Default"), "Sprites-Default");
   return &material;
@@ -56,9 +67,11 @@ void RenderList::Clear() {
   staged_.clear();
   meshIndices_.clear();
   indexTotal_ = 0;
-  vertices_.clear();
-  indices_.clear();
+  // The streams keep their size: Build overwrites them, and growing a
+  // cleared one would fill it with zeros first.
   batches_.clear();
+  runs_.clear();
+  serial_ = 0;
 }
 
 void RenderList::Reserve(std::size_t sprites, std::size_t meshes) {
@@ -69,17 +82,30 @@ void RenderList::Reserve(std::size_t sprites, std::size_t meshes) {
   indices_.reserve(sprites * 6);
 }
 
+// Flips mirror about the pivot, keeping each corner's uv.
+void RenderList::FlippedCorners(const Sprite& s, bool flipX, bool flipY, Vec2& mn, Vec2& mx) {
+  mn = s.LocalMin();
+  mx = s.LocalMax();
+  if (flipX) {
+    mn.x = -mn.x;
+    mx.x = -mx.x;
+  }
+  if (flipY) {
+    mn.y = -mn.y;
+    mx.y = -mx.y;
+  }
+}
+
 void RenderList::Push(const Ref& ref) {
-  // 5 bits of layer, 32 of order, 12 each of material and texture id. Ids
-  // past 4095 may share a slot; that only changes how equal-order items
-  // group, never what draws with what (batches compare the pointers).
-  const std::uint64_t layer = std::uint64_t(std::uint32_t(ref.layer) & 31u);
-  const std::uint64_t order = std::uint64_t(std::uint32_t(ref.order) ^ 0x80000000u);
-  const std::uint64_t mat = ref.material->Id() & 0xFFFu;
-  const std::uint64_t tex = ref.texture ? (ref.texture->Id() & 0xFFFu) : 0u;
   indexTotal_ += ref.indexCount;
-  keys_.push_back({(layer << 56) | (order << 24) | (mat << 12) | tex, std::uint32_t(refs_.size()), ref.firstVertex});
+  keys_.push_back({SortKey(ref.layer, ref.order, ref.material, ref.texture), std::uint32_t(refs_.size()), ref.firstVertex});
   refs_.push_back(ref);
+  refs_.back().serial = serial_;
+}
+
+void RenderList::AddBatch(const SpriteBatch& batch, std::uint32_t cullingMask) {
+  if (batch.Size() == 0) return;
+  runs_.push_back({&batch, cullingMask});
 }
 
 void RenderList::AddSprite(const SpriteDraw& d) {
@@ -91,16 +117,8 @@ void RenderList::AddSprite(const SpriteDraw& d) {
     return;
   }
   const Sprite& s = *d.sprite;
-  Vec2 mn = s.LocalMin(), mx = s.LocalMax();
-  // Flips mirror about the pivot, keeping each corner's uv.
-  if (d.flipX) {
-    mn.x = -mn.x;
-    mx.x = -mx.x;
-  }
-  if (d.flipY) {
-    mn.y = -mn.y;
-    mx.y = -mx.y;
-  }
+  Vec2 mn, mx;
+  FlippedCorners(s, d.flipX, d.flipY, mn, mx);
   const Vec2 uv0 = s.UvMin(), uv1 = s.UvMax();
   const Vec3 c0(d.world[0]), c1(d.world[1]), c3(d.world[3]);
   const std::uint32_t rgba = d.color == Color::White() ? 0xFFFFFFFFu : PackColor(d.color);
@@ -114,7 +132,7 @@ void RenderList::AddSprite(const SpriteDraw& d) {
   v[1] = {p1.x, p1.y, p1.z, uv1.x, uv0.y, rgba};
   v[2] = {p2.x, p2.y, p2.z, uv1.x, uv1.y, rgba};
   v[3] = {p3.x, p3.y, p3.z, uv0.x, uv1.y, rgba};
-  Push({m, MainTextureOf(m, d.properties, s.GetTexture().get()), d.properties, first, 4, 0, 6, d.layer, d.order, false});
+  Push({m, MainTextureOf(m, d.properties, s.GetTexture().get()), d.properties, first, 4, 0, 6, d.layer, d.order, false, 0});
 }
 
 void RenderList::AddMesh(const MeshDraw& d) {
@@ -137,7 +155,7 @@ void RenderList::AddMesh(const MeshDraw& d) {
   const auto firstIndex = std::uint32_t(meshIndices_.size());
   meshIndices_.insert(meshIndices_.end(), mesh.triangles.begin(), mesh.triangles.end());
   Push({m, MainTextureOf(m, d.properties, nullptr), d.properties, first, std::uint32_t(mesh.vertices.size()), firstIndex,
-        std::uint32_t(mesh.triangles.size()), d.layer, d.order, true});
+        std::uint32_t(mesh.triangles.size()), d.layer, d.order, true, 0});
 }
 
 namespace {
@@ -198,20 +216,167 @@ void RenderList::SortKeys() {
   }
 }
 
+// Writes sorted items and batch spans into the streams, cutting draw calls
+// where material, texture or property values change.
+class RenderList::Writer {
+ public:
+  explicit Writer(RenderList& list)
+      : list_(list), out_(list.vertices_.data()), idx_(list.indices_.data()), patternEnd_(list.quadPattern_) {}
+
+  void Item(const Ref& r) {
+    if (Breaks(r.material, r.texture, r.properties)) Open(r.material, r.texture, r.properties, r.layer, r.order);
+    const auto base = Base();
+    const Vertex* src = list_.staged_.data() + r.firstVertex;
+    if (r.isMesh) {
+      std::copy_n(src, r.vertexCount, out_);
+      for (std::uint32_t i = 0; i < r.indexCount; ++i) idx_[i] = base + list_.meshIndices_[r.firstIndex + i];
+      if (!broken_) {
+        broken_ = true;
+        patternEnd_ = IndexCount();
+      }
+    } else {
+      std::memcpy(static_cast<void*>(out_), src, 4 * sizeof(Vertex));
+      if (broken_ || IndexCount() + 6 > patternEnd_) Quad(base);
+    }
+    out_ += r.vertexCount;
+    idx_ += r.indexCount;
+    cur_->lastLayer = r.layer;
+    cur_->lastOrder = r.order;
+    cur_->vertexCount += r.vertexCount;
+    cur_->indexCount += r.indexCount;
+    cur_->itemCount += 1;
+  }
+
+  // Records [from, to) of a batch, with the same vertex arithmetic as
+  // AddSprite. The loop keeps its state in locals: stores through the
+  // vertex pointer could otherwise alias it.
+  void Span(const SpriteBatch& batch, std::uint32_t mask, std::size_t from, std::size_t to) {
+    const SpriteBatch::Quad* quads = batch.Quads();
+    const std::uint64_t* keys = batch.Keys();
+    Vertex* out = out_;
+    std::uint32_t* idx = idx_;
+    auto base = Base();
+    // Index entries before this one already hold the quad pattern.
+    std::uint32_t* const kept = broken_ ? idx : list_.indices_.data() + std::max(IndexCount(), patternEnd_);
+    std::uint32_t count = 0;  // quads not yet added to cur_
+    auto flush = [&](std::size_t last) {
+      out_ = out;
+      idx_ = idx;
+      if (!cur_ || count == 0) return;
+      cur_->vertexCount += 4 * count;
+      cur_->indexCount += 6 * count;
+      cur_->itemCount += count;
+      cur_->lastLayer = batch.Layer();
+      cur_->lastOrder = OrderOf(keys[last]);
+      count = 0;
+    };
+    std::uint32_t style = ~0u;
+    bool drawable = false;
+    Vec2 mn{0}, size{0}, uv0{0}, uv1{0};
+    std::size_t last = from;
+    for (std::size_t i = from; i < to; ++i) {
+      if (i + 8 < to) __builtin_prefetch(quads + i + 8);
+      const SpriteBatch::Quad& q = quads[i];
+      if (q.flags || !((1u << q.renderLayer) & mask)) continue;
+      if (q.style != style) {
+        style = q.style;
+        const SpriteBatch::Style& st = batch.StyleOf(style);
+        drawable = st.material->GetShader() != nullptr;
+        if (drawable && Breaks(st.material, st.texture, st.properties)) {
+          flush(last);
+          Open(st.material, st.texture, st.properties, batch.Layer(), OrderOf(keys[i]));
+        }
+        mn = st.min;
+        size = st.size;
+        uv0 = st.uv0;
+        uv1 = st.uv1;
+      }
+      if (!drawable) continue;
+      const Vec3 p0 = q.c3 + q.c0 * mn.x + q.c1 * mn.y;
+      const Vec3 ex = q.c0 * size.x, ey = q.c1 * size.y;
+      const Vec3 p1 = p0 + ex, p2 = p1 + ey, p3 = p0 + ey;
+      Put(out[0], p0, uv0.x, uv0.y, q.rgba);
+      Put(out[1], p1, uv1.x, uv0.y, q.rgba);
+      Put(out[2], p2, uv1.x, uv1.y, q.rgba);
+      Put(out[3], p3, uv0.x, uv1.y, q.rgba);
+      if (idx >= kept) QuadIndices(idx, base);
+      out += 4;
+      idx += 6;
+      base += 4;
+      ++count;
+      last = i;
+    }
+    flush(last);
+  }
+
+  std::size_t VertexCount() const { return std::size_t(out_ - list_.vertices_.data()); }
+  std::size_t IndexCount() const { return std::size_t(idx_ - list_.indices_.data()); }
+  // How far the index stream holds the pattern of quads only.
+  std::size_t PatternEnd() const { return broken_ ? patternEnd_ : IndexCount(); }
+
+ private:
+  static void Put(Vertex& v, const Vec3& p, float u, float w, std::uint32_t rgba) {
+    v.x = p.x;
+    v.y = p.y;
+    v.z = p.z;
+    v.u = u;
+    v.v = w;
+    v.rgba = rgba;
+  }
+  static int OrderOf(std::uint64_t key) { return int(std::uint32_t(key >> 24) ^ 0x80000000u); }
+
+  bool Breaks(const Material* m, const Texture* t, const MaterialPropertyBlock* p) const {
+    return !cur_ || cur_->material != m || cur_->texture != t || !SameProperties(cur_->properties, p);
+  }
+  void Open(const Material* m, const Texture* t, const MaterialPropertyBlock* p, int layer, int order) {
+    list_.batches_.push_back({});
+    cur_ = &list_.batches_.back();
+    cur_->material = m;
+    cur_->texture = t;
+    cur_->properties = (p && !p->IsEmpty()) ? p : nullptr;
+    cur_->firstLayer = layer;
+    cur_->firstOrder = order;
+    cur_->firstIndex = IndexCount();
+  }
+  std::uint32_t Base() const { return std::uint32_t(VertexCount()); }
+  void Quad(std::uint32_t base) { QuadIndices(idx_, base); }
+  static void QuadIndices(std::uint32_t* idx, std::uint32_t base) {
+    idx[0] = base;
+    idx[1] = base + 1;
+    idx[2] = base + 2;
+    idx[3] = base + 2;
+    idx[4] = base + 3;
+    idx[5] = base;
+  }
+
+  RenderList& list_;
+  Vertex* out_;
+  std::uint32_t* idx_;
+  // Sprites' indices depend only on where they land: while the stream holds
+  // nothing but quads, the entries the last frame wrote are kept.
+  std::size_t patternEnd_;
+  bool broken_ = false;  // a mesh was written
+  DrawBatch* cur_ = nullptr;
+};
+
 void RenderList::Build() {
-  vertices_.clear();
-  indices_.clear();
   batches_.clear();
 
   SortKeys();
 
-  vertices_.resize(staged_.size());
-  indices_.resize(indexTotal_);
-  Vertex* out = vertices_.data();
-  std::uint32_t* idx = indices_.data();
-  DrawBatch* cur = nullptr;
+  std::size_t vertexRoom = staged_.size(), indexRoom = indexTotal_;
+  for (const Run& run : runs_) {
+    vertexRoom += run.batch->Size() * 4;
+    indexRoom += run.batch->Size() * 6;
+  }
+  // Batches draw in layer order, each among the items of its layer.
+  std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.batch->Layer() < b.batch->Layer(); });
+  vertices_.resize(vertexRoom);
+  indices_.resize(indexRoom);
+  Writer w(*this);
   const std::size_t n = keys_.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = 0;
+  auto item = [&] {
     // Items come out of the sort scattered over the staging buffer: ask for
     // the ones a little ahead while copying this one.
     if (i + 16 < n) {
@@ -219,41 +384,37 @@ void RenderList::Build() {
       __builtin_prefetch(staged_.data() + keys_[i + 16].vertex);
       __builtin_prefetch(staged_.data() + keys_[i + 16].vertex + 2);
     }
-    const Key& k = keys_[i];
-    const Ref& r = refs_[k.ref];
-    if (!cur || cur->material != r.material || cur->texture != r.texture ||
-        !SameProperties(cur->properties, r.properties)) {
-      batches_.push_back({});
-      cur = &batches_.back();
-      cur->material = r.material;
-      cur->texture = r.texture;
-      cur->properties = (r.properties && !r.properties->IsEmpty()) ? r.properties : nullptr;
-      cur->firstLayer = r.layer;
-      cur->firstOrder = r.order;
-      cur->firstIndex = std::uint32_t(idx - indices_.data());
+    w.Item(refs_[keys_[i].ref]);
+    ++i;
+  };
+  for (const Run& run : runs_) {
+    const std::uint64_t layer = std::uint64_t(run.batch->Layer());
+    while (i < n && (keys_[i].key >> 56) < layer) item();
+    // Items of the batch's layer go where their key and serial fall.
+    const std::uint64_t* keys = run.batch->Keys();
+    const std::uint64_t* serials = run.batch->Serials();
+    const std::size_t size = run.batch->Size();
+    std::size_t from = 0;
+    while (i < n && (keys_[i].key >> 56) == layer) {
+      const std::uint64_t key = keys_[i].key, serial = refs_[keys_[i].ref].serial;
+      std::size_t lo = from, hi = size;
+      while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (keys[mid] < key || (keys[mid] == key && serials[mid] < serial))
+          lo = mid + 1;
+        else
+          hi = mid;
+      }
+      if (lo > from) w.Span(*run.batch, run.mask, from, lo);
+      from = lo;
+      item();
     }
-    const auto base = std::uint32_t(out - vertices_.data());
-    const Vertex* src = staged_.data() + r.firstVertex;
-    if (r.isMesh) {
-      std::copy_n(src, r.vertexCount, out);
-      for (std::uint32_t i = 0; i < r.indexCount; ++i) idx[i] = base + meshIndices_[r.firstIndex + i];
-    } else {
-      std::memcpy(static_cast<void*>(out), src, 4 * sizeof(Vertex));
-      idx[0] = base;
-      idx[1] = base + 1;
-      idx[2] = base + 2;
-      idx[3] = base + 2;
-      idx[4] = base + 3;
-      idx[5] = base;
-    }
-    out += r.vertexCount;
-    idx += r.indexCount;
-    cur->lastLayer = r.layer;
-    cur->lastOrder = r.order;
-    cur->vertexCount += r.vertexCount;
-    cur->indexCount += r.indexCount;
-    cur->itemCount += 1;
+    if (from < size) w.Span(*run.batch, run.mask, from, size);
   }
+  while (i < n) item();
+  vertices_.resize(w.VertexCount());
+  indices_.resize(w.IndexCount());
+  quadPattern_ = w.PatternEnd();
 }
 
 }  // namespace eng

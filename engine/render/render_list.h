@@ -16,6 +16,8 @@
 
 namespace eng {
 
+class SpriteBatch;
+
 struct Vertex {
   // Left uninitialised on purpose: the batcher resizes its stream every frame
   // and writes every vertex itself.
@@ -76,8 +78,24 @@ class RenderList {
   // are dropped here.
   void AddSprite(const SpriteDraw& draw);
   void AddMesh(const MeshDraw& draw);
+  // The registration number of whoever adds the next items: items that sort
+  // equal to a batch's go by it (the renderer sets it as it submits).
+  void SetSubmitSerial(std::uint64_t serial) { serial_ = serial; }
+  // A batch's sprites on the mask's object layers, already in order; the
+  // batch must stay unchanged until Build. One batch per sorting layer.
+  void AddBatch(const SpriteBatch& batch, std::uint32_t cullingMask);
 
-  // Sorts, writes the vertex stream and cuts it into batches.
+  // A sprite's local corners after flips.
+  static void FlippedCorners(const Sprite& s, bool flipX, bool flipY, Vec2& mn, Vec2& mx);
+  // The sort key: layer, order, then material and texture ids.
+  static std::uint64_t SortKey(int layer, int order, const Material* material, const Texture* texture);
+  // The texture a draw binds as "_MainTex": the property block wins, then the
+  // sprite's own texture, then the material's.
+  static const Texture* MainTextureOf(const Material* m, const MaterialPropertyBlock* props,
+                                      const Texture* spriteTexture);
+
+  // Sorts, writes the vertex stream and cuts it into batches. The streams
+  // below are what the last Build wrote (Clear drops only the batches).
   void Build();
 
   std::size_t ItemCount() const { return refs_.size(); }
@@ -97,7 +115,13 @@ class RenderList {
     std::uint32_t firstIndex, indexCount;  // into meshIndices_; sprites use the quad pattern
     std::int32_t layer, order;
     bool isMesh;
+    std::uint64_t serial;
   };
+  struct Run {
+    const SpriteBatch* batch;
+    std::uint32_t mask;
+  };
+  class Writer;
   struct Key {
     std::uint64_t key;  // layer, biased order, material id, texture id
     std::uint32_t ref;     // submission number
@@ -114,7 +138,10 @@ class RenderList {
   std::size_t indexTotal_ = 0;
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
+  std::size_t quadPattern_ = 0;  // indices_ up to here hold the quad pattern
   std::vector<DrawBatch> batches_;
+  std::vector<Run> runs_;
+  std::uint64_t serial_ = 0;
 };
 
 std::uint32_t PackColor(const Color& c);

@@ -5,11 +5,13 @@
 #include "engine/render/gl_backend.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_batch.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources.h"
 #include "engine/template.h"
+#include "engine/world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,37 @@ Renderer& Renderer::Instance() {
 }
 
 Renderer::Renderer() : backend_(std::make_unique<NullBackend>()) {}
+
+Renderer::~Renderer() = default;
+
+SpriteBatch& Renderer::BatchFor(int layer) {
+  auto& b = batches_[std::size_t(layer & 31)];
+  if (!b) b = std::make_unique<SpriteBatch>(layer & 31);
+  return *b;
+}
+
+// Batch members being destroyed draw nothing from the moment Destroy is called.
+void Renderer::PrepareBatches() {
+  bool any = false;
+  for (auto& b : batches_)
+    if (b) {
+      b->Prepare();
+      any = any || b->MemberCount() > 0;
+    }
+  if (!any) return;
+  auto hide = [](Component* c) {
+    if (auto* r = dynamic_cast<SpriteRenderer*>(c)) r->HideFromBatchThisFrame();
+  };
+  for (const Ref<Object>& ref : World::PendingDestroys()) {
+    Object* o = ref.Get();
+    if (!o) continue;
+    if (o->Kind() == ObjectKind::GameObject) {
+      for (Component* c : static_cast<GameObject*>(o)->Components()) hide(c);
+    } else if (o->Kind() == ObjectKind::Component) {
+      hide(static_cast<Component*>(o));
+    }
+  }
+}
 
 void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
   backendChosen_ = backend != nullptr;
@@ -126,7 +159,8 @@ void Renderer::RenderCamera(const CameraView& camera, RenderList& list) {
 }
 
 void Renderer::Compact() {
-  if (liveRenderables_ == renderables_.size()) return;
+  if (holes_ == 0) return;
+  holes_ = 0;
   std::size_t out = 0;
   for (Renderable* r : renderables_) {
     if (!r) continue;
@@ -139,6 +173,7 @@ void Renderer::Compact() {
 void Renderer::RenderFrame() {
   BeginFrame();
   Compact();
+  PrepareBatches();
   std::vector<const CameraView*> views;
   for (CameraSource* c : cameras_) {
     if (!c) continue;
@@ -156,13 +191,18 @@ void Renderer::RenderFrame() {
       const Renderable* r = renderables_[i];
       // A renderable removed while submitting leaves a hole; skip it.
       if (!r || !(r->RenderLayerBit() & view->cullingMask) || !r->IsRenderVisible()) continue;
+      frameList_.SetSubmitSerial(r->renderSerial_);
       r->Submit(frameList_);
     }
+    for (const auto& b : batches_)
+      if (b) frameList_.AddBatch(*b, view->cullingMask);
     RenderCamera(*view, frameList_);
   }
   // Copy: a pass may remove itself.
   const auto passes = postPasses_;
   for (const auto& p : passes) p.second(*this);
+  for (auto& b : batches_)
+    if (b) b->ShowAll();
   EndFrame();
 }
 
@@ -176,20 +216,39 @@ void Renderer::RemovePostCameraPass(int id) {
 }
 
 void Renderer::AddRenderable(Renderable* r) {
-  if (!r || r->renderSlot_ >= 0) return;
+  if (!r || r->scanned_ || r->renderSerial_) return;
+  r->renderSerial_ = ++nextSerial_;
   r->renderSlot_ = std::int32_t(renderables_.size());
+  r->scanned_ = true;
   renderables_.push_back(r);
   ++liveRenderables_;
 }
 
-void Renderer::RemoveRenderable(Renderable* r) {
-  if (!r || r->renderSlot_ < 0) return;
-  const auto slot = std::size_t(r->renderSlot_);
-  if (slot < renderables_.size() && renderables_[slot] == r) {
-    renderables_[slot] = nullptr;
-    --liveRenderables_;
+void Renderer::SetScanned(Renderable* r, bool scanned) {
+  if (!r || !r->renderSerial_ || r->scanned_ == scanned) return;
+  r->scanned_ = scanned;
+  if (!scanned) {
+    const auto slot = std::size_t(r->renderSlot_);
+    if (r->renderSlot_ >= 0 && slot < renderables_.size() && renderables_[slot] == r) {
+      renderables_[slot] = nullptr;
+      ++holes_;
+    }
+    r->renderSlot_ = -1;
+    return;
   }
-  r->renderSlot_ = -1;
+  // Back where its serial puts it.
+  Compact();
+  auto at = std::lower_bound(renderables_.begin(), renderables_.end(), r,
+                             [](const Renderable* a, const Renderable* b) { return a->renderSerial_ < b->renderSerial_; });
+  at = renderables_.insert(at, r);
+  for (auto it = at; it != renderables_.end(); ++it) (*it)->renderSlot_ = std::int32_t(it - renderables_.begin());
+}
+
+void Renderer::RemoveRenderable(Renderable* r) {
+  if (!r || !r->renderSerial_) return;
+  SetScanned(r, false);
+  --liveRenderables_;
+  r->renderSerial_ = 0;
 }
 
 void Renderer::AddCamera(CameraSource* c) {

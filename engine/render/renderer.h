@@ -8,6 +8,7 @@
 #include "engine/render/camera_view.h"
 #include "engine/render/render_list.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace eng {
+
+class SpriteBatch;
 
 // Something that adds draws to a camera's list: sprite and mesh renderers.
 class Renderable {
@@ -25,10 +28,14 @@ class Renderable {
   // False skips the renderer this frame (disabled, inactive, nothing to draw).
   virtual bool IsRenderVisible() const = 0;
   virtual void Submit(RenderList& list) const = 0;
+  // Registration number: equal draws keep this order.
+  std::uint64_t RenderSerial() const { return renderSerial_; }
 
  private:
   friend class Renderer;
   std::int32_t renderSlot_ = -1;
+  std::uint64_t renderSerial_ = 0;
+  bool scanned_ = false;
 };
 
 // Something that contributes a camera: the camera component.
@@ -84,6 +91,11 @@ class Renderer {
 
   void AddRenderable(Renderable* r);
   void RemoveRenderable(Renderable* r);
+  // A registered renderable the frame does not walk (its sprites come from a
+  // batch) or walks again, in registration order.
+  void SetScanned(Renderable* r, bool scanned);
+  // The batch of a sorting layer (0..31), made on first use.
+  SpriteBatch& BatchFor(int layer);
   void AddCamera(CameraSource* c);
   void RemoveCamera(CameraSource* c);
   std::size_t RenderableCount() const { return liveRenderables_; }
@@ -103,6 +115,8 @@ class Renderer {
  private:
   bool frameDrawing_ = true;
   Renderer();
+  ~Renderer();
+  void PrepareBatches();
   void Compact();
   void OnEngineRender();
   void OnEngineShutdown();
@@ -113,8 +127,11 @@ class Renderer {
   std::string screenshotPath_;
   Vec2 screen_{540, 960};
   bool inFrame_ = false;
-  std::vector<Renderable*> renderables_;
-  std::size_t liveRenderables_ = 0;
+  std::vector<Renderable*> renderables_;  // the walked ones, by serial; null = removed
+  std::size_t holes_ = 0;
+  std::size_t liveRenderables_ = 0;  // registered, walked or not
+  std::uint64_t nextSerial_ = 0;
+  std::array<std::unique_ptr<SpriteBatch>, 32> batches_;
   std::vector<CameraSource*> cameras_;
   std::vector<std::pair<int, std::function<void(Renderer&)>>> postPasses_;
   int nextPostPass_ = 0;

@@ -21,7 +21,10 @@ class RendererComponent : public Component, public Renderable {
   ~RendererComponent() override;
 
   bool IsEnabled() const { return enabled_; }
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  void SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    Changed();
+  }
 
   // Shared materials are assets: many renderers draw with one. The raw
   // pointer form does not own it (its owner keeps it alive, as the game's
@@ -34,7 +37,10 @@ class RendererComponent : public Component, public Renderable {
   Material* GetMaterialInstance();
 
   // Copies in and out, so the caller's block stays the caller's.
-  void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+  void SetPropertyBlock(const MaterialPropertyBlock& block) {
+    block_ = block;
+    Changed();
+  }
   void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
   bool HasPropertyBlock() const { return !block_.IsEmpty(); }
 
@@ -43,7 +49,10 @@ class RendererComponent : public Component, public Renderable {
   std::string GetSortingLayerName() const;
   void SetSortingLayerIndex(int index);
   int GetSortingLayerIndex() const { return layer_; }
-  void SetSortingOrder(int order) { order_ = order; }
+  void SetSortingOrder(int order) {
+    order_ = order;
+    Changed();
+  }
   int GetSortingOrder() const { return order_; }
 
   // Object layer 0..31 for cameras' culling masks (0 by default).
@@ -58,6 +67,11 @@ class RendererComponent : public Component, public Renderable {
  protected:
   RendererComponent();
   bool BaseVisible() const;
+  // Something a draw depends on changed: batched sprites restate their record.
+  virtual void DrawStateChanged() {}
+  void Changed() {
+    if (batched_) DrawStateChanged();
+  }
   const MaterialPropertyBlock* BlockOrNull() const { return block_.IsEmpty() ? nullptr : &block_; }
   static Bounds WorldBounds(const Mat4& world, Vec3 localMin, Vec3 localMax);
 
@@ -69,6 +83,7 @@ class RendererComponent : public Component, public Renderable {
   int layer_ = 0;
   int order_ = 0;
   int renderLayer_ = 0;
+  bool batched_ = false;
 };
 
 }  // namespace eng

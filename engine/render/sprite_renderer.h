@@ -5,24 +5,48 @@
 #include "engine/render/renderer_component.h"
 #include "engine/render/sprite.h"
 #include "engine/resources.h"
+#include "engine/transform.h"
 
 #include <memory>
 #include <string>
 
 namespace eng {
 
-class SpriteRenderer : public RendererComponent {
+class SpriteBatch;
+
+class SpriteRenderer : public RendererComponent, private Transform::Listener {
  public:
   SpriteRenderer() = default;
+  ~SpriteRenderer() override;
 
-  void SetSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
+  void SetSprite(std::shared_ptr<Sprite> sprite) {
+    sprite_ = std::move(sprite);
+    Changed();
+  }
   const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
-  void SetColor(const Color& c) { color_ = c; }
+  void SetColor(const Color& c) {
+    color_ = c;
+    Changed();
+  }
   const Color& GetColor() const { return color_; }
-  void SetFlipX(bool flip) { flipX_ = flip; }
+  void SetFlipX(bool flip) {
+    flipX_ = flip;
+    Changed();
+  }
   bool GetFlipX() const { return flipX_; }
-  void SetFlipY(bool flip) { flipY_ = flip; }
+  void SetFlipY(bool flip) {
+    flipY_ = flip;
+    Changed();
+  }
   bool GetFlipY() const { return flipY_; }
+
+  // Batched, the renderer draws from its sorting layer's batch while it is
+  // active, enabled and has a sprite, and the frame never walks it: for
+  // pooled objects, many of which live at once. Draws stay exactly the same.
+  void SetBatched(bool batched);
+  bool IsBatched() const { return batched_; }
+  // Being destroyed: no draw this frame (the renderer asks).
+  void HideFromBatchThisFrame();
 
   Bounds GetBounds() const override;
   bool IsRenderVisible() const override { return sprite_ && BaseVisible(); }
@@ -37,6 +61,14 @@ class SpriteRenderer : public RendererComponent {
   void Awake() override;
 
  private:
+  friend class SpriteBatch;
+  void DrawStateChanged() override { SyncBatch(); }
+  void OnTransformChanged(bool movedOnly) override;
+  // Joins, leaves or restates its batch as its state asks.
+  void SyncBatch();
+
+  SpriteBatch* batch_ = nullptr;
+  std::uint32_t batchMember_ = 0;
   std::shared_ptr<Sprite> sprite_;
   Color color_ = Color::White();
   bool flipX_ = false, flipY_ = false;
