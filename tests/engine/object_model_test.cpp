@@ -520,3 +520,35 @@ TEST_F(ObjectModel, EverythingUnderADestroyedObjectIsDestroyingDuringItsCallback
 }
 
 }  // namespace
+
+namespace {
+
+class DisableWatcher : public eng::Behaviour {
+ public:
+  std::function<void()> onDisable;
+
+ protected:
+  void OnDisable() override {
+    if (onDisable) onDisable();
+  }
+};
+
+// A callback that takes a child out of a tree being destroyed rescues it: it
+// lives on as an ordinary object that can be destroyed later.
+TEST_F(ObjectModel, AChildTakenOutDuringItsParentsDestroyLivesOnAsAnOrdinaryObject) {
+  auto* root = GameObject::Create("root");
+  auto* rescued = GameObject::Create("rescued");
+  rescued->GetTransform()->SetParent(root->GetTransform());
+  root->AddComponent<DisableWatcher>()->onDisable = [&] { rescued->GetTransform()->SetParent(nullptr); };
+  eng::Ref<GameObject> rootRef(root), rescuedRef(rescued);
+  eng::Destroy(root);
+  engine.Frame();
+  EXPECT_FALSE(rootRef);
+  ASSERT_TRUE(rescuedRef);
+  EXPECT_FALSE(rescued->IsDestroying());
+  eng::Destroy(rescued);
+  engine.Frame();
+  EXPECT_FALSE(rescuedRef);
+}
+
+}  // namespace
