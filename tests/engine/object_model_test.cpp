@@ -475,11 +475,14 @@ TEST_F(ObjectModel, ChildOrderSurvivesManyUnlinksAnywhere) {
   EXPECT_EQ(kept.back()->GetTransform()->GetSiblingIndex(), int(kept.size()) - 1);
 }
 
-class DestroyWatcher : public eng::Behaviour {
+class Watcher : public eng::Behaviour {
  public:
-  std::function<void()> onDestroy;
+  std::function<void()> onDisable, onDestroy;
 
  protected:
+  void OnDisable() override {
+    if (onDisable) onDisable();
+  }
   void OnDestroy() override {
     if (onDestroy) onDestroy();
   }
@@ -508,7 +511,7 @@ TEST_F(ObjectModel, EverythingUnderADestroyedObjectIsDestroyingDuringItsCallback
   EXPECT_NE(grandchild->GetComponent<Probe>(), nullptr);
 
   std::vector<bool> seen;
-  last->AddComponent<DestroyWatcher>()->onDestroy = [&] {
+  last->AddComponent<Watcher>()->onDestroy = [&] {
     seen = {root->IsDestroying(), rootProbe->IsDestroying(), first->IsDestroying(), grandchild->IsDestroying(),
             grandchild->GetComponent<Probe>() == nullptr, outside->IsDestroying(),
             outside->GetComponent<Probe>() == nullptr};
@@ -519,27 +522,13 @@ TEST_F(ObjectModel, EverythingUnderADestroyedObjectIsDestroyingDuringItsCallback
   EXPECT_FALSE(outside->GetComponent<Probe>()->IsDestroying());
 }
 
-}  // namespace
-
-namespace {
-
-class DisableWatcher : public eng::Behaviour {
- public:
-  std::function<void()> onDisable;
-
- protected:
-  void OnDisable() override {
-    if (onDisable) onDisable();
-  }
-};
-
 // A callback that takes a child out of a tree being destroyed rescues it: it
 // lives on as an ordinary object that can be destroyed later.
 TEST_F(ObjectModel, AChildTakenOutDuringItsParentsDestroyLivesOnAsAnOrdinaryObject) {
   auto* root = GameObject::Create("root");
   auto* rescued = GameObject::Create("rescued");
   rescued->GetTransform()->SetParent(root->GetTransform());
-  root->AddComponent<DisableWatcher>()->onDisable = [&] { rescued->GetTransform()->SetParent(nullptr); };
+  root->AddComponent<Watcher>()->onDisable = [&] { rescued->GetTransform()->SetParent(nullptr); };
   eng::Ref<GameObject> rootRef(root), rescuedRef(rescued);
   eng::Destroy(root);
   engine.Frame();
