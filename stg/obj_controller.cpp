@@ -62,27 +62,13 @@ bool Unregister(T* obj, ObjList<T>& list) {
 
 constexpr std::size_t kFar = kPrefetchFar, kNear = kPrefetchNear;
 
-template <typename T>
-void TickList(ObjList<T>& list) {
-  // Ticks may add to the list (and move its storage): index it afresh.
-  const std::size_t count = list.items.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + kFar < count && list.items[i + kFar]) PrefetchLines(list.items[i + kFar], 512);
-    if (i + kNear < count && list.items[i + kNear])
-      if (const eng::GameObject* go = list.items[i + kNear]->GetGameObject()) {
-        __builtin_prefetch(go);
-        PrefetchLines(go->GetTransform(), sizeof(eng::Transform));
-      }
-    if (T* obj = list.items[i]) static_cast<BaseObject*>(obj)->Tick();
-  }
-}
-
 // Ticks and, with refresh, places each object's hit shape right after its
 // own tick while its data is still in the caches. Nothing ticked later in a
 // step moves a bullet, so this equals refreshing them all after the ticks.
-// Returns the slots walked; later ones were added during the walk.
+// Returns the slots walked: ticks may add to the list (and move its
+// storage), and what they add waits for the next step.
 template <typename T>
-std::size_t TickAndRefreshList(ObjList<T>& list, bool refresh) {
+std::size_t TickList(ObjList<T>& list, bool refresh = false) {
   const std::size_t count = list.items.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kFar < count && list.items[i + kFar]) PrefetchLines(list.items[i + kFar], 512);
@@ -197,7 +183,7 @@ void ObjController::UpdateFrame() {
   TickList(playerSideBulletList);
   TickList(emitterList);
   const bool bulletsRefreshed = collisionEnabled;
-  const std::size_t bulletsTicked = TickAndRefreshList(bulletList, bulletsRefreshed);
+  const std::size_t bulletsTicked = TickList(bulletList, bulletsRefreshed);
   TickList(forceFieldList);
   TickList(itemList);
   TickList(effectList);

@@ -221,7 +221,7 @@ void RenderList::SortKeys() {
 class RenderList::Writer {
  public:
   explicit Writer(RenderList& list)
-      : list_(list), out_(list.vertices_.data()), idx_(list.indices_.data()), patternEnd_(list.quadPattern_) {}
+      : list_(list), out_(list.vertices_.data()), idx_(list.indices_.data()) {}
 
   void Item(const Ref& r) {
     if (Breaks(r.material, r.texture, r.properties)) Open(r.material, r.texture, r.properties, r.layer, r.order);
@@ -230,13 +230,9 @@ class RenderList::Writer {
     if (r.isMesh) {
       std::copy_n(src, r.vertexCount, out_);
       for (std::uint32_t i = 0; i < r.indexCount; ++i) idx_[i] = base + list_.meshIndices_[r.firstIndex + i];
-      if (!broken_) {
-        broken_ = true;
-        patternEnd_ = IndexCount();
-      }
     } else {
       std::memcpy(static_cast<void*>(out_), src, 4 * sizeof(Vertex));
-      if (broken_ || IndexCount() + 6 > patternEnd_) Quad(base);
+      QuadIndices(idx_, base);
     }
     out_ += r.vertexCount;
     idx_ += r.indexCount;
@@ -256,8 +252,6 @@ class RenderList::Writer {
     Vertex* out = out_;
     std::uint32_t* idx = idx_;
     auto base = Base();
-    // Index entries before this one already hold the quad pattern.
-    std::uint32_t* const kept = broken_ ? idx : list_.indices_.data() + std::max(IndexCount(), patternEnd_);
     std::uint32_t count = 0;  // quads not yet added to cur_
     auto flush = [&](std::size_t last) {
       out_ = out;
@@ -299,7 +293,7 @@ class RenderList::Writer {
       Put(out[1], p1, uv1.x, uv0.y, q.rgba);
       Put(out[2], p2, uv1.x, uv1.y, q.rgba);
       Put(out[3], p3, uv0.x, uv1.y, q.rgba);
-      if (idx >= kept) QuadIndices(idx, base);
+      QuadIndices(idx, base);
       out += 4;
       idx += 6;
       base += 4;
@@ -311,8 +305,6 @@ class RenderList::Writer {
 
   std::size_t VertexCount() const { return std::size_t(out_ - list_.vertices_.data()); }
   std::size_t IndexCount() const { return std::size_t(idx_ - list_.indices_.data()); }
-  // How far the index stream holds the pattern of quads only.
-  std::size_t PatternEnd() const { return broken_ ? patternEnd_ : IndexCount(); }
 
  private:
   static void Put(Vertex& v, const Vec3& p, float u, float w, std::uint32_t rgba) {
@@ -339,7 +331,6 @@ class RenderList::Writer {
     cur_->firstIndex = IndexCount();
   }
   std::uint32_t Base() const { return std::uint32_t(VertexCount()); }
-  void Quad(std::uint32_t base) { QuadIndices(idx_, base); }
   static void QuadIndices(std::uint32_t* idx, std::uint32_t base) {
     idx[0] = base;
     idx[1] = base + 1;
@@ -352,10 +343,6 @@ class RenderList::Writer {
   RenderList& list_;
   Vertex* out_;
   std::uint32_t* idx_;
-  // Sprites' indices depend only on where they land: while the stream holds
-  // nothing but quads, the entries the last frame wrote are kept.
-  std::size_t patternEnd_;
-  bool broken_ = false;  // a mesh was written
   DrawBatch* cur_ = nullptr;
 };
 
@@ -414,7 +401,6 @@ void RenderList::Build() {
   while (i < n) item();
   vertices_.resize(w.VertexCount());
   indices_.resize(w.IndexCount());
-  quadPattern_ = w.PatternEnd();
 }
 
 }  // namespace eng

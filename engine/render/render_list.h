@@ -138,7 +138,6 @@ class RenderList {
   std::size_t indexTotal_ = 0;
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
-  std::size_t quadPattern_ = 0;  // indices_ up to here hold the quad pattern
   std::vector<DrawBatch> batches_;
   std::vector<Run> runs_;
   std::uint64_t serial_ = 0;
