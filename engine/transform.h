@@ -26,6 +26,9 @@ class Transform : public Component {
   void SetLocalEulerAngles(const Vec3& degrees);
 
   Vec3 GetPosition() const;
+  // World position equals local position (+0): no parent, or one exactly
+  // at the identity, and finite values. Then no matrix is needed for it.
+  bool PlainPlacement() const;
   void SetPosition(const Vec3& p);
   Quat GetRotation() const;
   void SetRotation(const Quat& q);
@@ -85,9 +88,6 @@ class Transform : public Component {
   void MarkMoved();
   void ParentMoved();
   const Mat4& InverseMatrix() const;
-  // World position equals local position (+0): no parent, or one exactly
-  // at the identity, and finite values.
-  bool PlainPlacement() const;
   void DetachFromParentList();
   void AttachToParent(Transform* parent, int index);
 

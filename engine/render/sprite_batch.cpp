@@ -14,14 +14,6 @@ namespace eng {
 
 namespace {
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(const Quat& q) { return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z); }
-
-bool IsIdentity(const Mat4& m) {
-  static const Mat4 identity(1.0f);
-  return std::memcmp(&m, &identity, sizeof(Mat4)) == 0;
-}
-
 bool Before(std::uint64_t keyA, std::uint64_t serialA, std::uint64_t keyB, std::uint64_t serialB) {
   return keyA < keyB || (keyA == keyB && serialA < serialB);
 }
@@ -67,9 +59,9 @@ void SpriteBatch::TakeColumns(Member& m, Quad& quad) {
   quad.c0 = Vec3(world[0]);
   quad.c1 = Vec3(world[1]);
   quad.c3 = Vec3(world[3]);
-  const Transform* parent = t->GetParent();
-  m.plain = m.listening && Finite(t->GetLocalPosition()) && Finite(t->GetLocalRotation()) &&
-            Finite(t->GetLocalScale()) && (!parent || IsIdentity(parent->GetLocalToWorldMatrix()));
+  const Vec3 scale = t->GetLocalScale();
+  m.plain = m.listening && t->PlainPlacement() && std::isfinite(scale.x) && std::isfinite(scale.y) &&
+            std::isfinite(scale.z);
   m.stale = false;
   if (!m.listening) MarkStale(m);
 }
@@ -167,7 +159,7 @@ void SpriteBatch::Moved(std::uint32_t id, bool movedOnly) {
     const Transform* t = m.renderer->GetTransform();
     // Plain here, so this takes the matrix-free path (and re-arms the
     // transform's notices).
-    if (Finite(t->GetLocalPosition())) {
+    if (t->PlainPlacement()) {
       quads_[std::size_t(m.at)].c3 = t->GetPosition();
       return;
     }
