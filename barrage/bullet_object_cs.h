@@ -34,13 +34,25 @@ class BulletObject_CS : public BulletObject, public BulletRecordState {
  public:
   BulletObject_CS();
 
+  // What a step reads, with the motion caches below, on one cache line.
+  std::int32_t bulletFrame = 0;
+  std::int32_t spawnDelay = 0;
+  bool isShown = false;
+
+ private:
+  // The facing RotateTo last set under a steady parent, and the local
+  // rotation that gave; and the unit vector of the last heading asked.
+  bool rotatedKept_ = false;
+  std::uint32_t headingBits_ = 0x7FC00000u;  // a NaN: nothing kept yet
+  eng::Vec2 heading_{1.0f, 0.0f};
+  std::uint32_t rotatedBits_ = 0;
+  eng::Quat rotatedLocal_{1.0f, 0.0f, 0.0f, 0.0f};
+
+ public:
   BulletType bulletType = BulletType::Normal;
   BulletStyle firedStyle = BulletStyle::Blank;
   ColorStyle firedColorStyle = ColorStyle::Red;
   bool followSrcObjOnSpawningEffect = false;
-  std::int32_t bulletFrame = 0;
-  std::int32_t spawnDelay = 0;
-  bool isShown = false;
   float endEffectScale = 1.0f;
   bool colliderOverridden = false, boundingBoxOverridden = false;
   bool styleChanged = false;
@@ -116,15 +128,8 @@ class BulletObject_CS : public BulletObject, public BulletRecordState {
   eng::Quat RotationOf(float facing);
 
   eng::Ref<SpriteFrameAnimation> frameAnim_;
-  std::uint32_t headingBits_ = 0x7FC00000u;  // a NaN: nothing kept yet
-  eng::Vec2 heading_{1.0f, 0.0f};
   std::uint32_t facingBits_ = 0x7FC00000u;
   eng::Quat facingRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  // The facing RotateTo last set under a steady parent, and the local
-  // rotation that gave.
-  bool rotatedKept_ = false;
-  std::uint32_t rotatedBits_ = 0;
-  eng::Quat rotatedLocal_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace qv

@@ -6,7 +6,9 @@
 namespace eng {
 
 // Every object block starts with the slab it was cut from (null: the heap),
-// padded so the object keeps the heap's 16-byte alignment.
+// padded so the object keeps the heap's 16-byte alignment. In a slab each
+// object starts on a cache line: the fields a walk reads then sit on as few
+// lines as their offsets say.
 struct ObjectSlabs::Slab {
   std::size_t live = 1;  // the objects in it, plus one while the slabs cut from it
   std::size_t used = 0;
@@ -17,18 +19,19 @@ namespace {
 
 constexpr std::size_t kAlign = 16;
 constexpr std::size_t kHeader = kAlign;
-constexpr std::size_t kSlabHead = 32;  // the Slab, rounded up to the alignment
+constexpr std::size_t kLine = 64;
+constexpr std::size_t kSlabHead = kLine;  // the Slab, rounded up to a line
 
 thread_local ObjectSlabs* tOpen = nullptr;
 std::size_t slabsHeld = 0;
 
-std::size_t RoundUp(std::size_t n) { return (n + kAlign - 1) & ~(kAlign - 1); }
+std::size_t RoundUp(std::size_t n, std::size_t to = kAlign) { return (n + to - 1) & ~(to - 1); }
 
 template <class SlabT>
 void Release(SlabT* slab) {
   if (--slab->live > 0) return;
   --slabsHeld;
-  ::operator delete(static_cast<void*>(slab));
+  ::operator delete(static_cast<void*>(slab), std::align_val_t(kLine));
 }
 }  // namespace
 
@@ -45,12 +48,13 @@ ObjectSlabs::Scope::~Scope() { tOpen = previous_; }
 std::size_t ObjectSlabs::SlabsHeld() { return slabsHeld; }
 
 void* ObjectSlabs::Allocate(std::size_t size) {
-  const std::size_t block = kHeader + RoundUp(size);
   // Big objects would waste most of a slab.
-  if (block > slabBytes_ / 4) return nullptr;
-  if (!current_ || current_->used + block > current_->capacity) {
+  if (kLine + RoundUp(size) > slabBytes_ / 4) return nullptr;
+  // The object on the first line after its header.
+  auto placeAfter = [](std::size_t used) { return RoundUp(used + kHeader, kLine); };
+  if (!current_ || placeAfter(current_->used) + RoundUp(size) > current_->capacity) {
     static_assert(sizeof(Slab) <= kSlabHead);
-    void* memory = ::operator new(kSlabHead + slabBytes_);
+    void* memory = ::operator new(kSlabHead + slabBytes_, std::align_val_t(kLine));
     Slab* fresh = new (memory) Slab;
     fresh->capacity = slabBytes_;
     ++slabsHeld;
@@ -58,11 +62,12 @@ void* ObjectSlabs::Allocate(std::size_t size) {
     if (current_) Release(current_);
     current_ = fresh;
   }
-  unsigned char* start = reinterpret_cast<unsigned char*>(current_) + kSlabHead + current_->used;
-  current_->used += block;
+  const std::size_t at = placeAfter(current_->used);
+  unsigned char* object = reinterpret_cast<unsigned char*>(current_) + kSlabHead + at;
+  current_->used = at + RoundUp(size);
   ++current_->live;
-  *reinterpret_cast<Slab**>(start) = current_;
-  return start + kHeader;
+  *reinterpret_cast<Slab**>(object - kHeader) = current_;
+  return object;
 }
 
 void* Object::operator new(std::size_t size) {

@@ -71,15 +71,12 @@ template <typename T>
 std::size_t TickList(ObjList<T>& list, bool refresh = false) {
   const std::size_t count = list.items.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kFar < count && list.items[i + kFar]) PrefetchLines(list.items[i + kFar], 512);
+    if (i + kFar < count && list.items[i + kFar]) PrefetchStepObject(list.items[i + kFar]);
     if (i + kNear < count && list.items[i + kNear]) {
       const BaseObject* next = list.items[i + kNear];
-      if (const eng::GameObject* go = next->GetGameObject()) {
-        __builtin_prefetch(go);
-        PrefetchLines(go->GetTransform(), sizeof(eng::Transform));
-      }
+      if (const eng::Transform* t = next->GetTransform()) PrefetchStepFields(t);
       if (refresh)
-        if (const STGCollider* c = next->GetCollider()) PrefetchLines(c, sizeof(STGCollider));
+        if (const STGCollider* c = next->GetCollider()) PrefetchStepFields(c);
     }
     if (T* obj = list.items[i]) {
       static_cast<BaseObject*>(obj)->Tick();
@@ -93,11 +90,11 @@ template <typename T>
 void RefreshColliders(ObjList<T>& list, std::size_t from = 0) {
   const std::size_t count = list.items.size();
   for (std::size_t i = from; i < count; ++i) {
-    if (i + kFar < count && list.items[i + kFar]) PrefetchLines(list.items[i + kFar], 128);
+    if (i + kFar < count && list.items[i + kFar]) PrefetchLines(list.items[i + kFar], 192, 64);
     if (i + kNear < count && list.items[i + kNear]) {
       const BaseObject* next = list.items[i + kNear];
-      if (const STGCollider* c = next->GetCollider()) PrefetchLines(c, sizeof(STGCollider));
-      if (const eng::GameObject* go = next->GetGameObject()) PrefetchLines(go->GetTransform(), sizeof(eng::Transform));
+      if (const STGCollider* c = next->GetCollider()) PrefetchStepFields(c);
+      if (const eng::Transform* t = next->GetTransform()) PrefetchStepFields(t);
     }
     if (T* obj = list.items[i]) obj->UpdateCollider();
   }

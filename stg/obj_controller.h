@@ -49,8 +49,22 @@ struct ObjList {
 template <typename T, typename Fn>
 void ForEachNear(const ObjList<T>& list, const HitBound& area, Fn&& fn) {
   const std::size_t count = list.items.size();
+  if (!(area.reach >= 0.0f)) return;
+  const HitBound* bounds = list.bounds.data();
+  if (area.reach == HitBound::kAlways) {
+    for (std::size_t i = 0; i < count; ++i)
+      if (bounds[i].reach >= 0.0f)
+        if (T* obj = list.items[i])
+          if (fn(obj)) return;
+    return;
+  }
+  // MayMeet with the area's side hoisted: a bound that is always tested
+  // gets an infinite reach, which passes the distance test by itself.
   for (std::size_t i = 0; i < count; ++i) {
-    if (!list.bounds[i].MayMeet(area)) continue;
+    const HitBound& b = bounds[i];
+    const float r = (b.reach + area.reach) * 1.001f + 0.01f;
+    const float dx = b.x - area.x, dy = b.y - area.y;
+    if (!((b.reach >= 0.0f) & (dx * dx + dy * dy <= r * r))) continue;
     if (T* obj = list.items[i])
       if (fn(obj)) return;
   }

@@ -10,9 +10,26 @@ namespace qv {
 inline constexpr std::size_t kPrefetchFar = 8;
 inline constexpr std::size_t kPrefetchNear = 3;
 
-inline void PrefetchLines(const void* p, std::size_t bytes) {
+// Objects keep what a step reads at their head: the base's fields and then
+// the derived classes' (a data-driven bullet's own are on its ninth line,
+// after the record's cold half). A component's are on its first three
+// lines: its header, the transform's placement and listener, the hit
+// shape's circle and pose. A line asked for and never read costs as much
+// memory traffic as one that is.
+inline constexpr std::size_t kStepObjectBytes = 384;
+inline constexpr std::size_t kStepObjectTailFrom = 512, kStepObjectTailBytes = 576;
+inline constexpr std::size_t kStepComponentBytes = 192;
+
+inline void PrefetchLines(const void* p, std::size_t bytes, std::size_t from = 0) {
   const char* c = static_cast<const char*>(p);
-  for (std::size_t k = 0; k < bytes; k += 64) __builtin_prefetch(c + k);
+  for (std::size_t k = from; k < bytes; k += 64) __builtin_prefetch(c + k);
 }
+
+inline void PrefetchStepObject(const void* object) {
+  PrefetchLines(object, kStepObjectBytes);
+  PrefetchLines(object, kStepObjectTailBytes, kStepObjectTailFrom);
+}
+
+inline void PrefetchStepFields(const void* component) { PrefetchLines(component, kStepComponentBytes); }
 
 }  // namespace qv

@@ -117,20 +117,21 @@ void STGCollider::Snapshot() {
   shapeSaved_ = true;
 }
 
+const eng::Transform* STGCollider::SizeTransform(const eng::Transform* own) const {
+  return sizesWithOwn_ ? own : ownerTransform_.Get();
+}
+
 bool STGCollider::CurrentPose(ShapePose& pose) const {
   const eng::Transform* own = GetTransform();
   if (own == nullptr) return false;
-  // Most shapes size with their own transform: knowing that by identity
-  // saves resolving the reference every step.
-  const eng::Transform* sizeFrom =
-      ownerTransform_ == eng::Ref<const eng::Transform>(own) ? own : ownerTransform_.Get();
-  pose = ShapePose::FromTransform(*own, sizeFrom);
+  pose = ShapePose::FromTransform(*own, SizeTransform(own));
   return true;
 }
 
 void STGCollider::Init(BaseObject* owner, const eng::Transform* ownerTransform) {
   owner_ = owner;
   ownerTransform_ = ownerTransform;
+  sizesWithOwn_ = ownerTransform != nullptr && ownerTransform == GetTransform();
   ShapePose pose;
   if (CurrentPose(pose)) SetPose(pose);
   Precompute();
@@ -140,6 +141,7 @@ void STGCollider::Init(BaseObject* owner, const eng::Transform* ownerTransform) 
 void STGCollider::Init(BaseObject* owner, const ShapePose& pose) {
   owner_ = owner;
   ownerTransform_.Reset();
+  sizesWithOwn_ = false;
   SetPose(pose);
   Precompute();
   Snapshot();
@@ -192,8 +194,7 @@ void STGCollider::UpdateWorldShape() {
   if (type == ColliderType::Circle && !useCircleOffset) {
     const eng::Transform* own = GetTransform();
     if (own == nullptr) return;
-    const eng::Transform* sizeFrom =
-        ownerTransform_ == eng::Ref<const eng::Transform>(own) ? own : ownerTransform_.Get();
+    const eng::Transform* sizeFrom = SizeTransform(own);
     const eng::Vec3 pos = own->GetPosition();
     const eng::Vec3 size = (sizeFrom ? *sizeFrom : *own).GetLocalScale();
     pose_.position = {pos.x, pos.y};

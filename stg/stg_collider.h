@@ -91,6 +91,10 @@ class STGCollider : public eng::Component {
   ShapePose pose_;
   BaseObject* owner_ = nullptr;
   eng::Ref<const eng::Transform> ownerTransform_;
+  // Most shapes size with their own transform: knowing that saves resolving
+  // the reference, and reading the transform's header, every step.
+  bool sizesWithOwn_ = false;
+  const eng::Transform* SizeTransform(const eng::Transform* own) const;
 
  public:
   float rectangle_width = 0.0f;

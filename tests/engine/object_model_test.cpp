@@ -383,8 +383,9 @@ TEST_F(ObjectModel, WorldPositionWithoutAMatrixHasTheMatrixBits) {
   EXPECT_NEAR(c.y, 7.0f + 2.0f * std::sin(30.0f * 3.14159265f / 180.0f), 1e-4);
 }
 
-// Objects made inside one slab scope sit one after another; the slab goes
-// back to the heap only once the last of them is gone and the slabs too.
+// Objects made inside one slab scope sit one after another, each on its own
+// cache lines; the slab goes back to the heap only once the last of them is
+// gone and the slabs too.
 TEST_F(ObjectModel, ObjectsMadeTogetherShareASlabThatLastsAsLongAsThey) {
   const std::size_t before = eng::ObjectSlabs::SlabsHeld();
   std::vector<GameObject*> made;
@@ -406,6 +407,8 @@ TEST_F(ObjectModel, ObjectsMadeTogetherShareASlabThatLastsAsLongAsThey) {
       const std::uintptr_t probe = address(made[i]->GetComponent<Probe>());
       EXPECT_GT(probe, go);
       EXPECT_LT(probe - go, 1024u) << "an object and its components are made next to each other";
+      EXPECT_EQ(go % 64, 0u) << "objects in a slab start on a cache line";
+      EXPECT_EQ(probe % 64, 0u);
       if (i > 0) EXPECT_GT(go, address(made[i - 1]->GetComponent<Probe>()));
     }
     eng::DestroyImmediate(outside);
