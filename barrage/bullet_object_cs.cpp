@@ -115,9 +115,9 @@ void BulletObject_CS::RotateTo(float facing) {
   eng::Transform* t = GetTransform();
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(facing);
   const eng::Transform* parent = t->GetParent();
-  const bool steadyParent = !parent || SameQuatBits(parent->GetRotation(), kNoRotation);
-  if (steadyParent && rotatedKept_ && bits == rotatedBits_ && SameQuatBits(t->GetLocalRotation(), rotatedLocal_))
-    return;
+  auto steady = [parent] { return !parent || SameQuatBits(parent->GetRotation(), kNoRotation); };
+  if (rotatedKept_ && bits == rotatedBits_ && SameQuatBits(t->GetLocalRotation(), rotatedLocal_) && steady()) return;
+  const bool steadyParent = steady();
   t->SetRotation(RotationOf(facing));
   rotatedKept_ = steadyParent;
   rotatedBits_ = bits;

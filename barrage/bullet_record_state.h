@@ -173,7 +173,9 @@ inline eng::Vec2 BulletRecordState::FreeStep(eng::Vec2 v) {
 
 template <class Apply>
 void BulletRecordState::WalkEventGroups(std::int32_t frame, const eng::Transform& self, Apply&& apply) {
-  if (data) {
+  // A bullet without groups never reads its record here (its pointer is on
+  // a line a steady step otherwise leaves alone).
+  if (!groupFrameOffsets.empty() && data) {
     const std::size_t n = std::min(data->eventGroups.size(), groupFrameOffsets.size());
     for (std::size_t i = 0; i < n && data && i < data->eventGroups.size(); ++i) {
       const BulletEventGroupTemplate& g = data->eventGroups[i];

@@ -16,8 +16,9 @@ namespace {
 constexpr float kDeg = 3.14159265358979323846f / 180.0f;
 
 // More derived-value bits beside the header's: the world position alone
-// sits in column 3 of world_ (the rest of it is stale), and the world matrix
-// or its inverse is exactly the identity.
+// sits in column 3 of world_ (the rest of it is stale), the world matrix is
+// exactly the identity, and its inverse equals the identity (zeros of either
+// sign).
 constexpr std::uint8_t kWorldPosition = 16;
 constexpr std::uint8_t kIdentityWorld = 32;
 constexpr std::uint8_t kIdentityInverse = 64;
@@ -33,6 +34,23 @@ bool Finite(const Quat& q) {
 bool IsIdentity(const Mat4& m) {
   static const Mat4 identity(1.0f);
   return std::memcmp(&m, &identity, sizeof(Mat4)) == 0;
+}
+// The identity in value, zeros of either sign: the inverse of an identity
+// world may carry negative zeros.
+bool EqualsIdentity(const Mat4& m) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      if (!(m[c][r] == (c == r ? 1.0f : 0.0f))) return false;
+  return true;
+}
+// Finite and no -0: what passes through an identity inverse unchanged.
+// Read as bits, in one go.
+bool Ordinary(const Vec3& v) {
+  std::uint32_t b[3];
+  std::memcpy(b, &v, sizeof b);
+  bool ok = true;
+  for (std::uint32_t bits : b) ok &= ((bits & 0x7F800000u) != 0x7F800000u) & (bits != 0x80000000u);
+  return ok;
 }
 
 float NormalizeDegrees(float a) {
@@ -147,7 +165,7 @@ Mat4 Transform::GetWorldToLocalMatrix() const { return InverseMatrix(); }
 const Mat4& Transform::InverseMatrix() const {
   if (!(current_ & kInverse)) {
     inverse_ = glm::inverse(GetLocalToWorldMatrix());
-    current_ = std::uint8_t((current_ & ~kIdentityInverse) | kInverse | (IsIdentity(inverse_) ? kIdentityInverse : 0));
+    current_ = std::uint8_t((current_ & ~kIdentityInverse) | kInverse | (EqualsIdentity(inverse_) ? kIdentityInverse : 0));
   }
   return inverse_;
 }
@@ -177,8 +195,21 @@ Vec3 Transform::GetPosition() const {
 // The same bits as SetPosition(GetPosition() + delta), without the trips; a
 // finite move keeps the placement plain.
 void Transform::Translate(const Vec3& delta) {
-  if (!PlainPlacement()) return SetPosition(GetPosition() + delta);
-  SetPosition(localPosition_ + Vec3(0.0f) + delta);
+  if (!(current_ & kPlainPosition) && !PlainPlacement()) return SetPosition(GetPosition() + delta);
+  const Vec3 p = localPosition_ + Vec3(0.0f) + delta;
+  // Most moves (a bullet under its pool's holder) end where SetPosition's
+  // plain case puts them; the rest take it.
+  constexpr std::uint8_t kUnitInverse = kInverse | kIdentityInverse;
+  if (parent_ && (parent_->current_ & kUnitInverse) == kUnitInverse && Ordinary(p)) [[likely]] {
+    if (!SameBits(localPosition_, p)) {
+      localPosition_ = p;
+      MarkMoved();
+      if (listener_) listener_->OnTransformChanged(true);
+    }
+    current_ |= kPlainPosition;
+    return;
+  }
+  SetPosition(p);
   // Rotation and parent stay: the placement is still plain while finite.
   if (Finite(localPosition_)) current_ |= kPlainPosition;
 }
@@ -186,16 +217,24 @@ void Transform::Translate(const Vec3& delta) {
 void Transform::SetPosition(const Vec3& p) {
   if (!parent_) return SetLocalPosition(p);
   const Mat4& inverse = parent_->InverseMatrix();
-  // The same bits as the product with an exact identity.
-  if ((parent_->current_ & kIdentityInverse) && Finite(p)) return SetLocalPosition(p + Vec3(0.0f));
+  // Through an inverse equal to the identity the product adds only zeros
+  // to each finite coordinate: a nonzero one or a +0 comes out as it went
+  // in. A -0 may come out as +0, as the zeros' signs decide: the product
+  // answers those.
+  if ((parent_->current_ & kIdentityInverse) && Ordinary(p)) [[likely]]
+    return SetLocalPosition(p);
+  SetLocalPositionThrough(inverse, p);
+}
+
+// Out of line: inlined, the compiler forms the product before the identity
+// test above and every plain move pays for it.
+[[gnu::noinline]] void Transform::SetLocalPositionThrough(const Mat4& inverse, const Vec3& p) {
   SetLocalPosition(Vec3(inverse * Vec4(p, 1.0f)));
 }
 
-Quat Transform::GetRotation() const {
-  if (!(current_ & kRotation)) {
-    worldRotation_ = parent_ ? parent_->GetRotation() * localRotation_ : localRotation_;
-    current_ |= kRotation;
-  }
+Quat Transform::WorldRotation() const {
+  worldRotation_ = parent_ ? parent_->GetRotation() * localRotation_ : localRotation_;
+  current_ |= kRotation;
   return worldRotation_;
 }
 

@@ -30,7 +30,7 @@ class Transform : public Component {
   // at the identity, and finite values. Then no matrix is needed for it.
   bool PlainPlacement() const;
   void SetPosition(const Vec3& p);
-  Quat GetRotation() const;
+  Quat GetRotation() const { return (current_ & kRotation) ? worldRotation_ : WorldRotation(); }
   void SetRotation(const Quat& q);
   Vec3 GetEulerAngles() const;
   void SetEulerAngles(const Vec3& degrees);
@@ -88,6 +88,8 @@ class Transform : public Component {
   void MarkMoved();
   void ParentMoved();
   const Mat4& InverseMatrix() const;
+  Quat WorldRotation() const;
+  void SetLocalPositionThrough(const Mat4& inverse, const Vec3& p);
   void DetachFromParentList();
   void AttachToParent(Transform* parent, int index);
 

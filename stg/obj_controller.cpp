@@ -60,7 +60,7 @@ bool Unregister(T* obj, ObjList<T>& list) {
   return true;
 }
 
-constexpr std::size_t kFar = kPrefetchFar, kNear = kPrefetchNear;
+constexpr std::size_t kFar = kPrefetchFar, kNear = kPrefetchNear, kNearest = kPrefetchNearest;
 
 // Ticks and, with refresh, places each object's hit shape right after its
 // own tick while its data is still in the caches. Nothing ticked later in a
@@ -78,6 +78,11 @@ std::size_t TickList(ObjList<T>& list, bool refresh = false) {
       if (refresh)
         if (const STGCollider* c = next->GetCollider()) PrefetchStepFields(c);
     }
+    // A move tells the transform's listener (a sprite's renderer), whose
+    // address is known once the transform has come in.
+    if (i + kNearest < count && list.items[i + kNearest])
+      if (const eng::Transform* t = list.items[i + kNearest]->GetTransform())
+        if (const void* heard = t->GetListener()) PrefetchLines(heard, 64);
     if (T* obj = list.items[i]) {
       static_cast<BaseObject*>(obj)->Tick();
       if (refresh && list.items[i] == obj) obj->UpdateCollider();

@@ -7,8 +7,9 @@
 
 namespace qv {
 
-inline constexpr std::size_t kPrefetchFar = 8;
-inline constexpr std::size_t kPrefetchNear = 3;
+inline constexpr std::size_t kPrefetchFar = 10;
+inline constexpr std::size_t kPrefetchNear = 5;
+inline constexpr std::size_t kPrefetchNearest = 2;
 
 // Objects keep what a step reads at their head: the base's fields and then
 // the derived classes' (a data-driven bullet's own are on its ninth line,

@@ -334,7 +334,8 @@ TEST_F(ObjectModel, UnlinkingAChildOrARootKeepsTheOthersInOrder) {
 TEST_F(ObjectModel, WorldPositionWithoutAMatrixHasTheMatrixBits) {
   const float inf = std::numeric_limits<float>::infinity();
   const eng::Vec3 positions[] = {{-0.0f, 0.0f, -0.0f}, {1.5f, -2.25f, 0.0f}, {inf, 1.0f, 0.0f},
-                                 {std::nanf(""), -0.0f, 3.0f}, {-1e30f, 7.0f, -0.0f}};
+                                 {std::nanf(""), -0.0f, 3.0f}, {-1e30f, 7.0f, -0.0f}, {0.0f, -5.0f, 0.0f},
+                                 {-3.0f, -0.0f, 2.0f}};
   auto* holder = GameObject::Create("holder");
   auto* loose = GameObject::Create("loose");
   auto* held = GameObject::Create("held");
