@@ -23,6 +23,7 @@
 #include "barrage/barrage_compiler.h"
 #include "barrage/bullet_factory.h"
 #include "barrage/bullet_object_cs.h"
+#include "engine/render/null_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/testing.h"
 #include "engine/transform.h"
@@ -243,6 +244,11 @@ void BM_BulletRenderList(benchmark::State& state) {
   }
   const double ns = clock.NsPerIteration(state);
   state.counters["draw_calls"] = double(renderer.LastFrameDrawCalls());
+  // What the last frame drew: all of them, or the figure means nothing.
+  std::uint32_t sprites = 0;
+  if (const auto* null = dynamic_cast<const eng::NullBackend*>(&renderer.Backend()))
+    for (const auto& draw : null->Draws()) sprites += draw.itemCount;
+  state.counters["sprites"] = double(sprites);
   Report(state, n, ns, reference);
 }
 BENCHMARK(BM_BulletRenderList)->Arg(100000)->Unit(benchmark::kMillisecond);

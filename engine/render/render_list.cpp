@@ -5,7 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace eng {
 
@@ -216,6 +221,51 @@ void RenderList::SortKeys() {
   }
 }
 
+namespace {
+
+using Lanes = SpriteBatch::Lanes;
+
+#if defined(__SSE2__)
+static_assert(offsetof(SpriteBatch::Quad, c0) == 0 && offsetof(SpriteBatch::Quad, c1) == 12 &&
+              offsetof(SpriteBatch::Quad, c3) == 24 && offsetof(SpriteBatch::Quad, rgba) == 36);
+
+// The quad's four vertices as six 16-byte stores. Each lane does the scalar
+// path's operations in its order, so the results are the same bits; lane 3
+// of the positions is never stored.
+inline void WriteQuad(const SpriteBatch::Quad& q, const Lanes& s, Vertex* out) {
+  const float* f = reinterpret_cast<const float*>(&q);
+  const __m128 c0 = _mm_loadu_ps(f), c1 = _mm_loadu_ps(f + 3), c3rgba = _mm_loadu_ps(f + 6);
+  // The colour's bits in lane 3 could read as a denormal and slow the adds.
+  const __m128 c3 = _mm_and_ps(c3rgba, _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0)));
+  const __m128 p0 = _mm_add_ps(_mm_add_ps(c3, _mm_mul_ps(c0, _mm_load_ps(s.minX))), _mm_mul_ps(c1, _mm_load_ps(s.minY)));
+  const __m128 ex = _mm_mul_ps(c0, _mm_load_ps(s.sizeX)), ey = _mm_mul_ps(c1, _mm_load_ps(s.sizeY));
+  const __m128 p1 = _mm_add_ps(p0, ex), p2 = _mm_add_ps(p1, ey), p3 = _mm_add_ps(p0, ey);
+  const __m128 u0 = _mm_load_ps(s.u0), u1 = _mm_load_ps(s.u1);
+  const __m128 rgba = _mm_shuffle_ps(c3rgba, c3rgba, _MM_SHUFFLE(3, 3, 3, 3));
+  const __m128 vc = _mm_unpacklo_ps(_mm_load_ps(s.v0v1), rgba);  // v0, rgba, v1, rgba
+  float* o = reinterpret_cast<float*>(out);
+  _mm_storeu_ps(o + 0, _mm_shuffle_ps(p0, _mm_unpackhi_ps(p0, u0), _MM_SHUFFLE(1, 0, 1, 0)));
+  _mm_storeu_ps(o + 4, _mm_movelh_ps(vc, p1));
+  _mm_storeu_ps(o + 8, _mm_shuffle_ps(_mm_unpackhi_ps(p1, u1), vc, _MM_SHUFFLE(1, 0, 1, 0)));
+  _mm_storeu_ps(o + 12, _mm_shuffle_ps(p2, _mm_unpackhi_ps(p2, u1), _MM_SHUFFLE(1, 0, 1, 0)));
+  _mm_storeu_ps(o + 16, _mm_shuffle_ps(vc, p3, _MM_SHUFFLE(1, 0, 3, 2)));
+  _mm_storeu_ps(o + 20, _mm_shuffle_ps(_mm_unpackhi_ps(p3, u0), vc, _MM_SHUFFLE(3, 2, 1, 0)));
+}
+#else
+inline void WriteQuad(const SpriteBatch::Quad& q, const Lanes& s, Vertex* out) {
+  const Vec3 p0 = q.c3 + q.c0 * s.minX[0] + q.c1 * s.minY[0];
+  const Vec3 ex = q.c0 * s.sizeX[0], ey = q.c1 * s.sizeY[0];
+  const Vec3 p1 = p0 + ex, p2 = p1 + ey, p3 = p0 + ey;
+  const float u0 = s.u0[0], u1 = s.u1[0], v0 = s.v0v1[0], v1 = s.v0v1[1];
+  out[0] = {p0.x, p0.y, p0.z, u0, v0, q.rgba};
+  out[1] = {p1.x, p1.y, p1.z, u1, v0, q.rgba};
+  out[2] = {p2.x, p2.y, p2.z, u1, v1, q.rgba};
+  out[3] = {p3.x, p3.y, p3.z, u0, v1, q.rgba};
+}
+#endif
+
+}  // namespace
+
 // Writes sorted items and batch spans into the streams, cutting draw calls
 // where material, texture or property values change.
 class RenderList::Writer {
@@ -230,8 +280,10 @@ class RenderList::Writer {
     if (r.isMesh) {
       std::copy_n(src, r.vertexCount, out_);
       for (std::uint32_t i = 0; i < r.indexCount; ++i) idx_[i] = base + list_.meshIndices_[r.firstIndex + i];
+      if (r.indexCount) Unpatterned();
     } else {
       std::memcpy(static_cast<void*>(out_), src, 4 * sizeof(Vertex));
+      if (!Patterned()) Unpatterned();
       QuadIndices(idx_, base);
     }
     out_ += r.vertexCount;
@@ -245,17 +297,18 @@ class RenderList::Writer {
 
   // Records [from, to) of a batch, with the same vertex arithmetic as
   // AddSprite. The loop keeps its state in locals: stores through the
-  // vertex pointer could otherwise alias it.
+  // vertex pointer could otherwise alias it. Indices are written after it,
+  // in bulk.
   void Span(const SpriteBatch& batch, std::uint32_t mask, std::size_t from, std::size_t to) {
     const SpriteBatch::Quad* quads = batch.Quads();
     const std::uint64_t* keys = batch.Keys();
     Vertex* out = out_;
-    std::uint32_t* idx = idx_;
-    auto base = Base();
+    Vertex* spanStart = out_;
     std::uint32_t count = 0;  // quads not yet added to cur_
     auto flush = [&](std::size_t last) {
+      SpanIndices(spanStart, out);
+      spanStart = out;
       out_ = out;
-      idx_ = idx;
       if (!cur_ || count == 0) return;
       cur_->vertexCount += 4 * count;
       cur_->indexCount += 6 * count;
@@ -264,39 +317,28 @@ class RenderList::Writer {
       cur_->lastOrder = OrderOf(keys[last]);
       count = 0;
     };
-    std::uint32_t style = ~0u;
+    const Lanes* lanes = batch.StyleLanes();
+    // Styles of the group last checked against the open draw call need no
+    // check of their own.
+    std::uint32_t group = ~0u;
     bool drawable = false;
-    Vec2 mn{0}, size{0}, uv0{0}, uv1{0};
     std::size_t last = from;
     for (std::size_t i = from; i < to; ++i) {
-      if (i + 8 < to) __builtin_prefetch(quads + i + 8);
       const SpriteBatch::Quad& q = quads[i];
       if (q.flags || !((1u << q.renderLayer) & mask)) continue;
-      if (q.style != style) {
-        style = q.style;
-        const SpriteBatch::Style& st = batch.StyleOf(style);
+      const Lanes& l = lanes[q.style];
+      if (l.group != group) {
+        group = l.group;
+        const SpriteBatch::Style& st = batch.StyleOf(q.style);
         drawable = st.material->GetShader() != nullptr;
         if (drawable && Breaks(st.material, st.texture, st.properties)) {
           flush(last);
           Open(st.material, st.texture, st.properties, batch.Layer(), OrderOf(keys[i]));
         }
-        mn = st.min;
-        size = st.size;
-        uv0 = st.uv0;
-        uv1 = st.uv1;
       }
       if (!drawable) continue;
-      const Vec3 p0 = q.c3 + q.c0 * mn.x + q.c1 * mn.y;
-      const Vec3 ex = q.c0 * size.x, ey = q.c1 * size.y;
-      const Vec3 p1 = p0 + ex, p2 = p1 + ey, p3 = p0 + ey;
-      Put(out[0], p0, uv0.x, uv0.y, q.rgba);
-      Put(out[1], p1, uv1.x, uv0.y, q.rgba);
-      Put(out[2], p2, uv1.x, uv1.y, q.rgba);
-      Put(out[3], p3, uv0.x, uv1.y, q.rgba);
-      QuadIndices(idx, base);
+      WriteQuad(q, l, out);
       out += 4;
-      idx += 6;
-      base += 4;
       ++count;
       last = i;
     }
@@ -305,20 +347,41 @@ class RenderList::Writer {
 
   std::size_t VertexCount() const { return std::size_t(out_ - list_.vertices_.data()); }
   std::size_t IndexCount() const { return std::size_t(idx_ - list_.indices_.data()); }
+  // How many leading quads of the index stream hold the plain quad pattern.
+  std::size_t PatternedQuads() const { return std::min(unpatternedAt_, IndexCount()) / 6; }
 
  private:
-  static void Put(Vertex& v, const Vec3& p, float u, float w, std::uint32_t rgba) {
-    v.x = p.x;
-    v.y = p.y;
-    v.z = p.z;
-    v.u = u;
-    v.v = w;
-    v.rgba = rgba;
+  // Sprite quad q mostly sits at vertex 4q and index 6q, where its indices
+  // are the same every frame: the stream keeps them from the last frame.
+  bool Patterned() const {
+    const std::size_t at = IndexCount();
+    return at % 6 == 0 && VertexCount() == at / 6 * 4;
+  }
+  void Unpatterned() { unpatternedAt_ = std::min(unpatternedAt_, IndexCount()); }
+
+  // The indices of the quads whose vertices went to [begin, end), the ones
+  // the stream still holds from the last frame skipped.
+  void SpanIndices(const Vertex* begin, const Vertex* end) {
+    const auto quads = std::size_t(end - begin) / 4;
+    if (quads == 0) return;
+    std::uint32_t* idx = idx_;
+    auto base = Base();
+    std::size_t q = 0;
+    if (Patterned()) {
+      const std::size_t first = IndexCount() / 6;
+      if (list_.patternQuads_ > first) q = std::min(quads, list_.patternQuads_ - first);
+    } else {
+      Unpatterned();
+    }
+    base += std::uint32_t(4 * q);
+    for (; q < quads; ++q, base += 4) QuadIndices(idx + 6 * q, base);
+    idx_ += 6 * quads;
   }
   static int OrderOf(std::uint64_t key) { return int(std::uint32_t(key >> 24) ^ 0x80000000u); }
 
   bool Breaks(const Material* m, const Texture* t, const MaterialPropertyBlock* p) const {
-    return !cur_ || cur_->material != m || cur_->texture != t || !SameProperties(cur_->properties, p);
+    return !cur_ || cur_->material != m || cur_->texture != t ||
+           (cur_->properties != p && !SameProperties(cur_->properties, p));
   }
   void Open(const Material* m, const Texture* t, const MaterialPropertyBlock* p, int layer, int order) {
     list_.batches_.push_back({});
@@ -344,6 +407,7 @@ class RenderList::Writer {
   Vertex* out_;
   std::uint32_t* idx_;
   DrawBatch* cur_ = nullptr;
+  std::size_t unpatternedAt_ = SIZE_MAX;  // first index written off the pattern
 };
 
 void RenderList::Build() {
@@ -401,6 +465,7 @@ void RenderList::Build() {
   while (i < n) item();
   vertices_.resize(w.VertexCount());
   indices_.resize(w.IndexCount());
+  patternQuads_ = w.PatternedQuads();
 }
 
 }  // namespace eng

@@ -138,6 +138,7 @@ class RenderList {
   std::size_t indexTotal_ = 0;
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
+  std::size_t patternQuads_ = 0;  // leading quads of indices_ known to hold the quad pattern
   std::vector<DrawBatch> batches_;
   std::vector<Run> runs_;
   std::uint64_t serial_ = 0;

@@ -31,7 +31,21 @@ std::size_t SpriteBatch::StyleHash::operator()(const Style& s) const {
 
 std::uint32_t SpriteBatch::StyleIndex(const Style& s) {
   auto [it, added] = styleIndex_.try_emplace(s, std::uint32_t(styles_.size()));
-  if (added) styles_.push_back(s);
+  if (!added) return it->second;
+  styles_.push_back(s);
+  Lanes l{};
+  for (int k = 0; k < 4; ++k) {
+    l.minX[k] = s.min.x;
+    l.minY[k] = s.min.y;
+    l.sizeX[k] = s.size.x;
+    l.sizeY[k] = s.size.y;
+    l.u0[k] = s.uv0.x;
+    l.u1[k] = s.uv1.x;
+  }
+  l.v0v1[0] = s.uv0.y;
+  l.v0v1[1] = s.uv1.y;
+  l.group = groups_.try_emplace({s.material, s.texture, s.properties}, it->second).first->second;
+  lanes_.push_back(l);
   return it->second;
 }
 

@@ -14,6 +14,8 @@
 #include "engine/render/texture.h"
 
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +33,17 @@ class SpriteBatch {
     const Texture* texture;
     const MaterialPropertyBlock* properties;  // null or non-empty
     bool operator==(const Style&) const = default;
+  };
+  // A style's corner and uv terms, each repeated over four lanes, for
+  // writing quads a vertex row at a time.
+  struct Lanes {
+    alignas(16) float minX[4];
+    float minY[4], sizeX[4], sizeY[4];
+    float u0[4], u1[4];
+    float v0v1[4];  // uv0.y, uv1.y, 0, 0
+    // The first style drawing with the same material, texture and property
+    // block: styles of one group never need a new draw call between them.
+    std::uint32_t group;
   };
   // One member's quad: the world matrix columns the vertices need.
   struct Quad {
@@ -72,6 +85,7 @@ class SpriteBatch {
   const std::uint64_t* Keys() const { return keys_.data(); }
   const std::uint64_t* Serials() const { return serials_.data(); }
   const Style& StyleOf(std::uint32_t style) const { return styles_[style]; }
+  const Lanes* StyleLanes() const { return lanes_.data(); }
 
  private:
   struct Member {
@@ -120,6 +134,8 @@ class SpriteBatch {
   std::vector<std::uint32_t> owners_;  // member handle of each record
 
   std::vector<Style> styles_;
+  std::vector<Lanes> lanes_;
+  std::map<std::tuple<const Material*, const Texture*, const MaterialPropertyBlock*>, std::uint32_t> groups_;
   std::unordered_map<Style, std::uint32_t, StyleHash> styleIndex_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite_batch.h"
@@ -288,6 +289,42 @@ TEST_F(SpriteBatchDraw, ManySpawnsAndDespawnsKeepTheOrder) {
     });
     ExpectSameDraws("after respawns");
   }
+}
+
+TEST_F(SpriteBatchDraw, MeshesAmongBatchedSpritesShiftTheirIndicesOnlyWhileDrawn) {
+  // A quad-sized mesh with its own triangle order first and a triangle
+  // between the sprites: the quads' indices move while they draw, and
+  // return to the plain pattern once they are gone.
+  const int layer = eng::SortingLayers::IndexOf("bullet_normal");
+  Add(40, [&](SpriteRenderer* r, int i) {
+    r->GetTransform()->SetPosition({float(i % 8) * 20.0f - 80.0f, float(i / 8) * 20.0f - 50.0f, 0.0f});
+    r->SetSortingLayerIndex(layer);
+    r->SetSortingOrder(i);
+  });
+  auto quad = std::make_shared<eng::Mesh>("quad");
+  quad->vertices = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {4, 4, 0}};
+  quad->triangles = {0, 2, 1, 1, 2, 3};
+  auto tri = std::make_shared<eng::Mesh>("tri");
+  tri->vertices = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}};
+  tri->triangles = {0, 1, 2};
+  std::vector<GameObject*> meshes;
+  for (int s = 0; s < 2; ++s)
+    for (auto& [mesh, order] : {std::pair{quad, -1}, std::pair{tri, 17}}) {
+      auto* go = GameObject::Create("mesh");
+      go->AddComponent<eng::MeshFilter>()->SetMesh(mesh);
+      auto* mr = go->AddComponent<eng::MeshRenderer>();
+      mr->SetRenderLayer(s + 1);
+      mr->SetSortingLayerIndex(layer);
+      mr->SetSortingOrder(order);
+      meshes.push_back(go);
+    }
+  ExpectSameDraws("with the meshes");
+  ExpectSameDraws("with the meshes again");
+  for (GameObject* go : meshes) go->SetActive(false);
+  ExpectSameDraws("without the meshes");
+  ExpectSameDraws("without the meshes again");
+  for (GameObject* go : meshes) go->SetActive(true);
+  ExpectSameDraws("with the meshes back");
 }
 
 }  // namespace
