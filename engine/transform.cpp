@@ -90,7 +90,7 @@ void Transform::MarkDirty() {
   current_ = 0;
   for (Transform* c : children_.Slots())
     if (c) c->MarkDirty();
-  if (listener_) listener_->OnTransformChanged(false);
+  if (listener_) listener_->OnTransformChanged(*this, false);
 }
 
 namespace {
@@ -113,7 +113,7 @@ void Transform::MarkMoved() {
 void Transform::ParentMoved() {
   if (!(current_ & kPlacement)) return;
   MarkMoved();
-  if (listener_) listener_->OnTransformChanged(false);
+  if (listener_) listener_->OnTransformChanged(*this, false);
 }
 
 namespace {
@@ -135,7 +135,7 @@ void Transform::SetLocalPosition(const Vec3& p) {
   if (SameBits(localPosition_, p)) return;
   localPosition_ = p;
   MarkMoved();
-  if (listener_) listener_->OnTransformChanged(true);
+  if (listener_) listener_->OnTransformChanged(*this, true);
 }
 void Transform::SetLocalRotation(const Quat& q) {
   if (SameBits(localRotation_, q)) return;
@@ -204,7 +204,7 @@ void Transform::Translate(const Vec3& delta) {
     if (!SameBits(localPosition_, p)) {
       localPosition_ = p;
       MarkMoved();
-      if (listener_) listener_->OnTransformChanged(true);
+      if (listener_) listener_->OnTransformChanged(*this, true);
     }
     current_ |= kPlainPosition;
     return;

@@ -65,7 +65,8 @@ class Transform : public Component {
   class Listener {
    public:
     // movedOnly: the local position alone changed (it is already set).
-    virtual void OnTransformChanged(bool movedOnly) = 0;
+    // The transform comes along so a listener need not look it up.
+    virtual void OnTransformChanged(const Transform& changed, bool movedOnly) = 0;
 
    protected:
     ~Listener() = default;

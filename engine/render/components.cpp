@@ -137,8 +137,8 @@ void SpriteRenderer::SyncBatch() {
   if (batch_) batchMember_ = batch_->Join(this);
 }
 
-void SpriteRenderer::OnTransformChanged(bool movedOnly) {
-  if (batch_) batch_->Moved(batchMember_, movedOnly);
+void SpriteRenderer::OnTransformChanged(const Transform& changed, bool movedOnly) {
+  if (batch_) batch_->Moved(batchMember_, changed, movedOnly);
 }
 
 void SpriteRenderer::HideFromBatchThisFrame() {

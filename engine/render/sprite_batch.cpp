@@ -166,17 +166,14 @@ void SpriteBatch::Restate(std::uint32_t id) {
   q = now;
 }
 
-void SpriteBatch::Moved(std::uint32_t id, bool movedOnly) {
+void SpriteBatch::Moved(std::uint32_t id, const Transform& t, bool movedOnly) {
   Member& m = handles_[id];
   if (m.at < 0 || m.stale) return;
-  if (movedOnly && m.plain) {
-    const Transform* t = m.renderer->GetTransform();
-    // Plain here, so this takes the matrix-free path (and re-arms the
-    // transform's notices).
-    if (t->PlainPlacement()) {
-      quads_[std::size_t(m.at)].c3 = t->GetPosition();
-      return;
-    }
+  // Plain here, so this takes the matrix-free path (and re-arms the
+  // transform's notices).
+  if (movedOnly && m.plain && t.PlainPlacement()) {
+    quads_[std::size_t(m.at)].c3 = t.GetPosition();
+    return;
   }
   MarkStale(m);
 }

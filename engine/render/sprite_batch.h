@@ -22,6 +22,7 @@
 namespace eng {
 
 class SpriteRenderer;
+class Transform;
 
 class SpriteBatch {
  public:
@@ -67,8 +68,9 @@ class SpriteBatch {
   void Leave(std::uint32_t member);
   // The renderer's drawing state changed (colour, sprite, flips, order, material ...).
   void Restate(std::uint32_t member);
-  // Its transform changed; movedOnly when only the local position did.
-  void Moved(std::uint32_t member, bool movedOnly);
+  // Its transform (the renderer's own) changed; movedOnly when only the
+  // local position did.
+  void Moved(std::uint32_t member, const Transform& t, bool movedOnly);
 
   // Once a frame before the cameras: takes in the members that joined or
   // changed order, refreshes the quads whose matrix went stale, compacts.

@@ -63,7 +63,7 @@ class SpriteRenderer : public RendererComponent, private Transform::Listener {
  private:
   friend class SpriteBatch;
   void DrawStateChanged() override { SyncBatch(); }
-  void OnTransformChanged(bool movedOnly) override;
+  void OnTransformChanged(const Transform& changed, bool movedOnly) override;
   // Joins, leaves or restates its batch as its state asks.
   void SyncBatch();
 
