@@ -117,6 +117,10 @@ class BaseObject : public eng::Behaviour, public IPoolable {
   void HitShapeChanged(const STGCollider* shape) {
     if (hitBounds && shape == stgCollider_ && objIndex >= 0) (*hitBounds)[std::size_t(objIndex)] = shape->Bound();
   }
+  // The same, with the shape's bound already known.
+  void HitShapeChanged(const STGCollider* shape, const HitBound& bound) {
+    if (hitBounds && shape == stgCollider_ && objIndex >= 0) (*hitBounds)[std::size_t(objIndex)] = bound;
+  }
   // Both objects' disabled flags count.
   bool HitTestObject(const BaseObject* other) const;
   // With a box: the box against the widened play field; without: the position.

@@ -187,6 +187,10 @@ void STGCollider::BuildObb() {
   obb.axisY = upAxis;
 }
 
+HitBound STGCollider::CircleBound() const {
+  return HitBound::Circle(circleCenter.x, circleCenter.y, std::max(GetScaledRadius(), 0.0f));
+}
+
 void STGCollider::UpdateWorldShape() {
   // A circle on its centre (most bullets) needs the position and the size
   // alone; its axes are read only once the shape turns into a box, which
@@ -200,7 +204,7 @@ void STGCollider::UpdateWorldShape() {
     pose_.position = {pos.x, pos.y};
     pose_.scale = {std::fabs(size.x), std::fabs(size.y)};
     circleCenter = pose_.position;
-    Publish();
+    if (owner_) owner_->HitShapeChanged(this, CircleBound());
     return;
   }
   ShapePose pose;
@@ -262,8 +266,7 @@ void STGCollider::SetType(ColliderType t) {
 
 HitBound STGCollider::Bound() const {
   switch (type) {
-    case ColliderType::Circle:
-      return HitBound::Circle(circleCenter.x, circleCenter.y, std::max(GetScaledRadius(), 0.0f));
+    case ColliderType::Circle: return CircleBound();
     case ColliderType::AABB:
     case ColliderType::OBB:
       // Tests read both the box and the live half sizes; the box is remade

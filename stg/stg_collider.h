@@ -95,6 +95,7 @@ class STGCollider : public eng::Component {
   // the reference, and reading the transform's header, every step.
   bool sizesWithOwn_ = false;
   const eng::Transform* SizeTransform(const eng::Transform* own) const;
+  HitBound CircleBound() const;
 
  public:
   float rectangle_width = 0.0f;
