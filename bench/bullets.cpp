@@ -168,7 +168,10 @@ double ReferenceStepNs(int n) {
   static std::map<int, double> cache;
   if (auto it = cache.find(n); it != cache.end()) return it->second;
   PlainBullets v(n);
-  const double ns = BestNs(std::max(1, 2000000 / n), [&] { benchmark::DoNotOptimize(v.Step()); });
+  // Warm and long enough to match the reference benchmark's own steady
+  // figure: a cold, short reference flattered every ratio.
+  for (int i = 0; i < 3; ++i) benchmark::DoNotOptimize(v.Step());
+  const double ns = BestNs(std::max(10, 20000000 / n), [&] { benchmark::DoNotOptimize(v.Step()); });
   return cache[n] = ns;
 }
 
