@@ -131,12 +131,14 @@ bool SameBits(const T& a, const T& b) {
 }
 }  // namespace
 
-void Transform::SetLocalPosition(const Vec3& p) {
+// Inlined into the moves: bullets take it every step.
+[[gnu::always_inline]] inline void Transform::MoveLocal(const Vec3& p) {
   if (SameBits(localPosition_, p)) return;
   localPosition_ = p;
   MarkMoved();
   if (listener_) listener_->OnTransformChanged(*this, true);
 }
+void Transform::SetLocalPosition(const Vec3& p) { MoveLocal(p); }
 void Transform::SetLocalRotation(const Quat& q) {
   if (SameBits(localRotation_, q)) return;
   localRotation_ = q;
@@ -196,34 +198,22 @@ Vec3 Transform::GetPosition() const {
 // finite move keeps the placement plain.
 void Transform::Translate(const Vec3& delta) {
   if (!(current_ & kPlainPosition) && !PlainPlacement()) return SetPosition(GetPosition() + delta);
-  const Vec3 p = localPosition_ + Vec3(0.0f) + delta;
-  // Most moves (a bullet under its pool's holder) end where SetPosition's
-  // plain case puts them; the rest take it.
-  constexpr std::uint8_t kUnitInverse = kInverse | kIdentityInverse;
-  if (parent_ && (parent_->current_ & kUnitInverse) == kUnitInverse && Ordinary(p)) [[likely]] {
-    if (!SameBits(localPosition_, p)) {
-      localPosition_ = p;
-      MarkMoved();
-      if (listener_) listener_->OnTransformChanged(*this, true);
-    }
-    current_ |= kPlainPosition;
-    return;
-  }
-  SetPosition(p);
+  SetPosition(localPosition_ + Vec3(0.0f) + delta);
   // Rotation and parent stay: the placement is still plain while finite.
   if (Finite(localPosition_)) current_ |= kPlainPosition;
 }
 
 void Transform::SetPosition(const Vec3& p) {
-  if (!parent_) return SetLocalPosition(p);
-  const Mat4& inverse = parent_->InverseMatrix();
+  if (!parent_) return MoveLocal(p);
   // Through an inverse equal to the identity the product adds only zeros
   // to each finite coordinate: a nonzero one or a +0 comes out as it went
   // in. A -0 may come out as +0, as the zeros' signs decide: the product
-  // answers those.
+  // answers those. (Most moves, a bullet under its pool's holder, end here.)
+  constexpr std::uint8_t kUnitInverse = kInverse | kIdentityInverse;
+  if ((parent_->current_ & kUnitInverse) != kUnitInverse) parent_->InverseMatrix();
   if ((parent_->current_ & kIdentityInverse) && Ordinary(p)) [[likely]]
-    return SetLocalPosition(p);
-  SetLocalPositionThrough(inverse, p);
+    return MoveLocal(p);
+  SetLocalPositionThrough(parent_->InverseMatrix(), p);
 }
 
 // Out of line: inlined, the compiler forms the product before the identity

@@ -91,6 +91,8 @@ class Transform : public Component {
   const Mat4& InverseMatrix() const;
   Quat WorldRotation() const;
   void SetLocalPositionThrough(const Mat4& inverse, const Vec3& p);
+  // SetLocalPosition's body, inlined into the moves.
+  void MoveLocal(const Vec3& p);
   void DetachFromParentList();
   void AttachToParent(Transform* parent, int index);
 

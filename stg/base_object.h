@@ -113,11 +113,7 @@ class BaseObject : public eng::Behaviour, public IPoolable {
   virtual bool HitTestsUseCollider() const { return true; }
   // Bound of the shape the hit tests read now.
   HitBound CurrentHitBound() const;
-  // From the hit shape, after it changed.
-  void HitShapeChanged(const STGCollider* shape) {
-    if (hitBounds && shape == stgCollider_ && objIndex >= 0) (*hitBounds)[std::size_t(objIndex)] = shape->Bound();
-  }
-  // The same, with the shape's bound already known.
+  // From the hit shape, after it changed, with its new bound.
   void HitShapeChanged(const STGCollider* shape, const HitBound& bound) {
     if (hitBounds && shape == stgCollider_ && objIndex >= 0) (*hitBounds)[std::size_t(objIndex)] = bound;
   }

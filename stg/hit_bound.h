@@ -31,12 +31,18 @@ struct HitBound {
   static HitBound Union(const HitBound& a, const HitBound& b);
 
   bool MayMeet(const HitBound& o) const {
-    if (!(reach >= 0.0f) || !(o.reach >= 0.0f)) return false;
-    if (reach == kAlways || o.reach == kAlways) return true;
+    if (!(o.reach >= 0.0f)) return false;
+    if (o.reach == kAlways) return reach >= 0.0f;
+    return Reaches(*this, o);
+  }
+  // MayMeet for an area with a finite reach, without branches: a bound that
+  // is always tested has an infinite reach, which passes the distance test
+  // by itself (its centre is the origin).
+  static bool Reaches(const HitBound& b, const HitBound& area) {
     // The slack covers the rounding of the exact tests' own sums.
-    const float r = (reach + o.reach) * 1.001f + 0.01f;
-    const float dx = x - o.x, dy = y - o.y;
-    return dx * dx + dy * dy <= r * r;
+    const float r = (b.reach + area.reach) * 1.001f + 0.01f;
+    const float dx = b.x - area.x, dy = b.y - area.y;
+    return (b.reach >= 0.0f) & (dx * dx + dy * dy <= r * r);
   }
 };
 

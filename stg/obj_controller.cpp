@@ -95,7 +95,7 @@ template <typename T>
 void RefreshColliders(ObjList<T>& list, std::size_t from = 0) {
   const std::size_t count = list.items.size();
   for (std::size_t i = from; i < count; ++i) {
-    if (i + kFar < count && list.items[i + kFar]) PrefetchLines(list.items[i + kFar], 192, 64);
+    if (i + kFar < count && list.items[i + kFar]) PrefetchHitFields(list.items[i + kFar]);
     if (i + kNear < count && list.items[i + kNear]) {
       const BaseObject* next = list.items[i + kNear];
       if (const STGCollider* c = next->GetCollider()) PrefetchStepFields(c);

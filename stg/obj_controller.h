@@ -58,13 +58,9 @@ void ForEachNear(const ObjList<T>& list, const HitBound& area, Fn&& fn) {
           if (fn(obj)) return;
     return;
   }
-  // MayMeet with the area's side hoisted: a bound that is always tested
-  // gets an infinite reach, which passes the distance test by itself.
+  // MayMeet with the area's side hoisted out of the loop.
   for (std::size_t i = 0; i < count; ++i) {
-    const HitBound& b = bounds[i];
-    const float r = (b.reach + area.reach) * 1.001f + 0.01f;
-    const float dx = b.x - area.x, dy = b.y - area.y;
-    if (!((b.reach >= 0.0f) & (dx * dx + dy * dy <= r * r))) continue;
+    if (!HitBound::Reaches(bounds[i], area)) continue;
     if (T* obj = list.items[i])
       if (fn(obj)) return;
   }

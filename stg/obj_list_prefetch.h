@@ -33,4 +33,8 @@ inline void PrefetchStepObject(const void* object) {
 
 inline void PrefetchStepFields(const void* component) { PrefetchLines(component, kStepComponentBytes); }
 
+// Placing a hit shape reads, of its object, the component's pointers and
+// the base's hit fields: the second and third lines.
+inline void PrefetchHitFields(const void* object) { PrefetchLines(object, 192, 64); }
+
 }  // namespace qv

@@ -155,7 +155,7 @@ void STGCollider::SetPose(const ShapePose& pose) {
 }
 
 void STGCollider::Publish() const {
-  if (owner_) owner_->HitShapeChanged(this);
+  if (owner_) owner_->HitShapeChanged(this, Bound());
 }
 
 void STGCollider::Precompute() {
