@@ -64,7 +64,8 @@ class Object {
 
 // Storage that keeps objects made together next to each other, in the order
 // they were made: every Object made while a Scope is open on this thread is
-// cut from the current slab. A pool opens one around making an instance, so
+// cut from the current slab. Each new slab is twice the last, up to one huge
+// page (2 MiB, on its boundary). A pool opens one around making an instance, so
 // an instance's object and components share a few cache lines and the
 // instances of one pool follow each other in memory. A slab goes back to the
 // heap once its last object is deleted and the slabs have moved on (or are
@@ -96,6 +97,7 @@ class ObjectSlabs {
   friend class Object;
   struct Slab;
   void* Allocate(std::size_t size);
+  std::size_t NextCapacity() const;
 
   Slab* current_ = nullptr;
   std::size_t slabBytes_;

@@ -1,5 +1,10 @@
+#include <algorithm>
 #include <cassert>
 #include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "engine/object.h"
 
@@ -13,6 +18,7 @@ struct ObjectSlabs::Slab {
   std::size_t live = 1;  // the objects in it, plus one while the slabs cut from it
   std::size_t used = 0;
   std::size_t capacity = 0;
+  std::size_t alignment = 0;  // what it was allocated with
 };
 
 namespace {
@@ -21,6 +27,10 @@ constexpr std::size_t kAlign = 16;
 constexpr std::size_t kHeader = kAlign;
 constexpr std::size_t kLine = 64;
 constexpr std::size_t kSlabHead = kLine;  // the Slab, rounded up to a line
+// Each slab a pool goes on to is twice the last, up to one huge page: a
+// hundred thousand pooled bullets then span a hundred pages instead of
+// fifty thousand, and a walk out of memory order stops missing the TLB.
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 thread_local ObjectSlabs* tOpen = nullptr;
 std::size_t slabsHeld = 0;
@@ -31,11 +41,18 @@ template <class SlabT>
 void Release(SlabT* slab) {
   if (--slab->live > 0) return;
   --slabsHeld;
-  ::operator delete(static_cast<void*>(slab), std::align_val_t(kLine));
+  const std::size_t alignment = slab->alignment;
+  ::operator delete(static_cast<void*>(slab), std::align_val_t(alignment));
 }
 }  // namespace
 
 ObjectSlabs::ObjectSlabs(std::size_t slabBytes) : slabBytes_(slabBytes < 4096 ? 4096 : slabBytes) {}
+
+// The room after the head in the next slab.
+std::size_t ObjectSlabs::NextCapacity() const {
+  if (!current_) return slabBytes_;
+  return std::max(slabBytes_, std::min(2 * current_->capacity + kSlabHead, kHugePage) - kSlabHead);
+}
 
 ObjectSlabs::~ObjectSlabs() {
   assert(tOpen != this);
@@ -54,9 +71,16 @@ void* ObjectSlabs::Allocate(std::size_t size) {
   auto placeAfter = [](std::size_t used) { return RoundUp(used + kHeader, kLine); };
   if (!current_ || placeAfter(current_->used) + RoundUp(size) > current_->capacity) {
     static_assert(sizeof(Slab) <= kSlabHead);
-    void* memory = ::operator new(kSlabHead + slabBytes_, std::align_val_t(kLine));
+    const std::size_t capacity = NextCapacity();
+    const bool huge = kSlabHead + capacity == kHugePage;
+    const std::size_t alignment = huge ? kHugePage : kLine;
+    void* memory = ::operator new(kSlabHead + capacity, std::align_val_t(alignment));
+#if defined(__linux__)
+    if (huge) madvise(memory, kHugePage, MADV_HUGEPAGE);  // a hint: refused, the slab works as it is
+#endif
     Slab* fresh = new (memory) Slab;
-    fresh->capacity = slabBytes_;
+    fresh->capacity = capacity;
+    fresh->alignment = alignment;
     ++slabsHeld;
     ++slabsMade_;
     if (current_) Release(current_);

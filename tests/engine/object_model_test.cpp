@@ -425,6 +425,30 @@ TEST_F(ObjectModel, ObjectsMadeTogetherShareASlabThatLastsAsLongAsThey) {
   EXPECT_EQ(eng::ObjectSlabs::SlabsHeld(), before);
 }
 
+
+// A scope that goes on making objects gets ever larger slabs, up to one huge
+// page, each of those on its own 2 MiB boundary; all of them go back.
+TEST_F(ObjectModel, SlabsGrowToHugePagesAndAllGoBack) {
+  const std::size_t before = eng::ObjectSlabs::SlabsHeld();
+  constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+  {
+    eng::ObjectSlabs slabs(64 * 1024);
+    std::vector<GameObject*> made;
+    {
+      eng::ObjectSlabs::Scope scope(slabs);
+      // Well over 64 KiB + 128 KiB + ... + 2 MiB + 2 MiB of objects.
+      while (slabs.SlabsMade() < 7) made.push_back(GameObject::Create("grown"));
+    }
+    // Doubling from 64 KiB: 64, 128, 256, 512, 1024, 2048, 2048 KiB.
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(made.back());
+    const std::uintptr_t previous = reinterpret_cast<std::uintptr_t>(made[made.size() - 2]);
+    EXPECT_NE(last / kHuge, previous / kHuge) << "the seventh slab starts a huge page of its own";
+    EXPECT_LT(last % kHuge, 1024u) << "the first object of a huge slab sits at its start";
+    EXPECT_GT(made.size(), 2 * 2048 * 1024 / 1024u) << "the later slabs are the large ones";
+    for (GameObject* go : made) eng::DestroyImmediate(go);
+  }
+  EXPECT_EQ(eng::ObjectSlabs::SlabsHeld(), before);
+}
 // Children leave from anywhere, many at a time and in any order, while
 // others arrive and move: positions, lookups and order always match a plain
 // list given the same steps.
