@@ -201,8 +201,10 @@ void BulletObject_CS::OnUpdate() {
     Recycle();
     return;
   }
-  UpdateEvents(bulletFrame);
-  if (!IsSpawned()) return;
+  if (!groupFrameOffsets.empty() || !tweens.empty()) {
+    UpdateEvents(bulletFrame);
+    if (!IsSpawned()) return;
+  }
   if (destroyRequested) {
     destroyRequested = false;
     if (style != BulletStyle::Blank && IsInScreenWithMargin(screenSizeOffsetW, screenSizeOffsetH)) PlayEraseEffect();

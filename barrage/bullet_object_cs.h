@@ -104,8 +104,9 @@ class BulletObject_CS : public BulletObject, public BulletRecordState {
   void OnSpawn() override;
   void OnDespawn() override;
   void OnUpdate() override;
-  // Event groups, once per visible step before the move.
-  virtual void UpdateEvents(std::int32_t frame);
+  // Event groups and running changes, once per visible step before the
+  // move; a step with neither skips the call.
+  void UpdateEvents(std::int32_t frame);
   void ApplyEventResult(const BulletEventResultTemplate& r, std::int32_t group);
 
   void ApplyBlend(bool newOrder);

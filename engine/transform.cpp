@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 #include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -14,18 +15,6 @@ namespace eng {
 namespace {
 
 constexpr float kDeg = 3.14159265358979323846f / 180.0f;
-
-// More derived-value bits beside the header's: the world position alone
-// sits in column 3 of world_ (the rest of it is stale), the world matrix is
-// exactly the identity, and its inverse equals the identity (zeros of either
-// sign).
-constexpr std::uint8_t kWorldPosition = 16;
-constexpr std::uint8_t kIdentityWorld = 32;
-constexpr std::uint8_t kIdentityInverse = 64;
-// World position equals the local one (see PlainPlacement).
-constexpr std::uint8_t kPlainPosition = 128;
-// What a new local position makes stale: rotation and scale stay current.
-constexpr std::uint8_t kPlacement = 1 | 2 | kWorldPosition | kIdentityWorld | kIdentityInverse | kPlainPosition;
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Finite(const Quat& q) {
@@ -93,20 +82,18 @@ void Transform::MarkDirty() {
   if (listener_) listener_->OnTransformChanged(*this, false);
 }
 
-namespace {
 // A moved transform keeps its rotation and scale; a child's placement bits
 // are set only while its parent's world matrix is, so clearing stops early.
-void MarkPlacementDirty(std::uint8_t& current, const std::vector<Transform*>& children,
-                        void (*child)(Transform*)) {
-  if (!(current & kPlacement)) return;
-  current &= std::uint8_t(~kPlacement);
-  for (Transform* c : children)
-    if (c) child(c);
+[[gnu::always_inline]] inline void Transform::MarkMoved() {
+  if (!(current_ & kPlacement)) return;
+  current_ &= std::uint8_t(~kPlacement);
+  if (children_.Count() > 0) TellChildrenMoved();
 }
-}  // namespace
 
-void Transform::MarkMoved() {
-  MarkPlacementDirty(current_, children_.Slots(), [](Transform* c) { c->ParentMoved(); });
+// Out of line, so a move without children keeps a short frame.
+[[gnu::noinline]] void Transform::TellChildrenMoved() {
+  for (Transform* c : children_.Slots())
+    if (c) c->ParentMoved();
 }
 
 // A transform whose placement bits are clear has told its listener already.
@@ -122,12 +109,11 @@ namespace {
 template <typename T>
 bool SameBits(const T& a, const T& b) {
   static_assert(sizeof(T) % 4 == 0);
-  std::uint32_t x[sizeof(T) / 4], y[sizeof(T) / 4];
-  std::memcpy(x, &a, sizeof(T));
-  std::memcpy(y, &b, sizeof(T));
-  for (std::size_t i = 0; i < sizeof(T) / 4; ++i)
-    if (x[i] != y[i]) return false;
-  return true;
+  // Component by component through registers: a copy to the stack costs
+  // more than the test on the moves that take it every step.
+  bool same = true;
+  for (int i = 0; i < T::length(); ++i) same &= std::bit_cast<std::uint32_t>(a[i]) == std::bit_cast<std::uint32_t>(b[i]);
+  return same;
 }
 }  // namespace
 
@@ -180,26 +166,38 @@ const Mat4& Transform::InverseMatrix() const {
 // Only a flag is kept for that case: the matrix's column sits on another
 // cache line, and the sum is cheaper than the trip. (A parent at the identity
 // may still have an inverse with negative zeros, which SetPosition uses.)
-bool Transform::PlainPlacement() const {
-  if (current_ & kPlainPosition) return true;
+bool Transform::FindPlainPlacement() const {
   const bool plain = Finite(localPosition_) && Finite(localRotation_) &&
                      (!parent_ || (parent_->GetLocalToWorldMatrix(), parent_->current_ & kIdentityWorld));
   if (plain) current_ |= kPlainPosition;
   return plain;
 }
 
-Vec3 Transform::GetPosition() const {
-  if (current_ & kWorldPosition) return Vec3(world_[3]);
-  if (PlainPlacement()) return localPosition_ + Vec3(0.0f);
+Vec3 Transform::WorldPosition() const {
+  if (FindPlainPlacement()) return localPosition_ + Vec3(0.0f);
   return Vec3(GetLocalToWorldMatrix()[3]);
+}
+
+// Rotation and parent stay, and p is finite: the placement is still plain,
+// and the listener finds it so.
+void Transform::MovePlain(const Vec3& p) {
+  if (SameBits(localPosition_, p)) return;
+  localPosition_ = p;
+  MarkMoved();
+  current_ |= kPlainPosition;
+  if (listener_) listener_->OnTransformChanged(*this, true);
 }
 
 // The same bits as SetPosition(GetPosition() + delta), without the trips; a
 // finite move keeps the placement plain.
 void Transform::Translate(const Vec3& delta) {
   if (!(current_ & kPlainPosition) && !PlainPlacement()) return SetPosition(GetPosition() + delta);
-  SetPosition(localPosition_ + Vec3(0.0f) + delta);
-  // Rotation and parent stay: the placement is still plain while finite.
+  const Vec3 p = localPosition_ + Vec3(0.0f) + delta;
+  // SetPosition's own test for a move it makes without a product.
+  constexpr std::uint8_t kUnitInverse = kInverse | kIdentityInverse;
+  if ((!parent_ || (parent_->current_ & kUnitInverse) == kUnitInverse) && Ordinary(p)) [[likely]]
+    return MovePlain(p);
+  SetPosition(p);
   if (Finite(localPosition_)) current_ |= kPlainPosition;
 }
 

@@ -25,10 +25,14 @@ class Transform : public Component {
   Vec3 GetLocalEulerAngles() const;
   void SetLocalEulerAngles(const Vec3& degrees);
 
-  Vec3 GetPosition() const;
+  Vec3 GetPosition() const {
+    if (current_ & kWorldPosition) return Vec3(world_[3]);
+    if (current_ & kPlainPosition) return localPosition_ + Vec3(0.0f);
+    return WorldPosition();
+  }
   // World position equals local position (+0): no parent, or one exactly
   // at the identity, and finite values. Then no matrix is needed for it.
-  bool PlainPlacement() const;
+  bool PlainPlacement() const { return (current_ & kPlainPosition) || FindPlainPlacement(); }
   void SetPosition(const Vec3& p);
   Quat GetRotation() const { return (current_ & kRotation) ? worldRotation_ : WorldRotation(); }
   void SetRotation(const Quat& q);
@@ -87,6 +91,7 @@ class Transform : public Component {
   void MarkDirty();
   // After a new local position: rotation and scale stay current.
   void MarkMoved();
+  void TellChildrenMoved();
   void ParentMoved();
   const Mat4& InverseMatrix() const;
   Quat WorldRotation() const;
@@ -100,6 +105,20 @@ class Transform : public Component {
   // value is current only while its parent's is, so clearing stops at a
   // transform that has none.
   enum : std::uint8_t { kWorld = 1, kInverse = 2, kRotation = 4, kLossyScale = 8, kAll = 15 };
+  // And more bits: the world position alone sits in column 3 of world_ (the
+  // rest of it is stale), the world matrix is exactly the identity, its
+  // inverse equals the identity (zeros of either sign), and the world
+  // position equals the local one (see PlainPlacement).
+  enum : std::uint8_t { kWorldPosition = 16, kIdentityWorld = 32, kIdentityInverse = 64, kPlainPosition = 128 };
+  // What a new local position makes stale: rotation and scale stay current.
+  static constexpr std::uint8_t kPlacement =
+      kWorld | kInverse | kWorldPosition | kIdentityWorld | kIdentityInverse | kPlainPosition;
+
+  bool FindPlainPlacement() const;
+  Vec3 WorldPosition() const;
+  // A move to a finite p, no -0 in it, of a plain transform under no parent
+  // or an identity one: p is both the local and the world position.
+  void MovePlain(const Vec3& p);
 
   // What a step of a moving object reads first, on the first lines.
   Vec3 localPosition_{0.0f};
