@@ -83,6 +83,7 @@ void SpriteBatch::TakeColumns(Member& m, Quad& quad) {
 std::uint32_t SpriteBatch::Join(SpriteRenderer* renderer) {
   std::uint32_t id;
   if (!freeHandles_.empty()) {
+    std::pop_heap(freeHandles_.begin(), freeHandles_.end(), std::greater<>());
     id = freeHandles_.back();
     freeHandles_.pop_back();
   } else {
@@ -121,6 +122,7 @@ void SpriteBatch::Leave(std::uint32_t id) {
   }
   m.renderer = nullptr;
   freeHandles_.push_back(id);
+  std::push_heap(freeHandles_.begin(), freeHandles_.end(), std::greater<>());
   --members_;
 }
 

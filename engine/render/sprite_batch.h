@@ -125,6 +125,8 @@ class SpriteBatch {
   int layer_;
   std::size_t members_ = 0;
   std::vector<Member> handles_;
+  // A min-heap: the lowest free handle goes first, so members that join in
+  // list order walk the handle table forward however the pool churned.
   std::vector<std::uint32_t> freeHandles_;
   std::vector<std::uint32_t> pending_;
   std::vector<std::uint32_t> stale_;
