@@ -1,8 +1,8 @@
 #include "engine/transform.h"
 
 #include <algorithm>
-#include <cmath>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -198,6 +198,7 @@ void Transform::Translate(const Vec3& delta) {
   if ((!parent_ || (parent_->current_ & kUnitInverse) == kUnitInverse) && Ordinary(p)) [[likely]]
     return MovePlain(p);
   SetPosition(p);
+  // Rotation and parent stay: the placement is still plain while finite.
   if (Finite(localPosition_)) current_ |= kPlainPosition;
 }
 

@@ -382,6 +382,16 @@ TEST_F(ObjectModel, WorldPositionWithoutAMatrixHasTheMatrixBits) {
   const eng::Vec3 c = child->GetTransform()->GetPosition();
   EXPECT_NEAR(c.x, 1.0f + 2.0f * std::cos(30.0f * 3.14159265f / 180.0f), 1e-4);
   EXPECT_NEAR(c.y, 7.0f + 2.0f * std::sin(30.0f * 3.14159265f / 180.0f), 1e-4);
+  // Further moves, with the holder's inverse now known to be the identity,
+  // still reach the child and the moved transform's own matrix.
+  for (int step = 1; step <= 2; ++step) {
+    (void)held->GetTransform()->GetLocalToWorldMatrix();
+    held->GetTransform()->Translate({0, 1, 0});
+    const eng::Vec3 moved(1, 7.0f + float(step), 0);
+    EXPECT_EQ(held->GetTransform()->GetPosition(), moved);
+    EXPECT_EQ(eng::Vec3(held->GetTransform()->GetLocalToWorldMatrix()[3]), moved);
+    EXPECT_NEAR(child->GetTransform()->GetPosition().y, c.y + float(step), 1e-4) << step;
+  }
 }
 
 // Objects made inside one slab scope sit one after another, each on its own
