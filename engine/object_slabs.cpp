@@ -76,7 +76,7 @@ void* ObjectSlabs::Allocate(std::size_t size) {
     const std::size_t alignment = huge ? kHugePage : kLine;
     void* memory = ::operator new(kSlabHead + capacity, std::align_val_t(alignment));
 #if defined(__linux__)
-    if (huge) madvise(memory, kHugePage, MADV_HUGEPAGE);  // a hint: refused, the slab works as it is
+    if (huge) madvise(memory, kHugePage, MADV_HUGEPAGE);  // only a hint: if refused, the slab works as it is
 #endif
     Slab* fresh = new (memory) Slab;
     fresh->capacity = capacity;
