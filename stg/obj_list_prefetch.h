@@ -13,13 +13,14 @@ inline constexpr std::size_t kPrefetchNearest = 2;
 
 // Objects keep what a step reads at their head: the base's fields and then
 // the derived classes' (a data-driven bullet's own are on its ninth line,
-// after the record's cold half). A component's are on its first three
-// lines: its header, the transform's placement and listener, the hit
-// shape's circle and pose. A line asked for and never read costs as much
-// memory traffic as one that is.
+// after the record's cold half). A component's are on its second and third
+// lines: its scene object and transform pointers, the transform's
+// placement and listener, the hit shape's circle and pose; the first line
+// holds only the object header (name, handle), which a step never reads. A
+// line asked for and never read costs as much memory traffic as one that is.
 inline constexpr std::size_t kStepObjectBytes = 384;
 inline constexpr std::size_t kStepObjectTailFrom = 512, kStepObjectTailBytes = 576;
-inline constexpr std::size_t kStepComponentBytes = 192;
+inline constexpr std::size_t kStepComponentFrom = 64, kStepComponentBytes = 192;
 
 inline void PrefetchLines(const void* p, std::size_t bytes, std::size_t from = 0) {
   const char* c = static_cast<const char*>(p);
@@ -31,7 +32,9 @@ inline void PrefetchStepObject(const void* object) {
   PrefetchLines(object, kStepObjectTailBytes, kStepObjectTailFrom);
 }
 
-inline void PrefetchStepFields(const void* component) { PrefetchLines(component, kStepComponentBytes); }
+inline void PrefetchStepFields(const void* component) {
+  PrefetchLines(component, kStepComponentBytes, kStepComponentFrom);
+}
 
 // Placing a hit shape reads, of its object, the component's pointers and
 // the base's hit fields: the second and third lines.
