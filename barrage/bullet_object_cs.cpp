@@ -107,17 +107,25 @@ eng::Quat BulletObject_CS::RotationOf(float facing) {
 namespace {
 bool SameQuatBits(const eng::Quat& a, const eng::Quat& b) { return std::memcmp(&a, &b, sizeof(eng::Quat)) == 0; }
 const eng::Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+bool Steady(const eng::Transform* parent) { return !parent || SameQuatBits(parent->GetRotation(), kNoRotation); }
 }  // namespace
 
 // Under a parent that does not turn (a holder), a facing always gives the
 // same local rotation: once it is set, keeping the facing costs nothing.
+// The turn is out of line, so a bullet that keeps its facing pays for no
+// call frame.
 void BulletObject_CS::RotateTo(float facing) {
+  const eng::Transform* t = GetTransform();
+  if (rotatedKept_ && std::bit_cast<std::uint32_t>(facing) == rotatedBits_ &&
+      SameQuatBits(t->GetLocalRotation(), rotatedLocal_) && Steady(t->GetParent())) [[likely]]
+    return;
+  TurnTo(facing);
+}
+
+[[gnu::noinline]] void BulletObject_CS::TurnTo(float facing) {
   eng::Transform* t = GetTransform();
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(facing);
-  const eng::Transform* parent = t->GetParent();
-  auto steady = [parent] { return !parent || SameQuatBits(parent->GetRotation(), kNoRotation); };
-  if (rotatedKept_ && bits == rotatedBits_ && SameQuatBits(t->GetLocalRotation(), rotatedLocal_) && steady()) return;
-  const bool steadyParent = steady();
+  const bool steadyParent = Steady(t->GetParent());
   t->SetRotation(RotationOf(facing));
   rotatedKept_ = steadyParent;
   rotatedBits_ = bits;

@@ -121,6 +121,7 @@ class BulletObject_CS : public BulletObject, public BulletRecordState {
   };
   FollowResult FollowTransform(eng::Vec2 velocity, float speed) const;
   void RotateTo(float facing);
+  void TurnTo(float facing);
 
  private:
   // The unit vector of an angle and the rotation of a facing, kept for the
