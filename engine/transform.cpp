@@ -112,16 +112,19 @@ bool SameBits(const T& a, const T& b) {
   // Component by component through registers: a copy to the stack costs
   // more than the test on the moves that take it every step.
   bool same = true;
-  for (int i = 0; i < T::length(); ++i) same &= std::bit_cast<std::uint32_t>(a[i]) == std::bit_cast<std::uint32_t>(b[i]);
+  for (int i = 0; i < T::length(); ++i)
+    same &= std::bit_cast<std::uint32_t>(a[i]) == std::bit_cast<std::uint32_t>(b[i]);
   return same;
 }
 }  // namespace
 
-// Inlined into the moves: bullets take it every step.
-[[gnu::always_inline]] inline void Transform::MoveLocal(const Vec3& p) {
+// Inlined into the moves: bullets take it every step. The kept bits are
+// set before the listener hears of the move, so it finds them.
+[[gnu::always_inline]] inline void Transform::MoveLocal(const Vec3& p, std::uint8_t keep) {
   if (SameBits(localPosition_, p)) return;
   localPosition_ = p;
   MarkMoved();
+  current_ |= keep;
   if (listener_) listener_->OnTransformChanged(*this, true);
 }
 void Transform::SetLocalPosition(const Vec3& p) { MoveLocal(p); }
@@ -178,25 +181,15 @@ Vec3 Transform::WorldPosition() const {
   return Vec3(GetLocalToWorldMatrix()[3]);
 }
 
-// Rotation and parent stay, and p is finite: the placement is still plain,
-// and the listener finds it so.
-void Transform::MovePlain(const Vec3& p) {
-  if (SameBits(localPosition_, p)) return;
-  localPosition_ = p;
-  MarkMoved();
-  current_ |= kPlainPosition;
-  if (listener_) listener_->OnTransformChanged(*this, true);
-}
-
 // The same bits as SetPosition(GetPosition() + delta), without the trips; a
 // finite move keeps the placement plain.
 void Transform::Translate(const Vec3& delta) {
   if (!(current_ & kPlainPosition) && !PlainPlacement()) return SetPosition(GetPosition() + delta);
   const Vec3 p = localPosition_ + Vec3(0.0f) + delta;
-  // SetPosition's own test for a move it makes without a product.
-  constexpr std::uint8_t kUnitInverse = kInverse | kIdentityInverse;
+  // SetPosition's own test for a move it makes without a product. Rotation
+  // and parent stay and p is finite: the placement is still plain.
   if ((!parent_ || (parent_->current_ & kUnitInverse) == kUnitInverse) && Ordinary(p)) [[likely]]
-    return MovePlain(p);
+    return MoveLocal(p, kPlainPosition);
   SetPosition(p);
   // Rotation and parent stay: the placement is still plain while finite.
   if (Finite(localPosition_)) current_ |= kPlainPosition;
@@ -208,7 +201,6 @@ void Transform::SetPosition(const Vec3& p) {
   // to each finite coordinate: a nonzero one or a +0 comes out as it went
   // in. A -0 may come out as +0, as the zeros' signs decide: the product
   // answers those. (Most moves, a bullet under its pool's holder, end here.)
-  constexpr std::uint8_t kUnitInverse = kInverse | kIdentityInverse;
   if ((parent_->current_ & kUnitInverse) != kUnitInverse) parent_->InverseMatrix();
   if ((parent_->current_ & kIdentityInverse) && Ordinary(p)) [[likely]]
     return MoveLocal(p);

@@ -96,8 +96,9 @@ class Transform : public Component {
   const Mat4& InverseMatrix() const;
   Quat WorldRotation() const;
   void SetLocalPositionThrough(const Mat4& inverse, const Vec3& p);
-  // SetLocalPosition's body, inlined into the moves.
-  void MoveLocal(const Vec3& p);
+  // SetLocalPosition's body, inlined into the moves; keep: placement bits
+  // the move leaves true.
+  void MoveLocal(const Vec3& p, std::uint8_t keep = 0);
   void DetachFromParentList();
   void AttachToParent(Transform* parent, int index);
 
@@ -113,12 +114,11 @@ class Transform : public Component {
   // What a new local position makes stale: rotation and scale stay current.
   static constexpr std::uint8_t kPlacement =
       kWorld | kInverse | kWorldPosition | kIdentityWorld | kIdentityInverse | kPlainPosition;
+  // The inverse is made and equals the identity.
+  static constexpr std::uint8_t kUnitInverse = std::uint8_t(kInverse) | kIdentityInverse;
 
   bool FindPlainPlacement() const;
   Vec3 WorldPosition() const;
-  // A move to a finite p, no -0 in it, of a plain transform under no parent
-  // or an identity one: p is both the local and the world position.
-  void MovePlain(const Vec3& p);
 
   // What a step of a moving object reads first, on the first lines.
   Vec3 localPosition_{0.0f};
