@@ -74,8 +74,14 @@ Vec3 Transform::QuatToEuler(const Quat& q) {
   return {NormalizeDegrees(x / kDeg), NormalizeDegrees(y / kDeg), NormalizeDegrees(z / kDeg)};
 }
 
-void Transform::MarkDirty() {
-  if (current_ == 0) return;
+// A drive kept the listener current until it ended: tell it of the change
+// whatever the bits say.
+void Transform::MarkDirty(bool tell) {
+  if (current_ & kDriven) {
+    ReleaseDrive();
+    tell = true;
+  }
+  if (current_ == 0 && !tell) return;
   current_ = 0;
   for (Transform* c : children_.Slots())
     if (c) c->MarkDirty();
@@ -86,7 +92,7 @@ void Transform::MarkDirty() {
 // are set only while its parent's world matrix is, so clearing stops early.
 [[gnu::always_inline]] inline void Transform::MarkMoved() {
   if (!(current_ & kPlacement)) return;
-  current_ &= std::uint8_t(~kPlacement);
+  current_ &= std::uint16_t(~kPlacement);
   if (children_.Count() > 0) TellChildrenMoved();
 }
 
@@ -98,6 +104,11 @@ void Transform::MarkDirty() {
 
 // A transform whose placement bits are clear has told its listener already.
 void Transform::ParentMoved() {
+  if (current_ & kDriven) {
+    ReleaseDrive();
+    if (listener_) listener_->OnTransformChanged(*this, false);
+    return;
+  }
   if (!(current_ & kPlacement)) return;
   MarkMoved();
   if (listener_) listener_->OnTransformChanged(*this, false);
@@ -121,6 +132,7 @@ bool SameBits(const T& a, const T& b) {
 // Inlined into the moves: bullets take it every step. The kept bits are
 // set before the listener hears of the move, so it finds them.
 [[gnu::always_inline]] inline void Transform::MoveLocal(const Vec3& p, std::uint8_t keep) {
+  EndDriveForChange();
   if (SameBits(localPosition_, p)) return;
   localPosition_ = p;
   MarkMoved();
@@ -130,23 +142,28 @@ bool SameBits(const T& a, const T& b) {
 void Transform::SetLocalPosition(const Vec3& p) { MoveLocal(p); }
 void Transform::SetLocalRotation(const Quat& q) {
   if (SameBits(localRotation_, q)) return;
+  const bool driven = IsDriven();
+  EndDriveForChange();
   localRotation_ = q;
-  MarkDirty();
+  MarkDirty(driven);
 }
 void Transform::SetLocalScale(const Vec3& s) {
   if (SameBits(localScale_, s)) return;
+  const bool driven = IsDriven();
+  EndDriveForChange();
   localScale_ = s;
-  MarkDirty();
+  MarkDirty(driven);
 }
 Vec3 Transform::GetLocalEulerAngles() const { return QuatToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 
 const Mat4& Transform::GetLocalToWorldMatrix() const {
-  if (!(current_ & kWorld)) {
+  if ((current_ & (kWorld | kDriven)) != kWorld) {
+    if (current_ & kDriven) Pull();
     Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1.0f), localScale_);
     world_ = parent_ ? parent_->GetLocalToWorldMatrix() * local : local;
-    current_ = std::uint8_t((current_ & ~kIdentityWorld) | kWorld | kWorldPosition | (IsIdentity(world_) ? kIdentityWorld : 0));
+    current_ = std::uint16_t((current_ & ~kIdentityWorld) | kWorld | kWorldPosition | (IsIdentity(world_) ? kIdentityWorld : 0));
   }
   return world_;
 }
@@ -154,9 +171,9 @@ const Mat4& Transform::GetLocalToWorldMatrix() const {
 Mat4 Transform::GetWorldToLocalMatrix() const { return InverseMatrix(); }
 
 const Mat4& Transform::InverseMatrix() const {
-  if (!(current_ & kInverse)) {
+  if ((current_ & (kInverse | kDriven)) != kInverse) {
     inverse_ = glm::inverse(GetLocalToWorldMatrix());
-    current_ = std::uint8_t((current_ & ~kIdentityInverse) | kInverse | (EqualsIdentity(inverse_) ? kIdentityInverse : 0));
+    current_ = std::uint16_t((current_ & ~kIdentityInverse) | kInverse | (EqualsIdentity(inverse_) ? kIdentityInverse : 0));
   }
   return inverse_;
 }
@@ -170,6 +187,7 @@ const Mat4& Transform::InverseMatrix() const {
 // cache line, and the sum is cheaper than the trip. (A parent at the identity
 // may still have an inverse with negative zeros, which SetPosition uses.)
 bool Transform::FindPlainPlacement() const {
+  if (current_ & kDriven) Pull();
   const bool plain = Finite(localPosition_) && Finite(localRotation_) &&
                      (!parent_ || (parent_->GetLocalToWorldMatrix(), parent_->current_ & kIdentityWorld));
   if (plain) current_ |= kPlainPosition;
@@ -184,6 +202,7 @@ Vec3 Transform::WorldPosition() const {
 // The same bits as SetPosition(GetPosition() + delta), without the trips; a
 // finite move keeps the placement plain.
 void Transform::Translate(const Vec3& delta) {
+  EndDriveForChange();
   if (!(current_ & kPlainPosition) && !PlainPlacement()) return SetPosition(GetPosition() + delta);
   const Vec3 p = localPosition_ + Vec3(0.0f) + delta;
   // SetPosition's own test for a move it makes without a product. Rotation
@@ -211,6 +230,34 @@ void Transform::SetPosition(const Vec3& p) {
 // test above and every plain move pays for it.
 [[gnu::noinline]] void Transform::SetLocalPositionThrough(const Mat4& inverse, const Vec3& p) {
   SetLocalPosition(Vec3(inverse * Vec4(p, 1.0f)));
+}
+
+bool Transform::StartDrive(Driver* driver) {
+  if (!driver || children_.Count() > 0) return false;
+  EndDriveForChange();
+  driver_ = driver;
+  current_ = std::uint16_t((current_ & ~kPlacement) | kDriven);
+  return true;
+}
+
+void Transform::StopDrive() {
+  if (!(current_ & kDriven)) return;
+  Pull();
+  driver_ = nullptr;
+  current_ &= std::uint16_t(~kDriven);
+}
+
+// The placement bits are dropped at each read: the driver may have moved
+// the position since.
+void Transform::Pull() const {
+  localPosition_ = driver_->DrivenLocalPosition(localPosition_);
+  current_ &= std::uint16_t(~kPlacement);
+}
+
+[[gnu::noinline]] void Transform::ReleaseDrive() {
+  Driver* driver = driver_;
+  StopDrive();
+  driver->DriveEnded(*this);
 }
 
 Quat Transform::WorldRotation() const {
@@ -306,6 +353,9 @@ void Transform::DetachFromParentList() {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
+  EndDriveForChange();
+  // A driven parent would move its new child without telling it.
+  if (parent) parent->EndDriveForChange();
   GameObject* go = GetGameObject();
   if (parent && parent->IsChildOf(this)) {
     Log::Error("Transform: cannot parent '{0}' under its own descendant '{1}'", go->GetName(),

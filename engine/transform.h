@@ -16,7 +16,10 @@ class Transform : public Component {
  public:
   Transform() = default;
 
-  Vec3 GetLocalPosition() const { return localPosition_; }
+  Vec3 GetLocalPosition() const {
+    if (current_ & kDriven) [[unlikely]] Pull();
+    return localPosition_;
+  }
   void SetLocalPosition(const Vec3& p);
   Quat GetLocalRotation() const { return localRotation_; }
   void SetLocalRotation(const Quat& q);
@@ -26,13 +29,15 @@ class Transform : public Component {
   void SetLocalEulerAngles(const Vec3& degrees);
 
   Vec3 GetPosition() const {
-    if (current_ & kWorldPosition) return Vec3(world_[3]);
-    if (current_ & kPlainPosition) return localPosition_ + Vec3(0.0f);
+    if ((current_ & (kWorldPosition | kDriven)) == kWorldPosition) return Vec3(world_[3]);
+    if ((current_ & (kPlainPosition | kDriven)) == kPlainPosition) return localPosition_ + Vec3(0.0f);
     return WorldPosition();
   }
   // World position equals local position (+0): no parent, or one exactly
   // at the identity, and finite values. Then no matrix is needed for it.
-  bool PlainPlacement() const { return (current_ & kPlainPosition) || FindPlainPlacement(); }
+  bool PlainPlacement() const {
+    return (current_ & (kPlainPosition | kDriven)) == kPlainPosition || FindPlainPlacement();
+  }
   void SetPosition(const Vec3& p);
   Quat GetRotation() const { return (current_ & kRotation) ? worldRotation_ : WorldRotation(); }
   void SetRotation(const Quat& q);
@@ -78,6 +83,29 @@ class Transform : public Component {
   Listener* GetListener() const { return listener_; }
   void SetListener(Listener* listener) { listener_ = listener; }
 
+  // A driver holds the local position for a while, in storage of its own:
+  // the game moves its many bullets from arrays. Reads ask the driver; the
+  // first change of any kind ends the drive, and the driver hears of it once
+  // the transform has taken its position back, before the change is made.
+  class Driver {
+   public:
+    // The local position now; held is the one the transform last took.
+    virtual Vec3 DrivenLocalPosition(const Vec3& held) const = 0;
+    virtual void DriveEnded(Transform& t) = 0;
+
+   protected:
+    ~Driver() = default;
+  };
+  // Refused (false) for a transform with children: their placement would
+  // follow a position the transform does not hold.
+  bool StartDrive(Driver* driver);
+  // Takes the position back and forgets the driver, who is not told.
+  void StopDrive();
+  // The same as a change would: the driver is told. For state the driver
+  // relies on that lives elsewhere (the renderer's batch).
+  void InterruptDrive() { EndDriveForChange(); }
+  bool IsDriven() const { return (current_ & kDriven) != 0; }
+
   static Quat EulerToQuat(const Vec3& degrees);
   static Vec3 QuatToEuler(const Quat& q);
 
@@ -88,7 +116,14 @@ class Transform : public Component {
  private:
   friend class World;
   friend class GameObject;
-  void MarkDirty();
+  // tell: the listener hears of it even if nothing was current.
+  void MarkDirty(bool tell = false);
+  // Every change starts here: a driven transform takes its position back.
+  void EndDriveForChange() {
+    if (current_ & kDriven) [[unlikely]] ReleaseDrive();
+  }
+  void ReleaseDrive();
+  void Pull() const;
   // After a new local position: rotation and scale stay current.
   void MarkMoved();
   void TellChildrenMoved();
@@ -112,6 +147,8 @@ class Transform : public Component {
   // position equals the local one (see PlainPlacement).
   enum : std::uint8_t { kWorldPosition = 16, kIdentityWorld = 32, kIdentityInverse = 64, kPlainPosition = 128 };
   // What a new local position makes stale: rotation and scale stay current.
+  // And one state: a driver holds the position, so none of the above is kept.
+  static constexpr std::uint16_t kDriven = 256;
   static constexpr std::uint8_t kPlacement =
       kWorld | kInverse | kWorldPosition | kIdentityWorld | kIdentityInverse | kPlainPosition;
   // The inverse is made and equals the identity.
@@ -120,16 +157,18 @@ class Transform : public Component {
   bool FindPlainPlacement() const;
   Vec3 WorldPosition() const;
 
-  // What a step of a moving object reads first, on the first lines.
-  Vec3 localPosition_{0.0f};
+  // What a step of a moving object reads first, on the first lines. The
+  // position is mutable because reads of a driven transform refresh it.
+  mutable Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
-  mutable std::uint8_t current_ = 0;
+  mutable std::uint16_t current_ = 0;
   Transform* parent_ = nullptr;
   ObjectList<Transform> children_;
   // Every change reaches it through MarkDirty, SetLocalPosition or
   // ParentMoved; a change that skips them must call it too.
   Listener* listener_ = nullptr;
+  Driver* driver_ = nullptr;
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 lossyScale_{1.0f};
   mutable Mat4 world_{1.0f};

@@ -132,6 +132,8 @@ void SpriteRenderer::SyncBatch() {
     if (batch_) batch_->Restate(batchMember_);
     return;
   }
+  // Whoever drives the transform writes to the batch and handle it knew.
+  if (Transform* t = GetTransform()) t->InterruptDrive();
   if (batch_) batch_->Leave(batchMember_);
   batch_ = want;
   if (batch_) batchMember_ = batch_->Join(this);
@@ -139,6 +141,11 @@ void SpriteRenderer::SyncBatch() {
 
 void SpriteRenderer::OnTransformChanged(const Transform& changed, bool movedOnly) {
   if (batch_) batch_->Moved(batchMember_, changed, movedOnly);
+}
+
+bool SpriteRenderer::HearsTransform() const {
+  const Transform* t = GetTransform();
+  return t && t->GetListener() == static_cast<const Transform::Listener*>(this);
 }
 
 void SpriteRenderer::HideFromBatchThisFrame() {

@@ -71,6 +71,17 @@ class SpriteBatch {
   // Its transform (the renderer's own) changed; movedOnly when only the
   // local position did.
   void Moved(std::uint32_t member, const Transform& t, bool movedOnly);
+  // The same for a member whose position alone changed, given directly by
+  // the driver of its plain transform, which has no transform read to
+  // spare. (A renderer that leaves its batch interrupts the drive first.)
+  void MovedTo(std::uint32_t member, const Vec3& position) {
+    Member& m = handles_[member];
+    if (m.at < 0 || m.stale) return;
+    if (m.plain)
+      quads_[std::size_t(m.at)].c3 = position;
+    else
+      MarkStale(m);
+  }
 
   // Once a frame before the cameras: takes in the members that joined or
   // changed order, refreshes the quads whose matrix went stale, compacts.

@@ -47,6 +47,11 @@ class SpriteRenderer : public RendererComponent, private Transform::Listener {
   bool IsBatched() const { return batched_; }
   // Being destroyed: no draw this frame (the renderer asks).
   void HideFromBatchThisFrame();
+  // The batch it draws from now (null for none) and its handle there.
+  SpriteBatch* Batch() const { return batch_; }
+  std::uint32_t BatchMember() const { return batchMember_; }
+  // Whether its transform tells it of changes (and no one else).
+  bool HearsTransform() const;
 
   Bounds GetBounds() const override;
   bool IsRenderVisible() const override { return sprite_ && BaseVisible(); }

@@ -394,6 +394,91 @@ TEST_F(ObjectModel, WorldPositionWithoutAMatrixHasTheMatrixBits) {
   }
 }
 
+// A driver that keeps its own position and counts what it hears; the
+// transform's listener counts changes.
+struct HeldPosition : eng::Transform::Driver, eng::Transform::Listener {
+  eng::Vec3 at{0.0f};
+  int ended = 0, heard = 0;
+  eng::Vec3 positionWhenEnded{0.0f};
+  eng::Vec3 DrivenLocalPosition(const eng::Vec3&) const override { return at; }
+  void DriveEnded(eng::Transform& t) override {
+    ++ended;
+    positionWhenEnded = t.GetLocalPosition();
+  }
+  void OnTransformChanged(const eng::Transform&, bool) override { ++heard; }
+};
+
+TEST_F(ObjectModel, ADrivenTransformReadsItsDriverAndAnyChangeEndsTheDrive) {
+  auto* holder = GameObject::Create("holder");
+  auto* go = GameObject::Create("driven");
+  eng::Transform* t = go->GetTransform();
+  t->SetParent(holder->GetTransform(), false);
+  HeldPosition d;
+  t->SetListener(&d);
+  const eng::Quat turn = eng::Transform::EulerToQuat({0, 0, 90});
+  using Change = std::function<void(eng::Transform*)>;
+  const struct {
+    const char* name;
+    Change change;
+    eng::Vec3 after;  // the local position once changed
+  } cases[] = {
+      {"translate", [](eng::Transform* x) { x->Translate({1, 0, 0}); }, {6, 6, 0}},
+      {"set position", [](eng::Transform* x) { x->SetPosition({9, 9, 0}); }, {9, 9, 0}},
+      {"set local position", [](eng::Transform* x) { x->SetLocalPosition({8, 8, 0}); }, {8, 8, 0}},
+      {"rotate", [&](eng::Transform* x) { x->SetLocalRotation(turn); }, {5, 6, 0}},
+      {"scale", [](eng::Transform* x) { x->SetLocalScale({2, 2, 1}); }, {5, 6, 0}},
+      {"holder moves", [&](eng::Transform*) { holder->GetTransform()->SetPosition({1, 0, 0}); }, {5, 6, 0}},
+      {"interrupted", [](eng::Transform* x) { x->InterruptDrive(); }, {5, 6, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    holder->GetTransform()->SetPosition({0, 0, 0});
+    t->SetLocalRotation({1, 0, 0, 0});
+    t->SetLocalScale({1, 1, 1});
+    t->SetLocalPosition({0, 0, 0});
+    (void)t->GetPosition();
+    d = HeldPosition{};
+    ASSERT_TRUE(t->StartDrive(&d));
+    // Every read asks the driver, however often it moved in between.
+    for (const eng::Vec3 p : {eng::Vec3(1, 2, 0), eng::Vec3(3, 4, 0), eng::Vec3(5, 6, 0)}) {
+      d.at = p;
+      // The reads that keep derived values come before the one that drops them.
+      EXPECT_EQ(t->GetPosition(), p);
+      EXPECT_TRUE(t->PlainPlacement());
+      EXPECT_EQ(eng::Vec3(t->GetLocalToWorldMatrix()[3]), p);
+      EXPECT_EQ(t->InverseTransformPoint(p), eng::Vec3(0));
+      EXPECT_EQ(t->GetPosition(), p);
+      EXPECT_EQ(t->GetLocalPosition(), p);
+    }
+    EXPECT_EQ(d.heard, 0);
+    c.change(t);
+    EXPECT_FALSE(t->IsDriven());
+    EXPECT_EQ(d.ended, 1);
+    // The driver's position was taken back before the change was made.
+    EXPECT_EQ(d.positionWhenEnded, eng::Vec3(5, 6, 0));
+    EXPECT_EQ(t->GetLocalPosition(), c.after);
+    // The listener, which the driver kept current, hears of the change.
+    if (std::string(c.name) != "interrupted") EXPECT_EQ(d.heard, 1);
+    d.at = {-1, -1, 0};
+    EXPECT_EQ(t->GetLocalPosition(), c.after);
+  }
+  // Stopping is quiet and keeps the last position; a transform with children
+  // is refused, and parenting under a driven one ends its drive.
+  t->SetLocalPosition({0, 0, 0});
+  d = HeldPosition{};
+  ASSERT_TRUE(t->StartDrive(&d));
+  d.at = {4, 4, 0};
+  t->StopDrive();
+  EXPECT_EQ(d.ended, 0);
+  EXPECT_EQ(t->GetLocalPosition(), eng::Vec3(4, 4, 0));
+  EXPECT_FALSE(holder->GetTransform()->StartDrive(&d));
+  ASSERT_TRUE(t->StartDrive(&d));
+  GameObject::Create("child")->GetTransform()->SetParent(t, false);
+  EXPECT_FALSE(t->IsDriven());
+  EXPECT_EQ(d.ended, 1);
+  t->SetListener(nullptr);
+}
+
 // Objects made inside one slab scope sit one after another, each on its own
 // cache lines; the slab goes back to the heap only once the last of them is
 // gone and the slabs too.
