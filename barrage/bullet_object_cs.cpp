@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <typeinfo>
 
 #include "barrage/bullet_factory.h"
 #include "barrage/emitter_factory.h"
@@ -50,6 +51,7 @@ SpriteFrameAnimation* BulletObject_CS::GetFrameAnimation() const { return frameA
 void BulletObject_CS::Setup(std::int32_t index, std::shared_ptr<BulletRuntimeData> d, BulletType type,
                             BulletStyle s, ColorStyle c, eng::Vec2 position, float direction,
                             std::shared_ptr<const EmitterTemplate> binds, bool follow, std::int32_t frame) {
+  Land();
   emitterIndex = index;
   data = std::move(d);
   bulletType = type;
@@ -67,6 +69,7 @@ void BulletObject_CS::Setup(std::int32_t index, std::shared_ptr<BulletRuntimeDat
 }
 
 void BulletObject_CS::ApplyData(const BulletRuntimeData& d) {
+  Land();
   ReadRecord(d, SubjectOf(*this));
   followSrcObjOnSpawningEffect = d.followSrcObjOnSpawningEffect;
 }
@@ -188,6 +191,7 @@ void BulletObject_CS::OnSpawn() {
 }
 
 void BulletObject_CS::OnUpdate() {
+  plainStep_ = false;
   if (frameTime <= spawnDelay) {
     if (followOwner || followSrcObjOnSpawningEffect) {
       const FollowResult r = FollowTransform({0.0f, 0.0f}, 0.0f);
@@ -229,6 +233,7 @@ void BulletObject_CS::OnUpdate() {
 }
 
 void BulletObject_CS::UpdateMotion() {
+  const std::uint32_t speedBits = std::bit_cast<std::uint32_t>(moveSpeed);
   eng::Vec2 v = AccelerateAndLimit(HeadingOf(speedDirection));
   if (useTrailEfffect && std::fabs(moveSpeed) > 0.02f && style != BulletStyle::Blank) EmitGhostTrail(useAddtiveEffect);
   if (followOwner) {
@@ -246,6 +251,40 @@ void BulletObject_CS::UpdateMotion() {
   GetTransform()->Translate({v.x, v.y, 0.0f});
   RotateTo(facing);
   facingAngle = facing;
+  // The next step makes the same move if nothing here changes: no events,
+  // no acceleration, no clamped speed (a clamp changes the speed), no trail,
+  // and a facing kept under a steady parent.
+  plainStep_ = acceleration == 0.0f && std::bit_cast<std::uint32_t>(moveSpeed) == speedBits && !useTrailEfffect &&
+               rotatedKept_ && groupFrameOffsets.empty() && tweens.empty();
+  plainMove_ = v;
+}
+
+// Only this class's own step is known to repeat; and the on-screen test,
+// once it applies, must read the position alone.
+bool BulletObject_CS::PlanFlight(Flight& f) {
+  if (!plainStep_ || typeid(*this) != typeid(BulletObject_CS) || destroyRequested || lifeTime < bulletFrame)
+    return false;
+  f.vx = plainMove_.x, f.vy = plainMove_.y;
+  f.left = lifeTime - bulletFrame;
+  if (destroyOnOutside) {
+    // Every later step must test (their frames are past the protection).
+    if (bulletFrame < destroyOnOutsideProtectTime) return false;
+    eng::Vec2 half{0.0f, 0.0f}, edge;
+    if (const STGBoundingBox* box = GetBoundingBox()) {
+      if (!box->ScreenEdges(ShapePose::FromTransform(*GetTransform()), screenSizeOffsetW, screenSizeOffsetH, half,
+                            edge))
+        return false;
+    } else {
+      edge = {PlayfieldBounds::halfWidth + screenSizeOffsetW / 2.0f, PlayfieldBounds::halfHeight + screenSizeOffsetH / 2.0f};
+    }
+    f.halfX = half.x, f.halfY = half.y, f.edgeX = edge.x, f.edgeY = edge.y;
+  }
+  return true;
+}
+
+void BulletObject_CS::FlightSettled(std::int32_t steps) {
+  bulletFrame += steps;
+  emitterFrame += steps;
 }
 
 BaseObject* BulletObject_CS::GetOwner() const {
@@ -341,6 +380,7 @@ void BulletObject_CS::SpawnEndEffect(const eng::Vec3& position, const eng::Quat&
 }
 
 void BulletObject_CS::EndLife(bool despawnNow) {
+  Land();
   lifeTime = 0;
   if (despawnNow) {
     Despawn();
@@ -362,6 +402,7 @@ void BulletObject_CS::SetColorAlpha(float alpha) {
 }
 
 void BulletObject_CS::SetAdditiveEffect(bool additive, bool newOrder) {
+  Land();
   if (additive == useAddtiveEffect) return;
   useAddtiveEffect = additive;
   ApplyBlend(newOrder);
@@ -369,6 +410,7 @@ void BulletObject_CS::SetAdditiveEffect(bool additive, bool newOrder) {
 
 void BulletObject_CS::ChangeStyle(BulletStyle newStyle, ColorStyle newColor, const StyleList& randomStyles,
                                   const ColorList& randomColors) {
+  Land();
   if (newStyle == BulletStyle::Custom || bulletType != BulletType::Normal) return;
   BulletStyle s = style;
   ColorStyle c = colorStyle;
@@ -403,6 +445,7 @@ void BulletObject_CS::ChangeStyle(BulletStyle newStyle, ColorStyle newColor, con
 }
 
 void BulletObject_CS::OverrideCollider(const STGCollider* shape) {
+  Land();
   STGCollider* mine = GetCollider();
   if (!mine) return;
   if (shape)
@@ -413,6 +456,7 @@ void BulletObject_CS::OverrideCollider(const STGCollider* shape) {
 }
 
 void BulletObject_CS::OverrideBoundingBox(const STGBoundingBox* box) {
+  Land();
   STGBoundingBox* mine = GetBoundingBox();
   if (!mine) return;
   if (box)

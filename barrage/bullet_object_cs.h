@@ -5,6 +5,10 @@
 // shooter), leaves ghost trails, starts the emitters bound to it when it
 // shows, and ends when its life runs out or it leaves the screen.
 //
+// A bullet whose steps repeat flies (stg/flight.h): code outside its own
+// step that writes its record's fields lands it first (Land); the methods
+// here do that themselves.
+//
 // Ownership: the bullet shares its record and the compiled barrage its bind
 // links point into, so emptying the compiler's cache or despawning the
 // emitter never frees what a flying bullet reads.
@@ -35,18 +39,30 @@ class BulletObject_CS : public BulletObject, public BulletRecordState {
   BulletObject_CS();
 
   // What a step reads, with the motion caches below, on one cache line.
-  std::int32_t bulletFrame = 0;
   std::int32_t spawnDelay = 0;
   bool isShown = false;
+  // Steps moved since the bullet showed (a flight counts them meanwhile).
+  std::int32_t BulletFrame() const {
+    Settle();
+    return bulletFrame;
+  }
 
  private:
+  // The step just made can be repeated by a flight (with plainMove_).
+  bool plainStep_ = false;
   // The facing RotateTo last set under a steady parent, and the local
   // rotation that gave; and the unit vector of the last heading asked.
   bool rotatedKept_ = false;
+
+ protected:
+  std::int32_t bulletFrame = 0;
+
+ private:
   std::uint32_t headingBits_ = 0x7FC00000u;  // a NaN: nothing kept yet
   eng::Vec2 heading_{1.0f, 0.0f};
   std::uint32_t rotatedBits_ = 0;
   eng::Quat rotatedLocal_{1.0f, 0.0f, 0.0f, 0.0f};
+  eng::Vec2 plainMove_{0.0f, 0.0f};
 
  public:
   BulletType bulletType = BulletType::Normal;
@@ -83,7 +99,15 @@ class BulletObject_CS : public BulletObject, public BulletRecordState {
 
   void SpawnEndEffect(const eng::Vec3& position, const eng::Quat& rotation);
   void EndLife(bool despawnNow);
-  void AddSpeed(float delta) { moveSpeed += delta; }
+  // Despawns it at its next step, with the vanish when on screen.
+  void RequestDestroy() {
+    Land();
+    destroyRequested = true;
+  }
+  void AddSpeed(float delta) {
+    Land();
+    moveSpeed += delta;
+  }
   void SetColorValues(std::int32_t r, std::int32_t g, std::int32_t b, float alpha);
   void ApplyColor();
   void SetColorAlpha(float alpha);
@@ -104,6 +128,8 @@ class BulletObject_CS : public BulletObject, public BulletRecordState {
   void OnSpawn() override;
   void OnDespawn() override;
   void OnUpdate() override;
+  bool PlanFlight(Flight& f) override;
+  void FlightSettled(std::int32_t steps) override;
   // Event groups and running changes, once per visible step before the
   // move; a step with neither skips the call.
   void UpdateEvents(std::int32_t frame);

@@ -48,6 +48,7 @@ void BaseObject::Spawn() {
 
 void BaseObject::Despawn() {
   if (!spawned_) return;
+  Land();
   spawned_ = false;
   OnDespawn();
   if (BaseObject* p = parent.Get()) p->RemoveChild(this);
@@ -143,6 +144,7 @@ void BaseObject::TidyChildren() {
 }
 
 HitBound BaseObject::CurrentHitBound() const {
+  Settle();
   if (!HitTestsUseCollider() || !stgCollider_) return HitBound::Always();
   return stgCollider_->Bound();
 }
@@ -157,6 +159,7 @@ bool BaseObject::HitTest(const STGCollider* other) const {
 }
 
 bool BaseObject::HitTestRaw(const STGCollider* other) const {
+  Settle();
   if (!stgCollider_ || !other) return false;
   return stgCollider_->Overlaps(other);
 }
@@ -167,18 +170,20 @@ bool BaseObject::HitTestCircle(eng::Vec2 point, float radius) const {
 }
 
 bool BaseObject::HitTestCircleRaw(eng::Vec2 point, float radius) const {
+  Settle();
   if (!stgCollider_) return false;
   return stgCollider_->OverlapsCircle(point, radius);
 }
 
 bool BaseObject::HitTestBox(const OBB& box) const {
+  Settle();
   if (IsCollisionDisabled() || !stgCollider_) return false;
   return stgCollider_->OverlapsOBB(box);
 }
 
 bool BaseObject::HitTestObject(const BaseObject* other) const {
   if (!other || other->IsCollisionDisabled()) return false;
-  return HitTest(other->stgCollider_);
+  return HitTest(other->GetCollider());
 }
 
 bool BaseObject::IsInScreenWithMargin(float marginX, float marginY) const {
@@ -303,5 +308,66 @@ ObjController* BaseObject::LeaveStage() {
   joinedStage_.Reset();
   return stage ? &stage->objController : nullptr;
 }
+
+// ---- plain flight ----
+
+// Only what a repeated step cannot change is checked here; the derived class
+// vouches for the step itself.
+bool BaseObject::TakeOff() {
+  if (!flights || flying_ || !spawned_ || objIndex < 0) return false;
+  Flight f;
+  if (!PlanFlight(f)) return false;
+  eng::Transform* t = GetTransform();
+  if (!t || t->GetChildCount() > 0 || !t->PlainPlacement()) return false;
+  // Its moves are told to its renderer alone, which the flight writes for.
+  eng::SpriteRenderer* r = GetSpriteRenderer();
+  const bool heard = r && r->HearsTransform();
+  if (t->GetListener() && !heard) return false;
+  if (heard && r->Batch()) {
+    f.batch = r->Batch();
+    f.member = r->BatchMember();
+  }
+  if (stgCollider_) {
+    if (!stgCollider_->FollowsPositionOnly(this)) return false;
+    f.reach = stgCollider_->Bound().reach;
+    f.bounded = hitBounds != nullptr;
+    f.shaped = true;
+  }
+  const eng::Vec3 p = t->GetLocalPosition();
+  f.x = p.x, f.y = p.y, f.z = p.z;
+  if (!t->StartDrive(this)) return false;
+  (*flights)[std::size_t(objIndex)] = f;
+  flightMark_ = f.left;
+  flying_ = true;
+  return true;
+}
+
+void BaseObject::SettleFlight() {
+  Flight& f = (*flights)[std::size_t(objIndex)];
+  if (const std::int32_t flown = flightMark_ - f.left) {
+    frameTime += flown;
+    FlightSettled(flown);
+    flightMark_ = f.left;
+  }
+  if (f.shapeBehind) {
+    f.shapeBehind = false;
+    stgCollider_->PlaceCircleAt({f.x, f.y});
+  }
+}
+
+void BaseObject::EndFlight(bool driveEnded) {
+  SettleFlight();
+  (*flights)[std::size_t(objIndex)].left = -1;
+  flying_ = false;
+  if (!driveEnded)
+    if (eng::Transform* t = GetTransform()) t->StopDrive();
+}
+
+eng::Vec3 BaseObject::DrivenLocalPosition(const eng::Vec3& held) const {
+  const Flight& f = (*flights)[std::size_t(objIndex)];
+  return {f.x, f.y, held.z};
+}
+
+void BaseObject::DriveEnded(eng::Transform&) { EndFlight(true); }
 
 }  // namespace qv

@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "stg/factory_pool.h"
+#include "stg/flight.h"
 #include "stg/stg_collider.h"
 #include "engine/behaviour.h"
 #include "engine/math_types.h"
 #include "engine/object.h"
+#include "engine/transform.h"
 
 namespace qv {
 class ObjController;
@@ -50,10 +52,11 @@ class ObjectIdGenerator {
   static inline std::int32_t counter_ = kStart;
 };
 
-class BaseObject : public eng::Behaviour, public IPoolable {
+class BaseObject : public eng::Behaviour, public IPoolable, private eng::Transform::Driver {
   // First: what the controller's step reads of every object.
   bool spawned_ = false;
   bool destroyed_ = false;
+  bool flying_ = false;
   STGCollider* stgCollider_ = nullptr;
 
  public:
@@ -65,8 +68,8 @@ class BaseObject : public eng::Behaviour, public IPoolable {
   // That list's hit bounds, kept current from the hit shape; null when the
   // list keeps none for this object. Written by the controller only.
   std::vector<HitBound>* hitBounds = nullptr;
-  // Steps since the last spawn: 0 at spawn, +1 at the start of every tick.
-  std::int32_t frameTime = 0;
+  // That list's flights, when it lets objects fly. Written by the controller only.
+  std::vector<Flight>* flights = nullptr;
   // Key of the factory pool that made the object; -1 outside a pool.
   std::int32_t poolID = -1;
   // The object that fired this one; written directly by the spawner.
@@ -99,7 +102,10 @@ class BaseObject : public eng::Behaviour, public IPoolable {
   void SetInPool(bool inPool) override { inPool_ = inPool; }
 
   // ---- shapes and hit tests ----
-  STGCollider* GetCollider() const { return stgCollider_; }
+  STGCollider* GetCollider() const {
+    Settle();
+    return stgCollider_;
+  }
   STGBoundingBox* GetBoundingBox() const { return boundingBox_; }
   virtual void UpdateCollider();
   virtual bool HitTest(const STGCollider* other) const;
@@ -149,9 +155,33 @@ class BaseObject : public eng::Behaviour, public IPoolable {
   // The shared alpha-blend or additive play-field material.
   static void ApplyBlendMaterial(eng::SpriteRenderer* renderer, bool additive);
 
+  // ---- plain flight (see stg/flight.h) ----
+  bool IsFlying() const { return flying_; }
+  // Takes back what the flight holds (counters, hit shape); it flies on.
+  void Settle() const {
+    if (flying_) [[unlikely]] const_cast<BaseObject*>(this)->SettleFlight();
+  }
+  // Ends the flight: whatever changes the object other than its own step
+  // lands it first.
+  void Land() {
+    if (flying_) [[unlikely]] EndFlight(false);
+  }
+  // After a tick and the hit shape's refresh: lets the object fly from its
+  // list's flight when the step it just made can be repeated there. Called
+  // by the object controller only.
+  bool TakeOff();
+
   // ---- frame time and facing ----
-  virtual void SetFrameTime(std::int32_t frame) { frameTime = frame; }
-  virtual std::int32_t GetFrameTime() const { return frameTime; }
+  virtual void SetFrameTime(std::int32_t frame) {
+    Land();
+    frameTime = frame;
+  }
+  virtual std::int32_t GetFrameTime() const { return FrameTime(); }
+  // Steps since the last spawn, whatever GetFrameTime means to the class.
+  std::int32_t FrameTime() const {
+    Settle();
+    return frameTime;
+  }
   virtual float GetMoveDirection() const { return 0.0f; }
   // Angle of the transform's up vector, in the play field's degrees.
   virtual float GetFacingAngle() const;
@@ -171,6 +201,18 @@ class BaseObject : public eng::Behaviour, public IPoolable {
 
  protected:
   BaseObject() = default;
+
+  // Steps since the last spawn: 0 at spawn, +1 at the start of every tick.
+  // Others read it through GetFrameTime (a flight counts it meanwhile).
+  std::int32_t frameTime = 0;
+
+  // The step just made, when a flight can repeat it: fills the move, the
+  // steps left and the on-screen test (the base fills the rest). False by
+  // default.
+  virtual bool PlanFlight(Flight&) { return false; }
+  // Steps flown since the counters were last taken back: add them to the
+  // derived class's own.
+  virtual void FlightSettled(std::int32_t) {}
 
   // The main renderer and the hit shape: the ones on the object itself by default.
   virtual eng::SpriteRenderer* FindSpriteRenderer();
@@ -198,6 +240,11 @@ class BaseObject : public eng::Behaviour, public IPoolable {
   ObjController* LeaveStage();
 
  private:
+  void SettleFlight();
+  void EndFlight(bool driveEnded);
+  eng::Vec3 DrivenLocalPosition(const eng::Vec3& held) const override;
+  void DriveEnded(eng::Transform& t) override;
+
   eng::Ref<StageRegistry> joinedStage_;
   void UnlinkChild(BaseObject* child);
   void ReleaseChildren();
@@ -214,6 +261,8 @@ class BaseObject : public eng::Behaviour, public IPoolable {
   bool clearingChildren_ = false;
   BaseObject* childOf_ = nullptr;  // the set this object sits in
   std::int32_t childSlot_ = -1;
+  // The flight's steps left when the counters were last taken back.
+  std::int32_t flightMark_ = 0;
 };
 
 // The displayed alpha is the product of two factors; the player plane blinks

@@ -11,6 +11,7 @@
 #include "stg/emitter_object.h"
 #include "stg/enemy_object.h"
 #include "engine/compact_slots.h"
+#include "engine/render/sprite_batch.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "engine/log.h"
@@ -37,6 +38,10 @@ bool Register(T* obj, ObjList<T>& list) {
   list.items.push_back(obj);
   list.bounds.push_back(base->CurrentHitBound());
   if (base->HitTestsUseCollider()) base->hitBounds = &list.bounds;
+  if (list.flies) {
+    list.flights.emplace_back();
+    base->flights = &list.flights;
+  }
   ++list.liveCount;
   return true;
 }
@@ -51,10 +56,12 @@ bool Unregister(T* obj, ObjList<T>& list) {
     eng::Log::Warn("ObjController: slot {0} does not hold '{1}'; refused", base->objIndex, NameOf(base));
     return false;
   }
+  base->Land();
   list.items[index] = nullptr;
   list.bounds[index] = HitBound::Never();
   base->objIndex = -1;
   base->hitBounds = nullptr;
+  base->flights = nullptr;
   ++list.removedCount;
   --list.liveCount;
   return true;
@@ -62,17 +69,39 @@ bool Unregister(T* obj, ObjList<T>& list) {
 
 constexpr std::size_t kFar = kPrefetchFar, kNear = kPrefetchNear, kNearest = kPrefetchNearest;
 
+// One step of a flying object from its flight alone, the same sums as the
+// object's own step: the move, the on-screen test, the hit bound and the
+// drawn quad. False, with nothing written, when the step would not be plain
+// (its life runs out, it leaves the screen): it then lands and takes it.
+inline bool Fly(Flight& f, HitBound& bound) {
+  if (f.left <= 0) return false;
+  const float x = (f.x + 0.0f) + f.vx, y = (f.y + 0.0f) + f.vy;
+  if (x - f.halfX > f.edgeX || x + f.halfX < -f.edgeX || y - f.halfY > f.edgeY || y + f.halfY < -f.edgeY)
+    return false;
+  f.x = x, f.y = y;
+  --f.left;
+  if (f.bounded) bound = HitBound::Circle(x, y, f.reach);
+  f.shapeBehind = f.shaped;
+  if (f.batch) f.batch->MovedTo(f.member, eng::Vec3(x, y, f.z) + eng::Vec3(0.0f));
+  return true;
+}
+
 // Ticks and, with refresh, places each object's hit shape right after its
 // own tick while its data is still in the caches. Nothing ticked later in a
 // step moves a bullet, so this equals refreshing them all after the ticks.
-// Returns the slots walked: ticks may add to the list (and move its
-// storage), and what they add waits for the next step.
+// A list that lets its objects fly advances them in the same walk, in list
+// order, and only while the hit shapes are refreshed (their flights keep
+// the bounds). Returns the slots walked: ticks may add to the list (and
+// move its storage), and what they add waits for the next step.
 template <typename T>
 std::size_t TickList(ObjList<T>& list, bool refresh = false) {
   const std::size_t count = list.items.size();
+  const bool flies = list.flies && refresh;
+  // Only the objects that take their own step are read, so only theirs are asked for.
+  auto walking = [&list, flies](std::size_t j) { return list.items[j] && !(flies && list.flights[j].Flying()); };
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kFar < count && list.items[i + kFar]) PrefetchStepObject(list.items[i + kFar]);
-    if (i + kNear < count && list.items[i + kNear]) {
+    if (i + kFar < count && walking(i + kFar)) PrefetchStepObject(list.items[i + kFar]);
+    if (i + kNear < count && walking(i + kNear)) {
       const BaseObject* next = list.items[i + kNear];
       if (const eng::Transform* t = next->GetTransform()) PrefetchStepFields(t);
       if (refresh)
@@ -80,12 +109,18 @@ std::size_t TickList(ObjList<T>& list, bool refresh = false) {
     }
     // A move tells the transform's listener (a sprite's renderer), whose
     // address is known once the transform has come in.
-    if (i + kNearest < count && list.items[i + kNearest])
+    if (i + kNearest < count && walking(i + kNearest))
       if (const eng::Transform* t = list.items[i + kNearest]->GetTransform())
         if (const void* heard = t->GetListener()) PrefetchLines(heard, 64);
-    if (T* obj = list.items[i]) {
-      static_cast<BaseObject*>(obj)->Tick();
-      if (refresh && list.items[i] == obj) obj->UpdateCollider();
+    T* obj = list.items[i];
+    if (!obj) continue;
+    if (flies && list.flights[i].Flying() && Fly(list.flights[i], list.bounds[i])) continue;
+    BaseObject* base = obj;
+    base->Land();
+    base->Tick();
+    if (refresh && list.items[i] == obj) {
+      obj->UpdateCollider();
+      if (flies) base->TakeOff();
     }
   }
   return count;
@@ -112,9 +147,11 @@ void CompactList(ObjList<T>& list) {
   eng::CompactSlots(list.items, [&list](T* obj, std::int32_t index) {
     BaseObject* base = obj;
     list.bounds[std::size_t(index)] = list.bounds[std::size_t(base->objIndex)];
+    if (list.flies) list.flights[std::size_t(index)] = list.flights[std::size_t(base->objIndex)];
     base->objIndex = index;
   });
   list.bounds.resize(list.items.size());
+  if (list.flies) list.flights.resize(list.items.size());
   list.removedCount = 0;
 }
 
@@ -134,11 +171,15 @@ template <typename T>
 void ForgetAll(ObjList<T>& list) {
   for (T* obj : list.items)
     if (obj) {
-      static_cast<BaseObject*>(obj)->objIndex = -1;
-      static_cast<BaseObject*>(obj)->hitBounds = nullptr;
+      BaseObject* base = obj;
+      base->Land();
+      base->objIndex = -1;
+      base->hitBounds = nullptr;
+      base->flights = nullptr;
     }
   list.items.clear();
   list.bounds.clear();
+  list.flights.clear();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "stg/flight.h"
 #include "stg/hit_bound.h"
 
 namespace qv {
@@ -33,6 +34,9 @@ struct ObjList {
   std::vector<T*> items;
   // Beside items, slot for slot.
   std::vector<HitBound> bounds;
+  // Beside them too, in a list that lets its objects fly.
+  std::vector<Flight> flights;
+  bool flies = false;
   std::int32_t removedCount = 0;
   std::int32_t liveCount = 0;
 
@@ -68,7 +72,8 @@ void ForEachNear(const ObjList<T>& list, const HitBound& area, Fn&& fn) {
 
 class ObjController {
  public:
-  ObjController() = default;
+  // Enemy bullets fly; everything else takes its own steps.
+  ObjController() { bulletList.flies = true; }
   ~ObjController();
   ObjController(const ObjController&) = delete;
   ObjController& operator=(const ObjController&) = delete;

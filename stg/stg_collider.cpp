@@ -211,6 +211,17 @@ void STGCollider::UpdateWorldShape() {
   if (CurrentPose(pose)) UpdateWorldShape(pose);
 }
 
+bool STGCollider::FollowsPositionOnly(const BaseObject* owner) const {
+  const eng::Transform* own = GetTransform();
+  return type == ColliderType::Circle && !useCircleOffset && owner_ == owner && own && SizeTransform(own) == own;
+}
+
+void STGCollider::PlaceCircleAt(eng::Vec2 position) {
+  pose_.position = position;
+  circleCenter = position;
+  if (owner_) owner_->HitShapeChanged(this, CircleBound());
+}
+
 void STGCollider::UpdateWorldShape(const ShapePose& pose) {
   SetPose(pose);
   switch (type) {
@@ -398,6 +409,23 @@ eng::Vec2 STGBoundingBox::GetScaledSize(eng::Vec2 scale) const {
     }
     default: return {0.0f, 0.0f};
   }
+}
+
+// The same sums as the test below.
+bool STGBoundingBox::ScreenEdges(const ShapePose& pose, float marginX, float marginY, eng::Vec2& half,
+                                 eng::Vec2& edge) const {
+  edge = {PlayfieldBounds::halfWidth + marginX / 2.0f, PlayfieldBounds::halfHeight + marginY / 2.0f};
+  switch (type) {
+    case BoxType::Empty: half = {0.0f, 0.0f}; return true;
+    case BoxType::Rectangle: half = GetScaledSize(pose.scale) * 0.5f; break;
+    case BoxType::Square: {
+      const float h = width * std::max(pose.scale.x, pose.scale.y) * 0.5f;
+      half = {h, h};
+      break;
+    }
+    default: return false;
+  }
+  return !useCenterOffset;
 }
 
 bool STGBoundingBox::IsInScreen(const ShapePose& pose, float marginX, float marginY) const {

@@ -122,6 +122,11 @@ class STGCollider : public eng::Component {
   // step after the object moved and before it is tested.
   void UpdateWorldShape();
   void UpdateWorldShape(const ShapePose& pose);
+  // A circle on its owner's position that sizes with the owner's own
+  // transform: placing it needs the position alone.
+  bool FollowsPositionOnly(const BaseObject* owner) const;
+  // The refresh of such a circle, with the position given.
+  void PlaceCircleAt(eng::Vec2 position);
   void RestoreOriginalShape();
   void CopyShapeFrom(const STGCollider& other);
   void SetEmpty();
@@ -191,6 +196,11 @@ class STGBoundingBox : public eng::Component {
   bool IsInScreen() const { return IsInScreen(0.0f, 0.0f); }
   bool IsInScreen(const ShapePose& pose, float marginX, float marginY) const;
   bool IsInScreen(const ShapePose& pose) const { return IsInScreen(pose, 0.0f, 0.0f); }
+  // That test for a box that only moves, as the box's half size and the
+  // widened field's: its centre c is on screen while !(c.x - half.x > edge.x
+  // || c.x + half.x < -edge.x || the same for y). False when the test needs
+  // more than the centre (an offset, a box of no known type).
+  bool ScreenEdges(const ShapePose& pose, float marginX, float marginY, eng::Vec2& half, eng::Vec2& edge) const;
 
  private:
   BoundingBoxInfo savedShape_;

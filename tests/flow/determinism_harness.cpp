@@ -62,7 +62,7 @@ class Hasher {
     const eng::Quat q = obj->GetTransform()->GetRotation();
     Add(kind);
     Add(obj->GetSpawnSerial());
-    Add(obj->frameTime);
+    Add(obj->FrameTime());
     Add(p.x), Add(p.y), Add(p.z);
     Add(q.x), Add(q.y), Add(q.z), Add(q.w);
   }
@@ -115,7 +115,7 @@ void HashList(Hasher& h, const ObjList<T>& list, std::int32_t kind, int& live, b
     h.AddObject(obj, kind);
     if (auto* b = dynamic_cast<const BulletObject_CS*>(static_cast<const BaseObject*>(obj))) {
       h.Add(b->style), h.Add(b->colorStyle), h.Add(b->moveSpeed), h.Add(b->speedDirection);
-      h.Add(b->bulletFrame), h.Add(b->isShown), h.Add(b->grazed);
+      h.Add(b->BulletFrame()), h.Add(b->isShown), h.Add(b->grazed);
     } else if (auto* en = dynamic_cast<const EnemyObject_CS*>(static_cast<const BaseObject*>(obj))) {
       h.Add(en->hp), h.Add(en->enemyFrame), h.Add(en->moveSpeed), h.Add(en->speedDirection);
     } else if (auto* boss = dynamic_cast<const BossCommonBase*>(static_cast<const BaseObject*>(obj))) {

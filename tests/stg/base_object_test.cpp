@@ -76,7 +76,7 @@ TEST_F(BaseObjectTest, TicksCountFramesOnlyWhileSpawnedAndRespawnRestarts) {
   o->Tick();
   EXPECT_EQ(o->seenFrames.size(), 3u);
   o->Spawn();
-  EXPECT_EQ(o->frameTime, 0);
+  EXPECT_EQ(o->FrameTime(), 0);
   EXPECT_EQ(o->GetSpawnSerial(), -2147483646);
   o->Spawn();  // already spawned: no new serial
   EXPECT_EQ(o->GetSpawnSerial(), -2147483646);

@@ -205,16 +205,16 @@ TEST_F(ObjControllerTest, BulletsFiredByAnEmitterMoveInTheSameStepAfterOlderBull
   auto* emitter = Spawn<TestEmitter>("emitter");
   TestEnemy* spawnedEnemy = nullptr;
   emitter->onTick = [&](auto&) {
-    if (emitter->frameTime != 1) return;
+    if (emitter->FrameTime() != 1) return;
     for (int i = 0; i < 3; ++i) Spawn<TestBullet>("new" + std::to_string(i));
     spawnedEnemy = Spawn<TestEnemy>("late-enemy");  // enemies tick before emitters
   };
   ctrl_.UpdateFrame();
   EXPECT_EQ(journal, (std::vector<std::string>{"emitter:tick1", "old:tick1", "new0:tick1", "new1:tick1", "new2:tick1",
                                                "late-enemy:hits"}));
-  EXPECT_EQ(old->frameTime, 1);
+  EXPECT_EQ(old->FrameTime(), 1);
   ASSERT_NE(spawnedEnemy, nullptr);
-  EXPECT_EQ(spawnedEnemy->frameTime, 0);
+  EXPECT_EQ(spawnedEnemy->FrameTime(), 0);
   journal.clear();
   ctrl_.UpdateFrame();
   EXPECT_EQ(journal.front(), "late-enemy:tick1");
@@ -229,7 +229,7 @@ TEST_F(ObjControllerTest, ItemsDroppedInTheCollisionPassWaitForTheNextStep) {
   };
   ctrl_.UpdateFrame();
   EXPECT_EQ(ctrl_.GetItemCount(), 1);
-  EXPECT_EQ(drop->frameTime, 0);
+  EXPECT_EQ(drop->FrameTime(), 0);
   journal.clear();
   ctrl_.UpdateFrame();
   EXPECT_EQ(journal, (std::vector<std::string>{"enemy:tick2", "plane:tick2", "drop:tick1", "plane:check items 1",

@@ -337,7 +337,7 @@ TEST_F(BombTest, TheReducedOrbIsSlowerAndBurstsSmallerAndShowsItsBurstAtHalfSize
       if (auto* o = dynamic_cast<MySpell_Velda_YingYangYu*>(s)) orb = o;
     ASSERT_NE(orb, nullptr);
     EXPECT_EQ(orb->isReduced, c.reduced);
-    EXPECT_NEAR(orb->speed, c.speed + orb->speedChange * float(orb->frameTime), 1e-4);
+    EXPECT_NEAR(orb->speed, c.speed + orb->speedChange * float(orb->FrameTime()), 1e-4);
     EXPECT_EQ(orb->explodeFrames, c.frames);
     EXPECT_FLOAT_EQ(orb->explodeGrowth, c.growth);
     EXPECT_FALSE(orb->IsCollisionDisabled());
@@ -381,12 +381,12 @@ TEST_F(BombTest, TheBeamHurtsNothingAtStep89AndHitsAt90WhileTaskelCrawls) {
   for (MyBulletObjectBase* s : rig.Controller().playerBulletList)
     if (auto* k = dynamic_cast<MySpell_Taskel_Kelvorax*>(s)) beam = k;
   ASSERT_NE(beam, nullptr);
-  while (beam->frameTime < 89) Step();
+  while (beam->FrameTime() < 89) Step();
   EXPECT_TRUE(t->spellByStep.empty());
   EXPECT_TRUE(b->IsSpawned());
   EXPECT_EQ(BulletScores(), 0);
   Step();
-  EXPECT_EQ(beam->frameTime, 90);
+  EXPECT_EQ(beam->FrameTime(), 90);
   EXPECT_EQ(t->spellByStep.size(), 1u);
   EXPECT_FLOAT_EQ(t->spellByStep[step], 45.0f);
   EXPECT_FALSE(b->IsSpawned());

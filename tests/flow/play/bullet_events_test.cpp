@@ -66,7 +66,7 @@ TEST(BulletEvents, ConditionChainsAndLoopOffsets) {
     float acc = b->acceleration;
     for (int i = 0; i < 90; ++i) {
       rig.Step();
-      if (b->acceleration != acc) frames.push_back(b->bulletFrame);
+      if (b->acceleration != acc) frames.push_back(b->BulletFrame());
       acc = b->acceleration;
     }
     EXPECT_EQ(frames, c.frames) << c.name;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "barrage/bullet_factory.h"
 #include "effects/bullet_effects.h"
+#include "engine/render/sprite_batch.h"
 #include "engine/render/sprite_renderer.h"
 #include "stg/stg_math.h"
 #include "play_rig.h"
@@ -53,12 +57,12 @@ TEST(BulletSpawn, InvisibleAndUnhittableForTheFlashThenShowsAsFrameOne) {
     rig.Step();
   }
   EXPECT_EQ(Pos(b).x, 0.0f);
-  EXPECT_EQ(b->bulletFrame, 0);
+  EXPECT_EQ(b->BulletFrame(), 0);
   rig.Step();  // tick D + 1: shows, counts frame 1 and moves in the same tick
   EXPECT_FALSE(b->isSpawning);
   EXPECT_TRUE(b->isShown);
   EXPECT_TRUE(b->GetSpriteRenderer()->IsEnabled());
-  EXPECT_EQ(b->bulletFrame, 1);
+  EXPECT_EQ(b->BulletFrame(), 1);
   EXPECT_FLOAT_EQ(Pos(b).x, 1.0f);
 }
 
@@ -259,7 +263,7 @@ TEST(BulletErase, ADestroyRequestShowsTheVanishOnlyForShapedBulletsOnScreen) {
     BulletObject_CS* b =
         Fire(rig, R"("useSpawnEffect": false, "destroyOnOutside": false, "moveSpeed": "0")", c.pos, 0, c.style);
     rig.Step();
-    b->destroyRequested = true;
+    b->RequestDestroy();
     rig.Step();
     EXPECT_FALSE(b->IsSpawned());
     EXPECT_EQ(Live<BulletEndEffect>(rig), c.vanish) << static_cast<int>(c.style) << " at " << c.pos.x;
@@ -348,6 +352,107 @@ TEST(BulletRegistration, PlayerSideBulletsUseTheirOwnList) {
   b->Despawn();
   EXPECT_EQ(rig.Controller().playerSideBulletList.liveCount, 0);
   b->Recycle();
+}
+
+// A bullet that flies shows, at every look, what it would have shown taking
+// its own steps: one run lets it fly, the other keeps the list grounded, and
+// the looks come a few steps apart so that flights run unread in between.
+TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
+  using Poke = std::function<void(PlayRig&, BulletObject_CS*)>;
+  struct Case {
+    const char* name;
+    const char* fields;
+    eng::Vec2 pos;
+    float dir;
+    int pokeAt;
+    Poke poke;
+  };
+  const Poke none = [](PlayRig&, BulletObject_CS*) {};
+  const Case cases[] = {
+      {"plain", R"("moveSpeed": "1.7")", {0, 0}, 30.0f, 0, none},
+      {"life runs out", R"("moveSpeed": "1", "lifeTime": "23")", {0, 0}, 90.0f, 0, none},
+      {"leaves the screen", R"("moveSpeed": "3.1", "destroyOnOutside": true)", {150, 0}, 0.0f, 0, none},
+      {"leaves, protected at first",
+       R"("moveSpeed": "4", "destroyOnOutside": true, "destroyOnOutsideProtectTime": "30")", {180, 0}, 0.0f, 0, none},
+      {"speed added", R"("moveSpeed": "1")", {0, 0}, 45.0f, 9, [](PlayRig&, BulletObject_CS* b) { b->AddSpeed(0.5f); }},
+      {"moved", R"("moveSpeed": "1")", {0, 0}, 45.0f, 9,
+       [](PlayRig&, BulletObject_CS* b) { b->GetTransform()->SetPosition({-20, 5, 0}); }},
+      {"record written", R"("moveSpeed": "1")", {0, 0}, 45.0f, 9,
+       [](PlayRig&, BulletObject_CS* b) {
+         b->Land();
+         b->speedDirection = 200.0f;
+       }},
+      {"restyled", R"("moveSpeed": "1")", {0, 0}, 0.0f, 9,
+       [](PlayRig&, BulletObject_CS* b) { b->ChangeStyle(BulletStyle::LargeOrb, ColorStyle::Blue, nullptr, nullptr); }},
+      {"hidden", R"("moveSpeed": "1")", {0, 0}, 0.0f, 9, [](PlayRig&, BulletObject_CS* b) { b->SetVisible(false); }},
+      {"collisions off", R"("moveSpeed": "1")", {0, 0}, 0.0f, 9,
+       [](PlayRig& rig, BulletObject_CS*) { rig.Controller().collisionEnabled = false; }},
+      {"destroy asked", R"("moveSpeed": "1")", {0, 0}, 0.0f, 9, [](PlayRig&, BulletObject_CS* b) { b->RequestDestroy(); }},
+  };
+  struct Look {
+    bool spawned;
+    eng::Vec3 pos;
+    std::int32_t frame, bulletFrame;
+    HitBound bound;
+    eng::Vec2 circle;
+    std::vector<eng::Vec3> drawn;
+  };
+  auto bits = [](const auto& v) {
+    std::vector<unsigned char> b(sizeof v);
+    std::memcpy(b.data(), &v, sizeof v);
+    return b;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Look> looks[2];
+    int flew = 0;
+    for (int run = 0; run < 2; ++run) {
+      PlayRig rig;
+      rig.Controller().bulletList.flies = run == 0;
+      const std::string fields = std::string(R"("useSpawnEffect": false, )") + c.fields;
+      BulletObject_CS* b = Fire(rig, fields, c.pos, c.dir);
+      for (int step = 1; step <= 60; ++step) {
+        rig.Step();
+        if (step == c.pokeAt && b->IsSpawned()) c.poke(rig, b);
+        if (step == c.pokeAt + 5) rig.Controller().collisionEnabled = true;
+        if (step == c.pokeAt + 7 && b->IsSpawned()) b->SetVisible(true);
+        if (b->IsFlying()) ++flew;
+        if (step % 7 != 0 && step != 60) continue;
+        if (eng::SpriteBatch* batch = b->GetSpriteRenderer()->Batch()) batch->Prepare();
+        Look look{b->IsSpawned(), {}, 0, 0, {}, {}, {}};
+        if (look.spawned) {
+          look.pos = b->GetTransform()->GetPosition();
+          look.frame = b->FrameTime();
+          look.bulletFrame = b->BulletFrame();
+          look.bound = rig.Controller().bulletList.bounds[std::size_t(b->objIndex)];
+          look.circle = b->GetCollider()->circleCenter;
+          if (const eng::SpriteBatch* batch = b->GetSpriteRenderer()->Batch())
+            for (std::size_t i = 0; i < batch->Size(); ++i)
+              if (!(batch->Quads()[i].flags & eng::SpriteBatch::kGone)) look.drawn.push_back(batch->Quads()[i].c3);
+        }
+        looks[run].push_back(look);
+      }
+      if (b->IsSpawned()) {
+        b->Despawn();
+        b->Recycle();
+      }
+    }
+    EXPECT_GT(flew, 0);
+    ASSERT_EQ(looks[0].size(), looks[1].size());
+    for (std::size_t i = 0; i < looks[0].size(); ++i) {
+      const Look &a = looks[0][i], &g = looks[1][i];
+      SCOPED_TRACE("look " + std::to_string(i));
+      ASSERT_EQ(a.spawned, g.spawned);
+      if (!a.spawned) continue;
+      EXPECT_EQ(bits(a.pos), bits(g.pos)) << a.pos.x << "," << a.pos.y << " vs " << g.pos.x << "," << g.pos.y;
+      EXPECT_EQ(a.frame, g.frame);
+      EXPECT_EQ(a.bulletFrame, g.bulletFrame);
+      EXPECT_EQ(bits(a.bound), bits(g.bound));
+      EXPECT_EQ(bits(a.circle), bits(g.circle));
+      ASSERT_EQ(a.drawn.size(), g.drawn.size());
+      for (std::size_t k = 0; k < a.drawn.size(); ++k) EXPECT_EQ(bits(a.drawn[k]), bits(g.drawn[k]));
+    }
+  }
 }
 
 }  // namespace

@@ -467,7 +467,7 @@ TEST(CharacterVolleys, TouchPadRunsFireOnEachCharactersCadence) {
       rig.Step();
       int mains = 0, options = 0;
       for (MyBulletObjectBase* s : rig.Controller().playerBulletList) {
-        if (!s || s->frameTime != 1) continue;
+        if (!s || s->FrameTime() != 1) continue;
         const std::string n = CharacterRig::TemplateOf(s);
         mains += n == main;
         options += n == c.optionShot;
