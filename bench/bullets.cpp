@@ -279,7 +279,7 @@ void BM_ParkedFrame(benchmark::State& state) {
 BENCHMARK(BM_ParkedFrame)->Arg(0)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Destroying the play field with 100,000 pooled bullets under its holder
-// (two thirds live, a third parked), as a restart does.
+// (two thirds live and in flight, a third parked), as a restart does.
 void BM_DestroyBullets(benchmark::State& state) {
   const int n = int(state.range(0));
   double reference = 0, destroying = 0;
@@ -294,6 +294,7 @@ void BM_DestroyBullets(benchmark::State& state) {
       reference += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
     }
     auto field = std::make_unique<Field>(n);
+    field->stage->objController.UpdateFrame();
     for (int i = 0; i < n / 3; ++i) {
       field->bullets[std::size_t(i)]->Despawn();
       field->bullets[std::size_t(i)]->Recycle();

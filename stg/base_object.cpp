@@ -100,6 +100,14 @@ void BaseObject::DestroySelf() {
 
 void BaseObject::OnDestroy() {
   destroyed_ = true;
+  // Nothing reads a destroyed object again: its flight ends without being
+  // taken back, and a transform that goes too is not even told.
+  if (flying_) {
+    (*flights)[std::size_t(objIndex)].left = -1;
+    flying_ = false;
+    eng::Transform* t = GetTransform();
+    if (t && !t->IsDestroying()) t->StopDrive();
+  }
   OnDestroyed();
   if (objIndex != -1)
     eng::Log::Error("BaseObject: '{0}' is destroyed while still registered at {1}; its class must unregister in OnDestroyed",

@@ -455,5 +455,21 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
   }
 }
 
+// A flying bullet destroyed by itself leaves its transform undriven where it
+// was; destroyed with its scene object, nothing of it is read again.
+TEST(BulletFlight, ADestroyedFlyingBulletLeavesNoDriveBehind) {
+  PlayRig rig;
+  BulletObject_CS* b = Fire(rig, R"("useSpawnEffect": false, "moveSpeed": "2")", {0, 0}, 90.0f);
+  rig.Step(3);
+  ASSERT_TRUE(b->IsFlying());
+  eng::Transform* t = b->GetTransform();
+  const eng::Vec3 at = t->GetPosition();
+  eng::DestroyImmediate(b);
+  EXPECT_FALSE(t->IsDriven());
+  EXPECT_EQ(t->GetPosition(), at);
+  rig.Step();
+  EXPECT_EQ(rig.Controller().bulletList.liveCount, 0);
+}
+
 }  // namespace
 }  // namespace qv
