@@ -411,38 +411,25 @@ eng::Vec2 STGBoundingBox::GetScaledSize(eng::Vec2 scale) const {
   }
 }
 
-// The same sums as the test below.
 bool STGBoundingBox::ScreenEdges(const ShapePose& pose, float marginX, float marginY, eng::Vec2& half,
                                  eng::Vec2& edge) const {
   edge = {PlayfieldBounds::halfWidth + marginX / 2.0f, PlayfieldBounds::halfHeight + marginY / 2.0f};
-  switch (type) {
-    case BoxType::Empty: half = {0.0f, 0.0f}; return true;
-    case BoxType::Rectangle: half = GetScaledSize(pose.scale) * 0.5f; break;
-    case BoxType::Square: {
-      const float h = width * std::max(pose.scale.x, pose.scale.y) * 0.5f;
-      half = {h, h};
-      break;
-    }
-    default: return false;
-  }
-  return !useCenterOffset;
+  half = GetScaledSize(pose.scale) * 0.5f;  // none for an empty box
+  if (type == BoxType::Empty) return true;
+  return (type == BoxType::Rectangle || type == BoxType::Square) && !useCenterOffset;
 }
 
 bool STGBoundingBox::IsInScreen(const ShapePose& pose, float marginX, float marginY) const {
-  const float mx = PlayfieldBounds::halfWidth + marginX / 2.0f;
-  const float my = PlayfieldBounds::halfHeight + marginY / 2.0f;
-  eng::Vec2 half;
+  eng::Vec2 half, edge;
+  ScreenEdges(pose, marginX, marginY, half, edge);
+  const float mx = edge.x, my = edge.y;
   switch (type) {
     case BoxType::Empty: {
       const eng::Vec2 p = pose.position;
       return -mx <= p.x && p.x <= mx && -my <= p.y && p.y <= my;
     }
-    case BoxType::Rectangle: half = GetScaledSize(pose.scale) * 0.5f; break;
-    case BoxType::Square: {
-      const float h = width * std::max(pose.scale.x, pose.scale.y) * 0.5f;
-      half = {h, h};
-      break;
-    }
+    case BoxType::Rectangle:
+    case BoxType::Square: break;
     default: return true;
   }
   const eng::Vec2 c = useCenterOffset ? pose.TransformPoint(centerOffset) : pose.position;
