@@ -44,12 +44,13 @@ void BulletObject_CS_ForceFieldBase::ApplyToBullets(ObjList<BulletObject>& bulle
       const std::int32_t serial = bullet->GetSpawnSerial();
       if (affectedSerials.count(serial) || !bullet->HitTestRaw(mine)) continue;
       affectedSerials.insert(serial);
-      bullet->Land();
-      ApplyForce(bullet);
-    } else if (bullet->HitTestRaw(mine)) {
-      bullet->Land();
-      ApplyForce(bullet);
+    } else if (!bullet->HitTestRaw(mine)) {
+      continue;
     }
+    // A push may write the bullet's record directly: no flight may go on
+    // from what it held.
+    bullet->Land();
+    ApplyForce(bullet);
   }
 }
 

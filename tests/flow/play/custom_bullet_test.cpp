@@ -78,6 +78,29 @@ TEST(ForceField, AppliesOncePerBulletOrEveryStepOfOverlap) {
   }
 }
 
+// Writes the record of what it touches directly, as several stage fields do.
+class SpeedSettingField : public BulletObject_CS_ForceFieldBase {
+ public:
+  void ApplyForce(BulletObject_CS* t) override { t->moveSpeed = 2.0f; }
+};
+
+// A bullet in flight meets the field as one taking its own steps does.
+TEST(ForceField, APushReachesAFlyingBulletAsItsOwnStepsWould) {
+  eng::Vec3 end[2];
+  for (int run = 0; run < 2; ++run) {
+    PlayRig rig;
+    rig.Controller().bulletList.flies = run == 0;
+    BulletObject_CS* b = Fire(rig, R"("lifeTime": "1000", "useForceField": true, "moveSpeed": "1")", {-60, 0});
+    rig.Step(10);
+    EXPECT_EQ(b->IsFlying(), run == 0);
+    Make<SpeedSettingField>(R"("lifeTime": "1000")", {0, 0}, 0.0f, 20.0f);
+    rig.Step(40);
+    end[run] = b->GetTransform()->GetPosition();
+  }
+  EXPECT_EQ(end[0], end[1]);
+  EXPECT_GT(end[1].x, -60.0f + 50.0f * 1.0f + 1.0f) << "the field sped the bullet up";
+}
+
 TEST(ForceField, AStageStartForgetsTheSerialsAndResetsTheSlowLine) {
   PlayRig rig;
   InstallCustomBulletHooks();
