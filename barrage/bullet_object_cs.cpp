@@ -256,7 +256,6 @@ void BulletObject_CS::UpdateMotion() {
   // and a facing kept under a steady parent.
   plainStep_ = acceleration == 0.0f && std::bit_cast<std::uint32_t>(moveSpeed) == speedBits && !useTrailEfffect &&
                rotatedKept_ && groupFrameOffsets.empty() && tweens.empty();
-  plainMove_ = v;
 }
 
 // Only this class's own step is known to repeat; and the on-screen test,
@@ -264,7 +263,10 @@ void BulletObject_CS::UpdateMotion() {
 bool BulletObject_CS::PlanFlight(Flight& f) {
   if (!plainStep_ || typeid(*this) != typeid(BulletObject_CS) || destroyRequested || lifeTime < bulletFrame)
     return false;
-  f.vx = plainMove_.x, f.vy = plainMove_.y;
+  // The move the step made: unaccelerated and unclamped, the speed along the
+  // kept heading, through the axis factors.
+  const eng::Vec2 v = AxisScaled(heading_ * moveSpeed);
+  f.vx = v.x, f.vy = v.y;
   f.left = lifeTime - bulletFrame;
   if (destroyOnOutside) {
     // Every later step must test (their frames are past the protection).

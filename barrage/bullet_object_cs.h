@@ -48,7 +48,7 @@ class BulletObject_CS : public BulletObject, public BulletRecordState {
   }
 
  private:
-  // The step just made can be repeated by a flight (with plainMove_).
+  // The step just made can be repeated by a flight.
   bool plainStep_ = false;
   // The facing RotateTo last set under a steady parent, and the local
   // rotation that gave; and the unit vector of the last heading asked.
@@ -62,7 +62,6 @@ class BulletObject_CS : public BulletObject, public BulletRecordState {
   eng::Vec2 heading_{1.0f, 0.0f};
   std::uint32_t rotatedBits_ = 0;
   eng::Quat rotatedLocal_{1.0f, 0.0f, 0.0f, 0.0f};
-  eng::Vec2 plainMove_{0.0f, 0.0f};
 
  public:
   BulletType bulletType = BulletType::Normal;

@@ -108,6 +108,11 @@ class BulletRecordState {
   }
   // A step on its own: the per-axis factors scale it and the move direction follows.
   eng::Vec2 FreeStep(eng::Vec2 velocity);
+  // The per-axis factors alone.
+  eng::Vec2 AxisScaled(eng::Vec2 v) const {
+    return ScalesAxes() ? eng::Vec2(v.x * horizontalScale, v.y * verticalScale) : v;
+  }
+  bool ScalesAxes() const { return horizontalScale != 1.0f || verticalScale != 1.0f; }
   void CaptureOwner(const BaseObject* owner, const eng::Vec3& position, bool atSpawn);
 
   // The record's event groups for frame f (walked by index over the length
@@ -162,8 +167,8 @@ inline eng::Vec2 BulletRecordState::AccelerateAndLimit(eng::Vec2 heading) {
 }
 
 inline eng::Vec2 BulletRecordState::FreeStep(eng::Vec2 v) {
-  if (horizontalScale != 1.0f || verticalScale != 1.0f) {
-    v = {v.x * horizontalScale, v.y * verticalScale};
+  if (ScalesAxes()) {
+    v = AxisScaled(v);
     moveDirection = StgMath::DirectionToAngle(v);
   } else {
     moveDirection = RecordMoveDirection();

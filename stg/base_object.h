@@ -57,6 +57,9 @@ class BaseObject : public eng::Behaviour, public IPoolable, private eng::Transfo
   bool spawned_ = false;
   bool destroyed_ = false;
   bool flying_ = false;
+  // Cold, but here they fill what the pointer below leaves.
+  bool inPool_ = false;
+  bool initialized_ = false;
   STGCollider* stgCollider_ = nullptr;
 
  public:
@@ -65,6 +68,12 @@ class BaseObject : public eng::Behaviour, public IPoolable, private eng::Transfo
   // Index in the object controller's list; -1 when not registered. Written
   // by the controller only.
   std::int32_t objIndex = -1;
+
+ private:
+  // The flight's steps left when the counters were last taken back.
+  std::int32_t flightMark_ = 0;
+
+ public:
   // That list's hit bounds, kept current from the hit shape; null when the
   // list keeps none for this object. Written by the controller only.
   std::vector<HitBound>* hitBounds = nullptr;
@@ -250,9 +259,7 @@ class BaseObject : public eng::Behaviour, public IPoolable, private eng::Transfo
   void ReleaseChildren();
   void TidyChildren();
 
-  bool inPool_ = false;
   std::int32_t spawnSerial_ = 0;
-  bool initialized_ = false;
   eng::Ref<eng::SpriteRenderer> spriteRenderer_;
   STGBoundingBox* boundingBox_ = nullptr;
 
@@ -261,8 +268,6 @@ class BaseObject : public eng::Behaviour, public IPoolable, private eng::Transfo
   bool clearingChildren_ = false;
   BaseObject* childOf_ = nullptr;  // the set this object sits in
   std::int32_t childSlot_ = -1;
-  // The flight's steps left when the counters were last taken back.
-  std::int32_t flightMark_ = 0;
 };
 
 // The displayed alpha is the product of two factors; the player plane blinks
