@@ -60,6 +60,7 @@ class BaseObject : public eng::Behaviour, public IPoolable, private eng::Transfo
   // Cold, but here they fill what the pointer below leaves.
   bool inPool_ = false;
   bool initialized_ = false;
+  bool clearingChildren_ = false;
   STGCollider* stgCollider_ = nullptr;
 
  public:
@@ -259,15 +260,16 @@ class BaseObject : public eng::Behaviour, public IPoolable, private eng::Transfo
   void ReleaseChildren();
   void TidyChildren();
 
+  // Packed without holes: the derived classes' step fields start where
+  // their lines do.
   std::int32_t spawnSerial_ = 0;
   eng::Ref<eng::SpriteRenderer> spriteRenderer_;
+  std::int32_t childSlot_ = -1;  // in childOf_'s set
   STGBoundingBox* boundingBox_ = nullptr;
 
   std::vector<BaseObject*> children_;
-  std::int32_t childCount_ = 0;
-  bool clearingChildren_ = false;
   BaseObject* childOf_ = nullptr;  // the set this object sits in
-  std::int32_t childSlot_ = -1;
+  std::int32_t childCount_ = 0;
 };
 
 // The displayed alpha is the product of two factors; the player plane blinks
