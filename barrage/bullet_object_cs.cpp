@@ -277,7 +277,7 @@ bool BulletObject_CS::PlanFlight(Flight& f) {
                             edge))
         return false;
     } else {
-      edge = {PlayfieldBounds::halfWidth + screenSizeOffsetW / 2.0f, PlayfieldBounds::halfHeight + screenSizeOffsetH / 2.0f};
+      edge = StgMath::WidenedHalfSize(screenSizeOffsetW, screenSizeOffsetH);
     }
     f.halfX = half.x, f.halfY = half.y, f.edgeX = edge.x, f.edgeY = edge.y;
   }

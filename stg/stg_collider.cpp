@@ -413,7 +413,7 @@ eng::Vec2 STGBoundingBox::GetScaledSize(eng::Vec2 scale) const {
 
 bool STGBoundingBox::ScreenEdges(const ShapePose& pose, float marginX, float marginY, eng::Vec2& half,
                                  eng::Vec2& edge) const {
-  edge = {PlayfieldBounds::halfWidth + marginX / 2.0f, PlayfieldBounds::halfHeight + marginY / 2.0f};
+  edge = StgMath::WidenedHalfSize(marginX, marginY);
   half = GetScaledSize(pose.scale) * 0.5f;  // none for an empty box
   if (type == BoxType::Empty) return true;
   return (type == BoxType::Rectangle || type == BoxType::Square) && !useCenterOffset;

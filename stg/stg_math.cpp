@@ -52,14 +52,14 @@ float StgMath::DeltaAngle(float a, float b) {
 bool StgMath::IsInPlayfield(eng::Vec3 p) { return IsInPlayfieldWithMargin(p, 0.0f, 0.0f); }
 
 bool StgMath::IsInPlayfieldWithMargin(eng::Vec3 p, float marginW, float marginH) {
-  const float mx = kHalfW + marginW / 2.0f;
-  const float my = kHalfH + marginH / 2.0f;
+  const eng::Vec2 edge = WidenedHalfSize(marginW, marginH);
+  const float mx = edge.x, my = edge.y;
   return -mx <= p.x && p.x <= mx && -my <= p.y && p.y <= my;
 }
 
 bool StgMath::IsBoundsInPlayfield(eng::Vec2 boxMin, eng::Vec2 boxMax, float marginW, float marginH) {
-  const float mx = kHalfW + marginW / 2.0f;
-  const float my = kHalfH + marginH / 2.0f;
+  const eng::Vec2 edge = WidenedHalfSize(marginW, marginH);
+  const float mx = edge.x, my = edge.y;
   if (boxMin.x > mx || boxMax.x < -mx || boxMin.y > my || boxMax.y < -my) return false;
   return true;
 }

@@ -48,6 +48,10 @@ class StgMath {
   // --- Play field (z is ignored by tests and kept by clamps) ---
   static bool IsInPlayfield(eng::Vec3 p);
   static bool IsInPlayfieldWithMargin(eng::Vec3 p, float marginW, float marginH);
+  // Half the size of the field widened by half of each margin on every side.
+  static eng::Vec2 WidenedHalfSize(float marginW, float marginH) {
+    return {PlayfieldBounds::halfWidth + marginW / 2.0f, PlayfieldBounds::halfHeight + marginH / 2.0f};
+  }
   // Box given by its min and max corners; touching the widened edge counts as inside.
   static bool IsBoundsInPlayfield(eng::Vec2 boxMin, eng::Vec2 boxMax, float marginW, float marginH);
   static bool IsBoundsInPlayfield(eng::Vec2 boxMin, eng::Vec2 boxMax);
