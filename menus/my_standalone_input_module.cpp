@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/time.h"
+#include "engine/ui/selectable.h"
 #include "presentation/ui_root_builder.h"
 
 namespace qv {
@@ -50,6 +51,10 @@ void MyStandaloneInputModule::UpdateModule() {
     d->pointerPress = nullptr;
     d->rawPointerPress = nullptr;
   }
+}
+
+bool MyStandaloneInputModule::IsModuleSupported() {
+  return forceModuleActive || eng::Input::MousePresent() || eng::Input::TouchSupported();
 }
 
 bool MyStandaloneInputModule::ShouldActivateModule() { return StandaloneInputModule::ShouldActivateModule(); }
@@ -120,7 +125,12 @@ void MyStandaloneInputModule::DeselectIfSelectionChanged(eng::GameObject* curren
   if (!deselectFirstIfSelectionChanged) return;
   eng::EventSystem* es = GetEventSystem();
   eng::GameObject* handler = eng::ExecuteEvents::GetEventHandler<eng::ISelectHandler>(currentOverGo);
-  if (es && handler && handler != es->currentSelectedGameObject()) es->SetSelectedGameObject(nullptr, data);
+  if (!es || !handler || handler == es->currentSelectedGameObject()) return;
+  // An on-screen key never takes the selection, so pressing it must not drop
+  // the control it posts to.
+  const eng::Selectable* pressed = handler->GetComponent<eng::Selectable>();
+  if (pressed && pressed->navigation.mode == eng::Navigation::Mode::None) return;
+  es->SetSelectedGameObject(nullptr, data);
 }
 
 MyStandaloneInputModule* InstallMenuInputModule(UIRoot& ui) {

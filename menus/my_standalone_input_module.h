@@ -46,7 +46,8 @@ class MyStandaloneInputModule : public eng::StandaloneInputModule, public UIOper
   void ActivateModule() override;
   void DeactivateModule() override;
   void UpdateModule() override;
-  bool IsModuleSupported() override { return true; }
+  // Forced active, a mouse, or a touch screen.
+  bool IsModuleSupported() override;
 
   // Whether navigation, submit and cancel may reach the selected control now.
   bool OperationAllowed() const;
@@ -57,8 +58,9 @@ class MyStandaloneInputModule : public eng::StandaloneInputModule, public UIOper
   void ProcessMouseEvent(int id = 0) override;
   bool SendMoveEventToSelectedObject() override;
   bool SendSubmitEventToSelectedObject() override;
-  // Only a press on another control drops the selection: a swipe over a
-  // bare area keeps the button the keys act on.
+  // Only a press on another control that takes the selection drops it: a
+  // swipe over a bare area or a tap on an on-screen key (navigation none)
+  // keeps the button the keys act on.
   void DeselectIfSelectionChanged(eng::GameObject* currentOverGo, eng::BaseEventData& data) override;
 
  private:

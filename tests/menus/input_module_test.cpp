@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/app.h"
@@ -20,6 +22,9 @@
 #include "engine/ui/selectable.h"
 #include "menus/my_standalone_input_module.h"
 #include "menus/ui_event_helper.h"
+#include "menus/ui_event_posters.h"
+#include "stg/game_input.h"
+#include "stg/game_types.h"
 #include "presentation/ui_mgr.h"
 
 namespace qv {
@@ -251,12 +256,16 @@ TEST_F(MenuInputModuleTest, APressDropsTheSelectionOnlyOnAnotherControl) {
     rt->SetSizeDelta({300, 200});
     rt->SetAnchoredPosition(pos);
     go->AddComponent<eng::Image>();
-    // Takes no selection itself on a press, so only the module's deselect shows.
-    if (selectable) go->AddComponent<eng::Selectable>()->navigation.mode = eng::Navigation::Mode::None;
+    // Not interactable, so it takes no selection itself on a press and only
+    // the module's deselect shows; an on-screen key never takes it at all.
+    if (selectable) go->AddComponent<eng::Selectable>()->SetInteractable(false);
+    if (!selectable && std::string(name) == "key")
+      go->AddComponent<eng::Selectable>()->navigation.mode = eng::Navigation::Mode::None;
     return eng::RectTransformUtility::WorldToScreenPoint(nullptr, rt->GetPosition());
   };
   const eng::Vec2 bare = add("bare", {0, 600}, false);
   const eng::Vec2 other = add("other", {0, -600}, true);
+  const eng::Vec2 key = add("key", {0, 300}, false);
   struct Case {
     const char* what;
     bool deselectFirst;
@@ -267,6 +276,7 @@ TEST_F(MenuInputModuleTest, APressDropsTheSelectionOnlyOnAnotherControl) {
       {"the selected control", true, kCentre, true},
       {"another control", true, other, false},
       {"another control, deselecting off", false, other, true},
+      {"an on-screen key that never takes the selection", true, key, true},
   };
   for (const Case& c : cases) {
     module->deselectFirstIfSelectionChanged = c.deselectFirst;
@@ -375,6 +385,88 @@ TEST(UIDragEventListener, SwipeShorterThanASecondIsDispatched) {
     l->OnEndDrag(e);
     EXPECT_EQ(got, c.expect) << c.frame * c.frames;
   }
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// An on-screen control under the fixture's canvas, left of the target.
+eng::GameObject* OnScreenKey(eng::GameObject* root, const char* name, eng::Vec2& screenAt) {
+  GameObject* go = GameObject::CreateWithTransform<eng::RectTransform>(name);
+  auto* rt = static_cast<eng::RectTransform*>(go->GetTransform());
+  rt->SetParent(root->GetTransform(), false);
+  rt->SetSizeDelta({100, 100});
+  rt->SetAnchoredPosition({0, -300});
+  go->AddComponent<eng::Image>();
+  screenAt = eng::RectTransformUtility::WorldToScreenPoint(nullptr, rt->GetPosition());
+  return go;
+}
+
+TEST_F(MenuInputModuleTest, OnScreenSubmitAndCancelReachTheSelectedControlWithoutTakingTheSelection) {
+  eng::Vec2 at;
+  GameObject* back = OnScreenKey(root, "btn_back", at);
+  back->AddComponent<eng::Button>()->navigation.mode = eng::Navigation::Mode::None;
+  auto* poster = back->AddComponent<UIButtonEventPoster>();
+  poster->eventType = UIButtonEventPoster::EventType::Cancel;
+  Tap(at);
+  EXPECT_EQ(probe->log, std::vector<std::string>{"cancel"});
+  EXPECT_EQ(events->currentSelectedGameObject(), probe->GetGameObject());
+
+  poster->eventType = UIButtonEventPoster::EventType::Submit;
+  Tap(at);
+  EXPECT_EQ(probe->log, (std::vector<std::string>{"cancel", "submit"}));
+  panel->refuse = true;
+  Tap(at);
+  EXPECT_EQ(probe->log.size(), 2u) << "the panel's gate holds for posted events too";
+}
+
+TEST_F(MenuInputModuleTest, AnOnScreenArrowHoldsItsVirtualKeyWhilePressedAndLetsGoWhenHidden) {
+  VirtualButtonState::Reset();
+  eng::Vec2 at;
+  GameObject* go = OnScreenKey(root, "btn_right", at);
+  auto* arrow = go->AddComponent<UIKeyEventPoster>();
+  arrow->keyType = UIKeyEventPoster::KeyType::Right;
+  arrow->useColorTransition = true;
+  arrow->pressdColor = {0.5f, 0.5f, 0.5f, 1};
+  const int finger = input.TouchDown(at);
+  engine.Frame();
+  EXPECT_TRUE(VirtualButtonState::keyRight);
+  EXPECT_FALSE(VirtualButtonState::keyLeft);
+  EXPECT_EQ(go->GetComponent<eng::Image>()->GetRendererColor().r, 0.5f);
+  go->SetActive(false);
+  EXPECT_FALSE(VirtualButtonState::keyRight) << "a hidden arrow must not stay held";
+  input.TouchUp(finger);
+  engine.Frame();
+  go->SetActive(true);
+  EXPECT_EQ(go->GetComponent<eng::Image>()->GetRendererColor().r, 1.0f);
+  VirtualButtonState::Reset();
+}
+
+TEST(UISchemeObjectShow, EachShowsItsChildrenOnlyOnItsOwnScheme) {
+  eng::EngineTestScope engine;
+  const InputSourceType before = InputSettings::inputSource;
+  for (InputSourceType scheme : {InputSourceType::VirtualButton, InputSourceType::Keyboard}) {
+    InputSettings::inputSource = scheme;
+    auto make = [](auto* tag) {
+      using T = std::remove_pointer_t<decltype(tag)>;
+      GameObject* go = GameObject::Create("holder");
+      GameObject::Create("a")->GetTransform()->SetParent(go->GetTransform(), false);
+      GameObject::Create("b")->GetTransform()->SetParent(go->GetTransform(), false);
+      go->AddComponent<T>();
+      return go;
+    };
+    const bool touch = scheme == InputSourceType::VirtualButton;
+    for (auto [go, shown] : {std::pair{make(static_cast<UIMobileInputObjectShow*>(nullptr)), touch},
+                             std::pair{make(static_cast<UIKeyboardInputObjectShow*>(nullptr)), !touch},
+                             std::pair{make(static_cast<UIPCObjectShow*>(nullptr)), !touch}}) {
+      for (int i = 0; i < go->GetTransform()->GetChildCount(); ++i)
+        EXPECT_EQ(go->GetTransform()->GetChild(i)->GetGameObject()->ActiveSelf(), shown);
+    }
+  }
+  InputSettings::inputSource = before;
 }
 
 }  // namespace
