@@ -20,6 +20,7 @@
 
 #include "core/visual_debugger.h"
 #include "engine/app.h"
+#include "engine/files.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -117,6 +118,12 @@ int main(int argc, char** argv) {
     } else {
       eng::Log::Warn("Unknown argument: {0}", argv[i]);
     }
+  }
+  // One copy of the game per data folder: a second one would write over the
+  // first one's saves.
+  if (std::string why; !eng::Files::ClaimDataRoot(&why)) {
+    eng::Log::Error("Quorvane: another copy of the game is using its data folder ({0}); exiting", why);
+    return 1;
   }
   if (!eng::Engine::Init(config)) {
     eng::Log::Error("Quorvane: the platform could not start");

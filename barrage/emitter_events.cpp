@@ -212,7 +212,10 @@ void EmitterObject_CS::ChangeDirPair(const EmitterEventResultTemplate& r, std::i
     return;
   }
   const auto [endA, endB] = StgMath::EvalChangeDirRange(r.actionType, d.emitDegree, d.emitRadiusDir, r.dirValue, centre);
-  for (auto [p, end] : {std::pair{&d.emitDegree, endA}, std::pair{&d.emitRadiusDir, endB}}) {
+  // Plain names, not a structured binding: clang 14 cannot capture one.
+  for (const auto& target : {std::pair{&d.emitDegree, endA}, std::pair{&d.emitRadiusDir, endB}}) {
+    auto* p = target.first;
+    const auto& end = target.second;
     auto* c = RTDirValueChanger::Obtain();
     c->Setup([p] { return *p; }, end, r.changeMode, r.changeTime, r.calculateMode, [p](RTDirNumber v) { *p = v; });
     AddTween(c, group);
@@ -229,7 +232,9 @@ void EmitterObject_CS::ChangeBulletSizePair(const EmitterEventResultTemplate& r,
     return;
   }
   const auto [endW, endH] = StgMath::EvalChangeFloatRange(r.actionType, b.sizeScaleW, b.sizeScaleH, r.floatValue);
-  for (auto [p, end] : {std::pair{&b.sizeScaleW, endW}, std::pair{&b.sizeScaleH, endH}}) {
+  for (const auto& target : {std::pair{&b.sizeScaleW, endW}, std::pair{&b.sizeScaleH, endH}}) {
+    auto* p = target.first;
+    const auto& end = target.second;
     auto* c = RTFloatValueChanger::Obtain();
     c->Setup([p] { return *p; }, end, r.changeMode, r.changeTime, r.calculateMode, [p](RTFloatNumber v) { *p = v; });
     AddTween(c, group);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/encoding_util.h"
 #include "core/main_loop.h"
@@ -23,6 +24,12 @@ constexpr int kGzipLevel = 3;
 
 std::int32_t I(PlayerCharacter c) { return static_cast<std::int32_t>(c); }
 std::int32_t I(GameRank r) { return static_cast<std::int32_t>(r); }
+
+// Counters stop at their largest value rather than wrap.
+template <class T>
+void CountOne(T& counter) {
+  if (counter < std::numeric_limits<T>::max()) ++counter;
+}
 
 template <class T>
 void CheckCount(const std::vector<T>& list, const char* name) {
@@ -54,8 +61,14 @@ std::optional<PlayerSaveData> SaveFileCodec::Decode(std::vector<std::uint8_t> by
   if (!plain) return fail(message.value_or("gzip data is damaged"));
   try {
     eng::ReadOptions options{"Player.save", false};
-    auto data = JsonHelper::ToObject<PlayerSaveData>(JsonHelper::DecodeUtf8(*plain), JsonLib::Compact, options);
-    if (!data) return fail("the file holds no text");
+    const std::string text = JsonHelper::DecodeUtf8(*plain);
+    if (text.empty()) return fail("the file holds no text");
+    const eng::Json doc = JsonHelper::Parse(text, options);
+    // The reader would take null as "keep every default": an empty record
+    // in place of whatever the file once held.
+    if (doc.is_null()) return fail("the file holds null, not a record");
+    auto data = std::make_optional<PlayerSaveData>();
+    eng::ReadFields(doc, *data, options);
     CheckCount(data->scores, "scores");
     CheckCount(data->spellInfos, "spellInfos");
     CheckCount(data->playInfos, "playInfos");
@@ -199,13 +212,13 @@ void PlayerSaveStore::OnBossDefeated() {
 
 void PlayerSaveStore::OnBossSpellStart(const std::string& spellId) {
   if (!data_ || GameContext::isReplay) return;
-  ++GetOrAddSpellPlayInfo(PlayerStatus::character, GameContext::gameRank, spellId).playCount;
+  CountOne(GetOrAddSpellPlayInfo(PlayerStatus::character, GameContext::gameRank, spellId).playCount);
   dirty_ = true;
 }
 
 void PlayerSaveStore::OnBossSpellGetBonus(const std::string& spellId) {
   if (!data_ || GameContext::isReplay) return;
-  ++GetOrAddSpellPlayInfo(PlayerStatus::character, GameContext::gameRank, spellId).bonusCount;
+  CountOne(GetOrAddSpellPlayInfo(PlayerStatus::character, GameContext::gameRank, spellId).bonusCount);
   dirty_ = true;
 }
 
@@ -278,15 +291,15 @@ PlayInfoData& PlayerSaveStore::GetOrAddPlayInfo(PlayerCharacter c, GameRank r) {
 }
 
 void PlayerSaveStore::AddPlayCount(PlayerCharacter c, GameRank r) {
-  ++GetOrAddPlayInfo(c, r).playCount;
+  CountOne(GetOrAddPlayInfo(c, r).playCount);
   dirty_ = true;
 }
 
 void PlayerSaveStore::AddAllClear(PlayerCharacter c, GameRank r, bool continued) {
   if (GameContext::isPracticeMode) return;
   PlayInfoData& info = GetOrAddPlayInfo(c, r);
-  ++info.allClearCount;
-  if (!continued) ++info.allClearCount_NoContinue;
+  CountOne(info.allClearCount);
+  if (!continued) CountOne(info.allClearCount_NoContinue);
   dirty_ = true;
 }
 
@@ -308,7 +321,7 @@ void PlayerSaveStore::TickPlayTime(float scaledDeltaSeconds) {
   fraction_ += scaledDeltaSeconds;
   if (fraction_ >= 1.0f) {
     fraction_ -= 1.0f;
-    ++data_->playInfos[*counted_].totalPlayTime;
+    CountOne(data_->playInfos[*counted_].totalPlayTime);
     dirty_ = true;
   }
 }

@@ -1,7 +1,6 @@
 #include "data/save_paths.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include <fmt/format.h>
 
@@ -35,25 +34,7 @@ void SaveFileUtil::Scramble(std::span<std::uint8_t> bytes) {
 
 std::optional<std::vector<std::uint8_t>> SaveFileUtil::ReadCapped(const std::string& path, std::size_t maxBytes,
                                                                   std::string* error) {
-  auto fail = [error](std::string why) -> std::optional<std::vector<std::uint8_t>> {
-    if (error) *error = std::move(why);
-    return std::nullopt;
-  };
-  std::error_code ec;
-  const auto size = fs::file_size(path, ec);
-  if (ec) return fail(fmt::format("cannot read the size of {0}: {1}", path, ec.message()));
-  if (size > maxBytes) return fail(fmt::format("{0} holds {1} bytes, more than the {2} allowed", path, size, maxBytes));
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(fmt::format("cannot open {0}", path));
-  // Read one byte past the cap so a file that grew since the size check is
-  // still refused rather than read without bound.
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size) + 1);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  const auto got = static_cast<std::size_t>(in.gcount());
-  if (in.bad()) return fail(fmt::format("cannot read {0}", path));
-  if (got > maxBytes) return fail(fmt::format("{0} grew past the {1} bytes allowed while being read", path, maxBytes));
-  bytes.resize(got);
-  return bytes;
+  return eng::Files::ReadBytesCapped(path, maxBytes, error);
 }
 
 void SaveFileUtil::CapUtf8(std::string& text, std::size_t maxBytes) {

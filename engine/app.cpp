@@ -1,4 +1,5 @@
 #include "engine/app.h"
+#include "engine/thread_pool.h"
 
 #include <algorithm>
 #include <mutex>
@@ -114,6 +115,10 @@ bool Engine::Init(const AppConfig& config) {
 void Engine::Shutdown() {
   auto& a = A();
   if (!a.initialized) return;
+  // Work items post into the main-thread queue and fill the resource cache:
+  // they end here, before the world, the cache and (at exit) the statics
+  // that hold the queue go. A load still waiting is dropped.
+  ThreadPool::Shared().Stop();
   World::BroadcastQuit();
   Routines::Clear();
   detail::ClearSceneRequests();

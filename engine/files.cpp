@@ -5,10 +5,12 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +65,18 @@ void SyncDirectory(const fs::path& dir) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// Opens a temporary file that no other write uses: the process id keeps two
+// copies of the program apart, the counter two threads or two writes.
+int OpenUniqueTemp(const std::string& target, std::string& tmp) {
+  static std::atomic<unsigned long> counter{0};
+  for (;;) {
+    tmp = target + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + std::string(Files::kTempSuffix);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // A leftover of an earlier process with the same id: take the next name.
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
 }
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
@@ -152,6 +166,32 @@ std::optional<std::vector<std::uint8_t>> Files::ReadBytes(std::string_view path)
   return bytes;
 }
 
+std::optional<std::vector<std::uint8_t>> Files::ReadBytesCapped(std::string_view path, std::size_t maxBytes,
+                                                                std::string* error) {
+  auto fail = [error](std::string why) -> std::optional<std::vector<std::uint8_t>> {
+    SetError(error, std::move(why));
+    return std::nullopt;
+  };
+  std::string p = Resolve(path);
+  if (p.empty()) return fail("refused path");
+  std::error_code ec;
+  const auto size = fs::file_size(p, ec);
+  if (ec) return fail("cannot read the size of " + p + ": " + ec.message());
+  if (size > maxBytes)
+    return fail(p + " holds " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed");
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return fail("cannot open " + p);
+  // One byte past the size, so a file that grew since the check is refused
+  // rather than read without bound.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size) + 1);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  const auto got = static_cast<std::size_t>(in.gcount());
+  if (in.bad()) return fail("cannot read " + p);
+  if (got > maxBytes) return fail(p + " grew past the " + std::to_string(maxBytes) + " bytes allowed while being read");
+  bytes.resize(got);
+  return bytes;
+}
+
 std::optional<std::string> Files::ReadText(std::string_view path) {
   auto bytes = ReadBytes(path);
   if (!bytes) return std::nullopt;
@@ -173,8 +213,8 @@ bool Files::WriteBytes(std::string_view path, std::span<const std::uint8_t> byte
     return false;
   }
 
-  std::string tmp = p + std::string(kTempSuffix);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string tmp;
+  int fd = OpenUniqueTemp(p, tmp);
   if (fd < 0) {
     std::string why = ErrnoText(errno);
     SetError(error, why);
@@ -231,6 +271,83 @@ std::vector<std::string> Files::List(std::string_view directory, std::string_vie
   if (ec) Log::Warn("Files: List(): {0}: {1}", p, ec.message());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+bool Files::IsTemporaryName(std::string_view name) {
+  if (name.size() <= kTempSuffix.size() || !name.ends_with(kTempSuffix)) return false;
+  // "<file>.<pid>-<n>" now, "<file>" before; either way the name of a file
+  // with an extension of its own ("Player.save", "OVQVN_01.rep").
+  std::string_view stem = name.substr(0, name.size() - kTempSuffix.size());
+  const std::size_t dot = stem.find('.', 1);
+  return dot != std::string_view::npos && dot + 1 < stem.size();
+}
+
+int Files::RemoveLeftoverTemporaries(std::string_view directory) {
+  int removed = 0;
+  const std::string dir = Resolve(directory);
+  for (const std::string& name : List(directory)) {
+    if (!IsTemporaryName(name)) continue;
+    std::error_code ec;
+    if (fs::remove(fs::path(dir) / name, ec)) {
+      ++removed;
+      Log::Info("Files: removed {0}/{1}, left by a write that never finished", dir, name);
+    }
+  }
+  return removed;
+}
+
+bool Files::ClaimDataRoot(std::string* refusal) {
+  static std::mutex m;
+  static FileLock held;
+  static std::string heldRoot;
+  std::lock_guard lock(m);
+  const std::string root = DataRoot();
+  if (held.Held() && heldRoot == root) return true;
+  std::string why;
+  FileLock claim = FileLock::TryLock(root + "/" + std::string(kLockFileName), &why);
+  if (!claim.Held()) {
+    SetError(refusal, why);
+    return false;
+  }
+  held = std::move(claim);
+  heldRoot = root;
+  RemoveLeftoverTemporaries(root);
+  std::error_code ec;
+  for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeEc;
+    if (it->is_directory(typeEc) && !it->is_symlink(typeEc)) RemoveLeftoverTemporaries(it->path().string());
+  }
+  return true;
+}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+FileLock FileLock::TryLock(const std::string& path, std::string* error) {
+  FileLock lock;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    SetError(error, "cannot open " + path + ": " + ErrnoText(errno));
+    return lock;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    SetError(error, err == EWOULDBLOCK ? path + " is held by another process" : path + ": " + ErrnoText(err));
+    return lock;
+  }
+  lock.fd_ = fd;
+  return lock;
 }
 
 bool Files::MatchWildcard(std::string_view name, std::string_view pattern) {

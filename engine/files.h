@@ -6,6 +6,7 @@
 // "a/../../x"), so a name that came from a file or the player cannot reach
 // outside. Failures log one line and give false, an empty list or no value.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -35,12 +36,18 @@ class Files {
 
   static std::optional<std::vector<std::uint8_t>> ReadBytes(std::string_view path);
   static std::optional<std::string> ReadText(std::string_view path);
+  // The whole file when it holds at most maxBytes. The size is checked before
+  // anything is read, and a file that grows while being read is refused too;
+  // *error says why when there is no result (nothing is logged).
+  static std::optional<std::vector<std::uint8_t>> ReadBytesCapped(std::string_view path, std::size_t maxBytes,
+                                                                  std::string* error = nullptr);
 
-  // Replaces the whole file: the bytes go to a temporary file beside it,
-  // which is flushed to the disk and then renamed over the old one, so a
-  // crash at any moment leaves either the old or the new copy whole. Missing
-  // parent folders are created. On failure the reason goes to *error when
-  // given.
+  // Replaces the whole file: the bytes go to a temporary file of this write's
+  // own beside it ("<file>.<pid>-<n>.tmp"), which is flushed to the disk and
+  // then renamed over the old one, so a crash at any moment leaves either the
+  // old or the new copy whole, and two writers of one file (threads or
+  // processes) each publish their own whole copy. Missing parent folders are
+  // created. On failure the reason goes to *error when given.
   static bool WriteBytes(std::string_view path, std::span<const std::uint8_t> bytes,
                          std::string* error = nullptr);
   static bool WriteText(std::string_view path, std::string_view text, std::string* error = nullptr);
@@ -56,8 +63,46 @@ class Files {
   // Whole-name wildcard match, case-sensitive.
   static bool MatchWildcard(std::string_view name, std::string_view pattern);
 
-  // Suffix of the temporary file used by WriteBytes.
+  // Suffix of the temporary files made by WriteBytes.
   static constexpr std::string_view kTempSuffix = ".tmp";
+  // True for the names WriteBytes gives its temporary files, and for the one
+  // fixed "<file>.tmp" that earlier builds used: "<name>.<ext>...tmp".
+  static bool IsTemporaryName(std::string_view name);
+
+  // Makes this process the one owner of the data root: an advisory lock on
+  // "<root>/.lock", held until the process ends. True when it is ours (a
+  // second call is a no-op); false, with *refusal saying why, when another
+  // process holds it (or the lock file cannot be made). Once owned, temporary files that a killed write
+  // left in the root and its direct subfolders are removed.
+  static bool ClaimDataRoot(std::string* refusal = nullptr);
+  static constexpr std::string_view kLockFileName = ".lock";
+
+  // Deletes the plain files in a folder whose names are WriteBytes
+  // temporaries (IsTemporaryName); other files stay. Returns how many went.
+  // Only for folders this process owns: another writer's file in flight
+  // would go too.
+  static int RemoveLeftoverTemporaries(std::string_view directory);
+};
+
+// An advisory lock (flock) on one file, kept while the object lives. Two
+// holders of one file, in two processes or in one, exclude each other.
+class FileLock {
+ public:
+  FileLock() = default;
+  ~FileLock();
+  FileLock(FileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  // Creates the file when missing and takes the lock without waiting; an
+  // empty lock (Held() false) when another holder has it or the file cannot
+  // be opened (*error says which).
+  static FileLock TryLock(const std::string& path, std::string* error = nullptr);
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
 };
 
 }  // namespace eng

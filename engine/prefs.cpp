@@ -35,7 +35,8 @@ PrefsState& State() {
 std::string SetAside(const std::string& path, bool move) {
   namespace fs = std::filesystem;
   const std::string suffix(PlayerPrefs::kDamagedSuffix);
-  const auto content = Files::ReadText(path);
+  // Only a copy compares contents; a moved file may be far too big to read.
+  const auto content = move ? std::nullopt : Files::ReadText(path);
   std::string bad;
   for (int n = 1; n <= 10000; ++n) {
     std::string candidate = n == 1 ? path + suffix : path + "." + std::to_string(n) + suffix;
@@ -44,7 +45,8 @@ std::string SetAside(const std::string& path, bool move) {
       bad = std::move(candidate);
       break;
     }
-    if (!move && content && Files::ReadText(candidate) == content) return candidate;
+    if (content && fs::file_size(candidate, ec) == content->size() && !ec && Files::ReadText(candidate) == content)
+      return candidate;
   }
   std::error_code ec;
   if (bad.empty())
@@ -66,13 +68,24 @@ void LoadLocked(PrefsState& s) {
   s.values.clear();
   std::string path = PlayerPrefs::FilePath();
   if (!Files::FileExists(path)) return;
-  auto text = Files::ReadText(path);
-  if (!text) {
-    Log::Error("PlayerPrefs: cannot read {0}; starting with defaults", path);
+  std::error_code sizeEc;
+  if (std::filesystem::file_size(path, sizeEc) > PlayerPrefs::kMaxFileBytes && !sizeEc) {
+    // Far more than any preferences we write: damage, kept for the player.
+    std::string kept = SetAside(path, true);
+    if (!kept.empty())
+      Log::Error("PlayerPrefs: {0} is larger than the {1} bytes allowed, kept as {2}; starting with defaults", path,
+                 PlayerPrefs::kMaxFileBytes, FileName(kept));
     return;
   }
+  std::string why;
+  auto bytes = Files::ReadBytesCapped(path, PlayerPrefs::kMaxFileBytes, &why);
+  if (!bytes) {
+    Log::Error("PlayerPrefs: cannot read {0} ({1}); starting with defaults", path, why);
+    return;
+  }
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
 
-  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     std::string kept = SetAside(path, true);
     if (!kept.empty()) Log::Error("PlayerPrefs: damaged file {0}, kept as {1}; starting with defaults", path, FileName(kept));

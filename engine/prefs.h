@@ -8,8 +8,10 @@
 // "PlayerPrefs.json.bad" (a later one as "PlayerPrefs.json.2.bad" and so on:
 // nothing the player had is thrown away) and the preferences start empty; a
 // file with a few unusable entries (a wrong kind, an integer out of range)
-// keeps the good ones and is copied aside the same way.
+// keeps the good ones and is copied aside the same way. A file larger than
+// kMaxFileBytes is damage too and is moved aside without being read.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,8 @@ class PlayerPrefs {
   static std::string FilePath();
   static constexpr std::string_view kFileName = "PlayerPrefs.json";
   static constexpr std::string_view kDamagedSuffix = ".bad";
+  // A larger file is not one we wrote: it is kept aside, unread.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 };
 
 }  // namespace eng

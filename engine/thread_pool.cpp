@@ -12,39 +12,56 @@ int ThreadPool::DefaultWorkerCount() {
 }
 
 ThreadPool::ThreadPool(int workers) {
-  int n = workers > 0 ? workers : DefaultWorkerCount();
-  workerCount_ = n;
-  workers_.reserve(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+  workerCount_ = workers > 0 ? workers : DefaultWorkerCount();
 }
 
 ThreadPool::~ThreadPool() { Shutdown(); }
+
+void ThreadPool::StartWorkersLocked() {
+  workers_.reserve(static_cast<std::size_t>(workerCount_));
+  for (int i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+}
 
 bool ThreadPool::Submit(WorkItem item) {
   if (!item) return false;
   {
     std::lock_guard lock(mutex_);
-    if (stopping_) return false;
+    if (closed_ || stopping_) return false;
+    if (workers_.empty()) StartWorkersLocked();
     queue_.push_back(std::move(item));
   }
   wake_.notify_one();
   return true;
 }
 
-void ThreadPool::Shutdown() {
+void ThreadPool::Shutdown() { EndWorkers(false, true); }
+
+void ThreadPool::Stop() { EndWorkers(true, false); }
+
+void ThreadPool::EndWorkers(bool dropQueued, bool close) {
+  std::lock_guard joinLock(joinMutex_);
+  std::deque<WorkItem> dropped;
+  std::vector<std::thread> ending;
+  bool onWorker = false;
   {
     std::lock_guard lock(mutex_);
-    stopping_ = true;
+    if (close) closed_ = true;
+    if (dropQueued) dropped.swap(queue_);
+    for (auto& t : workers_) onWorker = onWorker || t.get_id() == std::this_thread::get_id();
+    stopping_ = !workers_.empty();
+    // A work item cannot join its own worker: that is left for later.
+    if (!onWorker) ending.swap(workers_);
   }
   wake_.notify_all();
-  std::lock_guard joinLock(joinMutex_);
-  for (auto& t : workers_) {
-    // A work item cannot join its own worker; the destructor joins it later.
-    if (t.get_id() == std::this_thread::get_id()) return;
-  }
-  for (auto& t : workers_)
+  dropped.clear();  // their captures go outside the lock
+  if (onWorker) return;
+  for (auto& t : ending)
     if (t.joinable()) t.join();
-  workers_.clear();
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+  }
+  idle_.notify_all();
 }
 
 void ThreadPool::WaitIdle() {

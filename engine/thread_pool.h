@@ -1,7 +1,8 @@
 #pragma once
 // Fire-and-forget worker pool for the few pieces of file work that leave the
 // main thread. Work items run once, in no fixed order across workers; a work
-// item that throws is caught and logged so that a worker never dies.
+// item that throws is caught and logged so that a worker never dies. Workers
+// start at the first submit.
 
 #include <condition_variable>
 #include <cstddef>
@@ -31,6 +32,14 @@ class ThreadPool {
   // refused. Safe to call more than once.
   void Shutdown();
 
+  // Drops the items not yet started, lets the running ones end and joins
+  // every worker, so nothing a work item touches or posts into is used after
+  // this returns. The pool stays open: the next submit starts the workers
+  // again (submits made while it stops are refused). Called on a worker, it
+  // only drops the queue and tells the workers to end; the next call from
+  // another thread (the destructor at the latest) joins them.
+  void Stop();
+
   // Blocks until the queue is empty and no worker is running an item.
   void WaitIdle();
 
@@ -43,6 +52,8 @@ class ThreadPool {
 
  private:
   void WorkerLoop();
+  void StartWorkersLocked();
+  void EndWorkers(bool dropQueued, bool close);
 
   std::mutex mutex_;
   std::mutex joinMutex_;
@@ -52,7 +63,9 @@ class ThreadPool {
   std::vector<std::thread> workers_;
   std::size_t busy_ = 0;
   int workerCount_ = 0;
+  // Workers told to end (until joined); closed_ refuses submits for good.
   bool stopping_ = false;
+  bool closed_ = false;
 };
 
 }  // namespace eng

@@ -2,6 +2,9 @@
 # Builds the fuzz targets with clang's libFuzzer and runs each over its corpus.
 #   tools/fuzz.sh [seconds per target, default 60] [target ...]
 #   tools/fuzz.sh --seeds        rewrites the seed corpora with the game's writers
+#   tools/fuzz.sh --ci           what CI checks: every target builds with clang
+#                                (unoptimised, only the folders it links) and
+#                                runs its corpus and a short seeded run
 # Crash inputs are written into the target's corpus folder
 # (tests/fuzz/corpus/<name>/crash-...); commit them with the fix, they replay
 # as plain tests in every build. At most 4 targets run at once.
@@ -23,6 +26,38 @@ if [ "${1:-}" = "--seeds" ]; then
   cmake --build "$here/build/seeds" -j4 --target fuzz_corpus_writer
   "$here/build/seeds/fuzz_corpus_writer" "$corpus"
   exit 0
+fi
+
+if [ "${1:-}" = "--ci" ]; then
+  build="$here/build/fuzz-ci"
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_C_FLAGS_DEBUG=-O0 \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF >/dev/null
+  targets=()
+  for f in "$here"/tests/fuzz/*_fuzz.cpp; do
+    n="$(basename "$f" .cpp)"
+    targets+=("fuzz_${n%_fuzz}")
+  done
+  cmake --build "$build" -j"${QV_FUZZ_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}"
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
+  export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+  export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+  status=0
+  for t in "${targets[@]}"; do
+    name="${t#fuzz_}"
+    scratch="$build/runs/$name"
+    rm -rf "$scratch"
+    mkdir -p "$scratch/new"
+    # The committed corpus is read, never written: finds and crashes stay in the build tree.
+    if "$build/$t" -seed=1 -runs=500 -max_total_time=30 -rss_limit_mb=2048 -max_len=65536 -timeout=20 \
+         -artifact_prefix="$scratch/" "$scratch/new" "$corpus/$name" >"$scratch/log" 2>&1; then
+      echo "$t: clean"
+    else
+      echo "$t: FOUND A FAULT"
+      tail -40 "$scratch/log"
+      status=1
+    fi
+  done
+  exit $status
 fi
 
 seconds="${1:-60}"

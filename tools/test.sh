@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
 # Fresh machine to green tests: installs packages, builds with sanitizers, runs every test.
+# Beside the main build, at low priority, the fuzz targets build with clang and
+# run their corpora (tools/fuzz.sh --ci); both must pass before the tests run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 build=${QV_TEST_BUILD_DIR:-build/test}
+mkdir -p "$build"
+fuzzlog="$build/fuzz-ci.log"
+QV_FUZZ_BUILD_JOBS=${QV_FUZZ_BUILD_JOBS:-4} nice -n 19 bash tools/fuzz.sh --ci >"$fuzzlog" 2>&1 &
+fuzz=$!
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
+if ! wait "$fuzz"; then
+  tail -60 "$fuzzlog"
+  echo "tools/fuzz.sh --ci failed (whole log: $fuzzlog)"
+  exit 1
+fi
+echo "fuzz targets built with clang, each clean over its corpus: $(grep -c ': clean$' "$fuzzlog")"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

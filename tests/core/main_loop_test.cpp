@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -162,6 +163,56 @@ TEST(TaskDispatcher, FailingWorkStillReportsBack) {
   EXPECT_EQ(typed->error, "save file locked");
   EXPECT_FALSE(plain->Ok());
   EXPECT_EQ(plain->error, "unknown error");
+}
+
+TEST(TaskDispatcher, EngineShutdownWaitsForTheWorkerBeforeTheQueueGoes) {
+  std::atomic<bool> started{false}, finished{false};
+  bool completed = false;
+  {
+    eng::EngineTestScope engine;
+    MainLoop::EnsureCreated();
+    TaskDispatcher::RunOnThreadPoolThen(
+        [&] {
+          started = true;
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          finished = true;
+        },
+        [&](qv::WorkResult<void>) { completed = true; });
+    while (!started) std::this_thread::yield();
+  }  // the engine shuts down with the work in flight
+  // The worker ended inside the shutdown, and its completion went with the
+  // queue object instead of landing in the queue afterwards.
+  EXPECT_TRUE(finished.load());
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(MainLoop::PendingCount(), 0u);
+  EXPECT_FALSE(completed);
+}
+
+// The game's first resource load makes the pool before anything touches the
+// queue, so at exit the queue's statics go first. A worker still loading when
+// the process ends then posts into freed memory, which the sanitizer build
+// turns into a failed exit.
+TEST(TaskDispatcherDeathTest, QuittingWithALoadInFlightExitsCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        eng::ThreadPool::Shared();
+        std::atomic<bool> started{false};
+        {
+          eng::EngineTestScope engine;
+          MainLoop::EnsureCreated();
+          TaskDispatcher::RunOnThreadPoolThen(
+              [&] {
+                started = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                return std::string(1000, 's');
+              },
+              [](qv::WorkResult<std::string>) {});
+          while (!started) std::this_thread::yield();
+        }
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(TaskDispatcher, PlainWorkItemRunsOnThePool) {

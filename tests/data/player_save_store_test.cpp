@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "data/player_save_store.h"
@@ -9,6 +10,9 @@
 
 namespace qv {
 namespace {
+
+std::int32_t I(PlayerCharacter c) { return static_cast<std::int32_t>(c); }
+std::int32_t I(GameRank r) { return static_cast<std::int32_t>(r); }
 
 class PlayerSaveStoreTest : public ::testing::Test {
  protected:
@@ -178,6 +182,32 @@ TEST_F(PlayerSaveStoreTest, PlayTimePaysOutOneSecondPerFrame) {
   store.EndPlayTimeCount();
   store.TickPlayTime(5.0f);
   EXPECT_EQ(store.FindPlayInfo(PlayerCharacter::Taskel, GameRank::Normal)->totalPlayTime, 3);
+}
+
+TEST_F(PlayerSaveStoreTest, CountersAtTheirLargestValueStayThere) {
+  constexpr std::int32_t kMax32 = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
+  const auto c = PlayerCharacter::Taskel;
+  const auto r = GameRank::Normal;
+  // A save read from a long-lived (or edited) file, every counter full.
+  PlayerSaveData full;
+  full.playInfos.push_back({I(c), I(r), kMax64, kMax32, kMax32, kMax32});
+  full.spellInfos.push_back({I(c), I(r), "2-1", kMax32, kMax32});
+  store.SetDataForTesting(full);
+  store.SubscribeGameEvents();
+  store.AddPlayCount(c, r);
+  store.AddAllClear(c, r, /*continued*/ false);
+  GameEvents::BossSpellStart.Invoke({"2-1"});
+  GameEvents::BossSpellGetBonus.Invoke({"2-1"});
+  store.BeginPlayTimeCount(c, r);
+  store.TickPlayTime(1.0f);
+  store.UnsubscribeGameEvents();
+  EXPECT_EQ(*store.GetData(), full);
+  // One below the top still counts up to it.
+  full.playInfos[0].playCount = kMax32 - 1;
+  store.SetDataForTesting(full);
+  store.AddPlayCount(c, r);
+  EXPECT_EQ(store.FindPlayInfo(c, r)->playCount, kMax32);
 }
 
 TEST_F(PlayerSaveStoreTest, StatisticsExtraStageAndAutoBomb) {

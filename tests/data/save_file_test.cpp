@@ -70,6 +70,9 @@ TEST_F(SaveFileTest, UnreadableSavesStartEmptyAndAreKeptAside) {
   const std::string garbage = "{\"scores\": [1, 2";
   auto notJson = ZipCodec::GzipBytes(Bytes(garbage.begin(), garbage.end()), 3);
   SaveFileUtil::Scramble(notJson);
+  const std::string nullText = " null ";
+  auto null = ZipCodec::GzipBytes(Bytes(nullText.begin(), nullText.end()), 3);
+  SaveFileUtil::Scramble(null);
   struct Case {
     const char* name;
     std::vector<std::uint8_t> bytes;
@@ -79,6 +82,7 @@ TEST_F(SaveFileTest, UnreadableSavesStartEmptyAndAreKeptAside) {
       {"XORed with another byte", wrongXor},
       {"truncated gzip", truncated},
       {"not JSON", notJson},
+      {"JSON null", null},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,16 +127,15 @@ TEST_F(SaveFileTest, FailedWriteKeepsDirtyAndIsRetriedAtTheNextSave) {
   PlayerSaveStore& store = LoadStore();
   store.SetAutoSpell(true);
   ASSERT_TRUE(store.IsDirty());
-  // A folder where the temporary file must go makes the write fail.
-  const std::string blocker = SavePaths::GetSaveFilePath() + std::string(eng::Files::kTempSuffix);
-  fs::create_directories(blocker + "/x");
   eng::LogCapture log;
-  EXPECT_FALSE(DataManager::GetInstance()->SaveAll());
+  {
+    WritesFail full;
+    EXPECT_FALSE(DataManager::GetInstance()->SaveAll());
+  }
   EXPECT_TRUE(store.IsDirty());
   EXPECT_TRUE(log.Contains("cannot write"));
   EXPECT_FALSE(eng::Files::Exists(SavePaths::GetSaveFilePath()));
 
-  fs::remove_all(blocker);
   EXPECT_TRUE(DataManager::GetInstance()->SaveAll());
   EXPECT_FALSE(store.IsDirty());
   auto data = SaveFileCodec::Decode(eng::Files::ReadBytes(SavePaths::GetSaveFilePath()).value_or(std::vector<std::uint8_t>{}), nullptr);

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -52,25 +56,101 @@ TEST_F(FilesTest, WholeFileRoundTripCreatesFoldersAndReplaces) {
 
 TEST_F(FilesTest, FailedWriteKeepsTheOldCopyAndSaysWhy) {
   ASSERT_TRUE(Files::WriteText("save.bin", "old contents"));
-  // A folder squatting on the temporary name makes the write fail before
-  // anything touches the real file.
-  fs::create_directories(Path("save.bin.tmp"));
   eng::LogCapture cap;
   std::string error;
-  EXPECT_FALSE(Files::WriteText("save.bin", "new", &error));
+  {
+    WritesFail full;
+    EXPECT_FALSE(Files::WriteText("save.bin", "new", &error));
+  }
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(cap.Count(eng::LogLevel::Error), 1);
   EXPECT_EQ(Files::ReadText("save.bin"), "old contents");
+  // The half-written temporary went with the failure.
+  EXPECT_EQ(Files::List("."), std::vector<std::string>{"save.bin"});
 }
 
-TEST_F(FilesTest, LeftoverTempFromACrashIsHarmless) {
+TEST_F(FilesTest, LeftoverTempFromACrashIsHarmlessAndGoesAtTheNextClaim) {
   ASSERT_TRUE(Files::WriteText("Player.save", "whole old copy"));
   { std::ofstream(Path("Player.save.tmp")) << "half a new co"; }
+  { std::ofstream(Path("Player.save.4242-7.tmp")) << "half another"; }
   EXPECT_EQ(Files::ReadText("Player.save"), "whole old copy");
   EXPECT_EQ(Files::List(".", "*.save"), std::vector<std::string>{"Player.save"});
   ASSERT_TRUE(Files::WriteText("Player.save", "new copy"));
   EXPECT_EQ(Files::ReadText("Player.save"), "new copy");
-  EXPECT_FALSE(fs::exists(Path("Player.save.tmp")));
+  ASSERT_TRUE(Files::ClaimDataRoot());
+  EXPECT_EQ(Files::List("."), (std::vector<std::string>{std::string(Files::kLockFileName), "Player.save"}));
+}
+
+TEST_F(FilesTest, TwoWritersOfOneFileNeverPublishAMix) {
+  // Each writer's copy is one byte repeated; a reader must only ever see one
+  // writer's whole copy.
+  constexpr std::size_t kSize = 256 * 1024;
+  constexpr int kWrites = 40;
+  ASSERT_TRUE(Files::WriteBytes("SaveData/Player.save", std::vector<std::uint8_t>(kSize, 'A')));
+  std::atomic<bool> done{false};
+  std::atomic<int> failures{0}, mixes{0};
+  auto writer = [&](std::uint8_t fill) {
+    const std::vector<std::uint8_t> bytes(kSize, fill);
+    for (int i = 0; i < kWrites; ++i)
+      if (!Files::WriteBytes("SaveData/Player.save", bytes)) ++failures;
+  };
+  std::thread reader([&] {
+    while (!done) {
+      auto got = Files::ReadBytes("SaveData/Player.save");
+      if (!got || got->size() != kSize || std::count(got->begin(), got->end(), got->front()) != std::ptrdiff_t(kSize))
+        ++mixes;
+    }
+  });
+  std::thread a(writer, 'A'), b(writer, 'B');
+  a.join();
+  b.join();
+  done = true;
+  reader.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(mixes.load(), 0);
+  EXPECT_EQ(Files::List("SaveData"), std::vector<std::string>{"Player.save"});
+}
+
+TEST_F(FilesTest, ClaimRemovesOnlyOurTemporariesInTheRootAndItsFolders) {
+  const std::vector<std::string> ours = {"PlayerPrefs.json.tmp", "PlayerPrefs.json.31-2.tmp",
+                                         "SaveData/Player.save.tmp", "SaveData/Player.save.9000-15.tmp",
+                                         "Replay/OVQVN_03.rep.77-1.tmp"};
+  const std::vector<std::string> kept = {"PlayerPrefs.json", "notes.tmp", ".tmp", "SaveData/Player.save",
+                                         "SaveData/Player.save.bad", "Replay/OVQVN_03.rep", "Replay/x.tmp",
+                                         "Replay/old/OVQVN_01.rep.1-1.tmp"};
+  for (const auto& name : ours) ASSERT_TRUE(Files::WriteText(name, "x"));
+  for (const auto& name : kept) ASSERT_TRUE(Files::WriteText(name, "x"));
+  ASSERT_TRUE(Files::ClaimDataRoot());
+  for (const auto& name : ours) EXPECT_FALSE(fs::exists(Path(name))) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(Path(name))) << name;
+}
+
+TEST_F(FilesTest, ASecondOwnerOfTheDataRootIsRefusedAndTouchesNothing) {
+  ASSERT_TRUE(Files::WriteText("Player.save.5-5.tmp", "the first copy's write in flight"));
+  // Another copy of the program holds the folder.
+  eng::FileLock other = eng::FileLock::TryLock(Path(std::string(Files::kLockFileName)));
+  ASSERT_TRUE(other.Held());
+  std::string why;
+  EXPECT_FALSE(Files::ClaimDataRoot(&why));
+  EXPECT_NE(why.find("held by another process"), std::string::npos) << why;
+  EXPECT_TRUE(fs::exists(Path("Player.save.5-5.tmp")));
+  EXPECT_FALSE(eng::FileLock::TryLock(Path(std::string(Files::kLockFileName))).Held());
+
+  // Once it is gone the folder can be taken, and a claim holds it in turn.
+  other = eng::FileLock();
+  ASSERT_TRUE(Files::ClaimDataRoot());
+  EXPECT_TRUE(Files::ClaimDataRoot());
+  EXPECT_FALSE(eng::FileLock::TryLock(Path(std::string(Files::kLockFileName))).Held());
+  EXPECT_FALSE(fs::exists(Path("Player.save.5-5.tmp")));
+}
+
+TEST_F(FilesTest, CappedReadRefusesALargerFileBeforeReadingIt) {
+  ASSERT_TRUE(Files::WriteText("p.json", std::string(100, 'x')));
+  std::string why;
+  EXPECT_EQ(Files::ReadBytesCapped("p.json", 100, &why).value_or(std::vector<std::uint8_t>{}).size(), 100u);
+  EXPECT_FALSE(Files::ReadBytesCapped("p.json", 99, &why).has_value());
+  EXPECT_NE(why.find("more than the 99 allowed"), std::string::npos) << why;
+  EXPECT_FALSE(Files::ReadBytesCapped("missing.json", 99, &why).has_value());
 }
 
 TEST_F(FilesTest, ListingMatchesWildcardsSortedFilesOnly) {

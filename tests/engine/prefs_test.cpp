@@ -67,12 +67,14 @@ TEST_F(PrefsTest, CrashDuringWriteLeavesThePreviousValues) {
   eng::LogCapture cap;
   EXPECT_EQ(PlayerPrefs::GetInt("_Setting_Sound_Volume", 100), 55);
   EXPECT_EQ(cap.Count(eng::LogLevel::Error), 0);
-  // The next save replaces the leftover and the file.
+  // The next save replaces the file; the leftover goes when the folder is
+  // next claimed at start.
   PlayerPrefs::SetInt("_Setting_Sound_Volume", 60);
   ASSERT_TRUE(PlayerPrefs::Save());
-  EXPECT_FALSE(fs::exists(File() + ".tmp"));
   PlayerPrefs::Reload();
   EXPECT_EQ(PlayerPrefs::GetInt("_Setting_Sound_Volume", 100), 60);
+  ASSERT_TRUE(eng::Files::ClaimDataRoot());
+  EXPECT_FALSE(fs::exists(File() + ".tmp"));
 }
 
 TEST_F(PrefsTest, DamagedFileIsReportedOnceKeptAsideAndReadsEmpty) {
@@ -84,6 +86,9 @@ TEST_F(PrefsTest, DamagedFileIsReportedOnceKeptAsideAndReadsEmpty) {
       {"zero bytes", ""},
       {"not an object", "[1, 2, 3]"},
       {"binary junk", std::string("\x1f\x8b\x08\x00\xff\x00", 6)},
+      // Well formed, but far larger than preferences ever are.
+      {"over the size cap",
+       "{\"_Setting_VSync\": 1, \"pad\": \"" + std::string(PlayerPrefs::kMaxFileBytes, 'x') + "\"}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -152,14 +157,13 @@ TEST_F(PrefsTest, SaveWithoutChangesWritesNothing) {
 }
 
 TEST_F(PrefsTest, FailedSaveKeepsValuesAndRetries) {
-  fs::create_directories(File() + ".tmp");  // blocks the write
   PlayerPrefs::SetInt("_Setting_RenderSizePercent", 70);
   {
     eng::LogCapture cap;
+    WritesFail full;
     EXPECT_FALSE(PlayerPrefs::Save());
   }
   EXPECT_EQ(PlayerPrefs::GetInt("_Setting_RenderSizePercent", 100), 70);
-  fs::remove(File() + ".tmp");
   ASSERT_TRUE(PlayerPrefs::Save());
   PlayerPrefs::Reload();
   EXPECT_EQ(PlayerPrefs::GetInt("_Setting_RenderSizePercent", 100), 70);

@@ -6,7 +6,9 @@
 #include "engine/prefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -31,4 +33,27 @@ class TempDataRoot : public ::testing::Test {
   }
   std::string Path(const std::string& rel) const { return root_ + "/" + rel; }
   std::string root_;
+};
+
+// While it lives, every write that grows a file fails (EFBIG), as on a full
+// disk: the tests run as root, whom folder permissions do not stop.
+class WritesFail {
+ public:
+  WritesFail() {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved_;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~WritesFail() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  WritesFail(const WritesFail&) = delete;
+  WritesFail& operator=(const WritesFail&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -65,6 +66,30 @@ TEST(ThreadPool, ShutdownRunsQueuedWorkThenRefuses) {
   EXPECT_FALSE(pool.Submit(nullptr));
   pool.Shutdown();  // second call is harmless
   EXPECT_EQ(runs.load(), 50);
+}
+
+TEST(ThreadPool, StopLetsTheRunningItemEndDropsTheWaitingOnesAndReopens) {
+  eng::ThreadPool pool(1);
+  std::atomic<bool> started{false}, finished{false};
+  std::atomic<int> waitingRan{0};
+  ASSERT_TRUE(pool.Submit([&] {
+    started = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    finished = true;
+  }));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(pool.Submit([&] { ++waitingRan; }));
+  while (!started) std::this_thread::yield();
+  pool.Stop();
+  // Joined: the item in flight has ended, and what waited never starts.
+  EXPECT_TRUE(finished.load());
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(waitingRan.load(), 0);
+  // Open again: new work runs on fresh workers.
+  ASSERT_TRUE(pool.Submit([&] { ++waitingRan; }));
+  pool.WaitIdle();
+  EXPECT_EQ(waitingRan.load(), 1);
+  pool.Stop();
+  pool.Stop();  // nothing running: harmless
 }
 
 TEST(ThreadPool, EmptyItemIsRefused) {

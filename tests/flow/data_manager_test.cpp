@@ -103,15 +103,14 @@ TEST_F(DataManagerTest, AFailedReplaySaveKeepsTheRecordingForAnotherTry) {
   rig->engine.Frames(30);
 
   const std::string path = SavePaths::GetReplayFilePath("OVQVN_04");
-  const std::string blocker = path + std::string(eng::Files::kTempSuffix);
-  fs::create_directories(blocker + "/x");
   eng::LogCapture log;
-  EXPECT_FALSE(replay.SaveReplay(4, "Ayla"));
+  {
+    WritesFail full;
+    EXPECT_FALSE(replay.SaveReplay(4, "Ayla"));
+  }
   EXPECT_EQ(replay.GetMode(), ReplayMode::Record);
   EXPECT_EQ(manager->GetReplayFileStore().FindBySlot(4), nullptr);
   EXPECT_TRUE(log.Contains("cannot save the replay into slot 4"));
-
-  fs::remove_all(blocker);
   ASSERT_TRUE(replay.SaveReplay(4, "Ayla"));
   EXPECT_EQ(replay.GetMode(), ReplayMode::None);
   ASSERT_NE(manager->GetReplayFileStore().FindBySlot(4), nullptr);
