@@ -50,11 +50,16 @@ LaunchParse ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
   CLI::App app{"Quorvane: a vertically scrolling shooter. Without a preview the game boots to the title.",
                "quorvane"};
   app.get_formatter()->column_width(34);
+  auto number = [&app](const char* flag, auto& field, const char* what, auto lo, auto hi) {
+    return app.add_option(flag, field, what)->type_name("N")->check(CLI::Range(lo, hi));
+  };
+  auto character = [&app](const char* flag, std::string& field, const char* what) {
+    return app.add_option(flag, field, what)->type_name("NAME")->check(CLI::IsMember(CharacterNames()));
+  };
 
   app.add_flag("--headless", o.headless, "Run without a window or audio device");
-  CLI::Option* frames = app.add_option("--frames", o.frames, "Run N frames, then exit (default: until closed)")
-                            ->type_name("N")
-                            ->check(CLI::Range(1L, LaunchOptions::kMaxFrames));
+  CLI::Option* frames =
+      number("--frames", o.frames, "Run N frames, then exit (default: until closed)", 1L, LaunchOptions::kMaxFrames);
   app.add_option("--screenshot", o.screenshot, "Save the last frame drawn to FILE.png (with --frames)")
       ->type_name("FILE")
       ->check(ExistingFolderOf())
@@ -67,29 +72,20 @@ LaunchParse ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
   app.add_option("--preview-barrage", o.previewBarrage,
                  "Play a barrage profile's root emitters on a bare play field (headless: logs live bullets)")
       ->type_name("PATH");
-  app.add_option("--preview-erase-at", o.previewEraseAt, "With --preview-barrage: erase its bullets at stage frame N")
-      ->type_name("N")
-      ->check(CLI::Range(0L, LaunchOptions::kMaxFrames));
+  number("--preview-erase-at", o.previewEraseAt, "With --preview-barrage: erase its bullets at stage frame N", 0L,
+         LaunchOptions::kMaxFrames);
   app.add_option("--preview-stage", o.previewStage, "Play a stage data asset's waves with a plane that does not die")
       ->type_name("PATH");
   std::string previewCharacter;
   CLI::Option* previewCharacterOpt =
-      app.add_option("--preview-character", previewCharacter, "With --preview-stage: that character's plane, firing")
-          ->type_name("NAME")
-          ->check(CLI::IsMember(CharacterNames()));
-  app.add_option("--preview-power", o.previewPower, "With --preview-character: its power level (default 4)")
-      ->type_name("N")
-      ->check(CLI::Range(1, 4));
+      character("--preview-character", previewCharacter, "With --preview-stage: that character's plane, firing");
+  number("--preview-power", o.previewPower, "With --preview-character: its power level (default 4)", 1, 4);
 
   app.add_flag("--start-run", o.startRun, "Once the title shows, start a Normal run from stage 1");
   std::string startCharacter;
   CLI::Option* startCharacterOpt =
-      app.add_option("--start-character", startCharacter, "With --start-run: the character (default Velda)")
-          ->type_name("NAME")
-          ->check(CLI::IsMember(CharacterNames()));
-  app.add_option("--start-power", o.startPower, "With --start-run: hold the plane's power at N")
-      ->type_name("N")
-      ->check(CLI::Range(100, 400));
+      character("--start-character", startCharacter, "With --start-run: the character (default Velda)");
+  number("--start-power", o.startPower, "With --start-run: hold the plane's power at N", 100, 400);
   app.add_flag("--hold-shot", o.holdShot, "With --start-run: keep the plane firing");
   app.add_flag("--invincible", o.invincible, "Misses still cost lives, but the run never ends in a game over");
   bool fight = false, fightSkip = false;
@@ -98,14 +94,11 @@ LaunchParse ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
   app.add_flag("--keyboard", o.keyboard, "Play with the keyboard scheme instead of the on-screen controls");
 
   app.add_flag("--debug-overlay", o.debugOverlay, "Frame-rate window (press it for the detail pages) and label");
-  app.add_option("--debug-page", o.debugPage, "The overlay, opened at page N (0 console .. 5 environment)")
-      ->type_name("N")
-      ->check(CLI::Range(0, 5));
+  number("--debug-page", o.debugPage, "The overlay, opened at page N (0 console .. 5 environment)", 0, 5);
   app.add_flag("--title-preview", o.titlePreview, "The title screen alone, with the touch controls");
-  app.add_option("--title-step", o.titleStep,
-                 "With --title-preview: 1 opens the difficulty menu, 2 the character choice, 3 shows the touch controls")
-      ->type_name("N")
-      ->check(CLI::Range(0, 3));
+  number("--title-step", o.titleStep,
+         "With --title-preview: 1 opens the difficulty menu, 2 the character choice, 3 shows the touch controls", 0,
+         3);
 
   try {
     app.parse(argc, argv);
