@@ -13,10 +13,7 @@
 // `--keyboard` plays with the keyboard scheme instead of the on-screen controls
 // (fixed for the whole process).
 
-#include <cstdlib>
-#include <cstring>
-#include <optional>
-#include <string>
+#include <cstdio>
 
 #include "core/visual_debugger.h"
 #include "engine/app.h"
@@ -31,94 +28,33 @@
 #include "flow/boot_scenes.h"
 #include "flow/fight_preview.h"
 #include "flow/game_registration.h"
+#include "flow/launch_options.h"
 #include "flow/stage_preview.h"
 #include "menus/title_preview.h"
 #include "stg/game_context.h"
 #include "stg/game_types.h"
 
-namespace {
-// A character by its name; none (logged) for another name.
-std::optional<qv::PlayerCharacter> CharacterNamed(const std::string& name) {
-  const char* names[] = {"Velda", "Taskel", "Pirell", "Wenla"};
-  for (int c = 0; c < 4; ++c)
-    if (name == names[c]) return static_cast<qv::PlayerCharacter>(c);
-  eng::Log::Warn("Unknown character: {0}", name);
-  return std::nullopt;
-}
-}  // namespace
-
 int main(int argc, char** argv) {
+  qv::LaunchOptions o;
+  const qv::LaunchParse parsed = qv::ParseLaunchOptions(argc, argv, o);
+  if (parsed.outcome == qv::LaunchParse::Outcome::Help) {
+    std::fputs(parsed.message.c_str(), stdout);
+    return parsed.ExitCode();
+  }
+  if (parsed.outcome == qv::LaunchParse::Outcome::Error) {
+    std::fprintf(stderr, "quorvane: %s\n", parsed.message.c_str());
+    return parsed.ExitCode();
+  }
   eng::AppConfig config;
   qv::GameMain::Install(config);
-  long frames = -1;
-  std::string screenshot;
-  std::string preview;
-  long eraseAt = 0;
-  bool debugOverlay = false;
-  bool startRun = false;
-  qv::PlayerCharacter startCharacter = qv::PlayerCharacter::Velda;
-  long startPower = 0;
-  bool holdShot = false;
-  int debugPage = -1;
-  std::string previewStage;
-  std::string previewCharacter;
-  long previewPower = 4;
-  bool titlePreview = false;
-  int fightPreview = 0;
-  int titleStep = 0;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--headless") == 0) {
-      config.headless = true;
-    } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-      frames = std::strtol(argv[++i], nullptr, 10);
-    } else if (std::strcmp(argv[i], "--preview-barrage") == 0 && i + 1 < argc) {
-      preview = argv[++i];
-    } else if (std::strcmp(argv[i], "--preview-erase-at") == 0 && i + 1 < argc) {
-      eraseAt = std::strtol(argv[++i], nullptr, 10);
-    } else if (std::strcmp(argv[i], "--start-character") == 0 && i + 1 < argc) {
-      startCharacter = CharacterNamed(argv[++i]).value_or(qv::PlayerCharacter::Velda);
-    } else if (std::strcmp(argv[i], "--start-power") == 0 && i + 1 < argc) {
-      startPower = std::strtol(argv[++i], nullptr, 10);
-    } else if (std::strcmp(argv[i], "--hold-shot") == 0) {
-      holdShot = true;
-    } else if (std::strcmp(argv[i], "--start-run") == 0) {
-      startRun = true;
-    } else if (std::strcmp(argv[i], "--debug-overlay") == 0) {
-      debugOverlay = true;
-    } else if (std::strcmp(argv[i], "--debug-page") == 0 && i + 1 < argc) {
-      // Development switch: open the overlay's detail window at page N (0..5).
-      debugOverlay = true;
-      debugPage = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-    } else if (std::strcmp(argv[i], "--title-preview") == 0) {
-      // Development switch: the title screen alone, with the touch controls
-      // (`--title-step 1` opens the difficulty menu, 2 the character choice).
-      titlePreview = true;
-    } else if (std::strcmp(argv[i], "--title-step") == 0 && i + 1 < argc) {
-      titleStep = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-    } else if (std::strcmp(argv[i], "--window") == 0 && i + 2 < argc) {
-      config.width = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-      config.height = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
-    } else if (std::strcmp(argv[i], "--invincible") == 0) {
-      // Development switch: misses still cost lives, but the run never ends in a game over.
-      qv::GameContext::debugInvincible = true;
-    } else if (std::strcmp(argv[i], "--fight-preview") == 0) {
-      fightPreview = 1;
-    } else if (std::strcmp(argv[i], "--fight-preview-skip") == 0) {
-      fightPreview = 2;
-    } else if (std::strcmp(argv[i], "--keyboard") == 0) {
-      qv::InputSettings::inputSource = qv::InputSourceType::Keyboard;
-    } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
-      screenshot = argv[++i];
-    } else if (std::strcmp(argv[i], "--preview-stage") == 0 && i + 1 < argc) {
-      previewStage = argv[++i];
-    } else if (std::strcmp(argv[i], "--preview-character") == 0 && i + 1 < argc) {
-      previewCharacter = argv[++i];
-    } else if (std::strcmp(argv[i], "--preview-power") == 0 && i + 1 < argc) {
-      previewPower = std::strtol(argv[++i], nullptr, 10);
-    } else {
-      eng::Log::Warn("Unknown argument: {0}", argv[i]);
-    }
-  }
+  config.headless = o.headless;
+  // The same flags give the same frames on a busy machine and an idle one.
+  config.headlessWaitsForWork = o.headless;
+  if (o.windowWidth) config.width = *o.windowWidth;
+  if (o.windowHeight) config.height = *o.windowHeight;
+  // Development switch: misses still cost lives, but the run never ends in a game over.
+  if (o.invincible) qv::GameContext::debugInvincible = true;
+  if (o.keyboard) qv::InputSettings::inputSource = qv::InputSourceType::Keyboard;
   // One copy of the game per data folder: a second one would write over the
   // first one's saves.
   if (std::string why; !eng::Files::ClaimDataRoot(&why)) {
@@ -133,34 +69,35 @@ int main(int argc, char** argv) {
   // On the touch scheme the mouse is one finger, as on a phone.
   eng::Input::SetMouseAsTouch(qv::InputSettings::inputSource == qv::InputSourceType::VirtualButton);
   qv::BootScenes::Register();
-  if (!preview.empty()) {
-    if (!qv::StartBarragePreview(preview, config.headless, static_cast<int>(eraseAt))) {
+  if (!o.previewBarrage.empty()) {
+    if (!qv::StartBarragePreview(o.previewBarrage, config.headless, o.previewEraseAt)) {
       eng::Engine::Shutdown();
       return 1;
     }
-  } else if (!previewStage.empty()) {
-    const std::optional<qv::PlayerCharacter> character =
-        previewCharacter.empty() ? std::nullopt : CharacterNamed(previewCharacter);
-    if (!qv::StartStagePreview(previewStage, character, static_cast<std::int32_t>(previewPower))) {
+  } else if (!o.previewStage.empty()) {
+    if (!qv::StartStagePreview(o.previewStage, o.previewCharacter, o.previewPower)) {
       qv::StopStagePreview();
       eng::Engine::Shutdown();
       return 1;
     }
+  } else if (o.titlePreview) {
+    // The title stands alone: the boot scene would bring a second panel manager.
+    qv::StartTitlePreview(o.titleStep);
   } else {
     eng::SceneManager::LoadScene(qv::BootScenes::kBoot);
-    if (startRun) qv::BootScenes::StartRunAtTitle(startCharacter, static_cast<std::int32_t>(startPower), holdShot);
-    if (fightPreview > 0) qv::StartFightPreview(fightPreview == 2);
+    if (o.startRun) qv::BootScenes::StartRunAtTitle(o.startCharacter, o.startPower, o.holdShot);
+    if (o.fightPreview > 0) qv::StartFightPreview(o.fightPreview == 2);
   }
-  if (titlePreview) qv::StartTitlePreview(titleStep);
-  if (debugOverlay) {
+  if (o.debugOverlay) {
     qv::VisualDebugger* overlay = qv::VisualDebugger::GetInstance();
     eng::GameObject::Create("FPS")->AddComponent<qv::FPS>();
-    if (overlay && debugPage >= 0 && debugPage <= 5) overlay->ShowPage(static_cast<qv::DebugTab>(debugPage));
+    if (overlay && o.debugPage >= 0) overlay->ShowPage(static_cast<qv::DebugTab>(o.debugPage));
   }
   int rc = 0;
-  if (!screenshot.empty() && frames > 0) {
+  const long frames = o.frames.value_or(-1);
+  if (!o.screenshot.empty()) {
     rc = eng::Engine::Run(frames - 1);
-    eng::Renderer::Instance().RequestScreenshot(screenshot);
+    eng::Renderer::Instance().RequestScreenshot(o.screenshot);
     eng::Engine::RunFrame();
   } else {
     rc = eng::Engine::Run(frames);

@@ -235,7 +235,10 @@ void BulletClearCircleTask::Clear() {
   if (!objects) return;
   auto& list = objects->bulletList;
   ForEachNear(list, HitBound::Circle(centre.x, centre.y, std::max(radius, 0.0f)), [&](BulletObject* b) {
-    if (b->IsSpawned() && (includeAll || b->IsErasable()) && b->HitTestCircle(centre, radius)) b->Erase(dropItem);
+    if (!b->IsSpawned() || !(includeAll || b->IsErasable())) return false;
+    // A bullet still in its spawn delay has its collision off, yet the circle
+    // clears it too.
+    if (b->isSpawning ? b->HitTestCircleRaw(centre, radius) : b->HitTestCircle(centre, radius)) b->Erase(dropItem);
     return false;
   });
 }

@@ -15,6 +15,7 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/renderer.h"
 #include "engine/routine.h"
+#include "engine/thread_pool.h"
 #include "engine/template.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
@@ -132,10 +133,15 @@ void Engine::Shutdown() {
 bool Engine::IsInitialized() { return A().initialized; }
 Platform* Engine::GetPlatform() { return A().platform.get(); }
 const AppConfig& Engine::Config() { return A().config; }
+void Engine::SetHeadlessWaitsForWork(bool wait) { A().config.headlessWaitsForWork = wait; }
 
 void Engine::RunFrame() {
   auto& a = A();
   auto& t = detail::TimeData();
+
+  // Headless frames take no time: without this wait they would outrun the
+  // loads, and the frame a load lands on would follow the machine's load.
+  if (a.config.headless && a.config.headlessWaitsForWork) ThreadPool::Shared().WaitIdle();
 
   FrameHooks::Run(FramePhase::Input);
   a.platform->PumpEvents();

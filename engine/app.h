@@ -44,6 +44,11 @@ struct AppConfig {
   bool resizable = true;
   bool headless = false;
   double headlessFrameTime = 1.0 / 60.0;
+  // Headless only: each frame first waits until the shared thread pool has
+  // nothing queued or running, so a load asked for in one frame is ready by
+  // the next however busy the machine is, and N frames always mean the same
+  // run. Off in tests that hold workers on purpose.
+  bool headlessWaitsForWork = false;
   // The window is cleared to this before anything draws.
   float clearColor[4] = {0.05f, 0.04f, 0.12f, 1.0f};
 };
@@ -84,6 +89,8 @@ class Engine {
   static int Run(long maxFrames = -1);
   static Platform* GetPlatform();
   static const AppConfig& Config();
+  // Switches AppConfig::headlessWaitsForWork of the running engine.
+  static void SetHeadlessWaitsForWork(bool wait);
 
   // SDL events reach these listeners from the event pump (input, UI text).
   static int AddSdlEventListener(std::function<void(const SDL_Event&)> fn);

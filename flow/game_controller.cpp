@@ -207,6 +207,7 @@ int GameController::StartBossTasks(const StageData& data, std::int32_t startFram
 }
 
 void GameController::StopStage() {
+  ++stops_;
   if (TimeController* time = TimeController::PeekInstance()) time->ResetAll();
   if (StageDirector* director = GameContext::stageDirector.Get()) {
     director->StopFrameCount();

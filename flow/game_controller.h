@@ -121,6 +121,8 @@ class GameController : public eng::Behaviour {
   static inline eng::Ref<GameController> instance_;
   std::int32_t stageId_ = 1;
   GameControllerState state_ = GameControllerState::None;
+  // Counts the stage stops, so a load that waited across one can tell.
+  std::uint32_t stops_ = 0;
   std::shared_ptr<StageData> stageData_;
   std::int32_t endStageDelay_ = 0;
   std::uint64_t planeDiedHandler_ = 0;

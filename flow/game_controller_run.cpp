@@ -77,8 +77,9 @@ eng::Routine GameController::RunStartRoutine(std::int32_t stageId, std::int32_t 
   SetStageId(stageId);
   eng::Ref<GameController> self = this;
   const PlayerCharacter character = PlayerStatus::character;
+  const std::uint32_t stops = stops_;
   if (MyPlaneFactory* planes = GameContext::myPlaneFactory) co_await planes->LoadPlane(character);
-  if (!self.Get()) co_return;
+  if (!self.Get() || stops_ != stops) co_return;
   co_await LoadStageRoutine(true, startFrame);
   if (!self.Get() || state_ != GameControllerState::Play) co_return;
   MyPlaneFactory* planes = GameContext::myPlaneFactory;
@@ -94,14 +95,17 @@ eng::Routine GameController::RunStartRoutine(std::int32_t stageId, std::int32_t 
 eng::Routine GameController::LoadStageRoutine(bool runStart, std::int32_t startFrame) {
   SetState(GameControllerState::LoadingStage);
   eng::Ref<GameController> self = this;
+  // A stage stop (restart, return to the title) during any wait ends the
+  // load: the scene it would start on is about to go.
+  const std::uint32_t stops = stops_;
+  auto stopped = [&] { return !self.Get() || stops_ != stops || state_ == GameControllerState::None; };
   std::shared_ptr<StageData> data;
   if (const auto path = StageData::PathFor(GameContext::gameRank, stageId_)) {
     auto request = eng::Resources::LoadAsync<StageData>(*path);
     co_await request;
     data = request->Get();
   }
-  // A stage stop meanwhile (restart, return to the title) ends the load.
-  if (!self.Get() || state_ == GameControllerState::None) co_return;
+  if (stopped()) co_return;
   if (!data) {
     // The end of the content, not an error.
     SetState(GameControllerState::LoadingStage_NoMoreStage);
@@ -110,16 +114,24 @@ eng::Routine GameController::LoadStageRoutine(bool runStart, std::int32_t startF
     co_return;
   }
   SetStageData(data);
-  if (!data->bgSceneName.empty()) co_await WaitBackgroundRoutine(data->bgSceneName);
+  if (!data->bgSceneName.empty()) {
+    co_await WaitBackgroundRoutine(data->bgSceneName);
+    if (stopped()) co_return;
+  }
   if (SoundMgr* sound = SoundMgr::GetInstance()) {
     co_await sound->PreloadBGM(BGMChannel::Stage, data->bgmName);
+    if (stopped()) co_return;
     if (data->finalBoss.IsSet())
       if (std::string bossMusic = BossMusicOf(data->finalBoss.templatePath); !bossMusic.empty())
-        if ((sound = SoundMgr::GetInstance())) co_await sound->PreloadBGM(BGMChannel::Boss, bossMusic);
+        if ((sound = SoundMgr::GetInstance())) {
+          co_await sound->PreloadBGM(BGMChannel::Boss, bossMusic);
+          if (stopped()) co_return;
+        }
   }
-  if (StageResourceMgr* cache = StageResourceMgr::GetInstance())
+  if (StageResourceMgr* cache = StageResourceMgr::GetInstance()) {
     co_await cache->Preload(DialogProfileLocator::StagePreloadPaths(stageId_, GameContext::GetCurrentPlaneType()));
-  if (!self.Get()) co_return;
+    if (stopped()) co_return;
+  }
   SetState(GameControllerState::LoadStageFinish);
   OnStageStart(runStart, startFrame);
 }

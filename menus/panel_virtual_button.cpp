@@ -60,8 +60,11 @@ bool StillDown(const eng::Touch* t) {
 
 DirectionKeyMapper::Keys DirectionKeyMapper::Map(eng::Vec2 v) {
   using D = DirectionQuantizer::Direction8;
-  const D d = DirectionQuantizer::Classify8(v);
   Keys k;
+  // The touch controls give no direction at a length of 1e-5 or less (the
+  // quantizer still answers at exactly 1e-5).
+  if (std::sqrt(v.x * v.x + v.y * v.y) <= 1e-5f) return k;
+  const D d = DirectionQuantizer::Classify8(v);
   k.right = d == D::Right || d == D::RightUp || d == D::RightDown;
   k.up = d == D::Up || d == D::RightUp || d == D::LeftUp;
   k.left = d == D::Left || d == D::LeftUp || d == D::LeftDown;

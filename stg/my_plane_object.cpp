@@ -12,6 +12,7 @@
 #include "stg/bullet_object.h"
 #include "stg/enemy_object.h"
 #include "stg/game_context.h"
+#include "stg/item_object.h"
 #include "stg/player_status.h"
 #include "stg/sound_effects.h"
 #include "stg/stage_registry.h"
@@ -273,7 +274,7 @@ bool MyPlaneObject::Touches(const BaseObject* other, const std::optional<OBB>& s
 }
 
 void MyPlaneObject::CheckCollisions(ObjList<BulletObject>& enemyBullets, ObjList<EnemyObject>& enemies,
-                                    ObjList<ItemObject>&) {
+                                    ObjList<ItemObject>& items) {
   if (lifeState != PlaneLifeState::Alive) return;
   std::optional<OBB> sweep;
   const eng::Vec3 pos = GetTransform()->GetPosition();
@@ -289,13 +290,13 @@ void MyPlaneObject::CheckCollisions(ObjList<BulletObject>& enemyBullets, ObjList
       allow = hitFrame;
     }
   }
+  HitBound area = CurrentHitBound();
+  if (sweep)
+    area = HitBound::Union(area, HitBound::Circle(sweep->center.x, sweep->center.y,
+                                                  std::hypot(sweep->extents_w, sweep->extents_h)));
   bool absorbed = false;
   if (!isInvincible) {
     bool hit = false;
-    HitBound area = CurrentHitBound();
-    if (sweep)
-      area = HitBound::Union(area, HitBound::Circle(sweep->center.x, sweep->center.y,
-                                                    std::hypot(sweep->extents_w, sweep->extents_h)));
     if (allow)
       ForEachNear(enemyBullets, area, [&](BulletObject* b) {
         if (!b->CanHit() || !Touches(b, sweep)) return false;
@@ -305,7 +306,10 @@ void MyPlaneObject::CheckCollisions(ObjList<BulletObject>& enemyBullets, ObjList
     if (!hit) CheckGraze(enemyBullets);
     if (!hit) {
       for (EnemyObject* e : enemies) {
-        if (!e || !e->IsSpawned() || e->IsCollisionDisabled() || !allow || !Touches(e, sweep)) continue;
+        // A boss whose last attack has ended (her defeat drift, the mid-boss's
+        // exit) is no longer alive and does not hit.
+        if (!e || !e->IsSpawned() || !e->IsAlive() || e->IsCollisionDisabled() || !allow || !Touches(e, sweep))
+          continue;
         hit = true;
         break;
       }
@@ -315,12 +319,16 @@ void MyPlaneObject::CheckCollisions(ObjList<BulletObject>& enemyBullets, ObjList
         absorbed = true;
       } else {
         if (PlaneHitRecord::recordHit) PlaneHitRecord::recordHit();
+        // The step of a hit collects no items.
         OnHit();
         return;
       }
     }
   }
-  // Items are collected by the item kinds' own pass.
+  ForEachNear(items, area, [&](ItemObject* item) {
+    if (item->state == ItemState::Moveing && Touches(item, sweep)) item->StartGaining();
+    return false;
+  });
   if (absorbed || hitFrame) {
     if (PlaneHitRecord::recordHit) PlaneHitRecord::recordHit();
     if (IsGreenBuffRunning()) AbsorbBuffHit();

@@ -10,6 +10,7 @@ packages=(
   zlib1g-dev libminizip-dev libglm-dev libfmt-dev libimgui-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libvorbis-dev
+  libcli11-dev
   zip unzip
   fonts-wqy-microhei librsvg2-bin
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libegl1 libgles2

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -472,6 +474,33 @@ TEST_F(ResourcesAsyncTest, ClearFinishesLoadsUnderWayEmpty) {
   EXPECT_FALSE(req->Get());
   engine_.Frames(3);
   EXPECT_FALSE(eng::Resources::IsCached("St/one"));
+}
+
+// A headless run that waits for the pool each frame sees a load land on the
+// same frame however long the read takes, so N frames are always the same run.
+TEST_F(ResourcesAsyncTest, WithTheHeadlessWaitASlowReadLandsOnTheSameFrameAsAFastOne) {
+  struct SlowBlob {};
+  static std::atomic<int> readMillis{0};
+  eng::Resources::RegisterLoader<SlowBlob>("SlowBlob", {".slow"}, [](const eng::ResourceSource&, std::string&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(readMillis.load()));
+    return std::make_shared<SlowBlob>();
+  });
+  eng::Engine::SetHeadlessWaitsForWork(true);
+  std::vector<int> framesToLand;
+  for (int millis : {0, 40}) {
+    readMillis = millis;
+    Write("S/read" + std::to_string(millis) + ".slow", "abc");
+    auto req = eng::Resources::LoadAsync<SlowBlob>("S/read" + std::to_string(millis));
+    int frames = 0;
+    while (!req->IsDone() && frames < 10000) {
+      engine_.Frame();
+      ++frames;
+    }
+    EXPECT_TRUE(req->Get()) << millis;
+    framesToLand.push_back(frames);
+  }
+  eng::Engine::SetHeadlessWaitsForWork(false);
+  EXPECT_EQ(framesToLand, (std::vector<int>{1, 1}));
 }
 
 }  // namespace

@@ -340,6 +340,7 @@ TEST(DirectionQuantizer, ClassifiesWithBordersToTheEarlierDirection) {
   const Case cases[] = {
       {{0, 0}, D4::None, D8::None},
       {{1e-6f, 0}, D4::None, D8::None},
+      {{1e-5f, 0}, D4::Right, D8::Right},  // only shorter vectors give none here
       {{1, 1}, D4::Right, D8::RightUp},     // on the diagonal: right comes first
       {{-1, 1}, D4::Up, D8::LeftUp},
       {{-1, -1}, D4::Left, D8::LeftDown},

@@ -267,6 +267,10 @@ TEST(DirectionKeyMapper, BordersGoToTheEarlierSector) {
   const float c = std::cos(22.5f * 3.14159265f / 180.0f), s = std::sin(22.5f * 3.14159265f / 180.0f);
   EXPECT_EQ(DirectionKeyMapper::Map({c, s}), (Keys{false, true, false, false}));  // right | right-up
   EXPECT_EQ(DirectionKeyMapper::Map({1e-6f, 0}), Keys{});
+  // No direction up to a length of 1e-5 included.
+  EXPECT_EQ(DirectionKeyMapper::Map({1e-5f, 0}), Keys{});
+  EXPECT_EQ(DirectionKeyMapper::Map({0, -1e-5f}), Keys{});
+  EXPECT_EQ(DirectionKeyMapper::Map({2e-5f, 0}), (Keys{false, true, false, false}));
   EXPECT_EQ(DirectionKeyMapper::Map({0, -3}), (Keys{false, false, false, true}));
 }
 

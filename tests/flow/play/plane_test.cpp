@@ -14,6 +14,7 @@
 #include "barrage/my_plane_factory.h"
 #include "engine/anim/animator.h"
 #include "engine/render/sprite_renderer.h"
+#include "stg/enemy_object.h"
 #include "stg/game_context.h"
 #include "stg/game_input.h"
 #include "stg/item_object.h"
@@ -317,6 +318,71 @@ TEST(PlaneHitGate, InvincibilitySkipsContactButNotARecordedFrame) {
   PlaneHitRecord::recordedHitThisFrame = [] { return std::optional<bool>(true); };
   rig.Step();
   EXPECT_EQ(plane->lifeState, PlaneLifeState::PreDead);
+}
+
+// ---- contact with enemies and items ----
+
+// An enemy the plane can touch; a boss whose last attack has ended answers
+// IsAlive false while she drifts off.
+class ContactEnemy : public EnemyObject {
+ public:
+  bool alive = true;
+  bool IsAlive() const override { return alive; }
+};
+
+ContactEnemy* SpawnContactEnemy(eng::Vec2 at, bool alive) {
+  eng::GameObject* go = eng::GameObject::Create("enemy");
+  go->GetTransform()->SetPosition({at.x, at.y, 0});
+  go->AddComponent<STGCollider>()->circle_radius = 16.0f;
+  auto* e = go->AddComponent<ContactEnemy>();
+  e->alive = alive;
+  e->Initialize();
+  e->Spawn();
+  return e;
+}
+
+TEST(PlaneContact, OnlyALivingEnemyHitsThePlane) {
+  for (bool alive : {true, false}) {
+    SCOPED_TRACE(alive ? "alive" : "no longer alive");
+    PlayRig rig;
+    PlaneTestState state;
+    auto* plane = SpawnCharacterPlane<MyPlane_Velda>({0, -100, 0});
+    SpawnContactEnemy({0, -100}, alive);
+    rig.Step();
+    EXPECT_EQ(plane->lifeState == PlaneLifeState::PreDead, alive);
+  }
+}
+
+TEST(PlaneContact, TouchedItemsStartTheirCollectionExceptInTheStepOfAHit) {
+  struct Case {
+    const char* name;
+    DropItemType type;
+    bool bulletOnPlane;
+    bool invincible;
+    bool gaining;
+  } cases[] = {
+      {"a touched point item", DropItemType::ScorePoint, false, false, true},
+      {"a star shard, which nothing else collects", DropItemType::StarShard, false, false, true},
+      {"invincible: no hit, the touch still collects", DropItemType::ScorePoint, true, true, true},
+      {"the step of a hit collects nothing", DropItemType::ScorePoint, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayRig rig;
+    PlaneTestState state;
+    // Wide enough to touch the item wherever its first step takes it.
+    auto* plane = SpawnCharacterPlane<MyPlane_Velda>({0, -100, 0}, 12.0f);
+    if (c.invincible) plane->SetInvincible(100, false);
+    if (c.bulletOnPlane) StillBullet(rig, {0, -100});
+    ItemObject* item = rig.factories.itemFactory.Acquire(c.type);
+    ASSERT_NE(item, nullptr);
+    item->SetPosition({0, -100, 0});
+    item->GetTransform()->SetPosition({0, -100, 0});  // a shard enters from the top
+    item->Spawn();
+    rig.Step();
+    EXPECT_EQ(plane->lifeState == PlaneLifeState::PreDead, c.bulletOnPlane && !c.invincible);
+    EXPECT_EQ(item->IsGaining(), c.gaining);
+  }
 }
 
 // ---- the sweep against fast moves ----

@@ -76,6 +76,38 @@ TEST(BulletClearCircleTask, RadiusGrowsByItsStepBeforeEachClearAndIncludeAllTake
   EXPECT_FALSE(at40->IsSpawned());
 }
 
+TEST(BulletClearCircleTask, ClearsBulletsStillInTheirSpawnDelayButNotBulletsThatIgnoreHits) {
+  struct Case {
+    const char* name;
+    const char* fields;
+    bool spawning;
+    eng::Vec2 at;
+    bool cleared;
+  } cases[] = {
+      {"shown, inside", R"("useSpawnEffect": false)", false, {0, 30}, true},
+      {"fresh, inside", R"("useSpawnEffect": true)", true, {0, 30}, true},
+      {"fresh, outside", R"("useSpawnEffect": true)", true, {0, 80}, false},
+      {"shown, ignores hits", R"("useSpawnEffect": false, "ignoreHit": true)", false, {0, 30}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TaskRig rig;
+    BulletData d;
+    eng::ReadFields(eng::ParseJson(std::string(R"({"moveSpeed": "0", "lifeTime": "10000", "destroyOnOutside": false, )") +
+                                   c.fields + "}"),
+                    d);
+    BulletObject_CS* b = rig.factories.bulletFactory.SpawnBullet(BulletStyle::Dot, ColorStyle::Red);
+    b->Setup(0, std::make_shared<BulletRuntimeData>(BarrageCompiler::CompileBullet(d, "bullet")), BulletType::Normal,
+             BulletStyle::Dot, ColorStyle::Red, c.at, 0.0f, nullptr, false, 0);
+    b->Spawn();
+    rig.Step();
+    ASSERT_EQ(b->isSpawning, c.spawning);
+    BulletClearCircleTask::Run({0, 0}, 50.0f, 0.0f, 1, false, false);
+    rig.Tick();
+    EXPECT_EQ(!b->IsSpawned(), c.cleared);
+  }
+}
+
 TEST(DelayedTemplateSpawnTask, SpawnsOnItsFrameAndEndsOnTheNext) {
   TaskRig rig;
   std::string error;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "barrage/stage_data.h"
+#include "engine/app.h"
 #include "engine/fields.h"
 #include "engine/log.h"
 #include "flow/game_controller.h"
@@ -100,6 +101,55 @@ TEST(StageBackground, WaitsForTheManagerOrSkipsWithOneLineWhenThereIsNone) {
     EXPECT_LE(lines, 1) << c.name;
   }
   StageBackgroundLink::Clear();
+}
+
+// A restart or the return to the title while the stage load waits for the
+// background leaves the stage unstarted: its scene is about to go.
+TEST(StageLoadStop, AStopDuringTheBackgroundWaitStartsNoStage) {
+  enum class Stop { None, OnceTheDataIsIn, AsTheSceneFinishes };
+  struct Case {
+    const char* name;
+    Stop stop;
+  } cases[] = {
+      {"no stop", Stop::None},
+      {"stop once the stage data is in", Stop::OnceTheDataIsIn},
+      {"stop as the background scene finishes loading", Stop::AsTheSceneFinishes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayRig rig;
+    GameController* controller = rig.stage.controller;
+    FakeBackground bg{0, 3, -1};
+    bg.Install();
+    if (c.stop == Stop::AsTheSceneFinishes)
+      StageBackgroundLink::load = [&](const std::string& scene, std::function<void()> ready) {
+        bg.requests.push_back("load " + scene);
+        bg.pending = [controller, ready = std::move(ready)] {
+          controller->StopStage();
+          ready();
+        };
+        bg.pendingAt = bg.frame + bg.workFrames;
+      };
+    GameContext::gameRank = GameRank::Normal;
+    controller->SetStageId(1);
+    controller->SetStageData(nullptr);
+    // Frames wait for the loads, so the count below bounds the load however busy the machine.
+    eng::Engine::SetHeadlessWaitsForWork(true);
+    controller->StartRoutine(controller->LoadStageRoutine(false, 0));
+    bool stopped = false;
+    for (int frame = 0; frame < 300 && controller->GetState() != GameControllerState::Play; ++frame) {
+      if (c.stop == Stop::OnceTheDataIsIn && !stopped && controller->GetStageData()) {
+        controller->StopStage();
+        stopped = true;
+      }
+      bg.Frame();
+      rig.stage.engine.Frame();
+    }
+    EXPECT_EQ(bg.requests, std::vector<std::string>{"load BG_St01"});
+    EXPECT_EQ(controller->GetState(), c.stop == Stop::None ? GameControllerState::Play : GameControllerState::None);
+    eng::Engine::SetHeadlessWaitsForWork(false);
+    StageBackgroundLink::Clear();
+  }
 }
 
 class RecordingBackground : public BgCtrlBase {
