@@ -1,6 +1,7 @@
 #include "menus/title_menu.h"
 
 #include "core/common_util.h"
+#include "core/game_system.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/transform.h"
@@ -46,6 +47,9 @@ void Qvn_MainMenuButtonCtrl::Init() {
   buttons = HookMenuButtons(
       GetGameObject(), [this](MenuButton* c) { OnButtonClick(c); }, [this](MenuButton* s) { OnButtonSelect(s); },
       [this](MenuButton*) { OnButtonCancel(); });
+  // An iPhone app is never quit from inside.
+  if (GameSystem::platformType == PlatformType::iOS)
+    if (MenuButton* quit = Find("btn_quit")) quit->GetGameObject()->SetActive(false);
 }
 
 MenuButton* Qvn_MainMenuButtonCtrl::Find(const std::string& name) const {

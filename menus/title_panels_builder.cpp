@@ -10,11 +10,13 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "menus/character_select_menu.h"
 #include "menus/rank_select_menu.h"
 #include "menus/title_menu.h"
 #include "menus/title_menu_parts.h"
 #include "menus/ui_event_helper.h"
+#include "menus/ui_event_posters.h"
 #include "presentation/menu_widgets.h"
 #include "presentation/ui_root_builder.h"
 
@@ -63,15 +65,68 @@ constexpr std::array<CharacterText, 4> kCharacters = {{
     {"wenla", "Wenla", "Crescent blades with star fans", "Border of stars", {0.85f, 0.65f, 1.0f, 1.0f}},
 }};
 
+// The touch scheme's way back and through the carousel without a keyboard:
+// bottom left, clear of the cards and the OK button.
+constexpr Vec2 kBackPos{-390.0f, -830.0f};
+constexpr Vec2 kSmallButton{200.0f, 96.0f};
+constexpr float kArrowX = 420.0f;  // beside the card, which is 600 wide
+constexpr float kArrowY = 330.0f;  // the card's middle
+const eng::Color kCaption{0.96f, 0.93f, 0.86f, 1.0f};
+
+eng::Image* SmallButtonImage(GameObject* go, const std::shared_ptr<eng::SpriteSheet>& menus) {
+  auto* img = go->AddComponent<eng::Image>();
+  img->raycastTarget = true;
+  if (auto s = menus ? menus->Find("button_small") : nullptr) {
+    img->SetSprite(std::move(s));
+  } else {
+    img->SetColor({0.1f, 0.13f, 0.28f, 0.9f});
+  }
+  return img;
+}
+
+// A holder whose children show on the touch scheme only (the keyboard has X
+// and the arrows). `fill` adds the children before the holder decides.
+template <typename Fill>
+void TouchSchemeOnly(GameObject* parent, Fill fill) {
+  GameObject* holder = Place("touch_only", parent, {0, 0}, UIRootLayout::kReference);
+  fill(holder);
+  holder->AddComponent<UIMobileInputObjectShow>();
+}
+
+// Posts cancel to the selected control, as X does: one screen back. It never
+// takes the selection itself, so the cancel reaches the screen's own control.
+void BackControl(GameObject* holder, const std::shared_ptr<eng::SpriteSheet>& menus) {
+  GameObject* go = Place("btn_back", holder, kBackPos, kSmallButton);
+  eng::Image* img = SmallButtonImage(go, menus);
+  auto* button = go->AddComponent<eng::Button>();
+  button->SetTargetGraphic(img);
+  button->navigation.mode = eng::Navigation::Mode::None;
+  go->AddComponent<UIButtonEventPoster>()->eventType = UIButtonEventPoster::EventType::Cancel;
+  MakeUIText("caption", go, {0, 0}, kSmallButton, "Back", 46.0f, eng::TextAnchor::MiddleCenter, kCaption);
+}
+
+// Holds a virtual arrow while pressed, which the carousel reads as the keys.
+void ArrowControl(GameObject* holder, const char* name, UIKeyEventPoster::KeyType key, float x, const char* caption,
+                  const std::shared_ptr<eng::SpriteSheet>& menus) {
+  GameObject* go = Place(name, holder, {x, kArrowY}, kSmallButton);
+  SmallButtonImage(go, menus);
+  auto* poster = go->AddComponent<UIKeyEventPoster>();
+  poster->keyType = key;
+  poster->useColorTransition = true;
+  poster->pressdColor = {0.6f, 0.6f, 0.6f, 1.0f};
+  MakeUIText("caption", go, {0, 0}, kSmallButton, caption, 64.0f, eng::TextAnchor::MiddleCenter, kCaption);
+}
+
 // A difficulty menu: buttons stacked in a root that slides the chosen one to the centre.
 template <typename Menu>
 Menu* BuildRankMenu(const char* name, GameObject* parent, const std::vector<std::pair<const char*, const char*>>& cards,
-                    const std::shared_ptr<eng::SpriteSheet>& setup) {
+                    const std::shared_ptr<eng::SpriteSheet>& setup, const std::shared_ptr<eng::SpriteSheet>& menus) {
   GameObject* go = Place(name, parent, {0, 0}, UIRootLayout::kReference);
   auto* group = go->AddComponent<eng::CanvasGroup>();
   GameObject* root = Place("root", go, {0, 0}, {640, 1000});
   auto* list = root->AddComponent<UIPositionListSaver>();
   const int n = static_cast<int>(cards.size());
+  std::vector<MenuButton*> column;
   for (int i = 0; i < n; ++i) {
     const float y = 330.0f - 220.0f * static_cast<float>(i);
     GameObject* slot = Place((std::string("slot_") + cards[static_cast<std::size_t>(i)].first).c_str(), root, {0, y}, {640, 200});
@@ -81,7 +136,11 @@ Menu* BuildRankMenu(const char* name, GameObject* parent, const std::vector<std:
     auto* saver = b->GetGameObject()->AddComponent<UIPositionSaver>();
     saver->pos1 = {-900, 0, 0};
     saver->pos2 = {900, 0, 0};
+    column.push_back(b);
   }
+  // Easy at the top, Lunatic at the foot; nothing beyond either end.
+  LinkColumn(column);
+  TouchSchemeOnly(go, [&](GameObject* holder) { BackControl(holder, menus); });
   // Lunatic's slot first: the root moves so the chosen card sits at the centre.
   for (int slot = 0; slot < 4; ++slot) {
     const int row = n == 1 ? 0 : 3 - slot;
@@ -175,11 +234,15 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
       {"btn_replay", "Replay"},        {"btn_playerdata", "Player Data"}, {"btn_manual", "Manual"},
       {"btn_option", "Option"},        {"btn_quit", "Quit"},
   }};
+  std::vector<MenuButton*> titleButtons;
   for (std::size_t i = 0; i < kButtons.size(); ++i) {
     GameObject* row = Place("row", column, {0, 385.0f - 110.0f * static_cast<float>(i)}, {560, 96});
     MenuButton* b = MakeMenuButton(row, kButtons[i].first, kButtons[i].second, {560, 96});
     Place("pos_cursor", b->GetGameObject(), {-320, 0}, {10, 10});
+    titleButtons.push_back(b);
   }
+  // Parked while another screen is open: only the column's own keys reach it.
+  LinkColumn(titleButtons);
   GameObject* cursorGo = Place("select_cursor", panelGo, {0, 0}, {80, 72});
   auto* cursor = cursorGo->AddComponent<MainMenuSelectCursor>();
   cursor->img = Picture("img", cursorGo, {0, 0}, {80, 72}, menus, "cursor", {1, 0.9f, 0.4f, 1});
@@ -188,9 +251,9 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   auto* rank = BuildRankMenu<Qvn_RankSelectMenuCtrl>(
       "Qvn_RankSelectMenuCtrl", panelGo,
       {{"Easy", "rank_card_easy"}, {"Normal", "rank_card_normal"}, {"Hard", "rank_card_hard"}, {"Lunatic", "rank_card_lunatic"}},
-      setup);
+      setup, menus);
   auto* extra = BuildRankMenu<Qvn_RankExtraSelectMenuCtrl>("Qvn_RankExtraSelectMenuCtrl", panelGo,
-                                                           {{"Extra", "rank_card_extra"}}, setup);
+                                                           {{"Extra", "rank_card_extra"}}, setup, menus);
 
   // The carousel: a swipe area over the cards, four cards with their panels, OK at the bottom.
   GameObject* carouselGo = Place("Qvn_CharacterSelectMenuCtrl", panelGo, {0, 0}, L::kReference);
@@ -243,6 +306,13 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   }
   GameObject* okRow = Place("ok", carouselGo, {0, -700}, {360, 110});
   MenuButton* ok = MakeMenuButton(okRow, "btn_ok", "OK", {360, 110});
+  // The keys browse through the menu input, not by moving the selection.
+  LinkColumn({ok});
+  TouchSchemeOnly(carouselGo, [&](GameObject* holder) {
+    ArrowControl(holder, "btn_left", UIKeyEventPoster::KeyType::Left, -kArrowX, "<", menus);
+    ArrowControl(holder, "btn_right", UIKeyEventPoster::KeyType::Right, kArrowX, ">", menus);
+    BackControl(holder, menus);
+  });
   carousel->dragEventListener = swipe;
   carousel->okBtnObj = okRow;
   carousel->btn_OkAndCancel = ok;

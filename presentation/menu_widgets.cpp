@@ -210,6 +210,19 @@ eng::Selectable* MyButton::FindSelectableOnRight() { return Lookup(Dir::Right); 
 eng::Selectable* MyButton::FindSelectableOnUp() { return Lookup(Dir::Up); }
 eng::Selectable* MyButton::FindSelectableOnDown() { return Lookup(Dir::Down); }
 
+void LinkColumn(const std::vector<MenuButton*>& column) {
+  const auto at = [&column](std::size_t i) -> eng::Button* { return column[i] ? column[i]->GetButton() : nullptr; };
+  for (std::size_t i = 0; i < column.size(); ++i) {
+    eng::Button* b = at(i);
+    if (!b) continue;
+    eng::Navigation nav;
+    nav.mode = eng::Navigation::Mode::Explicit;
+    if (i > 0) nav.selectOnUp = at(i - 1);
+    if (i + 1 < column.size()) nav.selectOnDown = at(i + 1);
+    b->navigation = nav;
+  }
+}
+
 void MyButton::ApplyTint(const eng::Color& color, bool instant) {
   eng::Graphic* g = GetTargetGraphic();
   if (!g) return;

@@ -118,6 +118,13 @@ class MyButton : public eng::Button {
   bool looking_ = false;
 };
 
+// Explicit navigation down a column in list order: up and down lead to the
+// neighbours, left and right nowhere, and the ends lead nowhere either. Keys
+// then stay among these buttons whatever else lies on the canvas (another
+// screen's parked or hidden buttons); MyButton still skips a neighbour that
+// is hidden or disabled. A list of one button keeps the selection where it is.
+void LinkColumn(const std::vector<MenuButton*>& column);
+
 class MenuInputField : public eng::Behaviour,
                        public eng::ISelectHandler,
                        public eng::IDeselectHandler,

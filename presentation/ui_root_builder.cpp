@@ -233,6 +233,8 @@ PauseMenu_ConfirmMenu* BuildConfirmBox(GameObject* menu) {
   MenuButton* no = MakeMenuButton(tweenRoot, "btn_no", "No", {240.0f, 90.0f});
   static_cast<RectTransform*>(yes->GetTransform()->GetParent())->SetAnchoredPosition({0.0f, 10.0f});
   static_cast<RectTransform*>(no->GetTransform()->GetParent())->SetAnchoredPosition({0.0f, -95.0f});
+  // The menu's buttons stay active behind the box: keys must not reach them.
+  LinkColumn({yes, no});
   box->SetActive(false);
   return confirm;
 }
@@ -251,7 +253,10 @@ Menu* BuildMenu(GameObject* hud, const char* name, const char* title,
   auto* layout = root->AddComponent<eng::VerticalLayoutGroup>();
   layout->spacing = 26.0f;
   layout->childAlignment = eng::TextAnchor::UpperCenter;
-  for (const auto& [buttonName, caption] : buttons) MakeMenuButton(root, buttonName, caption, {560.0f, 110.0f});
+  std::vector<MenuButton*> column;
+  for (const auto& [buttonName, caption] : buttons)
+    column.push_back(MakeMenuButton(root, buttonName, caption, {560.0f, 110.0f}));
+  LinkColumn(column);
   menu->btnsRoot = root->GetTransform();
   menu->confirmMenu = BuildConfirmBox(go);
   go->SetActive(false);

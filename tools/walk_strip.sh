@@ -2,7 +2,8 @@
 # Plays the way into stage 1 in a real window on a virtual X screen, with the
 # mouse and keys really sent through X (xdotool), and saves one screenshot per
 # screen plus a strip of them side by side: title, difficulty, carousel, stage
-# with the on-screen controls (and, apart, the pause that Escape opens).
+# with the on-screen controls (and, apart, the pause that Escape opens). On the
+# touch scheme the carousel is browsed by a swipe and by its on-screen arrow.
 #
 #   tools/walk_strip.sh [--keyboard] [--out DIR] [--game PATH-TO-quorvane]
 #
@@ -51,6 +52,8 @@ at() { echo $(($1 / 2)) $(($2 / 2)); }
 shot() { import -window root -crop 540x960+0+0 +repage "$out/$1.png"; echo "walk_strip.sh: $out/$1.png"; }
 # Held for a tenth of a second, as a finger does: a press and release inside one frame may go unseen.
 key() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep "${2:-0.6}"; }
+# A tap at a canvas point, held as long as a key.
+tap() { xdotool mousemove --window "$win" $(at "$1" "$2") mousedown 1; sleep 0.1; xdotool mouseup 1; sleep "${3:-0.6}"; }
 
 sleep 6           # boot (at least 2.5 s), the title's intro
 shot 1_title
@@ -64,6 +67,7 @@ if [ ${#scheme[@]} -eq 0 ]; then
   for x in 760 620 480 340 220; do xdotool mousemove --window "$win" $(at $x 800); sleep 0.03; done
   xdotool mouseup 1
   sleep 1
+  tap 960 630 1     # the on-screen arrow right of the card: one more
 else
   key Right 1
 fi
