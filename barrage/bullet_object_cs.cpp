@@ -4,12 +4,14 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <typeinfo>
 
 #include "barrage/bullet_factory.h"
 #include "barrage/emitter_factory.h"
 #include "barrage/emitter_object_cs.h"
+#include "barrage/event_walk.h"
 #include "stg/rt_number.h"
 #include "stg/stg_collider.h"
 #include "stg/value_changer.h"
@@ -251,18 +253,100 @@ void BulletObject_CS::UpdateMotion() {
   GetTransform()->Translate({v.x, v.y, 0.0f});
   RotateTo(facing);
   facingAngle = facing;
-  // The next step makes the same move if nothing here changes: no events,
-  // no acceleration, no clamped speed (a clamp changes the speed), no trail,
-  // and a facing kept under a steady parent.
+  // The next step makes the same move if nothing here changes: no
+  // acceleration, no clamped speed (a clamp changes the speed), no trail, and
+  // a facing kept under a steady parent (events and changes: see PlanEvents).
   plainStep_ = acceleration == 0.0f && std::bit_cast<std::uint32_t>(moveSpeed) == speedBits && !useTrailEfffect &&
-               rotatedKept_ && groupFrameOffsets.empty() && tweens.empty();
+               rotatedKept_;
+}
+
+namespace {
+
+// A flown step's events, as UpdateEvents and the ramp's changer would take
+// it: any condition that may hold (a variable's always may) leaves the step
+// to the bullet, so nothing is ever applied here.
+bool FlyEvents(const Flight& f, FlightEvents& next, float& vx, float& vy) {
+  const FlightEvents& e = f.events;
+  const std::int32_t frame = e.lastFrame - f.left + 1;
+  if (e.groups) {
+    const auto& groups = static_cast<const BulletRuntimeData*>(e.record)->eventGroups;
+    const std::size_t n = std::min<std::size_t>(groups.size(), e.groups);
+    const EventWalk::BulletSubject subject{{f.x, f.y, f.z}, frame + e.emitterDelta, e.speed, nullptr};
+    for (std::size_t i = 0; i < n; ++i) {
+      const BulletEventGroupTemplate& g = groups[i];
+      const std::int32_t offset = next.offsets[i] =
+          AdvanceGroupFrameOffset(e.offsets[i], frame, g.loopInterval, g.loopIntervalIncreasement);
+      if (!g.enable) continue;
+      for (const BulletEventTemplate& ev : g.events) {
+        if (!ev.enable) continue;
+        if (EvaluateConditions(
+                ev.conditions, [](const BulletEventConditionTemplate& c) { return c.type == BulletConditionType::Null; },
+                [&](const BulletEventConditionTemplate& c) {
+                  return c.type == BulletConditionType::Variable ||
+                         EventWalk::CheckBulletCondition(c, frame, offset, subject);
+                }))
+          return false;
+      }
+    }
+  }
+  if (e.ramp) {
+    // The changer's step on the speed, then the motion's clamp and heading.
+    const std::int32_t rampFrame = e.rampFrame + 1;
+    if (rampFrame >= e.rampTime) return false;
+    const float c = static_cast<float>(rampFrame) / static_cast<float>(e.rampTime);
+    const float speed = e.speed + e.totalDelta * (c - e.curve);
+    if ((speed < 0.0f) != (e.speed < 0.0f)) return false;
+    if (e.maxSpeed >= 0.0f && ((speed > 0.0f && speed > e.maxSpeed) || (speed <= 0.0f && speed < -e.maxSpeed)))
+      return false;
+    next.rampFrame = rampFrame;
+    next.curve = c;
+    next.speed = speed;
+    vx = e.hx * speed;
+    vy = e.hy * speed;
+  }
+  return true;
+}
+
+[[maybe_unused]] const bool eventsFly = (flightEventStep = &FlyEvents, true);
+
+}  // namespace
+
+// Groups fly while their conditions read only what the flight holds (at
+// most three groups); changes while the one running is a linear ramp of the
+// speed that writes nothing else, along an unscaled heading.
+bool BulletObject_CS::PlanEvents(FlightEvents& e) const {
+  if (groupFrameOffsets.empty() && tweens.empty()) return true;
+  if (groupFrameOffsets.size() > std::size(e.offsets) || (!groupFrameOffsets.empty() && !data)) return false;
+  e.record = data.get();
+  e.groups = static_cast<std::uint8_t>(groupFrameOffsets.size());
+  std::copy(groupFrameOffsets.begin(), groupFrameOffsets.end(), e.offsets);
+  e.lastFrame = lifeTime;
+  e.emitterDelta = emitterFrame - bulletFrame;
+  e.speed = moveSpeed;
+  e.maxSpeed = maxMoveSpeed;
+  if (!tweens.empty()) {
+    const ValueChanger* c = tweens.size() == 1 ? tweens[0] : nullptr;
+    if (!c || typeid(*c) != typeid(FloatValueChanger) || c->plainTarget != &moveSpeed ||
+        c->changeMode != ChangeMode::Linear || c->calculateMode != CalculateMode::Addtive || c->changeTime <= 0 ||
+        ScalesAxes())
+      return false;
+    e.ramp = true;
+    e.rampFrame = c->frame;
+    e.rampTime = c->changeTime;
+    e.curve = c->curve;
+    e.totalDelta = static_cast<const FloatValueChanger*>(c)->totalDelta;
+    e.hx = heading_.x, e.hy = heading_.y;
+  }
+  return true;
 }
 
 // Only this class's own step is known to repeat; and the on-screen test,
 // once it applies, must read the position alone.
 bool BulletObject_CS::PlanFlight(Flight& f) {
-  if (!plainStep_ || typeid(*this) != typeid(BulletObject_CS) || destroyRequested || lifeTime < bulletFrame)
+  if (!plainStep_ || typeid(*this) != typeid(BulletObject_CS) || destroyRequested || lifeTime < bulletFrame ||
+      !PlanEvents(f.events))
     return false;
+  f.evented = !groupFrameOffsets.empty() || !tweens.empty();
   // The move the step made: unaccelerated and unclamped, the speed along the
   // kept heading, through the axis factors.
   const eng::Vec2 v = AxisScaled(heading_ * moveSpeed);
@@ -287,6 +371,21 @@ bool BulletObject_CS::PlanFlight(Flight& f) {
 void BulletObject_CS::FlightSettled(std::int32_t steps) {
   bulletFrame += steps;
   emitterFrame += steps;
+  const Flight& f = (*flights)[std::size_t(objIndex)];
+  if (!f.evented) return;
+  const FlightEvents& e = f.events;
+  std::copy_n(e.offsets, e.groups, groupFrameOffsets.begin());
+  if (e.ramp) {
+    // The changer as its own last step left it: the curve before that step
+    // is the same quotient one frame back.
+    moveSpeed = e.speed;
+    ValueChanger* c = tweens[0];
+    const float before = static_cast<float>(e.rampFrame - 1) / static_cast<float>(e.rampTime);
+    c->frame = e.rampFrame;
+    c->curveDelta = e.curve - before;
+    c->remainingFraction = before < 1.0f ? (e.curve - before) / (1.0f - before) : 0.0f;
+    c->curve = e.curve;
+  }
 }
 
 BaseObject* BulletObject_CS::GetOwner() const {

@@ -7,7 +7,10 @@
 //
 // A bullet whose steps repeat flies (stg/flight.h): code outside its own
 // step that writes its record's fields lands it first (Land); the methods
-// here do that themselves.
+// here do that themselves. Between its events' steps it flies too, with its
+// groups' frame offsets and a running speed ramp (moveSpeed and its changer)
+// kept in the flight: code that reads those from outside settles it first
+// (Settle).
 //
 // Ownership: the bullet shares its record and the compiled barrage its bind
 // links point into, so emptying the compiler's cache or despawning the
@@ -128,6 +131,8 @@ class BulletObject_CS : public BulletObject, public BulletRecordState {
   void OnDespawn() override;
   void OnUpdate() override;
   bool PlanFlight(Flight& f) override;
+  // Fills the flight's events part; false when what runs cannot fly.
+  bool PlanEvents(FlightEvents& e) const;
   void FlightSettled(std::int32_t steps) override;
   // Event groups and running changes, once per visible step before the
   // move; a step with neither skips the call.

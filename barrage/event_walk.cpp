@@ -48,12 +48,14 @@ void ChangeFloat(std::vector<ValueChanger*>& changes, float& value, float target
     return;
   }
   float* p = &value;
+  const bool plain = !after;
   auto* c = FloatValueChanger::Obtain();
   c->Setup([p] { return *p; }, target, r.changeMode, r.changeTime, r.calculateMode,
            [p, after = std::move(after)](float v) {
              *p = v;
              if (after) after();
            });
+  if (plain) c->plainTarget = p;
   c->SetTag(group);
   changes.push_back(c);
 }

@@ -32,11 +32,12 @@
 #include "stg/my_plane_object.h"
 #include "stg/stg_collider.h"
 #include "tests/flow/play/fixture_plane.h"
+#include "bench/support/bare_reference.h"
 
 namespace {
 
 using namespace qv;
-using Clock = std::chrono::steady_clock;
+using namespace qv::bench;
 
 // Bullets spread over the field, drifting slowly so they stay on screen for
 // the whole run; they neither die on a hit nor leave.
@@ -80,21 +81,8 @@ struct Field {
     return b;
   }
 
-  // A third of the bullets despawned and fired again, in shuffled order,
-  // several times: list order and pool order part.
   void Churn(int rounds) {
-    std::mt19937 rng(7);
-    for (int round = 0; round < rounds; ++round) {
-      std::shuffle(bullets.begin(), bullets.end(), rng);
-      const std::size_t third = bullets.size() / 3;
-      for (std::size_t i = 0; i < third; ++i) {
-        bullets[i]->Despawn();
-        bullets[i]->Recycle();
-      }
-      std::shuffle(bullets.begin(), bullets.begin() + std::ptrdiff_t(third), rng);
-      for (std::size_t i = 0; i < third; ++i) bullets[i] = Fire(int(i));
-      stage->objController.UpdateFrame();
-    }
+    bench::Churn(bullets, rounds, [this](int i) { return Fire(i); }, [this] { stage->objController.UpdateFrame(); });
   }
 
   void Park() {
@@ -107,89 +95,6 @@ struct Field {
   }
 };
 
-// ---- the bare reference: plain arrays, the same motion and circle tests ----
-
-struct PlainBullets {
-  std::vector<float> x, y, dx, dy, radius;
-  std::vector<std::uint8_t> alive, grazed;
-
-  explicit PlainBullets(int n) {
-    std::uint32_t h = 12345;
-    for (int i = 0; i < n; ++i) {
-      h = h * 1664525u + 1013904223u;
-      const float a = float(h % 360) * 0.017453292f;
-      x.push_back(float((h >> 4) % 376) - 188);
-      y.push_back(float((h >> 12) % 440) - 220);
-      dx.push_back(std::cos(a) * 0.01f);
-      dy.push_back(-std::sin(a) * 0.01f);
-      radius.push_back(2.8f);
-      alive.push_back(1);
-      grazed.push_back(0);
-    }
-  }
-
-  int Step() {
-    const std::size_t n = x.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      x[i] += dx[i];
-      y[i] += dy[i];
-      if (x[i] < -200.0f || x[i] > 200.0f || y[i] < -232.0f || y[i] > 232.0f) alive[i] = 0;
-    }
-    int hit = -1;
-    for (std::size_t i = 0; i < n; ++i) {
-      const float ex = x[i], ey = y[i] + 160.0f, r = radius[i] + 2.0f;
-      if (alive[i] && ex * ex + ey * ey <= r * r) {
-        hit = int(i);
-        break;
-      }
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      const float ex = x[i], ey = y[i] + 160.0f, r = radius[i] + 20.0f;
-      if (alive[i] && !grazed[i] && ex * ex + ey * ey <= r * r) grazed[i] = 1;
-    }
-    return hit;
-  }
-};
-
-// Fastest of several timed runs of fn, in ns per call.
-template <class Fn>
-double BestNs(int calls, Fn&& fn) {
-  double best = 1e300;
-  for (int run = 0; run < 5; ++run) {
-    const auto t0 = Clock::now();
-    for (int i = 0; i < calls; ++i) fn();
-    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / calls;
-    best = std::min(best, ns);
-  }
-  return best;
-}
-
-double ReferenceStepNs(int n) {
-  static std::map<int, double> cache;
-  if (auto it = cache.find(n); it != cache.end()) return it->second;
-  PlainBullets v(n);
-  // Warm and long enough to match the reference benchmark's own steady
-  // figure: a cold, short reference flattered every ratio.
-  for (int i = 0; i < 3; ++i) benchmark::DoNotOptimize(v.Step());
-  const double ns = BestNs(std::max(10, 20000000 / n), [&] { benchmark::DoNotOptimize(v.Step()); });
-  return cache[n] = ns;
-}
-
-// Wall time of the timed loop, for the ratio to the reference.
-struct LoopClock {
-  Clock::time_point start = Clock::now();
-  double NsPerIteration(const benchmark::State& state) const {
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / double(state.iterations());
-  }
-};
-
-void Report(benchmark::State& state, int n, double nsPerIteration, double referenceNsPerIteration) {
-  state.counters["ns_per_item"] =
-      benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["x_ref"] = nsPerIteration / referenceNsPerIteration;
-  state.SetItemsProcessed(state.iterations() * n);
-}
-
 void BM_ReferenceLoop(benchmark::State& state) {
   const int n = int(state.range(0));
   PlainBullets v(n);
@@ -197,7 +102,7 @@ void BM_ReferenceLoop(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(v.Step());
   Report(state, n, clock.NsPerIteration(state), ReferenceStepNs(n));
 }
-BENCHMARK(BM_ReferenceLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceLoop)->ArgsProduct({StepSizes()})->Unit(benchmark::kMillisecond);
 
 // range(1): 0 in spawn order, 1 after churn.
 void BM_BulletStep(benchmark::State& state) {
@@ -216,7 +121,7 @@ void BM_BulletStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BulletStep)
     ->ArgNames({"live", "churned"})
-    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->ArgsProduct({StepSizes(), {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // One camera's render list of a frame with every bullet on screen, through
@@ -254,7 +159,7 @@ void BM_BulletRenderList(benchmark::State& state) {
   state.counters["sprites"] = double(sprites);
   Report(state, n, ns, reference);
 }
-BENCHMARK(BM_BulletRenderList)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BulletRenderList)->Arg(Size(100000))->Unit(benchmark::kMillisecond);
 
 // An engine frame (one stage step included) with `parked` pooled bullets
 // waiting in their pool; the reference is the same frame with none.
@@ -276,7 +181,7 @@ void BM_ParkedFrame(benchmark::State& state) {
   for (auto _ : state) field.engine.Frame();
   state.counters["x_ref"] = clock.NsPerIteration(state) / reference;
 }
-BENCHMARK(BM_ParkedFrame)->Arg(0)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParkedFrame)->Arg(0)->Arg(Size(100000))->Unit(benchmark::kMicrosecond);
 
 // Destroying the play field with 100,000 pooled bullets under its holder
 // (two thirds live and in flight, a third parked), as a restart does.
@@ -312,7 +217,7 @@ void BM_DestroyBullets(benchmark::State& state) {
       benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["x_ref"] = destroying / reference;
 }
-BENCHMARK(BM_DestroyBullets)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestroyBullets)->Arg(Size(100000))->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

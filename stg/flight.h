@@ -6,9 +6,12 @@
 // walk without reading the objects: the position, the hit bound and the
 // drawn quad are written from these lines alone. The object and its
 // transform ask the flight for what it holds when they are read, and the
-// flight ends (the object lands) before anything changes them.
+// flight ends (the object lands) before anything changes them. A bullet
+// with event groups flies between the steps where something can happen to
+// it: its conditions are tested on the flight's own data.
 
 #include <cfloat>
+#include <cstddef>
 #include <cstdint>
 
 #include "stg/hit_bound.h"
@@ -19,6 +22,29 @@ class SpriteBatch;
 }  // namespace eng
 
 namespace qv {
+
+// What a flight of a bullet with event groups or a running speed ramp
+// carries, on the flight's second line: its groups' frame offsets, the
+// counters its conditions read, and the ramp's curve. The bullet class that
+// plans it steps it through flightEventStep and takes it back on settling.
+struct FlightEvents {
+  // The bullet's record, which the step reads the groups of.
+  const void* record = nullptr;
+  // The frame of the next step is lastFrame - left + 1; its emitter frame
+  // that plus emitterDelta.
+  std::int32_t lastFrame = 0;
+  std::int32_t emitterDelta = 0;
+  std::int32_t offsets[3] = {0, 0, 0};
+  std::uint8_t groups = 0;
+  // A linear change of the speed runs: frame and curve as its changer
+  // keeps them; hx, hy the unit heading the speed moves along.
+  bool ramp = false;
+  float speed = 0.0f, maxSpeed = -1.0f;
+  std::int32_t rampFrame = 0, rampTime = 0;
+  float curve = 0.0f, totalDelta = 0.0f;
+  float hx = 0.0f, hy = 0.0f;
+};
+static_assert(sizeof(FlightEvents) == 64, "one cache line");
 
 struct alignas(64) Flight {
   // The local position, which equals the world one (plain placement).
@@ -35,6 +61,8 @@ struct alignas(64) Flight {
   // it is now.
   bool shaped = false;
   bool shapeBehind = false;
+  // Its events part below is on.
+  bool evented = false;
   // The on-screen test of the object's step: it stays on screen while
   // !(x - halfX > edgeX || x + halfX < -edgeX || (the same for y)). Edges at
   // FLT_MAX keep positions finite only.
@@ -42,9 +70,18 @@ struct alignas(64) Flight {
   // Where the renderer draws from, when it is batched.
   std::uint32_t member = 0;
   eng::SpriteBatch* batch = nullptr;
+  // Read only when evented: a plain flight touches the first line alone.
+  FlightEvents events;
 
   bool Flying() const { return left >= 0; }
 };
-static_assert(sizeof(Flight) == 64, "one cache line per flying bullet");
+static_assert(sizeof(Flight) == 128 && offsetof(Flight, events) == 64, "a plain flight's step reads one line");
+
+// The events' part of the next flown step: fills next with their state after
+// it and vx, vy with its move; false, with nothing decided, when something
+// may happen in it (a condition may hold, the ramp ends, the speed clamps or
+// turns back), and the object then takes the step itself.
+using FlightEventStep = bool (*)(const Flight& f, FlightEvents& next, float& vx, float& vy);
+inline FlightEventStep flightEventStep = nullptr;
 
 }  // namespace qv

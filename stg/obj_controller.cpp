@@ -72,10 +72,10 @@ constexpr std::size_t kFar = kPrefetchFar, kNear = kPrefetchNear, kNearest = kPr
 // One step of a flying object from its flight alone, the same sums as the
 // object's own step: the move, the on-screen test, the hit bound and the
 // drawn quad. False, with nothing written, when the step would not be plain
-// (its life runs out, it leaves the screen): it then lands and takes it.
-inline bool Fly(Flight& f, HitBound& bound) {
-  if (f.left <= 0) return false;
-  const float x = (f.x + 0.0f) + f.vx, y = (f.y + 0.0f) + f.vy;
+// (its life runs out, it leaves the screen, one of its events may happen):
+// it then lands and takes it.
+inline bool Move(Flight& f, HitBound& bound, float vx, float vy) {
+  const float x = (f.x + 0.0f) + vx, y = (f.y + 0.0f) + vy;
   if (x - f.halfX > f.edgeX || x + f.halfX < -f.edgeX || y - f.halfY > f.edgeY || y + f.halfY < -f.edgeY)
     return false;
   f.x = x, f.y = y;
@@ -83,6 +83,17 @@ inline bool Fly(Flight& f, HitBound& bound) {
   if (f.bounded) bound = HitBound::Circle(x, y, f.reach);
   f.shapeBehind = f.shaped;
   if (f.batch) f.batch->MovedTo(f.member, eng::Vec3(x, y, f.z) + eng::Vec3(0.0f));
+  return true;
+}
+
+inline bool Fly(Flight& f, HitBound& bound) {
+  if (f.left <= 0) return false;
+  if (!f.evented) return Move(f, bound, f.vx, f.vy);
+  float vx = f.vx, vy = f.vy;
+  FlightEvents next = f.events;
+  if (!flightEventStep(f, next, vx, vy) || !Move(f, bound, vx, vy)) return false;
+  f.events = next;
+  f.vx = vx, f.vy = vy;
   return true;
 }
 

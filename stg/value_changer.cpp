@@ -66,6 +66,7 @@ void ValueChanger::SetupCurve(ChangeMode mode, std::int32_t time, CalculateMode 
   curve = 0.0f;
   curveDelta = 0.0f;
   remainingFraction = 0.0f;
+  plainTarget = nullptr;
 }
 
 void ValueChanger::Step() {

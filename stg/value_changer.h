@@ -29,7 +29,10 @@ class ValueChanger {
   // lands on the target, the sine curves end where they began.)
   static bool AppliesAtOnce(std::int32_t changeTime) { return changeTime <= 0; }
 
-  virtual void Recycle() { tag = -1; }
+  virtual void Recycle() {
+    tag = -1;
+    plainTarget = nullptr;
+  }
   // Advances the curve; every kind calls this first and then writes.
   virtual void Step();
   bool IsFinished() const { return frame >= changeTime; }
@@ -46,6 +49,10 @@ class ValueChanger {
   float curve = 0.0f;
   float curveDelta = 0.0f;
   float remainingFraction = 0.0f;
+  // The plain float the changer writes, with nothing run after the write,
+  // when its owner says so: a flight may then step it in the changer's place
+  // and hand the state back. Null otherwise.
+  const float* plainTarget = nullptr;
 
  protected:
   void SetupCurve(ChangeMode mode, std::int32_t time, CalculateMode calc);

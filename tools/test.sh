@@ -10,7 +10,7 @@ mkdir -p "$build"
 fuzzlog="$build/fuzz-ci.log"
 QV_FUZZ_BUILD_JOBS=${QV_FUZZ_BUILD_JOBS:-4} nice -n 19 bash tools/fuzz.sh --ci >"$fuzzlog" 2>&1 &
 fuzz=$!
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BENCH=OFF >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 if ! wait "$fuzz"; then
   tail -60 "$fuzzlog"

@@ -114,6 +114,7 @@ void HashList(Hasher& h, const ObjList<T>& list, std::int32_t kind, int& live, b
     ++live;
     h.AddObject(obj, kind);
     if (auto* b = dynamic_cast<const BulletObject_CS*>(static_cast<const BaseObject*>(obj))) {
+      b->Settle();  // a flying speed ramp keeps moveSpeed in the flight
       h.Add(b->style), h.Add(b->colorStyle), h.Add(b->moveSpeed), h.Add(b->speedDirection);
       h.Add(b->BulletFrame()), h.Add(b->isShown), h.Add(b->grazed);
     } else if (auto* en = dynamic_cast<const EnemyObject_CS*>(static_cast<const BaseObject*>(obj))) {

@@ -70,6 +70,7 @@ TEST(BulletEvents, ConditionChainsAndLoopOffsets) {
       acc = b->acceleration;
     }
     EXPECT_EQ(frames, c.frames) << c.name;
+    b->Settle();  // a flight keeps the offsets meanwhile
     if (std::string(c.name) == "disabled") EXPECT_EQ(b->groupFrameOffsets[0], 60);
   }
 }

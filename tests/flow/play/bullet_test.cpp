@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "barrage/bullet_factory.h"
+#include "barrage/event_walk.h"
 #include "effects/bullet_effects.h"
 #include "engine/render/sprite_batch.h"
 #include "engine/render/sprite_renderer.h"
+#include "stg/game_context.h"
 #include "stg/stg_math.h"
+#include "stg/value_changer.h"
 #include "play_rig.h"
 
 namespace qv {
@@ -354,9 +357,40 @@ TEST(BulletRegistration, PlayerSideBulletsUseTheirOwnList) {
   b->Recycle();
 }
 
+// A running linear change of the bullet's speed, as a speed result starts it.
+void RampSpeed(BulletObject_CS* b, float to, std::int32_t steps) {
+  b->Land();
+  BulletEventResultTemplate r;
+  r.changeMode = ChangeMode::Linear;
+  r.changeTime = steps;
+  EventWalk::ChangeFloat(b->tweens, b->moveSpeed, to, r, 0);
+}
+
+// Event groups for the flights below: frame conditions whose group offsets
+// grow, distance, position and emitter-frame conditions, a variable joined
+// to a frame by And, and results that ramp the speed, turn and fade.
+constexpr const char* kFlightEvents = R"("eventGroups": [
+  {"enable": true, "loopInterval": 20, "loopIntervalIncreasement": 20, "eventDatas": [
+    {"enable": true, "conditions": [{"type": 1, "compareType": 0, "compareValue": 10, "logicType": 0}],
+     "result": {"type": 1, "actionType": 0, "targetValue": "2.5", "changeMode": 0, "changeTime": 8}},
+    {"enable": true, "conditions": [{"type": 6, "compareType": 2, "compareValue": 30, "logicType": 0}],
+     "result": {"type": 9, "actionType": 0, "targetValue": "0.5", "changeTime": 1}}]},
+  {"enable": true, "loopInterval": 0, "loopIntervalIncreasement": 0, "eventDatas": [
+    {"enable": true, "conditions": [{"type": 1, "compareType": 0, "compareValue": 25, "logicType": 0}],
+     "result": {"type": 2, "actionType": 1, "targetValue": "30", "changeTime": 1}},
+    {"enable": true, "conditions": [{"type": 2, "compareType": 1, "compareValue": 60, "logicType": 0},
+                                    {"type": 4, "compareType": 0, "compareValue": 44, "logicType": 1}],
+     "result": {"type": 1, "actionType": 1, "targetValue": "0.25", "changeTime": 1}},
+    {"enable": true, "conditions": [{"type": 1, "compareType": 0, "compareValue": 37, "logicType": 0},
+                                    {"type": 5, "compareType": 0, "compareValue": 0, "variableID": 0, "logicType": 0}],
+     "result": {"type": 2, "actionType": 2, "targetValue": "50", "changeTime": 1}},
+    {"enable": false, "conditions": [{"type": 1, "compareType": 1, "compareValue": 0, "logicType": 0}],
+     "result": {"type": 1, "actionType": 0, "targetValue": "0", "changeTime": 1}}]}])";
+
 // A bullet that flies shows, at every look, what it would have shown taking
 // its own steps: one run lets it fly, the other keeps the list grounded, and
 // the looks come a few steps apart so that flights run unread in between.
+// With events and a speed ramp it shows its record and changer too.
 TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
   using Poke = std::function<void(PlayRig&, BulletObject_CS*)>;
   struct Case {
@@ -388,6 +422,17 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
       {"collisions off", R"("moveSpeed": "1")", {0, 0}, 0.0f, 9,
        [](PlayRig& rig, BulletObject_CS*) { rig.Controller().collisionEnabled = false; }},
       {"destroy asked", R"("moveSpeed": "1")", {0, 0}, 0.0f, 9, [](PlayRig&, BulletObject_CS* b) { b->RequestDestroy(); }},
+      {"events", R"("moveSpeed": "1", )", {-60, 0}, 0.0f, 0, none},
+      {"events, the player comes near", R"("moveSpeed": "1", )", {-60, 0}, 0.0f, 16,
+       [](PlayRig&, BulletObject_CS* b) {
+         const eng::Vec3 p = b->GetTransform()->GetPosition();
+         GameContext::playerPosition = {p.x + 12.0f, p.y, 0.0f};
+       }},
+      {"speed ramp", R"("moveSpeed": "1")", {0, 0}, 60.0f, 3, [](PlayRig&, BulletObject_CS* b) { RampSpeed(b, 3.0f, 20); }},
+      {"speed ramp turns back", R"("moveSpeed": "1")", {0, 0}, 60.0f, 3,
+       [](PlayRig&, BulletObject_CS* b) { RampSpeed(b, -1.0f, 30); }},
+      {"speed ramp clamped", R"("moveSpeed": "1", "maxMoveSpeed": "2")", {0, 0}, 60.0f, 3,
+       [](PlayRig&, BulletObject_CS* b) { RampSpeed(b, 4.0f, 20); }},
   };
   struct Look {
     bool spawned;
@@ -396,6 +441,9 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
     HitBound bound;
     eng::Vec2 circle;
     std::vector<eng::Vec3> drawn;
+    float speed, direction, alpha;
+    std::vector<std::int32_t> offsets;
+    std::vector<float> changer;
   };
   auto bits = [](const auto& v) {
     std::vector<unsigned char> b(sizeof v);
@@ -405,11 +453,12 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<Look> looks[2];
-    int flew = 0;
+    int flew = 0, flewChanging = 0;
     for (int run = 0; run < 2; ++run) {
       PlayRig rig;
       rig.Controller().bulletList.flies = run == 0;
-      const std::string fields = std::string(R"("useSpawnEffect": false, )") + c.fields;
+      std::string fields = std::string(R"("useSpawnEffect": false, )") + c.fields;
+      if (fields.back() == ' ') fields += kFlightEvents;
       BulletObject_CS* b = Fire(rig, fields, c.pos, c.dir);
       for (int step = 1; step <= 60; ++step) {
         rig.Step();
@@ -417,9 +466,10 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
         if (step == c.pokeAt + 5) rig.Controller().collisionEnabled = true;
         if (step == c.pokeAt + 7 && b->IsSpawned()) b->SetVisible(true);
         if (b->IsFlying()) ++flew;
+        if (b->IsFlying() && !b->tweens.empty()) ++flewChanging;
         if (step % 7 != 0 && step != 60) continue;
         if (eng::SpriteBatch* batch = b->GetSpriteRenderer()->Batch()) batch->Prepare();
-        Look look{b->IsSpawned(), {}, 0, 0, {}, {}, {}};
+        Look look{b->IsSpawned(), {}, 0, 0, {}, {}, {}, 0, 0, 0, {}, {}};
         if (look.spawned) {
           look.pos = b->GetTransform()->GetPosition();
           look.frame = b->FrameTime();
@@ -429,6 +479,11 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
           if (const eng::SpriteBatch* batch = b->GetSpriteRenderer()->Batch())
             for (std::size_t i = 0; i < batch->Size(); ++i)
               if (!(batch->Quads()[i].flags & eng::SpriteBatch::kGone)) look.drawn.push_back(batch->Quads()[i].c3);
+          b->Settle();
+          look.speed = b->moveSpeed, look.direction = b->speedDirection, look.alpha = b->colorAlpha;
+          look.offsets = b->groupFrameOffsets;
+          for (const ValueChanger* t : b->tweens)
+            look.changer.insert(look.changer.end(), {float(t->frame), t->curve, t->curveDelta, t->remainingFraction});
         }
         looks[run].push_back(look);
       }
@@ -438,6 +493,9 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
       }
     }
     EXPECT_GT(flew, 0);
+    if (std::string(c.name).find("ramp") != std::string::npos) {
+      EXPECT_GT(flewChanging, 0);
+    }
     ASSERT_EQ(looks[0].size(), looks[1].size());
     for (std::size_t i = 0; i < looks[0].size(); ++i) {
       const Look &a = looks[0][i], &g = looks[1][i];
@@ -451,6 +509,12 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
       EXPECT_EQ(bits(a.circle), bits(g.circle));
       ASSERT_EQ(a.drawn.size(), g.drawn.size());
       for (std::size_t k = 0; k < a.drawn.size(); ++k) EXPECT_EQ(bits(a.drawn[k]), bits(g.drawn[k]));
+      EXPECT_EQ(bits(a.speed), bits(g.speed)) << a.speed << " vs " << g.speed;
+      EXPECT_EQ(bits(a.direction), bits(g.direction));
+      EXPECT_EQ(bits(a.alpha), bits(g.alpha));
+      EXPECT_EQ(a.offsets, g.offsets);
+      ASSERT_EQ(a.changer.size(), g.changer.size());
+      for (std::size_t k = 0; k < a.changer.size(); ++k) EXPECT_EQ(bits(a.changer[k]), bits(g.changer[k])) << k;
     }
   }
 }
