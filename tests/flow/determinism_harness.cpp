@@ -1,4 +1,5 @@
 #include "determinism_harness.h"
+#include "save_panel_steps.h"
 
 #include <algorithm>
 #include <cstring>
@@ -307,11 +308,12 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback, const s
         leaving = true;
       }
     }
-    if (scoreSave->IsShowing()) scoreSave->SaveAndClose("Harness");
-    if (replaySave->IsShowing() && !playback) {
+    testing::NameAndConfirmScore(*scoreSave, "Harness");
+    if (!playback && replaySave->IsShowing() && replaySave->AcceptsInput() &&
+        replaySave->GetState() == Qvn_Panel_ReplaySave::SaveState::ChooseReplaySlot) {
       ReplayInfo info = ReplayManager::GetInstance().BuildReplayInfo("harness");
       if (!info.stageDatas.empty()) run.recorded = info.stageDatas.back();
-      replaySave->SaveInto(1);
+      testing::SaveReplayAs(*replaySave, 1, "harness");
     }
   }
   rig.HoldKeys(0);
