@@ -60,21 +60,9 @@ void Qvn_ReplaySavePanelItem::SetReplay(const ReplayFileStore::ReplayEntry* entr
 // ---- Qvn_Panel_ReplaySave ----
 
 void Qvn_Panel_ReplaySave::OnInit() {
-  if (itemPF) {
-    int made = 0;
-    BuildItems(kRows, [&](eng::GameObject* holder) -> Qvn_SavePanelItem* {
-      Qvn_SavePanelItem* row = itemPF(holder);
-      if (auto* item = dynamic_cast<Qvn_ReplaySavePanelItem*>(row)) item->replayIndex = ++made;
-      return row;
-    });
-  }
+  BuildNumberedItems(kRows, itemPF, &Qvn_ReplaySavePanelItem::replayIndex);
   SetupNavigation();
   SetupMaskAndLift();
-}
-
-Qvn_ReplaySavePanelItem* Qvn_Panel_ReplaySave::GetRow(int index) const {
-  if (index < 0 || index >= static_cast<int>(rows_.size())) return nullptr;
-  return static_cast<Qvn_ReplaySavePanelItem*>(rows_[static_cast<std::size_t>(index)].Get());
 }
 
 void Qvn_Panel_ReplaySave::SetupNavigation() {

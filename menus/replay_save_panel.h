@@ -74,7 +74,7 @@ class Qvn_Panel_ReplaySave : public SavePanelCommon<ReplaySavePanelBase> {
 
   SaveState GetState() const { return state_; }
   bool IsWaiting() const { return waiting_; }
-  Qvn_ReplaySavePanelItem* GetRow(int index) const;
+  Qvn_ReplaySavePanelItem* GetRow(int index) const { return RowAt<Qvn_ReplaySavePanelItem>(index); }
 
  protected:
   void OnInit() override;

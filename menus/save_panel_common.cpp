@@ -245,24 +245,13 @@ void SavePanelCommon<Base>::StopFade() {
 }
 
 template <class Base>
-void SavePanelCommon<Base>::FadeIn(float seconds, std::function<void()> done) {
-  StopFade();
-  if (eng::CanvasGroup* group = rootCanvasGroup.Get()) group->SetAlpha(0.0f);
-  for (const auto& ref : rows_)
-    if (Qvn_SavePanelItem* row = ref.Get()) PlaceRowContent(row, row->showStartPos);
+void SavePanelCommon<Base>::Fade(float seconds, std::function<void(SavePanelCommon* panel, float v)> step,
+                                 std::function<void()> done) {
   fading_ = true;
   eng::Ref<SavePanelCommon<Base>> self(this);
   fade_ = eng::Tweens::Float(0.0f, 1.0f, seconds,
-                             [self](float value) {
-                               SavePanelCommon<Base>* p = self.Get();
-                               if (!p) return;
-                               const float v = std::clamp(value, 0.0f, 1.0f);
-                               if (eng::CanvasGroup* group = p->rootCanvasGroup.Get()) group->SetAlpha(v);
-                               for (const auto& ref : p->rows_)
-                                 if (Qvn_SavePanelItem* row = ref.Get()) {
-                                   const eng::Vec3 rest = row->GetTransform()->GetPosition();
-                                   p->PlaceRowContent(row, row->showStartPos + v * (rest - row->showStartPos));
-                                 }
+                             [self, step = std::move(step)](float value) {
+                               if (SavePanelCommon<Base>* p = self.Get()) step(p, std::clamp(value, 0.0f, 1.0f));
                              })
               .SetUpdate(true)
               .SetLink(self)
@@ -276,34 +265,42 @@ void SavePanelCommon<Base>::FadeIn(float seconds, std::function<void()> done) {
 }
 
 template <class Base>
+void SavePanelCommon<Base>::FadeIn(float seconds, std::function<void()> done) {
+  StopFade();
+  if (eng::CanvasGroup* group = rootCanvasGroup.Get()) group->SetAlpha(0.0f);
+  for (const auto& ref : rows_)
+    if (Qvn_SavePanelItem* row = ref.Get()) PlaceRowContent(row, row->showStartPos);
+  Fade(
+      seconds,
+      [](SavePanelCommon* p, float v) {
+        if (eng::CanvasGroup* group = p->rootCanvasGroup.Get()) group->SetAlpha(v);
+        for (const auto& ref : p->rows_)
+          if (Qvn_SavePanelItem* row = ref.Get()) {
+            const eng::Vec3 rest = row->GetTransform()->GetPosition();
+            p->PlaceRowContent(row, row->showStartPos + v * (rest - row->showStartPos));
+          }
+      },
+      std::move(done));
+}
+
+template <class Base>
 void SavePanelCommon<Base>::FadeOut(float seconds, std::function<void()> done) {
   StopFade();
   eng::CanvasGroup* group = rootCanvasGroup.Get();
   const float a0 = group ? group->GetAlpha() : 1.0f;
-  fading_ = true;
-  eng::Ref<SavePanelCommon<Base>> self(this);
-  fade_ = eng::Tweens::Float(0.0f, 1.0f, seconds,
-                             [self, a0](float value) {
-                               SavePanelCommon<Base>* p = self.Get();
-                               if (!p) return;
-                               const float v = std::clamp(value, 0.0f, 1.0f);
-                               if (eng::CanvasGroup* g = p->rootCanvasGroup.Get()) g->SetAlpha(a0 * (1.0f - v));
-                               if (p->keyboardLift_) return;
-                               for (const auto& ref : p->rows_)
-                                 if (Qvn_SavePanelItem* row = ref.Get()) {
-                                   const eng::Vec3 rest = row->GetTransform()->GetPosition();
-                                   p->PlaceRowContent(row, rest + v * (row->showStartPos - rest));
-                                 }
-                             })
-              .SetUpdate(true)
-              .SetLink(self)
-              .OnComplete([self, done = std::move(done)] {
-                SavePanelCommon<Base>* p = self.Get();
-                if (!p) return;
-                p->fading_ = false;
-                p->fade_ = {};
-                if (done) done();
-              });
+  Fade(
+      seconds,
+      [a0](SavePanelCommon* p, float v) {
+        if (eng::CanvasGroup* g = p->rootCanvasGroup.Get()) g->SetAlpha(a0 * (1.0f - v));
+        // Under the lift the rows stay where the keyboard left them.
+        if (p->keyboardLift_) return;
+        for (const auto& ref : p->rows_)
+          if (Qvn_SavePanelItem* row = ref.Get()) {
+            const eng::Vec3 rest = row->GetTransform()->GetPosition();
+            p->PlaceRowContent(row, rest + v * (row->showStartPos - rest));
+          }
+      },
+      std::move(done));
 }
 
 template <class Base>

@@ -134,6 +134,21 @@ class SavePanelCommon : public Base {
   // From the alpha it has to 0; the rows gather back unless the lift is on.
   void FadeOut(float seconds, std::function<void()> done);
   void StopFade();
+  // `count` rows from `make`, each numbered from 1 in its own field.
+  template <class Item>
+  void BuildNumberedItems(int count, const RowMaker& make, std::int32_t Item::*number) {
+    std::int32_t made = 0;
+    BuildItems(count, [&](eng::GameObject* holder) -> Qvn_SavePanelItem* {
+      Qvn_SavePanelItem* row = make ? make(holder) : nullptr;
+      if (auto* item = dynamic_cast<Item*>(row)) item->*number = ++made;
+      return row;
+    });
+  }
+  template <class Item>
+  Item* RowAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(rows_.size())) return nullptr;
+    return static_cast<Item*>(rows_[static_cast<std::size_t>(index)].Get());
+  }
   void SelectItemSilently(Qvn_SavePanelItem* row);
   void SelectButtonSilently(MenuButton* button);
 
@@ -146,6 +161,7 @@ class SavePanelCommon : public Base {
 
  private:
   void PlaceRowContent(Qvn_SavePanelItem* row, const eng::Vec3& world);
+  void Fade(float seconds, std::function<void(SavePanelCommon* panel, float v)> step, std::function<void()> done);
 
   bool captureNeeded_ = true;
   bool keyboardLift_ = false;

@@ -73,21 +73,9 @@ void Qvn_Panel_ScoreSave::OnInit() {
     ok->onSubmit = [](MenuButton*) {};
     ok->onCancel = [](MenuButton*) {};
   }
-  if (itemPF) {
-    int made = 0;
-    BuildItems(kRows, [&](eng::GameObject* holder) -> Qvn_SavePanelItem* {
-      Qvn_SavePanelItem* row = itemPF(holder);
-      if (auto* item = dynamic_cast<Qvn_ScoreSavePanelItem*>(row)) item->slotIndex = ++made;
-      return row;
-    });
-  }
+  BuildNumberedItems(kRows, itemPF, &Qvn_ScoreSavePanelItem::slotIndex);
   SetupNavigation();
   SetupMaskAndLift();
-}
-
-Qvn_ScoreSavePanelItem* Qvn_Panel_ScoreSave::GetRow(int index) const {
-  if (index < 0 || index >= static_cast<int>(rows_.size())) return nullptr;
-  return static_cast<Qvn_ScoreSavePanelItem*>(rows_[static_cast<std::size_t>(index)].Get());
 }
 
 void Qvn_Panel_ScoreSave::SetupNavigation() {

@@ -66,7 +66,7 @@ class Qvn_Panel_ScoreSave : public SavePanelCommon<BasePanel> {
 
   SaveState GetState() const { return state_; }
   Qvn_ScoreSavePanelItem* GetNewRow() const { return newRow_.Get(); }
-  Qvn_ScoreSavePanelItem* GetRow(int index) const;
+  Qvn_ScoreSavePanelItem* GetRow(int index) const { return RowAt<Qvn_ScoreSavePanelItem>(index); }
   const std::optional<std::string>& GetEnteredName() const { return enteredName_; }
   bool IsSaving() const { return saving_; }
 

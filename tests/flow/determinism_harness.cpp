@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/save_paths.h"
 #include "engine/render/renderer.h"
 #include "stg/my_plane_object.h"
 #include "actors/my_plane_common_base.h"
@@ -317,6 +318,8 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback, const s
     }
   }
   rig.HoldKeys(0);
+  if (!playback)
+    if (auto saved = ReplayFileStore::ReadReplayFile(SavePaths::GetReplayFilePath(slot))) run.savedReplayName = saved->playerName;
   run.bombs = bombs.used;
   if (playback) rig.RemoveData();
   return run;
