@@ -22,10 +22,6 @@ ReplayFileStore* Index() {
   return data ? &data->GetReplayFileStore() : nullptr;
 }
 
-void SetLabel(const eng::Ref<eng::Text>& label, const std::string& text) {
-  if (eng::Text* t = label.Get()) t->SetText(text);
-}
-
 }  // namespace
 
 // ---- Qvn_ReplaySavePanelItem ----
@@ -35,9 +31,7 @@ std::string Qvn_ReplaySavePanelItem::ProgressText(const ReplayFileStore::ReplayE
 }
 
 void Qvn_ReplaySavePanelItem::SetReplay(const ReplayFileStore::ReplayEntry* entry) {
-  char index[16];
-  std::snprintf(index, sizeof index, "%02d", static_cast<int>(replayIndex));
-  SetLabel(lb_index, index);
+  SetLabel(lb_index, TwoDigits(replayIndex));
   if (entry) {
     fileName_ = entry->fileName;
     SetLabel(lb_playerName, entry->header.playerName);

@@ -41,12 +41,20 @@ const char* RankMemberName(std::int32_t gameRank) {
   return "?";
 }
 
+std::string TwoDigits(std::int32_t n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d", static_cast<int>(n));
+  return buf;
+}
+
 std::string StageProgressText(std::int32_t lastStageID, bool allClear) {
   if (allClear) return "All";
   if (lastStageID == 100) return "StEx";
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "St%02d", static_cast<int>(lastStageID));
-  return buf;
+  return "St" + TwoDigits(lastStageID);
+}
+
+void SetLabel(const eng::Ref<eng::Text>& label, const std::string& text) {
+  if (eng::Text* t = label.Get()) t->SetText(text);
 }
 
 std::string EmDashes(int n) {

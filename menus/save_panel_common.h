@@ -38,6 +38,10 @@ const char* RankMemberName(std::int32_t gameRank);
 // "All" for a run through every stage, "StEx" for one that ended in the
 // Extra stage (100), else "St" and the stage in two digits.
 std::string StageProgressText(std::int32_t lastStageID, bool allClear);
+// "07"; larger numbers keep all their digits.
+std::string TwoDigits(std::int32_t n);
+// Sets the label's text when the label is there.
+void SetLabel(const eng::Ref<eng::Text>& label, const std::string& text);
 // `n` em dashes, the form of an empty field.
 std::string EmDashes(int n);
 // Without white space (ASCII, no-break and ideographic spaces) at either end.

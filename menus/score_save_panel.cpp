@@ -20,16 +20,6 @@ PlayerSaveStore* Store() {
   return data ? &data->GetPlayerSaveStore() : nullptr;
 }
 
-void SetLabel(const eng::Ref<eng::Text>& label, const std::string& text) {
-  if (eng::Text* t = label.Get()) t->SetText(text);
-}
-
-std::string TwoDigits(std::int32_t n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d", static_cast<int>(n));
-  return buf;
-}
-
 }  // namespace
 
 // ---- Qvn_ScoreSavePanelItem ----
