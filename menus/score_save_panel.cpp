@@ -183,6 +183,8 @@ void Qvn_Panel_ScoreSave::OnItemClick(Qvn_SavePanelItem* row) {
 }
 
 void Qvn_Panel_ScoreSave::OnNameEntered(Qvn_SavePanelItem* row, const std::string& name) {
+  // A close that hides the field mid-edit ends the edit too: the panel is gone by then.
+  if (state_ != SaveState::EnterName) return;
   row->EndNameInput();
   static_cast<Qvn_ScoreSavePanelItem*>(row)->SetPlayerName(name);
   enteredName_ = name;

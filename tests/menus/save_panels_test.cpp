@@ -266,6 +266,23 @@ TEST_F(SavePanelsTest, KeysNameTheRecordAndOkStoresItOnceThenBothCloseActionsRun
   EXPECT_EQ(score->GetState(), ScoreState::None);
 }
 
+TEST_F(SavePanelsTest, HidingTheScorePanelDuringANameEntryTakesNoNameAndLeavesItClosed) {
+  Stored({});
+  int closes = 0;
+  OpenScore(900);
+  score->SetCloseCallbacks(nullptr, [&] { ++closes; });
+  ASSERT_EQ(score->GetState(), ScoreState::EnterName);
+  input->TypeText("Zed");
+  engine->Frame();
+  engine->Frame();
+  ui.manager->HidePanel(score);
+  EXPECT_FALSE(score->IsShowing());
+  EXPECT_EQ(score->GetState(), ScoreState::None);
+  EXPECT_EQ(score->GetEnteredName(), std::nullopt);
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(Store().GetSortedScores(PlayerCharacter::Velda, GameRank::Normal).empty());
+}
+
 // Each key from each control keeps the selection on a control of the open
 // panel that can take it.
 void ExpectInsidePanel(eng::GameObject* selected, BasePanel* panel, const std::string& what) {
