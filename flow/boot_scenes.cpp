@@ -38,14 +38,6 @@ namespace {
 
 constexpr const char* kTitleMusicTemplate = "Prefabs/Sound/TitleBGM";
 
-template <class T>
-T* HiddenPanel(const char* name, eng::GameObject* layer) {
-  eng::GameObject* go = MakeUIRect(name, layer)->GetGameObject();
-  T* panel = go->AddComponent<T>();
-  go->SetActive(false);
-  return panel;
-}
-
 class StartRunAtTitleRequest : public eng::Behaviour {
  public:
   PlayerCharacter character = PlayerCharacter::Velda;
@@ -103,11 +95,11 @@ UIRoot BootScenes::BuildUI() {
   return BuildUIRoot([](UIRoot& ui) {
     InstallMenuInputModule(ui);
     if (Qvn_Panel_MainMenu* title = BuildTitlePanels(ui.titleLayer)) title->GetGameObject()->SetActive(false);
-    HiddenPanel<Qvn_Panel_ScoreSave>("Qvn_Panel_ScoreSave", ui.saveLayer);
-    // Every way into the panel saves the run's recording: the in-game menus'
-    // "Save Replay & Quit" as well as the end of the run.
-    HiddenPanel<Qvn_Panel_ReplaySave>("Qvn_Panel_ReplaySave", ui.saveLayer)->saver = [](int slot) {
-      return ReplayManager::GetInstance().SaveReplay(slot, "");
+    BuildScoreSavePanel(ui.saveLayer);
+    // Every way into the panel saves the run's recording under the typed
+    // name: the in-game menus' "Save Replay & Quit" as well as the end of the run.
+    BuildReplaySavePanel(ui.saveLayer)->saver = [](int slot, const std::string& name) {
+      return ReplayManager::GetInstance().SaveReplay(slot, name);
     };
     if (Panel_VirtualButton* touch = BuildTouchControls(ui.touchLayer)) touch->GetGameObject()->SetActive(false);
     eng::DontDestroyOnLoad(ui.root);

@@ -224,10 +224,17 @@ eng::Routine GameController::AfterEndingRoutine() {
   }
   ui->ShowPanel(replayPanel);
   replayPanel->SetMobileInputVisible(true);
-  replayPanel->closeAnimated = false;
-  replayPanel->saver = [](int slot) { return ReplayManager::GetInstance().SaveReplay(slot, ""); };
-  replayPanel->onCancel = [] { ReturnToTitle(); };
-  replayPanel->onSaved = [] { ReturnToTitle(); };
+  replayPanel->SetAnimateClose(false);
+  replayPanel->SetCloseAction([] { ReturnToTitle(); });
+  eng::Ref<UIMgr> mgr = ui;
+  eng::Ref<Qvn_Panel_ReplaySave> saved = replayPanel;
+  replayPanel->SetSavedAction([mgr, saved] {
+    if (Qvn_Panel_ReplaySave* p = saved.Get()) {
+      p->SetCloseAction(nullptr);
+      if (UIMgr* m = mgr.Get()) m->HidePanel(p);
+    }
+    ReturnToTitle();
+  });
 }
 
 void GameController::OnGameOver() {

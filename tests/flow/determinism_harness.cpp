@@ -1,8 +1,10 @@
 #include "determinism_harness.h"
+#include "save_panel_steps.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "data/save_paths.h"
 #include "engine/render/renderer.h"
 #include "stg/my_plane_object.h"
 #include "actors/my_plane_common_base.h"
@@ -308,14 +310,17 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback, const s
         leaving = true;
       }
     }
-    if (scoreSave->IsShowing()) scoreSave->SaveAndClose("Harness");
-    if (replaySave->IsShowing() && !playback) {
+    testing::NameAndConfirmScore(*scoreSave, "Harness");
+    if (!playback && replaySave->IsShowing() && replaySave->AcceptsInput() &&
+        replaySave->GetState() == Qvn_Panel_ReplaySave::SaveState::ChooseReplaySlot) {
       ReplayInfo info = ReplayManager::GetInstance().BuildReplayInfo("harness");
       if (!info.stageDatas.empty()) run.recorded = info.stageDatas.back();
-      replaySave->SaveInto(1);
+      testing::SaveReplayAs(*replaySave, 1, "harness");
     }
   }
   rig.HoldKeys(0);
+  if (!playback)
+    if (auto saved = ReplayFileStore::ReadReplayFile(SavePaths::GetReplayFilePath(slot))) run.savedReplayName = saved->playerName;
   run.bombs = bombs.used;
   if (playback) rig.RemoveData();
   return run;

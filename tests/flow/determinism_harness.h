@@ -73,6 +73,8 @@ struct DeterminismRun {
   std::int32_t clearFrame = -1;
   std::string clearBonusText;  // the clear note's bonus as shown
   bool toBeContinued = false;  // the to-be-continued menu opened
+  // From the title: the name slot 1's replay was saved under, as read back.
+  std::string savedReplayName;
 };
 
 inline void PrintTo(const DeterminismScenario& s, std::ostream* os) { *os << s.name; }

@@ -18,6 +18,7 @@
 #include "presentation/pause_menus.h"
 #include "presentation/ui_mgr.h"
 #include "presentation/ui_root_builder.h"
+#include "save_panel_steps.h"
 #include "stage_test_support.h"
 #include "stg/player_status.h"
 #include "tests/engine/temp_data_root.h"
@@ -153,9 +154,17 @@ TEST_F(StageEndTest, GameOverBranches) {
   EXPECT_TRUE(rig->time->IsPaused());
   ASSERT_TRUE(ScoreSave()->IsShowing());
   EXPECT_FALSE(ContinueMenuOpen());
-  ScoreSave()->SaveAndClose("Ayla");
-  EXPECT_TRUE(ContinueMenuOpen());
-  EXPECT_EQ(ui.manager->GetCurrentPanel(), ui.hud);
+  ASSERT_TRUE(rig->engine.FramesUntil([&] { return testing::NameAndConfirmScore(*ScoreSave(), "Ayla"); }, 60));
+  // The continue menu opens as the close fade starts; the HUD takes over once it has ended.
+  ASSERT_TRUE(rig->engine.FramesUntil([&] { return ContinueMenuOpen(); }, 60));
+  EXPECT_EQ(ui.manager->GetCurrentPanel(), ScoreSave());
+  int fadeFrames = 0;
+  while (ui.manager->GetCurrentPanel() != ui.hud && fadeFrames < 120) {
+    rig->engine.Frame();
+    ++fadeFrames;
+  }
+  EXPECT_NEAR(fadeFrames, 24, 1);
+  EXPECT_FALSE(ScoreSave()->IsShowing());
   EXPECT_EQ(DataManager::GetInstance()->GetPlayerSaveStore().GetHighScore(PlayerCharacter::Velda, GameContext::gameRank), 5000);
 }
 
@@ -190,7 +199,9 @@ TEST_F(StageEndTest, AMissingEndingGoesOnToTheReplaySaveOnTheNextFrame) {
   rig->engine.Frames(2);
   EXPECT_TRUE(replaySave->IsShowing());
   EXPECT_FALSE(replaySave->closeAnimated);
-  EXPECT_TRUE(replaySave->mobileInputVisible);
+  // The rig plays on the touch scheme, whose controls are gone after the ending: the panel's own Back shows.
+  ASSERT_EQ(InputSettings::inputSource, InputSourceType::VirtualButton);
+  EXPECT_TRUE(replaySave->IsMobileInputVisible());
   EXPECT_FALSE(ScoreSave()->IsShowing());
 }
 
@@ -200,7 +211,8 @@ TEST_F(StageEndTest, AfterTheEndingTheScorePanelsCloseLeavesNoCurrentPanel) {
   rig->controller->PlayEnding(nullptr);
   ASSERT_TRUE(rig->engine.FramesUntil([&] { return ScoreSave()->IsShowing(); }, 5));
   EXPECT_EQ(ui.manager->GetCurrentPanel(), ScoreSave());
-  ScoreSave()->SaveAndClose("Ayla");
+  ASSERT_TRUE(rig->engine.FramesUntil([&] { return testing::NameAndConfirmScore(*ScoreSave(), "Ayla"); }, 60));
+  ASSERT_TRUE(rig->engine.FramesUntil([&] { return !ScoreSave()->IsShowing(); }, 120));
   EXPECT_EQ(ui.manager->GetCurrentPanel(), nullptr);
   EXPECT_FALSE(ui.manager->GetPanel<Qvn_Panel_ReplaySave>()->IsShowing());
 }
@@ -299,9 +311,13 @@ TEST_F(StageEndTest, AfterTheEndingTheScoreAndReplayPanelsFollowTheRun) {
     rig->controller->PlayEnding(nullptr);
     rig->engine.Frames(3);
     EXPECT_EQ(ScoreSave()->IsShowing(), c.scoreSave) << c.name;
-    if (c.scoreSave) ScoreSave()->SaveAndClose("Ayla");
+    if (c.scoreSave) {
+      EXPECT_TRUE(rig->engine.FramesUntil([&] { return testing::NameAndConfirmScore(*ScoreSave(), "Ayla"); }, 60));
+      rig->engine.FramesUntil([&] { return !ScoreSave()->IsShowing(); }, 120);
+    }
     rig->engine.Frames(2);
     EXPECT_EQ(replaySave->IsShowing(), c.replaySave) << c.name;
+    replaySave->SetCloseAction(nullptr);
     ui.manager->HidePanel<Qvn_Panel_ScoreSave>();
     ui.manager->HidePanel<Qvn_Panel_ReplaySave>();
     rig->engine.Frames(2);

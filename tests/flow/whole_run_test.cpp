@@ -10,6 +10,9 @@
 #include "presentation/menu_widgets.h"
 #include "presentation/pause_menus.h"
 #include "stg/my_plane_object.h"
+#include "data/game_settings.h"
+#include "save_panel_steps.h"
+#include "tests/menus/menu_test_support.h"
 #include "whole_run_support.h"
 
 namespace qv {
@@ -76,9 +79,34 @@ TEST(WholeRun, StageOneClearsStageTwoLoadsAndAGameOverEndsInAContinueWithoutSavi
   auto* scoreSave = rig.Ui().GetPanel<Qvn_Panel_ScoreSave>();
   ASSERT_TRUE(engine.FramesUntil([&] { return scoreSave->IsShowing(); }, 120));
   EXPECT_TRUE(GameContext::isPaused);
-  scoreSave->SaveAndClose("Ayla");
+  // An empty save has no default name: the entry starts by itself once the
+  // panel has faded in, on the first place. The name is typed, Return ends
+  // it, Down reaches OK past the rows that take no selection, Z confirms.
+  using Key = eng::KeyCode;
+  ASSERT_TRUE(engine.FramesUntil(
+      [&] { return scoreSave->GetState() == Qvn_Panel_ScoreSave::SaveState::EnterName; }, 60));
+  ASSERT_NE(scoreSave->GetNewRow(), nullptr);
+  EXPECT_EQ(scoreSave->GetNewRow()->slotIndex, 1);
+  EXPECT_EQ(scoreSave->GetNewRow()->lb_score->GetText(), "10000000");
+  engine.Frame();
+  rig.keys->TypeText(" Ayla ");
+  engine.Frame();
+  testing::TapKey(engine, *rig.keys, Key::Return);
+  EXPECT_EQ(scoreSave->GetState(), Qvn_Panel_ScoreSave::SaveState::ChooseSlot);
+  EXPECT_EQ(scoreSave->GetNewRow()->GetPlayerName(), "Ayla");
+  testing::TapKey(engine, *rig.keys, Key::DownArrow);
+  engine.Frames(15);  // the tap guard after a selection
+  testing::TapKey(engine, *rig.keys, Key::Z);
+  testing::TapKey(engine, *rig.keys, Key::Z);  // a second press during the blink stores nothing more
   PauseMenuCtrl_DeadAndContinuePlay* menu = Hud(rig)->pauseMenu_DeadAndContinuePlay.Get();
-  ASSERT_TRUE(menu->IsOpen());
+  ASSERT_TRUE(engine.FramesUntil([&] { return menu->IsOpen(); }, 60));
+  ASSERT_TRUE(engine.FramesUntil([&] { return rig.Ui().GetCurrentPanel() == Hud(rig); }, 60));
+  EXPECT_FALSE(scoreSave->IsShowing());
+  const auto stored = rig.Store().GetSortedScores(PlayerCharacter::Velda, GameRank::Normal);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].playerName, "Ayla");
+  EXPECT_EQ(GameSettings::GetDefaultPlayerName(), std::optional<std::string>("Ayla"));
+  engine.Frames(15);
   ASSERT_NE(menu->FindButton("btn_continuePlay"), nullptr);
   menu->FindButton("btn_continuePlay")->GetButton()->onClick.Invoke();
   ASSERT_TRUE(engine.FramesUntil([] { return PlayerStatus::continuePlay == 1; }, 120));
@@ -127,11 +155,14 @@ TEST(WholeRun, StageSixReachesTheEndingSavesScoreAndReplayAndTheReplayPlaysAgain
   ASSERT_NE(EDController::GetInstance(), nullptr);
   EXPECT_EQ(EDController::GetInstance()->ShownPages(), 1);
   EXPECT_FALSE(replaySave->IsShowing());
-  scoreSave->SaveAndClose("Ayla");
-  ASSERT_TRUE(engine.FramesUntil([&] { return replaySave->IsShowing(); }, 5));
+  ASSERT_TRUE(engine.FramesUntil([&] { return testing::NameAndConfirmScore(*scoreSave, "Ayla"); }, 60));
+  ASSERT_TRUE(engine.FramesUntil([&] { return replaySave->IsShowing(); }, 120));
   EXPECT_EQ(rig.Ui().GetCurrentPanel(), replaySave);
-  ASSERT_TRUE(replaySave->SaveInto(1));
+  ASSERT_TRUE(engine.FramesUntil([&] { return testing::SaveReplayAs(*replaySave, 1, "Ayla's run"); }, 60));
   ASSERT_TRUE(engine.FramesUntil([&] { return rig.AtTitle(); }, kLongWait));
+  const ReplayFileStore::ReplayEntry* saved = DataManager::GetInstance()->GetReplayFileStore().FindBySlot(1);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->header.playerName, "Ayla's run");
   EXPECT_EQ(rig.Store().GetHighScore(PlayerCharacter::Velda, GameRank::Normal), finalScore);
   const std::string slot = ReplayFileStore::GetSlotFileName(1);
   EXPECT_TRUE(eng::Files::Exists(SavePaths::GetReplayFilePath(slot)));
@@ -181,7 +212,7 @@ TEST(WholeRun, AClearWithoutNextStageDataOpensTheToBeContinuedMenu) {
   save->GetButton()->onClick.Invoke();
   auto* replaySave = rig.Ui().GetPanel<Qvn_Panel_ReplaySave>();
   ASSERT_TRUE(rig.engine->FramesUntil([&] { return replaySave->IsShowing(); }, 120));
-  ASSERT_TRUE(replaySave->SaveInto(2));
+  ASSERT_TRUE(rig.engine->FramesUntil([&] { return testing::SaveReplayAs(*replaySave, 2, "Tbc"); }, 60));
   ASSERT_TRUE(rig.engine->FramesUntil([&] { return rig.AtTitle(); }, kLongWait));
   EXPECT_TRUE(eng::Files::Exists(SavePaths::GetReplayFilePath(ReplayFileStore::GetSlotFileName(2))));
   rig.RemoveData();
