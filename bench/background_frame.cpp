@@ -75,10 +75,14 @@ struct BusyFrame {
     cam->SetOrthographic(true);
     cam->SetOrthographicSize(224.0f);
     qv::UIRoot ui = qv::BuildUIRoot();
+    ui.manager->ShowPanel<qv::Panel_PlayUI>();
+    // The HUD fits the field camera first, as in the game, where the play
+    // scene's background renderer meets an already fitted camera: its texture
+    // is the field's size, not the whole unfitted view's.
+    eng::Engine::RunFrame();
     qv::PlaySceneBackground::Build(cam);
     qv::BackgroundMask* mask = qv::BackgroundMask::GetInstance();
     if (mask) mask->HideNow();
-    ui.manager->ShowPanel<qv::Panel_PlayUI>();
     if (background) eng::SceneManager::LoadScene("BG_St01", eng::LoadSceneMode::Additive);
     eng::Engine::RunFrame();
     if (qv::BgCtrlBase* script = qv::GameContext::backgroundScript.Get()) script->StartBackground(0);

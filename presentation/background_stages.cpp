@@ -3,8 +3,10 @@
 // dusk; the others are plain ground until their content is made, but each
 // carries its stage script with the objects the script moves.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "effects/anim_components.h"
 #include "engine/anim/particle_system.h"
@@ -44,6 +46,14 @@ std::shared_ptr<eng::Texture> LoadTiled(const std::string& path) {
   return tex;
 }
 
+bool Opaque(const eng::Texture& tex) {
+  const std::vector<std::uint8_t>& px = tex.Pixels();
+  if (px.empty()) return false;
+  for (std::size_t i = 3; i < px.size(); i += 4)
+    if (px[i] != 255) return false;
+  return true;
+}
+
 GameObject* Child(const char* name, GameObject* parent, Vec3 localPos = Vec3(0.0f)) {
   GameObject* go = GameObject::Create(name);
   if (parent) go->GetTransform()->SetParent(parent->GetTransform(), false);
@@ -66,7 +76,9 @@ GameObject* Layer(const char* name, GameObject* parent, const std::string& textu
   GameObject* go = Child(name, parent);
   go->AddComponent<eng::MeshFilter>()->SetMesh(mesh);
   auto* r = go->AddComponent<eng::MeshRenderer>();
-  auto material = std::make_shared<eng::Material>(eng::Shader::Find("Sprites/Default"), name);
+  // A layer that hides all below it needs no blending.
+  const char* shader = tint.a >= 1.0f && Opaque(*tex) ? "Sprites/Opaque" : "Sprites/Default";
+  auto material = std::make_shared<eng::Material>(eng::Shader::Find(shader), name);
   material->SetMainTexture(tex);
   material->SetMainColor(tint);
   r->SetSharedMaterial(material);

@@ -18,6 +18,20 @@
 
 namespace eng {
 
+namespace {
+
+// A camera that draws nothing only clears, and a following camera that
+// clears all of its pixels on the same target leaves nothing of that clear
+// (a full-screen clear costs a software renderer a pass of its own).
+bool Overwritten(const CameraView& view, const CameraView& next, Vec2 screen) {
+  if (view.cullingMask != 0 || next.clearFlags != CameraClearFlags::SolidColor) return false;
+  if (view.targetTexture != next.targetTexture) return false;
+  const IntRect a = view.PixelRect(screen), b = next.PixelRect(screen);
+  return b.x <= a.x && b.y <= a.y && b.x + b.width >= a.x + a.width && b.y + b.height >= a.y + a.height;
+}
+
+}  // namespace
+
 Renderer& Renderer::Instance() {
   static Renderer r;
   return r;
@@ -180,7 +194,9 @@ void Renderer::RenderFrame() {
     if (const CameraView* v = c->GetView()) views.push_back(v);
   }
   std::stable_sort(views.begin(), views.end(), [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
-  for (const CameraView* view : views) {
+  for (std::size_t v = 0; v < views.size(); ++v) {
+    const CameraView* view = views[v];
+    if (v + 1 < views.size() && Overwritten(*view, *views[v + 1], screen_)) continue;
     frameList_.Clear();
     for (std::size_t i = 0; i < renderables_.size(); ++i) {
       // Many renderers outgrow the caches: ask for the ones a little ahead

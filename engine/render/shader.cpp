@@ -73,6 +73,7 @@ void AddBuiltIns(Registry& r) {
     r.shaders.emplace(std::move(name), std::move(s));
   };
   add("Sprites/Default", BlendMode::Alpha, false);
+  add("Sprites/Opaque", BlendMode::Opaque, false);
   add("Unlit/Texture", BlendMode::Opaque, true);
 }
 

@@ -4,6 +4,8 @@
 //
 // Built-in shaders:
 //   "Sprites/Default"         alpha blend, the sprite renderer's default
+//   "Sprites/Opaque"          no blend, no depth: the same picture as Sprites/Default for opaque texels
+//                             and colours, without reading back what lies below
 //   "Unlit/Texture"           opaque, depth-tested, for background meshes and render-texture quads
 // A game adds its own sprite shaders by name and blend (RegisterSprite).
 // All of them draw texture("_MainTex") x vertex colour x "_Color", with the

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effects/shake_controller.h"
@@ -453,6 +454,13 @@ TEST(BackgroundScenes, StageOneLoadsWithItsScriptAndCameraAndFliesOnceStarted) {
   script->StartBackground(0);
   engine.Frames(5);
   EXPECT_GT(move->GetTransform()->GetLocalPosition().z, z0);
+  // The opaque ground needs no blending; the layers over it blend.
+  for (auto [layer, shader] : {std::pair{"ground", "Sprites/Opaque"}, std::pair{"canopy", "Sprites/Default"},
+                               std::pair{"mist", "Sprites/Default"}, std::pair{"fog", "Sprites/Default"}}) {
+    eng::GameObject* go = eng::FindGameObject(layer);
+    ASSERT_NE(go, nullptr) << layer;
+    EXPECT_EQ(go->GetComponent<eng::MeshRenderer>()->GetSharedMaterial()->GetShader()->Name(), shader) << layer;
+  }
   // Every other stage has its scene and script too.
   for (const char* name : {"BG_St02", "BG_St03", "BG_St04", "BG_St05", "BG_St06", "BG_StEx"})
     EXPECT_TRUE(eng::SceneManager::HasBuilder(name)) << name;

@@ -146,4 +146,64 @@ TEST(Renderer, RenderFrameWalksCamerasByDepthAndHonoursMasks) {
   r.SetBackend(nullptr);
 }
 
+// A clear-only camera is left out when the next camera clears all of its
+// pixels on the same target; any part of it that would still show keeps it.
+TEST(Renderer, AClearOnlyCameraIsSkippedOnlyWhereTheNextCameraClearsAllItsPixels) {
+  auto& r = eng::Renderer::Instance();
+  auto backend = std::make_unique<eng::NullBackend>();
+  auto* null = backend.get();
+  r.SetBackend(std::move(backend));
+  r.SetScreenSize(384, 448);
+  auto rt = std::make_shared<eng::RenderTexture>("BackgroundRT", 64, 64);
+  auto other = std::make_shared<eng::RenderTexture>("Other", 64, 64);
+  using Flags = eng::CameraClearFlags;
+  struct Case {
+    const char* what;
+    std::uint32_t clearMask;  // the first camera's culling mask
+    std::shared_ptr<eng::RenderTexture> nextTarget;
+    Flags nextFlags;
+    eng::Rect nextViewport;
+    bool skipped;
+  };
+  const Case cases[] = {
+      {"covered by a full clear", 0, rt, Flags::SolidColor, {0, 0, 1, 1}, true},
+      {"the clear camera draws a layer", 1, rt, Flags::SolidColor, {0, 0, 1, 1}, false},
+      {"the next one draws into another target", 0, other, Flags::SolidColor, {0, 0, 1, 1}, false},
+      {"the next one clears depth only", 0, rt, Flags::DepthOnly, {0, 0, 1, 1}, false},
+      {"the next one keeps the colour", 0, rt, Flags::Nothing, {0, 0, 1, 1}, false},
+      {"the next one clears part of it", 0, rt, Flags::SolidColor, {0, 0, 1, 0.5f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestCamera clear, next;
+    clear.view.name = "Clear";
+    clear.view.depth = -100;
+    clear.view.cullingMask = c.clearMask;
+    clear.view.targetTexture = rt;
+    next.view.name = "Next";
+    next.view.depth = -50;
+    next.view.cullingMask = 2;
+    next.view.targetTexture = c.nextTarget;
+    next.view.clearFlags = c.nextFlags;
+    next.view.viewport = c.nextViewport;
+    r.AddCamera(&clear);
+    r.AddCamera(&next);
+    r.RenderFrame();
+    const std::vector<std::string> want = c.skipped ? std::vector<std::string>{"Next"} : std::vector<std::string>{"Clear", "Next"};
+    EXPECT_EQ(null->Passes(), want);
+    r.RemoveCamera(&clear);
+    r.RemoveCamera(&next);
+  }
+  // The last camera of a frame has nothing after it to clear for it.
+  TestCamera last;
+  last.view.name = "Last";
+  last.view.cullingMask = 0;
+  last.view.targetTexture = rt;
+  r.AddCamera(&last);
+  r.RenderFrame();
+  EXPECT_EQ(null->Passes(), (std::vector<std::string>{"Last"}));
+  r.RemoveCamera(&last);
+  r.SetBackend(nullptr);
+}
+
 }  // namespace
