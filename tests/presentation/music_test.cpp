@@ -357,6 +357,11 @@ TEST(CommittedMusic, TheLoopJumpPlaysTheRenderedTrackSampleForSample) {
     expected.insert(expected.end(), whole.pcm.begin() + start * 2, whole.pcm.begin() + (start + after) * 2);
     EXPECT_TRUE(heard == expected);
     EXPECT_EQ(player->GetPosition(BGMTimeType::TimeSamples), static_cast<float>(start + after));
+
+    // The render's tail past the end repeats the loop's start for longer than
+    // the longest frame, so a seek a frame late would sound the same: the
+    // source itself must have made the jump.
+    EXPECT_EQ(player->Source()->LoopJumps(), 1);
     rig.mgr->StopAllBGM(false);
   }
 }
