@@ -1,8 +1,14 @@
 // The UI's per-frame work for a busy screen: the replay-save list's twenty
-// rows of six labels and a background each, plus raycasts against it.
+// rows of six labels and a background each, plus raycasts against it. Each
+// figure comes with x_ref, its ratio to a bare reference loop run in the same
+// executable: writing the 140 quads' four corners from plain rectangles.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "engine/game_object.h"
 #include "engine/testing.h"
@@ -47,15 +53,76 @@ void BuildList(Canvas*& canvasOut) {
   }
 }
 
+// The bare reference, best of a few long runs, in ns per frame of 140 quads.
+double ReferenceNs() {
+  static const double ns = [] {
+    std::vector<std::array<float, 4>> rects(140);
+    for (std::size_t i = 0; i < rects.size(); ++i) rects[i] = {float(i), float(i) * 2, 160, 70};
+    std::vector<float> out(rects.size() * 8);
+    double best = 1e30;
+    for (int round = 0; round < 5; ++round) {
+      const int reps = 20000;
+      const auto t0 = std::chrono::steady_clock::now();
+      for (int r = 0; r < reps; ++r) {
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+          const auto& q = rects[i];
+          float* o = &out[i * 8];
+          o[0] = q[0]; o[1] = q[1]; o[2] = q[0]; o[3] = q[1] + q[3];
+          o[4] = q[0] + q[2]; o[5] = q[1] + q[3]; o[6] = q[0] + q[2]; o[7] = q[1];
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+      }
+      const auto t1 = std::chrono::steady_clock::now();
+      best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() / reps);
+    }
+    return best;
+  }();
+  return ns;
+}
+
+// Wall time per iteration of the timed loop.
+class LoopClock {
+ public:
+  LoopClock() : t0_(std::chrono::steady_clock::now()) {}
+  double NsPerIteration(const benchmark::State& state) const {
+    const auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::nano>(t1 - t0_).count() / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+  }
+
+ private:
+  std::chrono::steady_clock::time_point t0_;
+};
+
+void BM_ReferenceLoop(benchmark::State& state) {
+  const double reference = ReferenceNs();
+  std::vector<float> out(140 * 8);
+  LoopClock clock;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < 140; ++i) {
+      float* o = &out[i * 8];
+      const float x = float(i), y = float(i) * 2;
+      o[0] = x; o[1] = y; o[2] = x; o[3] = y + 70; o[4] = x + 160; o[5] = y + 70; o[6] = x + 160; o[7] = y;
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["x_ref"] = clock.NsPerIteration(state) / reference;
+}
+BENCHMARK(BM_ReferenceLoop);
+
 void BM_UIPassPrepare(benchmark::State& state) {
   EngineTestScope engine;
   Canvas* canvas = nullptr;
   BuildList(canvas);
   UIPass::Get().Prepare();  // glyphs rasterised outside the loop
+  const double reference = ReferenceNs();
+  LoopClock clock;
   for (auto _ : state) {
     UIPass::Get().Prepare();
     benchmark::ClobberMemory();
   }
+  state.counters["x_ref"] = clock.NsPerIteration(state) / reference;
   state.SetItemsProcessed(state.iterations() * 140);
 }
 BENCHMARK(BM_UIPassPrepare);
@@ -70,11 +137,14 @@ void BM_RaycastAll(benchmark::State& state) {
   PointerEventData data(es);
   std::vector<RaycastResult> hits;
   int n = 0;
+  const double reference = ReferenceNs();
+  LoopClock clock;
   for (auto _ : state) {
     data.position = {270.0f, float(40 + (n++ % 880))};
     es->RaycastAll(data, hits);
     benchmark::DoNotOptimize(hits.data());
   }
+  state.counters["x_ref"] = clock.NsPerIteration(state) / reference;
 }
 BENCHMARK(BM_RaycastAll);
 

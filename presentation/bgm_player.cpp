@@ -12,7 +12,51 @@ namespace {
 // Nearest integer, halves to even (the default rounding mode).
 std::int32_t RoundEven(float x) { return static_cast<std::int32_t>(std::nearbyint(static_cast<double>(x))); }
 
+// The sample at which UpdateLoop would first see `threshold` reached, and the
+// sample its seek would land on from there: the jump it makes a frame late,
+// made by the source on the sample.
+struct Jump {
+  std::int64_t from;
+  std::int64_t to;
+};
+
+Jump JumpAt(const BGMProfile& p, float threshold, int frequency) {
+  const bool samples = p.timeType == BGMTimeType::TimeSamples;
+  const auto pos = [&](std::int64_t s) {
+    return samples ? static_cast<float>(s) : static_cast<float>(static_cast<double>(s) / frequency);
+  };
+  const double scale = samples ? 1.0 : frequency;
+  std::int64_t s = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(static_cast<double>(threshold) * scale)));
+  while (s > 0 && pos(s - 1) >= threshold) --s;
+  while (pos(s) < threshold) ++s;
+  const float value = std::max(pos(s) - threshold + p.LoopStart(), 0.0f);
+  const std::int64_t to = samples ? static_cast<std::int64_t>(value)
+                                  : static_cast<std::int64_t>(std::floor(static_cast<double>(value) * frequency));
+  return {s, to};
+}
+
 }  // namespace
+
+void BGMPlayer::ArmLoop(bool looped) {
+  eng::AudioSource* src = Source();
+  if (!src) return;
+  const BGMProfile* p = profile_.get();
+  const eng::AudioClipPtr& clip = src->Clip();
+  if (!p || !clip || !p->loop || p->endTime <= 0.0f || !(p->loopEndTime > p->LoopStart())) {
+    src->SetLoopPoints({});
+    return;
+  }
+  const Jump loopJump = JumpAt(*p, p->loopEndTime, clip->Frequency());
+  const Jump first = looped ? loopJump : JumpAt(*p, p->endTime, clip->Frequency());
+  // The loop's own jump must land where the first one does for the points to
+  // describe it; a profile whose overshoot rounds differently keeps the
+  // frame-late seek alone.
+  if (loopJump.to != first.to) {
+    src->SetLoopPoints({});
+    return;
+  }
+  src->SetLoopPoints({first.from, first.to, loopJump.from});
+}
 
 void BGMPlayer::Awake() { Init(); }
 
@@ -47,6 +91,7 @@ void BGMPlayer::Play(const std::string& name, eng::AudioClipPtr clip, std::share
   if (src->IsPlaying() || paused_) src->Stop();
   paused_ = false;
   if (src->Clip() != clip) src->SetClip(clip);
+  ArmLoop(false);
   src->Play();
 
   const int frequency = clip->Frequency();
@@ -185,6 +230,9 @@ void BGMPlayer::UpdateFade(float dt) {
 void BGMPlayer::UpdateLoop() {
   if (!IsPlaying() || !profile_) return;
   const BGMProfile& p = *profile_;
+  // The source jumps on the sample itself; the seeks below catch a jump it
+  // could not make (a position past the points, a clip it cannot stream).
+  if (!looped_ && Source()->LoopJumps() > 0) looped_ = true;
   const float pos = GetPosition(p.timeType);
   if (looped_) {
     if (pos >= p.loopEndTime) Seek(pos - p.loopEndTime + p.LoopStart(), p.timeType);
@@ -194,6 +242,7 @@ void BGMPlayer::UpdateLoop() {
     } else {
       Seek(pos - p.endTime + p.LoopStart(), p.timeType);
       looped_ = true;
+      ArmLoop(true);
     }
   }
 }

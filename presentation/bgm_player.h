@@ -66,6 +66,9 @@ class BGMPlayer : public eng::Behaviour {
   void Init();
   void UpdateFade(float dt);
   void UpdateLoop();
+  // Hands the profile's loop to the source as sample-exact jumps: the first
+  // pass's end unless `looped`, then the loop's end.
+  void ArmLoop(bool looped);
 
   eng::Ref<eng::AudioSource> source_;
   float initialVolume_ = 1.0f;

@@ -3,6 +3,7 @@
 // real device, and a null device that plays nothing but advances every voice
 // with the frame clock, so positions stay meaningful without a sound card.
 
+#include "engine/audio/clip_stream.h"
 #include "engine/math_types.h"
 
 #include <cstdint>
@@ -18,10 +19,15 @@ class AudioVoice {
  public:
   virtual ~AudioVoice() = default;
 
-  // Stops the voice and rewinds it. Null clears it.
+  // Stops the voice and rewinds it, dropping its loop points. Null clears it.
   virtual void SetClip(std::shared_ptr<const AudioClip> clip) = 0;
   virtual void SetGain(float gain) = 0;
   virtual void SetLooping(bool loop) = 0;
+  // Sample-exact jumps within the clip (see LoopPoints); a real device keeps
+  // them for streamed clips only, the null device for every clip.
+  virtual void SetLoopPoints(const LoopPoints& points) = 0;
+  // Loop-point jumps played since the points were set.
+  virtual int LoopJumps() const = 0;
   // World placement for 3D sounds; `spatial` false plays it flat (2D).
   virtual void SetSpatial(bool spatial, Vec3 position) = 0;
 

@@ -25,6 +25,8 @@ class AudioSource : public Behaviour {
   void SetVolume(float volume) { player_.SetVolume(volume); }
   bool Loop() const { return player_.Loop(); }
   void SetLoop(bool loop) { player_.SetLoop(loop); }
+  void SetLoopPoints(const LoopPoints& points) { player_.SetLoopPoints(points); }
+  int LoopJumps() const { return player_.LoopJumps(); }
   float SpatialBlend() const { return player_.SpatialBlend(); }
   void SetSpatialBlend(float blend);
 

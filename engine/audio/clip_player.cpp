@@ -1,5 +1,6 @@
 #include "engine/audio/clip_player.h"
 
+#include "engine/audio/audio_device.h"
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>
@@ -43,6 +44,12 @@ void ClipPlayer::SetLoop(bool loop) {
   loop_ = loop;
   if (voice_) voice_->SetLooping(loop);
 }
+
+void ClipPlayer::SetLoopPoints(const LoopPoints& points) {
+  if (voice_) voice_->SetLoopPoints(points);
+}
+
+int ClipPlayer::LoopJumps() const { return voice_ ? voice_->LoopJumps() : 0; }
 
 void ClipPlayer::SetSpatialBlend(float blend) {
   spatialBlend_ = Clamp01(blend);

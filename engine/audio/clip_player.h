@@ -3,6 +3,7 @@
 // and seeks in seconds or in exact samples. Plain class: components wrap it.
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/clip_stream.h"
 #include "engine/math_types.h"
 
 #include <memory>
@@ -29,6 +30,11 @@ class ClipPlayer {
   bool Loop() const { return loop_; }
   void SetLoop(bool loop);
   // 0 plays flat (2D), anything above 0 places the sound at Position() (3D).
+  // Sample-exact jumps for an intro and a loop (see LoopPoints); a new clip
+  // drops them. A real device keeps them for streamed clips only.
+  void SetLoopPoints(const LoopPoints& points);
+  // Jumps played since the points were set.
+  int LoopJumps() const;
   float SpatialBlend() const { return spatialBlend_; }
   void SetSpatialBlend(float blend);
   Vec3 Position() const { return position_; }

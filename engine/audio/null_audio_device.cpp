@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace eng {
 
@@ -16,55 +17,76 @@ class NullAudioVoice final : public AudioVoice {
 
   void SetClip(std::shared_ptr<const AudioClip> clip) override {
     Stop();
-    clip_ = std::move(clip);
+    stream_.reset();
+    if (clip) {
+      stream_.emplace(std::move(clip));
+      stream_->SetLooping(looping_);
+    }
   }
   void SetGain(float) override {}
-  void SetLooping(bool loop) override { looping_ = loop; }
+  void SetLooping(bool loop) override {
+    looping_ = loop;
+    if (stream_) stream_->SetLooping(loop);
+  }
+  void SetLoopPoints(const LoopPoints& points) override {
+    if (stream_) stream_->SetLoopPoints(points);
+  }
+  int LoopJumps() const override { return stream_ ? stream_->JumpsTaken() : 0; }
   void SetSpatial(bool, Vec3) override {}
 
   void Start() override {
-    if (running_ || !clip_) return;
+    if (running_ || !stream_) return;
     running_ = true;
     carry_ = 0.0;
   }
   void Pause() override { running_ = false; }
   void Stop() override {
     running_ = false;
-    offset_ = 0;
     carry_ = 0.0;
+    if (stream_) stream_->Seek(0);
   }
   bool Running() const override { return running_; }
-  std::int64_t Offset() const override { return offset_; }
+  std::int64_t Offset() const override { return stream_ ? stream_->Position() : 0; }
   void SetOffset(std::int64_t samples) override {
-    offset_ = samples;
     carry_ = 0.0;
+    if (stream_) stream_->Seek(samples);
   }
 
-  void Advance(double seconds) {
-    if (!running_ || !clip_ || !(seconds > 0.0)) return;
+  void Advance(double seconds, std::vector<std::int16_t>* capture) {
+    if (!running_ || !stream_ || !(seconds > 0.0)) return;
     // Whole samples move; the fraction carries into the next frame. The slack
     // keeps 1/60 s at 44.1 kHz at exactly 735 samples despite binary rounding.
-    carry_ += seconds * clip_->Frequency();
+    carry_ += seconds * stream_->Clip().Frequency();
     const double whole = std::floor(carry_ + 1e-6);
     carry_ = std::max(0.0, carry_ - whole);
-    offset_ += static_cast<std::int64_t>(whole);
-    const std::int64_t length = clip_->Samples();
-    if (offset_ < length) return;
-    if (looping_) {
-      offset_ %= length;
-    } else {
-      Stop();
+    std::int64_t left = static_cast<std::int64_t>(whole);
+    const auto channels = static_cast<std::size_t>(stream_->Clip().Channels());
+    while (left > 0) {
+      if (stream_->Buffered() == 0) {
+        const int want = static_cast<int>(std::min<std::int64_t>(left, 1 << 16));
+        std::int16_t* out = nullptr;
+        if (capture) {
+          capture->resize(capture->size() + static_cast<std::size_t>(want) * channels);
+          out = capture->data() + capture->size() - static_cast<std::size_t>(want) * channels;
+        }
+        const int got = stream_->Read(out, want);
+        if (capture) capture->resize(capture->size() - static_cast<std::size_t>(want - got) * channels);
+        if (got == 0) break;
+      }
+      const std::int64_t take = std::min(left, stream_->Buffered());
+      stream_->Advance(take);
+      left -= take;
     }
+    if (stream_->PlayedOut()) Stop();
   }
 
   void Orphan() { device_ = nullptr; }
 
  private:
   NullAudioDevice* device_;
-  std::shared_ptr<const AudioClip> clip_;
+  std::optional<ClipStream> stream_;
   bool looping_ = false;
   bool running_ = false;
-  std::int64_t offset_ = 0;
   double carry_ = 0.0;
 };
 
@@ -79,7 +101,7 @@ std::unique_ptr<AudioVoice> NullAudioDevice::CreateVoice() {
 }
 
 void NullAudioDevice::Update(double unscaledDelta) {
-  for (NullAudioVoice* v : voices_) v->Advance(unscaledDelta);
+  for (NullAudioVoice* v : voices_) v->Advance(unscaledDelta, capture_ ? &captured_ : nullptr);
 }
 
 void NullAudioDevice::Forget(NullAudioVoice* voice) {

@@ -1,9 +1,12 @@
 #pragma once
 // A device without sound: voices keep their state and move their offset by the
-// time handed to Update, one frame at a time, so tests can count samples.
+// time handed to Update, one frame at a time, so tests can count samples. It
+// plans the clip's play order as a real device does (loops, loop points) but
+// decodes nothing unless asked to capture what it would have played.
 
 #include "engine/audio/audio_device.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace eng {
@@ -25,12 +28,19 @@ class NullAudioDevice final : public AudioDevice {
 
   float MasterGain() const { return masterGain_; }
 
+  // Tests: from now on every sample a voice plays is decoded and kept, voice
+  // after voice within each update, interleaved as in its clip.
+  void SetCapture(bool on) { capture_ = on; }
+  std::vector<std::int16_t> TakeCaptured() { return std::move(captured_); }
+
  private:
   friend class NullAudioVoice;
   void Forget(NullAudioVoice* voice);
 
   std::vector<NullAudioVoice*> voices_;
   float masterGain_ = 1.0f;
+  bool capture_ = false;
+  std::vector<std::int16_t> captured_;
 };
 
 }  // namespace eng

@@ -1,5 +1,8 @@
-// OpenAL Soft backend. Clips go up whole as static buffers, one per clip, so
-// AL_SAMPLE_OFFSET gives and takes exact sample positions.
+// OpenAL Soft backend. Whole clips go up as static buffers, one per clip, so
+// AL_SAMPLE_OFFSET gives and takes exact sample positions. Streamed clips play
+// through a short queue of buffers that each frame's update refills from the
+// voice's ClipStream; the position is the stream's play point plus the
+// offset into the buffer now playing.
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
@@ -9,7 +12,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <array>
 #include <cstdlib>
+#include <deque>
+#include <optional>
+#include <vector>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -25,15 +32,28 @@ class OpenALVoice final : public AudioVoice {
     alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source_, AL_POSITION, 0.0f, 0.0f, 0.0f);
   }
-  ~OpenALVoice() override {
-    alSourceStop(source_);
-    alSourcei(source_, AL_BUFFER, 0);
-    alDeleteSources(1, &source_);
-  }
+  ~OpenALVoice() override;
 
   void SetClip(std::shared_ptr<const AudioClip> clip) override;
   void SetGain(float gain) override { alSourcef(source_, AL_GAIN, gain); }
-  void SetLooping(bool loop) override { alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE); }
+  void SetLooping(bool loop) override {
+    looping_ = loop;
+    if (stream_) {
+      Requeue([&] { stream_->SetLooping(loop); });
+    } else {
+      alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    }
+  }
+  void SetLoopPoints(const LoopPoints& points) override {
+    if (stream_) Requeue([&] { stream_->SetLoopPoints(points); });
+  }
+  int LoopJumps() const override {
+    if (!stream_) return 0;
+    const_cast<OpenALVoice*>(this)->Reclaim();
+    ALint at = 0;
+    if (!queued_.empty()) alGetSourcei(source_, AL_SAMPLE_OFFSET, &at);
+    return stream_->JumpsTaken(std::min<std::int64_t>(at, stream_->Buffered()));
+  }
   void SetSpatial(bool spatial, Vec3 position) override {
     alSourcei(source_, AL_SOURCE_RELATIVE, spatial ? AL_FALSE : AL_TRUE);
     if (spatial)
@@ -43,6 +63,12 @@ class OpenALVoice final : public AudioVoice {
   }
 
   void Start() override {
+    if (stream_) {
+      if (streamState_ == StreamState::Playing) return;
+      streamState_ = StreamState::Playing;
+      Pump();
+      return;
+    }
     if (!hasBuffer_) return;
     const ALint st = State();
     if (st == AL_PLAYING) return;
@@ -54,16 +80,38 @@ class OpenALVoice final : public AudioVoice {
     started_ = true;
   }
   void Pause() override {
+    if (stream_) {
+      if (streamState_ != StreamState::Playing) return;
+      Reclaim();
+      streamState_ = StreamState::Paused;
+    }
     if (State() == AL_PLAYING) alSourcePause(source_);
   }
   void Stop() override {
     alSourceStop(source_);
     pending_ = 0;
     started_ = false;
+    if (stream_) {
+      streamState_ = StreamState::Stopped;
+      Flush();
+      stream_->Seek(0);
+    }
   }
-  bool Running() const override { return State() == AL_PLAYING; }
+  bool Running() const override {
+    if (stream_) {
+      const_cast<OpenALVoice*>(this)->Reclaim();
+      return streamState_ == StreamState::Playing;
+    }
+    return State() == AL_PLAYING;
+  }
 
   std::int64_t Offset() const override {
+    if (stream_) {
+      const_cast<OpenALVoice*>(this)->Reclaim();
+      ALint at = 0;
+      if (!queued_.empty()) alGetSourcei(source_, AL_SAMPLE_OFFSET, &at);
+      return stream_->Position(std::min<std::int64_t>(at, stream_->Buffered()));
+    }
     const ALint st = State();
     if (st == AL_PLAYING || st == AL_PAUSED) {
       ALint at = 0;
@@ -73,6 +121,10 @@ class OpenALVoice final : public AudioVoice {
     return started_ ? 0 : pending_;
   }
   void SetOffset(std::int64_t samples) override {
+    if (stream_) {
+      Requeue([&] { stream_->Seek(samples); });
+      return;
+    }
     const ALint st = State();
     if (st == AL_PLAYING || st == AL_PAUSED) {
       alSourcei(source_, AL_SAMPLE_OFFSET, static_cast<ALint>(samples));
@@ -82,11 +134,85 @@ class OpenALVoice final : public AudioVoice {
     }
   }
 
+  // Once per frame: takes back played buffers, tops the queue up and restarts
+  // a source that ran dry while the game stalled.
+  void Pump() {
+    if (!stream_ || streamState_ != StreamState::Playing) return;
+    Reclaim();
+    if (streamState_ != StreamState::Playing) return;
+    const int channels = stream_->Clip().Channels();
+    scratch_.resize(static_cast<std::size_t>(kChunkFrames) * static_cast<std::size_t>(channels));
+    while (queued_.size() < kQueueDepth) {
+      const int frames = stream_->Read(scratch_.data(), kChunkFrames);
+      if (frames == 0) break;
+      const ALuint buffer = free_.back();
+      free_.pop_back();
+      alBufferData(buffer, format_, scratch_.data(), frames * channels * static_cast<int>(sizeof(std::int16_t)),
+                   stream_->Clip().Frequency());
+      alSourceQueueBuffers(source_, 1, &buffer);
+      queued_.push_back({buffer, frames});
+    }
+    if (queued_.empty()) {
+      // Played out: rewound, as a static clip is.
+      streamState_ = StreamState::Stopped;
+      stream_->Seek(0);
+      return;
+    }
+    if (State() != AL_PLAYING) alSourcePlay(source_);
+  }
+
  private:
+  static constexpr int kChunkFrames = 8192;
+  static constexpr std::size_t kQueueDepth = 4;
+  enum class StreamState { Stopped, Playing, Paused };
+  struct Queued {
+    ALuint buffer;
+    int frames;
+  };
+
   ALint State() const {
     ALint st = AL_INITIAL;
     alGetSourcei(source_, AL_SOURCE_STATE, &st);
     return st;
+  }
+
+  // Played buffers move the stream's play point and go back to the free list.
+  void Reclaim() {
+    ALint done = 0;
+    alGetSourcei(source_, AL_BUFFERS_PROCESSED, &done);
+    for (; done > 0 && !queued_.empty(); --done) {
+      ALuint buffer = queued_.front().buffer;
+      alSourceUnqueueBuffers(source_, 1, &buffer);
+      stream_->Advance(queued_.front().frames);
+      free_.push_back(queued_.front().buffer);
+      queued_.pop_front();
+    }
+    if (streamState_ == StreamState::Playing && queued_.empty() && stream_->PlayedOut()) {
+      streamState_ = StreamState::Stopped;
+      stream_->Seek(0);
+    }
+  }
+
+  // Stops the source and takes every buffer back, played or not.
+  void Flush() {
+    alSourceStop(source_);
+    alSourcei(source_, AL_BUFFER, 0);
+    for (const Queued& q : queued_) free_.push_back(q.buffer);
+    queued_.clear();
+  }
+
+  // Changes what follows the play point: what was queued is dropped and read
+  // again from there.
+  template <typename Change>
+  void Requeue(Change change) {
+    Reclaim();
+    const std::int64_t at = Offset();
+    Flush();
+    stream_->Seek(at);
+    change();
+    if (streamState_ == StreamState::Playing) {
+      Pump();
+    }
   }
 
   OpenALAudioDevice* device_;
@@ -97,6 +223,16 @@ class OpenALVoice final : public AudioVoice {
   std::int64_t pending_ = 0;
   // Started since the last stop or seek, so a stopped state means played out.
   bool started_ = false;
+
+  // Streamed clips.
+  std::optional<ClipStream> stream_;
+  bool looping_ = false;
+  StreamState streamState_ = StreamState::Stopped;
+  ALenum format_ = 0;
+  std::vector<ALuint> free_;
+  std::deque<Queued> queued_;
+  std::vector<std::int16_t> scratch_;
+  std::vector<ALuint> owned_;
 };
 
 class OpenALAudioDevice final : public AudioDevice {
@@ -130,6 +266,7 @@ class OpenALAudioDevice final : public AudioDevice {
 
   void Update(double unscaledDelta) override {
     fallback_.Update(unscaledDelta);
+    for (OpenALVoice* v : streaming_) v->Pump();
     // Buffers of clips no voice and no owner holds any more.
     for (auto it = buffers_.begin(); it != buffers_.end();) {
       if (it->second.clip.expired()) {
@@ -171,6 +308,11 @@ class OpenALAudioDevice final : public AudioDevice {
     return buffer;
   }
 
+  void Streaming(OpenALVoice* voice, bool on) {
+    std::erase(streaming_, voice);
+    if (on) streaming_.push_back(voice);
+  }
+
  private:
   struct Entry {
     std::weak_ptr<const AudioClip> clip;
@@ -181,16 +323,48 @@ class OpenALAudioDevice final : public AudioDevice {
   ALCcontext* context_;
   std::string name_;
   std::unordered_map<const AudioClip*, Entry> buffers_;
+  std::vector<OpenALVoice*> streaming_;
   NullAudioDevice fallback_;
   bool warnedNoVoices_ = false;
 };
 
+OpenALVoice::~OpenALVoice() {
+  device_->Streaming(this, false);
+  alSourceStop(source_);
+  alSourcei(source_, AL_BUFFER, 0);
+  alDeleteSources(1, &source_);
+  if (!owned_.empty()) alDeleteBuffers(static_cast<ALsizei>(owned_.size()), owned_.data());
+}
+
 void OpenALVoice::SetClip(std::shared_ptr<const AudioClip> clip) {
   Stop();
-  const ALuint buffer = clip ? device_->BufferFor(clip) : 0;
+  alSourcei(source_, AL_BUFFER, 0);
+  stream_.reset();
+  hasBuffer_ = false;
+  device_->Streaming(this, false);
+  clip_ = std::move(clip);
+  if (clip_ && clip_->Streamed()) {
+    format_ = clip_->Channels() == 1 ? AL_FORMAT_MONO16 : clip_->Channels() == 2 ? AL_FORMAT_STEREO16 : 0;
+    if (format_ == 0) {
+      Log::Warn("Audio: clip {0} ({1} channels) cannot be played on this device", clip_->Name(), clip_->Channels());
+      return;
+    }
+    if (owned_.empty()) {
+      owned_.resize(kQueueDepth);
+      alGenBuffers(static_cast<ALsizei>(owned_.size()), owned_.data());
+    }
+    free_ = owned_;
+    queued_.clear();
+    alSourcei(source_, AL_LOOPING, AL_FALSE);
+    stream_.emplace(clip_);
+    stream_->SetLooping(looping_);
+    device_->Streaming(this, true);
+    return;
+  }
+  alSourcei(source_, AL_LOOPING, looping_ ? AL_TRUE : AL_FALSE);
+  const ALuint buffer = clip_ ? device_->BufferFor(clip_) : 0;
   alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
   hasBuffer_ = buffer != 0;
-  clip_ = std::move(clip);
 }
 
 }  // namespace

@@ -157,8 +157,24 @@ void Canvas::UpdateCanvases() {
     if (!c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
     if (auto* s = c->GetComponent<CanvasScaler>(); s && s->IsEnabled()) s->Apply();
     c->UpdateRootPlacement();
-    LayoutRebuilder::ForceRebuildLayoutImmediate(c->GetRectTransform());
   }
+  // Layout groups under a live root canvas, parents before children (a
+  // parent's layout may size a child group; siblings do not meet).
+  struct Due {
+    int depth;
+    VerticalLayoutGroup* group;
+  };
+  std::vector<Due> due;
+  for (VerticalLayoutGroup* g : VerticalLayoutGroup::Enabled()) {
+    if (!g->IsActiveAndEnabled()) continue;
+    Canvas* root = nullptr;
+    int depth = 0;
+    for (Transform* t = g->GetTransform(); t; t = t->GetParent(), ++depth)
+      if (auto* c = t->GetGameObject()->GetComponent<Canvas>(); c && c->IsEnabled()) root = c;
+    if (root && root->IsActiveAndEnabled()) due.push_back({depth, g});
+  }
+  std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.depth < b.depth; });
+  for (const Due& d : due) d.group->SetLayoutIfChanged();
 }
 
 // ---- CanvasScaler ----

@@ -1,12 +1,19 @@
 #pragma once
 // Layout containers. A vertical layout group stacks its active children top
-// to bottom inside its padding; inactive children take no room. Groups lay
-// out once per rendered frame, or at once through LayoutRebuilder.
+// to bottom inside its padding; inactive children take no room. The UI pass
+// lays a group out in a frame only when something its layout reads or
+// places differs from what it saw after its last layout (its fields, its
+// rectangle, its children's presence, activity, shape, scale and position),
+// so an unchanged screen costs a comparison per child. LayoutRebuilder lays
+// out at once whatever changed.
 
 #include "engine/behaviour.h"
 #include "engine/fields.h"
 #include "engine/math_types.h"
 #include "engine/ui/text_layout.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace eng {
 
@@ -33,8 +40,50 @@ class VerticalLayoutGroup : public Behaviour {
 
   // Places the children now.
   void SetLayout();
+  // Places them when anything the layout depends on changed since the last
+  // layout; true when it laid out.
+  bool SetLayoutIfChanged();
   // Height of the stacked children with padding and spacing.
   float ContentHeight() const;
+
+  // Layouts done by every group since the process started (tests count them).
+  static std::uint64_t LayoutCount();
+  // The enabled groups, in the order they were enabled.
+  static const std::vector<VerticalLayoutGroup*>& Enabled();
+
+  ~VerticalLayoutGroup() override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  // What the last layout read and left, to tell a changed input or a child
+  // moved by someone else.
+  struct ChildSeen {
+    const Transform* child;
+    bool rect;
+    bool active;
+    Vec3 localPosition, localScale;
+    Vec2 sizeDelta, anchorMin, anchorMax, pivot;
+    bool operator==(const ChildSeen&) const = default;
+  };
+  struct Seen {
+    RectOffset padding;
+    float spacing;
+    TextAnchor childAlignment;
+    bool childControlWidth, fitHeightToChildren;
+    Rect rect;
+    bool operator==(const Seen&) const;
+  };
+  Seen Current() const;
+  // `rect`: whether the child is a RectTransform, when already known.
+  static ChildSeen SeeChild(const Transform* child, const bool* rect = nullptr);
+  void Remember();
+
+  bool laidOut_ = false;
+  Seen seen_{};
+  std::vector<ChildSeen> seenChildren_;
 };
 
 class LayoutRebuilder {

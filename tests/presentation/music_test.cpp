@@ -3,6 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/audio_decoders.h"
+#include "engine/audio/null_audio_device.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "stg/game_context.h"
 #include "presentation/bgm_player_ctrl.h"
@@ -315,6 +318,52 @@ TEST(CommittedMusic, TheTitleTemplatePlaysTheTitleAfterBoot) {
   player->Seek(profile->endTime - 100.0f, BGMTimeType::TimeSamples);
   rig.engine.Frames(2);
   EXPECT_EQ(player->GetPosition(BGMTimeType::TimeSamples), profile->loopStartTime - 100.0f + 2 * 735.0f);
+}
+
+// Streamed a chunk at a time, each track's loop jump plays exactly the samples
+// the whole decode holds: the first pass up to its end, then the loop start.
+TEST(CommittedMusic, TheLoopJumpPlaysTheRenderedTrackSampleForSample) {
+  SoundRig rig;
+  ASSERT_TRUE(rig.Load());
+  auto* device = dynamic_cast<eng::NullAudioDevice*>(&eng::AudioSystem::Get().Device());
+  ASSERT_NE(device, nullptr);
+  for (const char* name : {"bgm_title", "bgm_boss_oyla"}) {
+    SCOPED_TRACE(name);
+    rig.mgr->PlayBGM(BGMChannel::Normal, name, false, 0.0f);
+    BGMPlayer* player = rig.mgr->GetChannelPlayer(BGMChannel::Normal);
+    eng::AudioClipPtr clip = player->Source()->Clip();
+    auto profile = rig.mgr->FindBGMProfile(name);
+    ASSERT_TRUE(clip && profile);
+    EXPECT_TRUE(clip->Streamed());
+
+    const std::string path = (eng::Resources::Root() / (SoundMgr::GetMusicPath(name) + ".ogg")).string();
+    const auto bytes = eng::Files::ReadBytes(path);
+    ASSERT_TRUE(bytes) << path;
+    eng::audio_detail::DecodedPcm whole;
+    std::string error;
+    ASSERT_TRUE(eng::audio_detail::DecodeVorbis(*bytes, whole, error)) << error;
+    ASSERT_EQ(whole.pcm.size(), static_cast<std::size_t>(clip->Samples()) * 2) << "the same length either way";
+
+    const int before = 2000, frames = 6;  // 4410 samples: the jump falls in the third frame
+    const auto end = static_cast<std::size_t>(profile->endTime), start = static_cast<std::size_t>(profile->loopStartTime);
+    player->Seek(profile->endTime - before, BGMTimeType::TimeSamples);
+    device->SetCapture(true);
+    rig.engine.Frames(frames);
+    device->SetCapture(false);
+    const std::vector<std::int16_t> heard = device->TakeCaptured();
+    const std::size_t after = frames * 735 - before;
+    ASSERT_EQ(heard.size(), (before + after) * 2);
+    std::vector<std::int16_t> expected(whole.pcm.begin() + (end - before) * 2, whole.pcm.begin() + end * 2);
+    expected.insert(expected.end(), whole.pcm.begin() + start * 2, whole.pcm.begin() + (start + after) * 2);
+    EXPECT_TRUE(heard == expected);
+    EXPECT_EQ(player->GetPosition(BGMTimeType::TimeSamples), static_cast<float>(start + after));
+
+    // The render's tail past the end repeats the loop's start for longer than
+    // the longest frame, so a seek a frame late would sound the same: the
+    // source itself must have made the jump.
+    EXPECT_EQ(player->Source()->LoopJumps(), 1);
+    rig.mgr->StopAllBGM(false);
+  }
 }
 
 }  // namespace

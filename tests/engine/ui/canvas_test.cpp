@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace eng;
@@ -145,6 +147,87 @@ TEST(LayoutTest, VerticalGroupStacksActiveChildrenAndRebuildsAtOnce) {
   EXPECT_FLOAT_EQ(cb[0].y, 250 - 125);
   EXPECT_FLOAT_EQ(a->GetRect().width, 280);
   EXPECT_FLOAT_EQ(ca[0].x, -150 + 10);
+}
+
+// A canvas holding a group that holds a nested group: frames lay out only
+// what changed, and whatever changed is laid out as a full rebuild would.
+TEST(LayoutTest, AFrameLaysOutOnlyTheGroupsWhoseInputsOrPlacementsChanged) {
+  EngineTestScope engine;
+  Canvas* canvas = MakeCanvas();
+  RectTransform* outer = MakeRect("outer", canvas->GetTransform(), {400, 900});
+  auto* outerGroup = outer->GetGameObject()->AddComponent<VerticalLayoutGroup>();
+  outerGroup->spacing = 4;
+  outerGroup->childControlWidth = true;
+  RectTransform* a = MakeRect("a", outer, {50, 40});
+  RectTransform* inner = MakeRect("inner", outer, {50, 300});
+  auto* innerGroup = inner->GetGameObject()->AddComponent<VerticalLayoutGroup>();
+  innerGroup->childControlWidth = true;
+  innerGroup->fitHeightToChildren = true;
+  RectTransform* x = MakeRect("x", inner, {10, 30});
+  RectTransform* y = MakeRect("y", inner, {10, 50});
+  RectTransform* b = MakeRect("b", outer, {50, 60});
+
+  auto frameLayouts = [&] {
+    const std::uint64_t before = VerticalLayoutGroup::LayoutCount();
+    engine.Frame();
+    return VerticalLayoutGroup::LayoutCount() - before;
+  };
+  frameLayouts();
+  // The nested group's fitted height reaches its parent a frame later.
+  frameLayouts();
+  EXPECT_EQ(frameLayouts(), 0u) << "nothing changed";
+  EXPECT_EQ(frameLayouts(), 0u) << "nothing changed, again";
+  EXPECT_FLOAT_EQ(inner->GetRect().height, 80);
+  EXPECT_FLOAT_EQ(x->GetRect().width, 400) << "widths follow the outer group down";
+
+  // What a rebuild of everything from scratch would give.
+  auto expectSettled = [&](const char* what) {
+    const Vec3 pa = a->GetLocalPosition(), pi = inner->GetLocalPosition(), pb = b->GetLocalPosition();
+    const Vec3 px = x->GetLocalPosition(), py = y->GetLocalPosition();
+    const Vec2 si = inner->GetSizeDelta();
+    LayoutRebuilder::ForceRebuildLayoutImmediate(outer);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(outer);
+    EXPECT_EQ(a->GetLocalPosition(), pa) << what;
+    EXPECT_EQ(inner->GetLocalPosition(), pi) << what;
+    EXPECT_EQ(b->GetLocalPosition(), pb) << what;
+    EXPECT_EQ(x->GetLocalPosition(), px) << what;
+    EXPECT_EQ(y->GetLocalPosition(), py) << what;
+    EXPECT_EQ(inner->GetSizeDelta(), si) << what;
+  };
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"a field of the group", [&] { outerGroup->spacing = 10; }},
+      {"a field of the nested group", [&] { innerGroup->padding.top = 7; }},
+      {"a child's size", [&] { a->SetSizeDelta({50, 45}); }},
+      {"a nested child's size", [&] { y->SetSizeDelta({10, 65}); }},
+      {"a child's scale", [&] { b->SetLocalScale({1, 2, 1}); }},
+      {"a child's pivot", [&] { b->SetPivot({0.5f, 0.0f}); }},
+      {"a child moved by someone else", [&] { a->SetAnchoredPosition({33, -5}); }},
+      {"a child switched off", [&] { a->GetGameObject()->SetActive(false); }},
+      {"a child switched on", [&] { a->GetGameObject()->SetActive(true); }},
+      {"a child added", [&] { MakeRect("c", inner, {10, 20}); }},
+      {"children reordered", [&] { b->SetAsFirstSibling(); }},
+      {"the group's own size", [&] { outer->SetSizeDelta({500, 900}); }},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    EXPECT_GT(frameLayouts(), 0u) << c.what;
+    frameLayouts();  // a fitted height travelling up
+    expectSettled(c.what);
+    EXPECT_EQ(frameLayouts(), 0u) << "settled after " << c.what;
+  }
+
+  // A switched-off group is not laid out, and is when it comes back.
+  innerGroup->SetEnabled(false);
+  y->SetSizeDelta({10, 20});
+  frameLayouts();
+  EXPECT_FLOAT_EQ(inner->GetRect().height, 7 + 30 + 65 + 20) << "kept while off";
+  innerGroup->SetEnabled(true);
+  EXPECT_GT(frameLayouts(), 0u);
 }
 
 TEST(ImageTest, NativeSizeFromTheSprite) {
