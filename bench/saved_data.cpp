@@ -8,13 +8,15 @@
 #include "data/player_save_store.h"
 #include "data/replay_serializer.h"
 #include "engine/log.h"
+#include "bench/support/bare_reference.h"
 
 namespace {
 
 using namespace qv;
 
 constexpr int kStages = 6;
-constexpr int kFrames = 10000;  // a little under three minutes each
+// A little under three minutes each; a few seconds' worth in the smoke run.
+int Frames() { return qv::bench::Smoke() ? 200 : 10000; }
 
 ReplayInfo LongReplay() {
   ReplayInfo info;
@@ -26,7 +28,7 @@ ReplayInfo LongReplay() {
     d.stageID = s;
     d.randomSeed = 1234567 * s;
     d.joystickInputs.emplace();
-    for (int i = 0; i < kFrames; ++i) {
+    for (int i = 0; i < Frames(); ++i) {
       d.inputs.push_back((i * 37 + s) % 2048);
       d.joystickInputs->emplace_back(0.013f * static_cast<float>(i % 97) - 0.6f, 1.0f / static_cast<float>(i + 2));
     }
@@ -47,7 +49,7 @@ PlayerSaveData FullSave() {
 }
 
 void SetFrames(benchmark::State& state) {
-  state.counters["frames"] = benchmark::Counter(static_cast<double>(state.iterations()) * kStages * kFrames,
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(state.iterations()) * kStages * Frames(),
                                                 benchmark::Counter::kIsRate);
 }
 
