@@ -94,6 +94,9 @@ void InputField::ActivateInputField() {
   original_ = text_;
   caret_ = int(chars_.size());
   activatedFrame_ = Time::FrameCount();
+  heldAtActivation_.clear();
+  for (int k = int(KeyCode::A); k <= int(KeyCode::Slash); ++k)
+    if (Input::GetKey(KeyCode(k))) heldAtActivation_.push_back(KeyCode(k));
   blinkStart_ = Time::UnscaledTime();
   PlatformTextInput(true);
   ScreenKeyboard::Open(text_);
@@ -180,7 +183,10 @@ void InputField::OnUpdateSelected(BaseEventData& e) {
   if (Input::GetKeyDown(KeyCode::RightArrow)) caret_ = std::min(caret_ + 1, int(chars_.size()));
   if (Input::GetKeyDown(KeyCode::Home)) caret_ = 0;
   if (Input::GetKeyDown(KeyCode::End)) caret_ = int(chars_.size());
-  if (!Input::InputString().empty()) Insert(Input::InputString());
+  // A key held since before the edit (the shot key at a game over) repeats
+  // into text on its own: nothing is typed until every such key is let go.
+  std::erase_if(heldAtActivation_, [](KeyCode k) { return !Input::GetKey(k); });
+  if (!Input::InputString().empty() && heldAtActivation_.empty()) Insert(Input::InputString());
   if (caret_ != before) blinkStart_ = Time::UnscaledTime();
 }
 

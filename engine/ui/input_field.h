@@ -9,14 +9,17 @@
 // and on deselection, onEndEdit reports the final text. While editing the
 // field takes the update-selected event, so the input module sends no
 // navigation, submit or cancel, and keys pressed in the frame that selected
-// the field are not typed into it.
+// the field are not typed into it, nor the repeats of a key held since before
+// the edit began (until it is let go).
 
 #include "engine/event.h"
+#include "engine/input.h"
 #include "engine/ui/selectable.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -107,6 +110,7 @@ class InputField : public Selectable, public IUpdateSelectedHandler, public ISub
   bool focused_ = false;
   bool canceled_ = false;
   std::uint64_t activatedFrame_ = ~0ull;
+  std::vector<KeyCode> heldAtActivation_;
   double blinkStart_ = 0;
 };
 

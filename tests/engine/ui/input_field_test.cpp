@@ -172,6 +172,25 @@ TEST_F(InputFieldTest, KeysOfTheSelectingFrameAreNotTyped) {
   EXPECT_EQ(field->GetText(), "r");
 }
 
+TEST_F(InputFieldTest, AKeyHeldSinceBeforeTheEditTypesNothingUntilItIsLetGo) {
+  engine.Frame();
+  input.PressKey(KeyCode::Z);  // held down from play, repeating
+  engine.Frame();
+  selector->target = field;
+  engine.Frame();
+  ASSERT_TRUE(field->IsFocused());
+  for (int i = 0; i < 3; ++i) {
+    input.TypeText("z");
+    engine.Frame();
+  }
+  EXPECT_EQ(field->GetText(), "");
+  input.ReleaseKey(KeyCode::Z);
+  engine.Frame();
+  input.TypeText("z");
+  engine.Frame();
+  EXPECT_EQ(field->GetText(), "z") << "once let go, the same key types";
+}
+
 TEST_F(InputFieldTest, ControlCharactersAndLimitOnSetText) {
   field->SetCharacterLimit(3);
   field->SetText("a\nb\tcdef");
