@@ -8,6 +8,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "menus/stage_select_menu.h"
+#include "menus/title_menu.h"
+#include "menus/title_menu_parts.h"
 #include "menus/ui_event_helper.h"
 #include "presentation/menu_widgets.h"
 #include "presentation/ui_mgr.h"
@@ -147,7 +150,37 @@ void Qvn_CharacterSelectMenuCtrl::ConfirmPlane() {
   const PlayerCharacter c = characterItems[static_cast<std::size_t>(currentIndex)].planeType;
   if (!IsValidCharacter(static_cast<int>(c))) return;
   SoundEffects::PlaySE("se_ok00");
-  FinishSelection(c);
+  if (!GameContext::isPracticeMode) {
+    FinishSelection(c);
+    return;
+  }
+  chosen_ = c;
+  SetOkButtonVisible(false);
+  Qvn_Panel_MainMenu* title = Qvn_Panel_MainMenu::GetInstance();
+  if (!title) return;
+  if (Qvn_MenuTitleCtrl* header = title->menuTitleCtrl.Get()) header->SetTitle(Qvn_MenuTitleType::StageSelect);
+  eng::Ref<Qvn_CharacterSelectMenuCtrl> self(this);
+  if (Qvn_StageSelectMenuCtrl* stages = title->stageSelectMenuCtrl.Get())
+    stages->Open(
+        c,
+        [self](int stage, bool boss) {
+          if (auto* m = self.Get()) m->OnStageChosen(stage, boss);
+        },
+        [self] {
+          if (auto* m = self.Get()) m->OnStageSelectBack();
+        });
+}
+
+void Qvn_CharacterSelectMenuCtrl::OnStageChosen(int stage, bool boss) {
+  GameContext::startStage = stage;
+  GameContext::practiceMode = boss ? PracticeMode::Boss : PracticeMode::Stage;
+  FinishSelection(chosen_);
+}
+
+void Qvn_CharacterSelectMenuCtrl::OnStageSelectBack() {
+  SetOkButtonVisible(true);
+  if (Qvn_Panel_MainMenu* title = Qvn_Panel_MainMenu::GetInstance())
+    if (Qvn_MenuTitleCtrl* header = title->menuTitleCtrl.Get()) header->SetTitle(Qvn_MenuTitleType::PlayerSelect);
 }
 
 void Qvn_CharacterSelectMenuCtrl::SetOkButtonVisible(bool visible) {

@@ -2,7 +2,7 @@
 // The character choice of the run set-up: a carousel of one card and one
 // information panel per character, browsed by the horizontal menu axis or a
 // swipe, confirmed with the OK button. It reopens at the character it showed
-// last.
+// last. In practice OK opens the stage choice over it first.
 
 #include <functional>
 #include <vector>
@@ -94,6 +94,9 @@ class Qvn_CharacterSelectMenuCtrl : public eng::Behaviour {
   void ConfirmPlane();
   void SetOkButtonVisible(bool visible);
   void OnCancel();
+  // Practice: the stage choice reports its entry; the run starts from it.
+  void OnStageChosen(int stage, bool boss);
+  void OnStageSelectBack();
   void FinishSelection(PlayerCharacter c) {
     if (onSelectFinish) onSelectFinish(c);
   }
@@ -108,6 +111,7 @@ class Qvn_CharacterSelectMenuCtrl : public eng::Behaviour {
  private:
   bool Browsing() const { return okShown && !isBusy; }
   eng::Tween anim_;
+  PlayerCharacter chosen_ = PlayerCharacter::Velda;
 };
 
 }  // namespace qv

@@ -10,6 +10,7 @@
 #include "menus/character_select_menu.h"
 #include "menus/menu_button_list.h"
 #include "menus/rank_select_menu.h"
+#include "menus/stage_select_menu.h"
 #include "menus/title_menu_parts.h"
 #include "presentation/menu_widgets.h"
 #include "stg/game_context.h"
@@ -209,6 +210,7 @@ bool Qvn_Panel_MainMenu::AcceptsInput() const {
   for (const Qvn_RankSelectMenuCtrl* m : {rankSelectMenuCtrl.Get(), rankExtraSelectMenuCtrl.Get()})
     if (m && m->IsBusy()) return false;
   if (const auto* c = characterSelectMenuCtrl.Get(); c && c->IsBusy()) return false;
+  if (const auto* s = stageSelectMenuCtrl.Get(); s && s->IsBusy()) return false;
   return true;
 }
 
@@ -259,6 +261,7 @@ void Qvn_Panel_MainMenu::Hide() {
   for (Qvn_RankSelectMenuCtrl* m : {rankSelectMenuCtrl.Get(), rankExtraSelectMenuCtrl.Get()})
     if (m) m->Close(false);
   if (Qvn_CharacterSelectMenuCtrl* c = characterSelectMenuCtrl.Get()) c->Close(false);
+  if (Qvn_StageSelectMenuCtrl* s = stageSelectMenuCtrl.Get()) s->Close(false);
   if (eng::Image* mask = topBlackMask.Get()) mask->GetGameObject()->SetActive(false);
   if (Qvn_MainMenuBg* bg = mainMenuBg.Get()) bg->Hide(false);
   if (Qvn_MenuTitleCtrl* header = menuTitleCtrl.Get()) header->Hide();
@@ -288,6 +291,8 @@ void Qvn_Panel_MainMenu::OnTitleButtonClick(MenuButton* button) {
       p->OpenRankMenu(p->rankSelectMenuCtrl.Get(), false);
     } else if (name == "btn_extrastart") {
       p->OpenRankMenu(p->rankExtraSelectMenuCtrl.Get(), false);
+    } else if (name == "btn_practice") {
+      p->OpenRankMenu(p->rankSelectMenuCtrl.Get(), true);
     } else {
       p->OpenAbsent(name);
     }
@@ -316,10 +321,6 @@ void Qvn_Panel_MainMenu::OpenAbsent(const std::string& name) {
 }
 
 void Qvn_Panel_MainMenu::ReselectAfterAbsent(const std::string& name) {
-  if (name == "btn_practice") {
-    ReturnToTitleButtons();
-    return;
-  }
   ShowPortraitAgain();
   if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->SelectByName(name, false);
 }

@@ -27,6 +27,7 @@ class MenuButton;
 class MainMenuSelectCursor;
 class Qvn_RankSelectMenuCtrl;
 class Qvn_CharacterSelectMenuCtrl;
+class Qvn_StageSelectMenuCtrl;
 class Qvn_MainMenuBg;
 class Qvn_MainMenuPortrait;
 class Qvn_MenuTitleCtrl;
@@ -85,6 +86,7 @@ class Qvn_Panel_MainMenu : public BasePanel {
   eng::Ref<Qvn_RankSelectMenuCtrl> rankSelectMenuCtrl;
   eng::Ref<Qvn_RankSelectMenuCtrl> rankExtraSelectMenuCtrl;
   eng::Ref<Qvn_CharacterSelectMenuCtrl> characterSelectMenuCtrl;
+  eng::Ref<Qvn_StageSelectMenuCtrl> stageSelectMenuCtrl;
   eng::Ref<Qvn_MenuTitleCtrl> menuTitleCtrl;
   eng::Ref<eng::Image> topBlackMask;
   std::string lastButtonName;

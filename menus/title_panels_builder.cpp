@@ -13,6 +13,7 @@
 #include "engine/ui/selectable.h"
 #include "menus/character_select_menu.h"
 #include "menus/rank_select_menu.h"
+#include "menus/stage_select_menu.h"
 #include "menus/title_menu.h"
 #include "menus/title_menu_parts.h"
 #include "menus/ui_event_helper.h"
@@ -318,6 +319,7 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   carousel->btn_OkAndCancel = ok;
   carousel->canvasGroup = carouselGroup;
   carouselGo->SetActive(false);
+  Qvn_StageSelectMenuCtrl* stages = BuildStageSelectMenu(panelGo);
 
   GameObject* maskGo = Place("topBlackMask", panelGo, {0, 0}, L::kReference);
   auto* mask = maskGo->AddComponent<eng::Image>();
@@ -332,6 +334,7 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   panel->rankSelectMenuCtrl = rank;
   panel->rankExtraSelectMenuCtrl = extra;
   panel->characterSelectMenuCtrl = carousel;
+  panel->stageSelectMenuCtrl = stages;
   panel->topBlackMask = mask;
   panelGo->SetActive(false);
   return panel;

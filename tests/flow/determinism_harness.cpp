@@ -252,7 +252,8 @@ class BombCount {
 // title. Hashes every counted step of the stage.
 DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback, const std::function<std::int32_t(int)>& hands) {
   DeterminismRun run;
-  const std::string folder = "harness_" + std::to_string(s.fromTitleStage) + (s.ownStage ? "_own" : "");
+  const std::string folder =
+      "harness_" + std::to_string(s.fromTitleStage) + (s.ownStage ? "_own" : "") + (s.practice ? "_practice" : "");
   std::unique_ptr<WholeRunRig> made =
       s.ownStage ? std::make_unique<WholeRunRig>(folder, std::initializer_list<FixtureStage>{}, playback, true)
                  : std::make_unique<WholeRunRig>(folder, std::initializer_list<FixtureStage>{
@@ -263,6 +264,7 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback, const s
   auto& engine = *rig.engine;
   GameContext::debugInvincible = true;  // misses replay alike; a game over would end the row early
   GameContext::startStage = s.fromTitleStage;
+  GameContext::isPracticeMode = s.practice;
   struct Drawing {
     explicit Drawing(bool on) { eng::Renderer::Instance().SetFrameDrawing(on); }
     ~Drawing() { eng::Renderer::Instance().SetFrameDrawing(true); }
@@ -322,6 +324,7 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback, const s
   if (!playback)
     if (auto saved = ReplayFileStore::ReadReplayFile(SavePaths::GetReplayFilePath(slot))) run.savedReplayName = saved->playerName;
   run.bombs = bombs.used;
+  GameContext::isPracticeMode = false;
   if (playback) rig.RemoveData();
   return run;
 }
@@ -508,6 +511,13 @@ DeterminismScenario FromTitleRow() {
   row.fromTitleStage = 6;
   return row;
 }
+// The same as practice: eight lives and the power of a late start stage.
+DeterminismScenario PracticeFromTitleRow() {
+  DeterminismScenario row = FromTitleRow();
+  row.name = "stage 6 practice from the title";
+  row.practice = true;
+  return row;
+}
 DeterminismScenario StageWithBossesRow(const char* name, const char* stageData, int steps) {
   DeterminismScenario row{name, "", 77032,
                           [](int step) {
@@ -563,6 +573,7 @@ std::vector<DeterminismScenario> DeterminismScenarios() {
       CharacterRow("Wenla plane on the touch pad", PlayerCharacter::Wenla, true),
       BossFightRow(),
       FromTitleRow(),
+      PracticeFromTitleRow(),
   };
 }
 

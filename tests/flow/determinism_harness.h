@@ -48,6 +48,9 @@ struct DeterminismScenario {
   // replay in slot 1; playback ends at the replay's end menu. `steps` is then
   // only an upper bound.
   bool ownStage = false;
+  // With `fromTitleStage`: a practice run from that stage, with its start
+  // values and without score saving; playback takes them from the replay.
+  bool practice = false;
   // Off, the frames are not drawn: only the game's state is looked at.
   bool drawFrames = true;
 };

@@ -37,6 +37,8 @@ TEST_P(Determinism, PlaybackReproducesEveryStepOfTheRecording) {
   EXPECT_EQ(FirstMismatch(recorded.gameplayHashes, replayed.gameplayHashes), -1);
   EXPECT_EQ(replayed.hits, recorded.hits);
   EXPECT_EQ(replayed.grazes, recorded.grazes);
+  EXPECT_EQ(replayed.lives, recorded.lives);
+  EXPECT_EQ(replayed.power, recorded.power);
 }
 
 // The hashes see the input and the generator: a run under other keys or

@@ -131,12 +131,6 @@ TEST_F(TitleTest, AbsentScreenGivesTheTitleBackAtOnce) {
     EXPECT_TRUE(panel->AcceptsInput()) << name;
     EXPECT_EQ(Selected(), name);
   }
-  // Practice slides the column back in and reselects its button.
-  Button("btn_practice")->Select();
-  Button("btn_practice")->onClick(Button("btn_practice"));
-  Seconds(1.6);
-  EXPECT_TRUE(panel->AcceptsInput());
-  EXPECT_EQ(Selected(), "btn_practice");
 }
 
 TEST_F(TitleTest, FadeIsBlackAtAbout0867AndStartsTheRunAt13) {
@@ -160,6 +154,13 @@ TEST_F(TitleTest, FadeIsBlackAtAbout0867AndStartsTheRunAt13) {
   GameContext::gameRank = GameRank::Extra;
   panel->OnPlaneChosen(PlayerCharacter::Velda);
   EXPECT_EQ(GameContext::startStage, 100);
+
+  // Practice keeps the stage its stage choice wrote.
+  GameContext::gameRank = GameRank::Hard;
+  GameContext::isPracticeMode = true;
+  GameContext::startStage = 4;
+  panel->OnPlaneChosen(PlayerCharacter::Velda);
+  EXPECT_EQ(GameContext::startStage, 4);
 }
 
 TEST_F(TitleTest, HidingMidIntroLeavesNothingBusyOrPending) {
