@@ -24,6 +24,7 @@
 #include "menus/my_standalone_input_module.h"
 #include "menus/panel_virtual_button.h"
 #include "menus/rank_select_menu.h"
+#include "menus/stage_select_menu.h"
 #include "menus/title_menu.h"
 #include "menus/title_panels_builder.h"
 #include "menus/touch_controls_builder.h"
@@ -94,6 +95,8 @@ class MenuNavigationTest : public ::testing::TestWithParam<InputSourceType> {
     GameContext::isRecordingReplay = false;
     GameContext::isReplay = false;
     GameContext::gameRank = GameRank::Normal;
+    GameContext::isPracticeMode = false;
+    GameContext::startStage = 1;
     InputSettings::inputSource = InputSourceType::VirtualButton;
     VirtualButtonState::Reset();
     UIMgr::ResetTypeForTesting();
@@ -112,6 +115,7 @@ class MenuNavigationTest : public ::testing::TestWithParam<InputSourceType> {
   eng::GameObject* RankMenu() const { return title->rankSelectMenuCtrl->GetGameObject(); }
   eng::GameObject* ExtraMenu() const { return title->rankExtraSelectMenuCtrl->GetGameObject(); }
   eng::GameObject* Carousel() const { return title->characterSelectMenuCtrl->GetGameObject(); }
+  eng::GameObject* PracticeStages() const { return title->stageSelectMenuCtrl->GetGameObject(); }
 
   // The selection is one of the open screen's own controls: shown, able to
   // take the selection and, on the title column, not parked off screen.
@@ -139,6 +143,15 @@ class MenuNavigationTest : public ::testing::TestWithParam<InputSourceType> {
     OpenFromTitle("btn_gamestart");
     Press(KeyCode::Z);
     Seconds(1.5);
+  }
+  // Practice on Normal, the carousel's OK: the stage choice (no save here, so
+  // only its first entry is open).
+  void OpenPracticeStages() {
+    OpenFromTitle("btn_practice");
+    Press(KeyCode::Z);
+    Seconds(1.5);
+    Press(KeyCode::Z);
+    Seconds(1.0);
   }
 
   // Screen coordinates of a control's centre (the window is half the canvas).
@@ -201,6 +214,7 @@ TEST_P(MenuNavigationTest, EachArrowFromEachTitleControlKeepsTheSelectionOnItsSc
       {"difficulty", [this] { OpenFromTitle("btn_gamestart"); }, [this] { return RankMenu(); }},
       {"Extra difficulty", [this] { OpenFromTitle("btn_extrastart"); }, [this] { return ExtraMenu(); }},
       {"character", [this] { OpenCarousel(); }, [this] { return Carousel(); }},
+      {"practice stage", [this] { OpenPracticeStages(); }, [this] { return PracticeStages(); }},
   };
   for (const Screen& screen : screens) {
     title->Hide();
@@ -213,6 +227,7 @@ TEST_P(MenuNavigationTest, EachArrowFromEachTitleControlKeepsTheSelectionOnItsSc
     root->GetComponentsInChildren(controls, false);
     ASSERT_FALSE(controls.empty()) << screen.name;
     for (MenuButton* from : controls) {
+      if (!from->IsInteractable()) continue;  // a closed entry never holds the selection
       for (KeyCode key : kArrows) {
         from->Select();
         Seconds(0.2);
@@ -247,6 +262,8 @@ TEST_P(TitleCancelTest, CancelFromEachTitleControlLandsOnTheScreenOneStepBack) {
        [this] { return Column(); }, "btn_extrastart"},
       {"character", [this] { OpenCarousel(); }, [this] { return Carousel(); }, [this] { return RankMenu(); },
        "Normal"},
+      {"practice stage", [this] { OpenPracticeStages(); }, [this] { return PracticeStages(); },
+       [this] { return Carousel(); }, "btn_ok"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> names;
@@ -257,7 +274,8 @@ TEST_P(TitleCancelTest, CancelFromEachTitleControlLandsOnTheScreenOneStepBack) {
       c.open();
       std::vector<MenuButton*> controls;
       c.root()->GetComponentsInChildren(controls, false);
-      for (MenuButton* b : controls) names.push_back(b->GetGameObject()->GetName());
+      for (MenuButton* b : controls)
+        if (b->IsInteractable()) names.push_back(b->GetGameObject()->GetName());
     }
     for (const std::string& from : names) {
       for (KeyCode key : kCancels) {
@@ -483,6 +501,38 @@ TEST_P(TouchSchemeTest, APointerAloneWalksTheRunSetUpBrowsesBothWaysAndBacksOutT
   Seconds(1.5);
   EXPECT_EQ(SelectedName(), "btn_extrastart");
   EXPECT_EQ(starts + quits, 0);
+}
+
+TEST_P(TouchSchemeTest, APointerAloneChoosesAPracticeStageAndBacksOutOfTheChoice) {
+  Tap(Find(Column(), "btn_practice"));  // selects it
+  Seconds(0.3);
+  Tap(Find(Column(), "btn_practice"));
+  Seconds(1.5);
+  Tap(Find(RankMenu(), "Normal"));
+  Seconds(1.5);
+  Tap(Find(Carousel(), "btn_ok"));
+  Seconds(1.0);
+  ASSERT_TRUE(PracticeStages()->ActiveInHierarchy());
+  EXPECT_TRUE(SelectionOn(PracticeStages()));
+  EXPECT_TRUE(Find(Carousel(), "btn_back")->ActiveInHierarchy()) << "the way back stays in reach";
+
+  Tap(Find(Carousel(), "btn_back"));
+  Seconds(0.5);
+  EXPECT_FALSE(PracticeStages()->ActiveInHierarchy());
+  EXPECT_TRUE(title->characterSelectMenuCtrl->okShown);
+  EXPECT_EQ(SelectedName(), "btn_ok");
+
+  Tap(Find(Carousel(), "btn_ok"));
+  Seconds(1.0);
+  ASSERT_TRUE(PracticeStages()->ActiveInHierarchy());
+  ASSERT_EQ(SelectedName(), "btn_stage1");
+  GameContext::startStage = 4;  // left by an earlier run
+  Tap(Find(PracticeStages(), "btn_stage1"));
+  Seconds(0.6 + 1.3);
+  EXPECT_EQ(starts, 1);
+  EXPECT_TRUE(GameContext::isPracticeMode);
+  EXPECT_EQ(GameContext::startStage, 1);
+  EXPECT_EQ(quits, 0);
 }
 
 TEST_P(TouchSchemeTest, APointerAloneLeavesEveryInGameMenu) {
