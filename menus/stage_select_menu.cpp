@@ -25,6 +25,21 @@ eng::RectTransform* RectOf(const eng::Component* c) {
   return c ? dynamic_cast<eng::RectTransform*>(c->GetTransform()) : nullptr;
 }
 
+// The rectangle's size to `end`, linear.
+eng::Tween SizeTo(eng::RectTransform* rt, eng::Vec2 end, float time) {
+  eng::Ref<eng::Transform> ref(rt);
+  return eng::Tweens::To<eng::Vec2>(
+             [ref] {
+               auto* r = dynamic_cast<eng::RectTransform*>(ref.Get());
+               return r ? r->GetSizeDelta() : eng::Vec2(0.0f);
+             },
+             [ref](eng::Vec2 v) {
+               if (auto* r = dynamic_cast<eng::RectTransform*>(ref.Get())) r->SetSizeDelta(v);
+             },
+             end, time)
+      .SetEase(eng::Ease::Linear);
+}
+
 }  // namespace
 
 void Qvn_StageSelectMenuCtrl::Init() {
@@ -112,18 +127,8 @@ void Qvn_StageSelectMenuCtrl::Open(PlayerCharacter character, std::function<void
   eng::Ref<Qvn_StageSelectMenuCtrl> self(this);
   tween_ = eng::Tweens::NewSequence().SetLink(self);
   if (rt) {
-    eng::Ref<eng::Transform> ref(rt);
-    const auto get = [ref] {
-      auto* r = dynamic_cast<eng::RectTransform*>(ref.Get());
-      return r ? r->GetSizeDelta() : eng::Vec2(0.0f);
-    };
-    const auto set = [ref](eng::Vec2 v) {
-      if (auto* r = dynamic_cast<eng::RectTransform*>(ref.Get())) r->SetSizeDelta(v);
-    };
-    tween_.Insert(0.0f, eng::Tweens::To<eng::Vec2>(get, set, {fullSize.x, kOpenBarHeight}, kOpenStepTime)
-                            .SetEase(eng::Ease::Linear));
-    tween_.Insert(kOpenStepTime,
-                  eng::Tweens::To<eng::Vec2>(get, set, fullSize, kOpenStepTime).SetEase(eng::Ease::Linear));
+    tween_.Insert(0.0f, SizeTo(rt, {fullSize.x, kOpenBarHeight}, kOpenStepTime));
+    tween_.Insert(kOpenStepTime, SizeTo(rt, fullSize, kOpenStepTime));
   } else {
     tween_.AppendInterval(2.0f * kOpenStepTime);
   }
@@ -172,17 +177,7 @@ void Qvn_StageSelectMenuCtrl::Close(bool animated) {
   eng::Ref<Qvn_StageSelectMenuCtrl> self(this);
   tween_ = eng::Tweens::NewSequence().SetLink(self);
   if (rt) {
-    eng::Ref<eng::Transform> ref(rt);
-    tween_.Insert(0.0f, eng::Tweens::To<eng::Vec2>(
-                            [ref] {
-                              auto* r = dynamic_cast<eng::RectTransform*>(ref.Get());
-                              return r ? r->GetSizeDelta() : eng::Vec2(0.0f);
-                            },
-                            [ref](eng::Vec2 v) {
-                              if (auto* r = dynamic_cast<eng::RectTransform*>(ref.Get())) r->SetSizeDelta(v);
-                            },
-                            {fullSize.x, 0.0f}, kCloseTime)
-                            .SetEase(eng::Ease::Linear));
+    tween_.Insert(0.0f, SizeTo(rt, {fullSize.x, 0.0f}, kCloseTime));
   } else {
     tween_.AppendInterval(kCloseTime);
   }
