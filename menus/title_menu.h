@@ -30,6 +30,8 @@ class Qvn_CharacterSelectMenuCtrl;
 class Qvn_MainMenuBg;
 class Qvn_MainMenuPortrait;
 class Qvn_MenuTitleCtrl;
+class Qvn_ManualMenuCtrl;
+class Qvn_PlayerDataMenuCtrl;
 
 class Qvn_MainMenuButtonCtrl : public eng::Behaviour {
  public:
@@ -86,6 +88,8 @@ class Qvn_Panel_MainMenu : public BasePanel {
   eng::Ref<Qvn_RankSelectMenuCtrl> rankExtraSelectMenuCtrl;
   eng::Ref<Qvn_CharacterSelectMenuCtrl> characterSelectMenuCtrl;
   eng::Ref<Qvn_MenuTitleCtrl> menuTitleCtrl;
+  eng::Ref<Qvn_ManualMenuCtrl> manualMenuCtrl;
+  eng::Ref<Qvn_PlayerDataMenuCtrl> playerDataMenuCtrl;
   eng::Ref<eng::Image> topBlackMask;
   std::string lastButtonName;
   bool isBusy = false;
@@ -118,6 +122,10 @@ class Qvn_Panel_MainMenu : public BasePanel {
   void OpenRankMenu(Qvn_RankSelectMenuCtrl* menu, bool practice);
   void SetHeader(Qvn_MenuTitleType type);
   void ShowPortraitAgain();
+  void OpenPlayerData();
+  void ReturnFromPlayerData();
+  void OpenManual();
+  void ReturnFromManual();
   void OpenAbsent(const std::string& name);
   void ReselectAfterAbsent(const std::string& name);
   static inline eng::Ref<Qvn_Panel_MainMenu> instance_;

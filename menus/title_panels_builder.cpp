@@ -12,6 +12,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "menus/character_select_menu.h"
+#include "menus/info_screens_builder.h"
+#include "menus/manual_menu.h"
+#include "menus/player_data_menu.h"
 #include "menus/rank_select_menu.h"
 #include "menus/title_menu.h"
 #include "menus/title_menu_parts.h"
@@ -319,6 +322,9 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   carousel->canvasGroup = carouselGroup;
   carouselGo->SetActive(false);
 
+  Qvn_PlayerDataMenuCtrl* records = BuildPlayerDataMenu(panelGo);
+  Qvn_ManualMenuCtrl* manual = BuildManualMenu(panelGo);
+
   GameObject* maskGo = Place("topBlackMask", panelGo, {0, 0}, L::kReference);
   auto* mask = maskGo->AddComponent<eng::Image>();
   mask->SetColor(eng::Color::Black());
@@ -332,6 +338,8 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   panel->rankSelectMenuCtrl = rank;
   panel->rankExtraSelectMenuCtrl = extra;
   panel->characterSelectMenuCtrl = carousel;
+  panel->playerDataMenuCtrl = records;
+  panel->manualMenuCtrl = manual;
   panel->topBlackMask = mask;
   panelGo->SetActive(false);
   return panel;
