@@ -193,10 +193,10 @@ Qvn_PlayerDataMenuCtrl* BuildPlayerDataMenu(GameObject* titlePanel) {
                TextAnchor::MiddleCenter, kHint);
   });
   SchemeOnly<UIMobileInputObjectShow>("touch_only", go, [menu](GameObject* touch) {
-    menu->btn_NameLeft = PlainButton("btn_NameLeft", touch, {-480, 730}, {100, 100}, "<", 60);
-    menu->btn_NameRight = PlainButton("btn_NameRight", touch, {-100, 730}, {100, 100}, ">", 60);
-    menu->btn_RankLeft = PlainButton("btn_RankLeft", touch, {100, 730}, {100, 100}, "<", 60);
-    menu->btn_RankRight = PlainButton("btn_RankRight", touch, {480, 730}, {100, 100}, ">", 60);
+    menu->btn_NameLeft = PlainButton("btn_NameLeft", touch, {-488, 730}, {100, 100}, "<", 60);
+    menu->btn_NameRight = PlainButton("btn_NameRight", touch, {-92, 730}, {100, 100}, ">", 60);
+    menu->btn_RankLeft = PlainButton("btn_RankLeft", touch, {92, 730}, {100, 100}, "<", 60);
+    menu->btn_RankRight = PlainButton("btn_RankRight", touch, {488, 730}, {100, 100}, ">", 60);
     menu->btn_Switch = PlainButton("btn_Switch", touch, {0, -650}, {520, 100}, "Scores / Spell cards", 40);
     BackControl(touch);
   });
