@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "menus/manual_menu.h"
+#include "menus/menu_build_parts.h"
 #include "menus/player_data_menu.h"
 #include "menus/ui_event_posters.h"
 #include "presentation/menu_widgets.h"
@@ -41,24 +42,9 @@ const Color kButtonBg{0.16f, 0.2f, 0.42f, 1.0f};
 constexpr Vec2 kBackPos{-390.0f, -830.0f};
 constexpr Vec2 kBackSize{200.0f, 96.0f};
 
-GameObject* Rect(const char* name, GameObject* parent, Vec2 pos, Vec2 size) {
-  return MakeUIRect(name, parent, pos, size)->GetGameObject();
-}
-
-eng::Image* Flat(GameObject* go, const Color& c, bool catchesPointer = false) {
-  auto* img = go->AddComponent<eng::Image>();
-  img->SetColor(c);
-  img->raycastTarget = catchesPointer;
-  return img;
-}
-
-// One line: a long name runs past its column instead of wrapping into the next row.
-eng::Text* Label(const char* name, GameObject* parent, Vec2 pos, Vec2 size, float fontSize, TextAnchor align,
-                 const Color& color = kText) {
-  eng::Text* t = MakeUIText(name, parent, pos, size, "", fontSize, align, color);
-  t->SetHorizontalOverflow(eng::HorizontalWrapMode::Overflow);
-  return t;
-}
+using menu_parts::Flat;
+using menu_parts::Label;
+using menu_parts::Rect;
 
 // The screen's object with its canvas group and a backdrop that takes the
 // pointer, so nothing of the title behind it can be clicked.

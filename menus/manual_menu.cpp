@@ -2,6 +2,7 @@
 
 #include "engine/game_object.h"
 #include "engine/ui/canvas.h"
+#include "menus/menu_build_parts.h"
 #include "menus/menu_button_list.h"
 #include "presentation/menu_widgets.h"
 #include "stg/sound_effects.h"
@@ -78,39 +79,24 @@ void Qvn_ManualMenuCtrl::Open(std::function<void()> back) {
   eng::CanvasGroup* group = canvasGroup.Get();
   if (group) group->SetAlpha(0.0f);
   eng::Ref<Qvn_ManualMenuCtrl> self(this);
-  eng::Ref<eng::CanvasGroup> groupRef(group);
-  fade_ = eng::Tweens::Fade([groupRef] { return groupRef ? groupRef->GetAlpha() : 0.0f; },
-                            [groupRef](float a) {
-                              if (groupRef) groupRef->SetAlpha(a);
-                            },
-                            1.0f, kFadeTime)
-              .SetLink(self)
-              .OnComplete([self] {
-                auto* m = self.Get();
-                if (!m) return;
-                m->fade_ = {};
-                m->isBusy_ = false;
-              });
+  fade_ = menu_parts::FadeGroup(group, 1.0f, kFadeTime).SetLink(self).OnComplete([self] {
+    if (auto* m = self.Get()) m->EndFade(false);
+  });
 }
 
 void Qvn_ManualMenuCtrl::Close() {
   fade_.Kill();
   isBusy_ = true;
   eng::Ref<Qvn_ManualMenuCtrl> self(this);
-  eng::Ref<eng::CanvasGroup> groupRef = canvasGroup;
-  fade_ = eng::Tweens::Fade([groupRef] { return groupRef ? groupRef->GetAlpha() : 0.0f; },
-                            [groupRef](float a) {
-                              if (groupRef) groupRef->SetAlpha(a);
-                            },
-                            0.0f, kFadeTime)
-              .SetLink(self)
-              .OnComplete([self] {
-                auto* m = self.Get();
-                if (!m) return;
-                m->fade_ = {};
-                m->isBusy_ = false;
-                m->GetGameObject()->SetActive(false);
-              });
+  fade_ = menu_parts::FadeGroup(canvasGroup.Get(), 0.0f, kFadeTime).SetLink(self).OnComplete([self] {
+    if (auto* m = self.Get()) m->EndFade(true);
+  });
+}
+
+void Qvn_ManualMenuCtrl::EndFade(bool hide) {
+  fade_ = {};
+  isBusy_ = false;
+  if (hide) GetGameObject()->SetActive(false);
 }
 
 void Qvn_ManualMenuCtrl::OnDisable() {

@@ -49,6 +49,7 @@ class Qvn_ManualMenuCtrl : public eng::Behaviour {
  private:
   void OnTabSelect(MenuButton* tab);
   void OnTabCancel();
+  void EndFade(bool hide);
   bool initialised_ = false;
   bool isBusy_ = false;
   std::function<void()> onBack_;

@@ -14,6 +14,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "menus/menu_build_parts.h"
 #include "menus/save_panel_common.h"
 #include "menus/ui_event_helper.h"
 #include "presentation/menu_widgets.h"
@@ -78,10 +79,14 @@ void Qvn_PlayerData_ScoreItem::SetVisible(bool visible) {
   if (eng::Transform* content = contentRoot.Get()) content->GetGameObject()->SetActive(visible);
 }
 
-void Qvn_PlayerData_ScoreItem::SetScore(int number, const ScoreRankData* record) {
+void Qvn_PlayerData_ScoreItem::ShowLayout(bool score) {
   SetVisible(true);
-  if (eng::GameObject* s = scoreRoot.Get()) s->SetActive(true);
-  if (eng::GameObject* s = spellRoot.Get()) s->SetActive(false);
+  if (eng::GameObject* s = scoreRoot.Get()) s->SetActive(score);
+  if (eng::GameObject* s = spellRoot.Get()) s->SetActive(!score);
+}
+
+void Qvn_PlayerData_ScoreItem::SetScore(int number, const ScoreRankData* record) {
+  ShowLayout(true);
   const ScoreItemComponents& c = scoreComponents;
   SetLabel(c.lb_index, std::to_string(number));
   if (record) {
@@ -104,9 +109,7 @@ void Qvn_PlayerData_ScoreItem::SetScoreColor(const eng::Color& color) {
 }
 
 void Qvn_PlayerData_ScoreItem::SetSpell(int number, const SpellPlayInfoData* record) {
-  SetVisible(true);
-  if (eng::GameObject* s = scoreRoot.Get()) s->SetActive(false);
-  if (eng::GameObject* s = spellRoot.Get()) s->SetActive(true);
+  ShowLayout(false);
   const SpellItemComponents& c = spellComponents;
   SetLabel(c.lb_index, std::to_string(number));
   if (record) {
@@ -239,18 +242,9 @@ void Qvn_PlayerDataMenuCtrl::Open(std::function<void()> back) {
   fade_.Kill();
   isBusy_ = true;
   eng::Ref<Qvn_PlayerDataMenuCtrl> self(this);
-  eng::Ref<eng::CanvasGroup> groupRef(group);
-  fade_ = eng::Tweens::Float(0.0f, 1.0f, kFadeTime,
-                             [groupRef](float v) {
-                               if (groupRef) groupRef->SetAlpha(std::clamp(v, 0.0f, 1.0f));
-                             })
-              .SetLink(self)
-              .OnComplete([self] {
-                auto* m = self.Get();
-                if (!m) return;
-                m->fade_ = {};
-                m->isBusy_ = false;
-              });
+  fade_ = menu_parts::FadeGroup(group, 1.0f, kFadeTime).SetLink(self).OnComplete([self] {
+    if (auto* m = self.Get()) m->EndFade(false);
+  });
 }
 
 void Qvn_PlayerDataMenuCtrl::Close(bool animated) {
@@ -262,23 +256,17 @@ void Qvn_PlayerDataMenuCtrl::Close(bool animated) {
     GetGameObject()->SetActive(false);
     return;
   }
-  eng::CanvasGroup* group = rootCanvasGroup.Get();
-  const float a0 = group ? group->GetAlpha() : 1.0f;
   isBusy_ = true;
   eng::Ref<Qvn_PlayerDataMenuCtrl> self(this);
-  eng::Ref<eng::CanvasGroup> groupRef(group);
-  fade_ = eng::Tweens::Float(0.0f, 1.0f, kFadeTime,
-                             [groupRef, a0](float v) {
-                               if (groupRef) groupRef->SetAlpha(a0 * (1.0f - v));
-                             })
-              .SetLink(self)
-              .OnComplete([self] {
-                auto* m = self.Get();
-                if (!m) return;
-                m->fade_ = {};
-                m->isBusy_ = false;
-                m->GetGameObject()->SetActive(false);
-              });
+  fade_ = menu_parts::FadeGroup(rootCanvasGroup.Get(), 0.0f, kFadeTime).SetLink(self).OnComplete([self] {
+    if (auto* m = self.Get()) m->EndFade(true);
+  });
+}
+
+void Qvn_PlayerDataMenuCtrl::EndFade(bool hide) {
+  fade_ = {};
+  isBusy_ = false;
+  if (hide) GetGameObject()->SetActive(false);
 }
 
 void Qvn_PlayerDataMenuCtrl::OnDisable() {

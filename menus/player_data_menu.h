@@ -82,6 +82,10 @@ class Qvn_PlayerData_ScoreItem : public eng::Behaviour {
   void SetSpell(int number, const SpellPlayInfoData* record);
   void SetVisible(bool visible);
   void SetScoreColor(const eng::Color& color);
+
+ private:
+  // The content shown with the score layout or the spell card one.
+  void ShowLayout(bool score);
 };
 
 class Qvn_PlayerData_ScoreList : public eng::Behaviour {
@@ -161,6 +165,7 @@ class Qvn_PlayerDataMenuCtrl : public eng::Behaviour {
  private:
   void Hook();
   void ChangeTo(PlayerCharacter c, GameRank r);
+  void EndFade(bool hide);
   const PlayerSaveStore* Store() const;
 
   bool hooked_ = false;

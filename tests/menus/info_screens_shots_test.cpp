@@ -93,21 +93,21 @@ TEST_P(InfoScreenShotsTest, RecordsAndEveryManualPage) {
     };
 
     title->menuButtonCtrl->Find("btn_playerdata")->onClick(title->menuButtonCtrl->Find("btn_playerdata"));
-    engine.Frames(90);
+    engine.Frames(60);  // the blink, then the fade in
     shoot("records_scores");
     Qvn_PlayerDataMenuCtrl* records = title->playerDataMenuCtrl.Get();
     records->SwitchPage();
-    engine.Frames(40);
+    engine.Frames(30);
     shoot("records_spells");
     records->OnCloseCancel();
-    engine.Frames(40);
+    engine.Frames(30);
 
     title->menuButtonCtrl->Find("btn_manual")->onClick(title->menuButtonCtrl->Find("btn_manual"));
-    engine.Frames(90);
+    engine.Frames(70);
     Qvn_ManualMenuCtrl* manual = title->manualMenuCtrl.Get();
     for (std::size_t i = 0; i < manual->tabs.size(); ++i) {
       manual->SelectByIndex(static_cast<int>(i), false);
-      engine.Frames(20);  // past the tabs' colour fades
+      engine.Frames(8);  // past the tabs' colour fades
       shoot("manual_" + std::to_string(i + 1));
     }
     eng::TweenManager::KillAll();
