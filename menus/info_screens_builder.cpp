@@ -254,14 +254,15 @@ const std::array<ManualPage, 6> kManual = {{
      "A spell card shows its name in a banner, with how often you have captured it and how often you "
      "have met it."},
     {"btn_StarField", "Stars", "content_StarField", "The star field",
-     "Every item you catch adds star points to the gauge; a star shard adds a great many. When the "
+     "Most items you catch add star points to the gauge; a star shard adds a great many. When the "
      "gauge is full, a star field opens around your plane. Its colour is the colour of the last star "
      "shard you caught:\n"
      "\n"
      "\u2022 Red, for ten seconds: your shots strike a quarter harder.\n"
      "\u2022 Green, for seven seconds: a shield. The next hit, or your next press of the bomb key, is "
      "taken by the field instead; the bullets around you turn into items and no bomb is spent.\n"
-     "\u2022 Blue, for ten seconds: every item on screen flies to you as though you were above the line.\n"
+     "\u2022 Blue, for ten seconds: every item on screen but the star shards flies to you as though you "
+     "were above the line.\n"
      "\n"
      "A field that runs its whole time, or is still running when the stage is cleared, pays a bonus and "
      "raises your point multiplier. A field cut short by a hit, or spent as a shield, pays nothing.\n"
