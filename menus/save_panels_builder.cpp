@@ -8,6 +8,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "menus/menu_build_parts.h"
 #include "menus/replay_save_panel.h"
 #include "menus/score_save_panel.h"
 #include "menus/ui_event_posters.h"
@@ -35,23 +36,9 @@ const Color kFieldBg{1.0f, 1.0f, 1.0f, 0.14f};
 const Color kPlaceholder{0.72f, 0.80f, 1.0f, 0.55f};
 constexpr int kNameLimit = 12;
 
-GameObject* Rect(const char* name, GameObject* parent, Vec2 pos, Vec2 size) {
-  return MakeUIRect(name, parent, pos, size)->GetGameObject();
-}
-
-eng::Image* Flat(GameObject* go, const Color& c, bool catchesPointer = false) {
-  auto* img = go->AddComponent<eng::Image>();
-  img->SetColor(c);
-  img->raycastTarget = catchesPointer;
-  return img;
-}
-
-// One line: a long name or the dashes of an empty field run past the column instead of wrapping.
-eng::Text* Label(const char* name, GameObject* parent, Vec2 pos, Vec2 size, float fontSize, TextAnchor align) {
-  eng::Text* t = MakeUIText(name, parent, pos, size, "", fontSize, align, kText);
-  t->SetHorizontalOverflow(eng::HorizontalWrapMode::Overflow);
-  return t;
-}
+using menu_parts::Flat;
+using menu_parts::Label;  // a long name or the dashes of an empty field run past the column
+using menu_parts::Rect;
 
 // The row's button: its image is the row's background, and its colour
 // block also tints the row's labels.

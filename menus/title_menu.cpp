@@ -8,7 +8,9 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "menus/character_select_menu.h"
+#include "menus/manual_menu.h"
 #include "menus/menu_button_list.h"
+#include "menus/player_data_menu.h"
 #include "menus/rank_select_menu.h"
 #include "menus/stage_select_menu.h"
 #include "menus/title_menu_parts.h"
@@ -183,6 +185,7 @@ void Qvn_Panel_MainMenu::OnInit() {
     col->Init();
     col->onBtnClick = [this](MenuButton* b) { OnTitleButtonClick(b); };
   }
+  if (Qvn_ManualMenuCtrl* manual = manualMenuCtrl.Get()) manual->Init();
   for (Qvn_RankSelectMenuCtrl* m : {rankSelectMenuCtrl.Get(), rankExtraSelectMenuCtrl.Get()}) {
     if (!m) continue;
     m->Init();
@@ -211,6 +214,8 @@ bool Qvn_Panel_MainMenu::AcceptsInput() const {
     if (m && m->IsBusy()) return false;
   if (const auto* c = characterSelectMenuCtrl.Get(); c && c->IsBusy()) return false;
   if (const auto* s = stageSelectMenuCtrl.Get(); s && s->IsBusy()) return false;
+  if (const auto* m = manualMenuCtrl.Get(); m && m->IsBusy()) return false;
+  if (const auto* r = playerDataMenuCtrl.Get(); r && r->IsBusy()) return false;
   return true;
 }
 
@@ -262,6 +267,7 @@ void Qvn_Panel_MainMenu::Hide() {
     if (m) m->Close(false);
   if (Qvn_CharacterSelectMenuCtrl* c = characterSelectMenuCtrl.Get()) c->Close(false);
   if (Qvn_StageSelectMenuCtrl* s = stageSelectMenuCtrl.Get()) s->Close(false);
+  if (Qvn_PlayerDataMenuCtrl* r = playerDataMenuCtrl.Get()) r->Close(false);
   if (eng::Image* mask = topBlackMask.Get()) mask->GetGameObject()->SetActive(false);
   if (Qvn_MainMenuBg* bg = mainMenuBg.Get()) bg->Hide(false);
   if (Qvn_MenuTitleCtrl* header = menuTitleCtrl.Get()) header->Hide();
@@ -293,6 +299,10 @@ void Qvn_Panel_MainMenu::OnTitleButtonClick(MenuButton* button) {
       p->OpenRankMenu(p->rankExtraSelectMenuCtrl.Get(), false);
     } else if (name == "btn_practice") {
       p->OpenRankMenu(p->rankSelectMenuCtrl.Get(), true);
+    } else if (name == "btn_playerdata") {
+      p->OpenPlayerData();
+    } else if (name == "btn_manual") {
+      p->OpenManual();
     } else {
       p->OpenAbsent(name);
     }
@@ -313,6 +323,32 @@ void Qvn_Panel_MainMenu::SetHeader(Qvn_MenuTitleType type) {
 
 void Qvn_Panel_MainMenu::ShowPortraitAgain() {
   if (Qvn_MainMenuPortrait* portrait = mainMenuPortrait.Get()) portrait->Show(true, false);
+}
+
+void Qvn_Panel_MainMenu::OpenPlayerData() {
+  Qvn_PlayerDataMenuCtrl* r = playerDataMenuCtrl.Get();
+  if (!r) return OpenAbsent("btn_playerdata");
+  if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->HideCursor();
+  r->Open([this] { ReturnFromPlayerData(); });
+  SetHeader(Qvn_MenuTitleType::PlayerData);
+}
+
+void Qvn_Panel_MainMenu::ReturnFromPlayerData() {
+  ShowPortraitAgain();
+  SetHeader(Qvn_MenuTitleType::None);
+  if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->SelectByName("btn_playerdata", false);
+}
+
+void Qvn_Panel_MainMenu::OpenManual() {
+  Qvn_ManualMenuCtrl* m = manualMenuCtrl.Get();
+  if (!m) return OpenAbsent("btn_manual");
+  if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->HideCursor();
+  m->Open([this] { ReturnFromManual(); });
+}
+
+void Qvn_Panel_MainMenu::ReturnFromManual() {
+  ShowPortraitAgain();
+  if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->SelectByName("btn_manual", false);
 }
 
 void Qvn_Panel_MainMenu::OpenAbsent(const std::string& name) {

@@ -31,6 +31,8 @@ class Qvn_StageSelectMenuCtrl;
 class Qvn_MainMenuBg;
 class Qvn_MainMenuPortrait;
 class Qvn_MenuTitleCtrl;
+class Qvn_ManualMenuCtrl;
+class Qvn_PlayerDataMenuCtrl;
 
 class Qvn_MainMenuButtonCtrl : public eng::Behaviour {
  public:
@@ -88,6 +90,8 @@ class Qvn_Panel_MainMenu : public BasePanel {
   eng::Ref<Qvn_CharacterSelectMenuCtrl> characterSelectMenuCtrl;
   eng::Ref<Qvn_StageSelectMenuCtrl> stageSelectMenuCtrl;
   eng::Ref<Qvn_MenuTitleCtrl> menuTitleCtrl;
+  eng::Ref<Qvn_ManualMenuCtrl> manualMenuCtrl;
+  eng::Ref<Qvn_PlayerDataMenuCtrl> playerDataMenuCtrl;
   eng::Ref<eng::Image> topBlackMask;
   std::string lastButtonName;
   bool isBusy = false;
@@ -120,6 +124,10 @@ class Qvn_Panel_MainMenu : public BasePanel {
   void OpenRankMenu(Qvn_RankSelectMenuCtrl* menu, bool practice);
   void SetHeader(Qvn_MenuTitleType type);
   void ShowPortraitAgain();
+  void OpenPlayerData();
+  void ReturnFromPlayerData();
+  void OpenManual();
+  void ReturnFromManual();
   void OpenAbsent(const std::string& name);
   void ReselectAfterAbsent(const std::string& name);
   static inline eng::Ref<Qvn_Panel_MainMenu> instance_;

@@ -12,6 +12,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "menus/character_select_menu.h"
+#include "menus/info_screens_builder.h"
+#include "menus/manual_menu.h"
+#include "menus/player_data_menu.h"
 #include "menus/rank_select_menu.h"
 #include "menus/stage_select_menu.h"
 #include "menus/title_menu.h"
@@ -321,6 +324,9 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   carouselGo->SetActive(false);
   Qvn_StageSelectMenuCtrl* stages = BuildStageSelectMenu(panelGo);
 
+  Qvn_PlayerDataMenuCtrl* records = BuildPlayerDataMenu(panelGo);
+  Qvn_ManualMenuCtrl* manual = BuildManualMenu(panelGo);
+
   GameObject* maskGo = Place("topBlackMask", panelGo, {0, 0}, L::kReference);
   auto* mask = maskGo->AddComponent<eng::Image>();
   mask->SetColor(eng::Color::Black());
@@ -335,6 +341,8 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   panel->rankExtraSelectMenuCtrl = extra;
   panel->characterSelectMenuCtrl = carousel;
   panel->stageSelectMenuCtrl = stages;
+  panel->playerDataMenuCtrl = records;
+  panel->manualMenuCtrl = manual;
   panel->topBlackMask = mask;
   panelGo->SetActive(false);
   return panel;
