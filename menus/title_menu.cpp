@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "menus/character_select_menu.h"
 #include "menus/menu_button_list.h"
+#include "menus/option_menu.h"
 #include "menus/rank_select_menu.h"
 #include "menus/title_menu_parts.h"
 #include "presentation/menu_widgets.h"
@@ -209,6 +210,7 @@ bool Qvn_Panel_MainMenu::AcceptsInput() const {
   for (const Qvn_RankSelectMenuCtrl* m : {rankSelectMenuCtrl.Get(), rankExtraSelectMenuCtrl.Get()})
     if (m && m->IsBusy()) return false;
   if (const auto* c = characterSelectMenuCtrl.Get(); c && c->IsBusy()) return false;
+  if (const auto* o = optionMenuCtrl.Get(); o && o->IsBusy()) return false;
   return true;
 }
 
@@ -288,6 +290,8 @@ void Qvn_Panel_MainMenu::OnTitleButtonClick(MenuButton* button) {
       p->OpenRankMenu(p->rankSelectMenuCtrl.Get(), false);
     } else if (name == "btn_extrastart") {
       p->OpenRankMenu(p->rankExtraSelectMenuCtrl.Get(), false);
+    } else if (name == "btn_option") {
+      p->OpenOptions();
     } else {
       p->OpenAbsent(name);
     }
@@ -308,6 +312,21 @@ void Qvn_Panel_MainMenu::SetHeader(Qvn_MenuTitleType type) {
 
 void Qvn_Panel_MainMenu::ShowPortraitAgain() {
   if (Qvn_MainMenuPortrait* portrait = mainMenuPortrait.Get()) portrait->Show(true, false);
+}
+
+void Qvn_Panel_MainMenu::OpenOptions() {
+  Qvn_OptionMenuCtrl* options = optionMenuCtrl.Get();
+  if (!options) {
+    OpenAbsent("btn_option");
+    return;
+  }
+  if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->HideCursor();
+  options->Open([this] { ReturnFromOptions(); });
+}
+
+void Qvn_Panel_MainMenu::ReturnFromOptions() {
+  ShowPortraitAgain();
+  if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->SelectByName("btn_option", false);
 }
 
 void Qvn_Panel_MainMenu::OpenAbsent(const std::string& name) {

@@ -30,6 +30,7 @@ class Qvn_CharacterSelectMenuCtrl;
 class Qvn_MainMenuBg;
 class Qvn_MainMenuPortrait;
 class Qvn_MenuTitleCtrl;
+class Qvn_OptionMenuCtrl;
 
 class Qvn_MainMenuButtonCtrl : public eng::Behaviour {
  public:
@@ -85,6 +86,7 @@ class Qvn_Panel_MainMenu : public BasePanel {
   eng::Ref<Qvn_RankSelectMenuCtrl> rankSelectMenuCtrl;
   eng::Ref<Qvn_RankSelectMenuCtrl> rankExtraSelectMenuCtrl;
   eng::Ref<Qvn_CharacterSelectMenuCtrl> characterSelectMenuCtrl;
+  eng::Ref<Qvn_OptionMenuCtrl> optionMenuCtrl;
   eng::Ref<Qvn_MenuTitleCtrl> menuTitleCtrl;
   eng::Ref<eng::Image> topBlackMask;
   std::string lastButtonName;
@@ -118,6 +120,8 @@ class Qvn_Panel_MainMenu : public BasePanel {
   void OpenRankMenu(Qvn_RankSelectMenuCtrl* menu, bool practice);
   void SetHeader(Qvn_MenuTitleType type);
   void ShowPortraitAgain();
+  void OpenOptions();
+  void ReturnFromOptions();
   void OpenAbsent(const std::string& name);
   void ReselectAfterAbsent(const std::string& name);
   static inline eng::Ref<Qvn_Panel_MainMenu> instance_;

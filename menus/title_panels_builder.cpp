@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "menus/character_select_menu.h"
+#include "menus/option_menu.h"
 #include "menus/rank_select_menu.h"
 #include "menus/title_menu.h"
 #include "menus/title_menu_parts.h"
@@ -319,6 +320,8 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   carousel->canvasGroup = carouselGroup;
   carouselGo->SetActive(false);
 
+  Qvn_OptionMenuCtrl* options = BuildOptionMenu(panelGo);
+
   GameObject* maskGo = Place("topBlackMask", panelGo, {0, 0}, L::kReference);
   auto* mask = maskGo->AddComponent<eng::Image>();
   mask->SetColor(eng::Color::Black());
@@ -332,6 +335,7 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   panel->rankSelectMenuCtrl = rank;
   panel->rankExtraSelectMenuCtrl = extra;
   panel->characterSelectMenuCtrl = carousel;
+  panel->optionMenuCtrl = options;
   panel->topBlackMask = mask;
   panelGo->SetActive(false);
   return panel;

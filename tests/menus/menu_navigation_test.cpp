@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/game_settings.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/testing.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/selectable.h"
 #include "menus/character_select_menu.h"
 #include "menus/my_standalone_input_module.h"
+#include "menus/option_menu.h"
 #include "menus/panel_virtual_button.h"
 #include "menus/rank_select_menu.h"
 #include "menus/title_menu.h"
@@ -98,6 +100,7 @@ class MenuNavigationTest : public ::testing::TestWithParam<InputSourceType> {
     VirtualButtonState::Reset();
     UIMgr::ResetTypeForTesting();
     UIEventHelper::Reset();
+    GameSettings::ResetForTesting();  // the options' left and right change them
   }
 
   void Seconds(double s) { testing::RunSeconds(engine, s); }
@@ -112,6 +115,7 @@ class MenuNavigationTest : public ::testing::TestWithParam<InputSourceType> {
   eng::GameObject* RankMenu() const { return title->rankSelectMenuCtrl->GetGameObject(); }
   eng::GameObject* ExtraMenu() const { return title->rankExtraSelectMenuCtrl->GetGameObject(); }
   eng::GameObject* Carousel() const { return title->characterSelectMenuCtrl->GetGameObject(); }
+  eng::GameObject* Options() const { return title->optionMenuCtrl->GetGameObject(); }
 
   // The selection is one of the open screen's own controls: shown, able to
   // take the selection and, on the title column, not parked off screen.
@@ -201,6 +205,7 @@ TEST_P(MenuNavigationTest, EachArrowFromEachTitleControlKeepsTheSelectionOnItsSc
       {"difficulty", [this] { OpenFromTitle("btn_gamestart"); }, [this] { return RankMenu(); }},
       {"Extra difficulty", [this] { OpenFromTitle("btn_extrastart"); }, [this] { return ExtraMenu(); }},
       {"character", [this] { OpenCarousel(); }, [this] { return Carousel(); }},
+      {"options", [this] { OpenFromTitle("btn_option"); }, [this] { return Options(); }},
   };
   for (const Screen& screen : screens) {
     title->Hide();
@@ -247,6 +252,8 @@ TEST_P(TitleCancelTest, CancelFromEachTitleControlLandsOnTheScreenOneStepBack) {
        [this] { return Column(); }, "btn_extrastart"},
       {"character", [this] { OpenCarousel(); }, [this] { return Carousel(); }, [this] { return RankMenu(); },
        "Normal"},
+      {"options", [this] { OpenFromTitle("btn_option"); }, [this] { return Options(); }, [this] { return Column(); },
+       "btn_option"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> names;
@@ -304,7 +311,7 @@ TEST_P(MenuNavigationTest, RepeatedKeysInTheRunSetUpNeverStrandTheSelectionOrQui
       continue;
     }
     eng::GameObject* shown = nullptr;
-    for (eng::GameObject* s : {Carousel(), RankMenu()})
+    for (eng::GameObject* s : {Carousel(), RankMenu(), Options()})
       if (s->ActiveInHierarchy()) shown = s;
     if (!shown) shown = Column();
     EXPECT_TRUE(SelectionOn(shown)) << "after key " << i << " (" << KeyName(keys[i]) << ")";
