@@ -9,8 +9,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/selectable.h"
 #include "menus/option_menu.h"
+#include "menus/title_panels_builder.h"
 #include "menus/ui_event_posters.h"
 #include "presentation/menu_widgets.h"
 #include "presentation/ui_root_builder.h"
@@ -34,17 +34,6 @@ const eng::Color kSmall{0.78f, 0.80f, 0.90f, 1.0f};
 
 GameObject* Place(const char* name, GameObject* parent, Vec2 pos, Vec2 size) {
   return MakeUIRect(name, parent, pos, size)->GetGameObject();
-}
-
-eng::Image* ButtonImage(GameObject* go, const std::shared_ptr<eng::SpriteSheet>& menus) {
-  auto* img = go->AddComponent<eng::Image>();
-  img->raycastTarget = true;
-  if (auto s = menus ? menus->Find("button_small") : nullptr) {
-    img->SetSprite(std::move(s));
-  } else {
-    img->SetColor({0.1f, 0.13f, 0.28f, 0.9f});
-  }
-  return img;
 }
 
 // A row: its button with the name on the left, the arrows' places around the value.
@@ -75,7 +64,7 @@ eng::Image* Arrow(GameObject* holder, const char* name, UIKeyEventPoster::KeyTyp
                   const std::shared_ptr<eng::SpriteSheet>& menus) {
   GameObject* go = Place(name, holder, {0, 0}, kArrowSize);
   go->AddComponent<eng::CanvasGroup>();
-  eng::Image* img = ButtonImage(go, menus);
+  eng::Image* img = SmallButtonImage(go, menus);
   auto* poster = go->AddComponent<UIKeyEventPoster>();
   poster->keyType = key;
   MakeUIText("caption", go, {0, 0}, kArrowSize, caption, 60.0f, eng::TextAnchor::MiddleCenter, kValue);
@@ -126,14 +115,9 @@ Qvn_OptionMenuCtrl* BuildOptionMenu(GameObject* parent) {
   eng::Text* version =
       MakeUIText("lb_appVersion", go, {380, -890}, {280, 60}, "", 34.0f, eng::TextAnchor::MiddleRight, kSmall);
 
-  // The touch scheme's way back: posts cancel to the selected row, as X does.
+  // The touch scheme's way back: cancel to the selected row, as X.
   GameObject* touchOnly = Place("touch_only", go, {0, 0}, UIRootLayout::kReference);
-  GameObject* back = Place("btn_back", touchOnly, {-390, -830}, {200, 96});
-  auto* backButton = back->AddComponent<eng::Button>();
-  backButton->SetTargetGraphic(ButtonImage(back, menus));
-  backButton->navigation.mode = eng::Navigation::Mode::None;
-  back->AddComponent<UIButtonEventPoster>()->eventType = UIButtonEventPoster::EventType::Cancel;
-  MakeUIText("caption", back, {0, 0}, {200, 96}, "Back", 46.0f, eng::TextAnchor::MiddleCenter, kHeading);
+  BackControl(touchOnly, menus);
   touchOnly->AddComponent<UIMobileInputObjectShow>();
 
   auto* menu = go->AddComponent<Qvn_OptionMenuCtrl>();

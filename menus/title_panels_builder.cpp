@@ -74,6 +74,8 @@ constexpr float kArrowX = 420.0f;  // beside the card, which is 600 wide
 constexpr float kArrowY = 330.0f;  // the card's middle
 const eng::Color kCaption{0.96f, 0.93f, 0.86f, 1.0f};
 
+}  // namespace
+
 eng::Image* SmallButtonImage(GameObject* go, const std::shared_ptr<eng::SpriteSheet>& menus) {
   auto* img = go->AddComponent<eng::Image>();
   img->raycastTarget = true;
@@ -105,6 +107,8 @@ void BackControl(GameObject* holder, const std::shared_ptr<eng::SpriteSheet>& me
   go->AddComponent<UIButtonEventPoster>()->eventType = UIButtonEventPoster::EventType::Cancel;
   MakeUIText("caption", go, {0, 0}, kSmallButton, "Back", 46.0f, eng::TextAnchor::MiddleCenter, kCaption);
 }
+
+namespace {
 
 // Holds a virtual arrow while pressed, which the carousel reads as the keys.
 void ArrowControl(GameObject* holder, const char* name, UIKeyEventPoster::KeyType key, float x, const char* caption,

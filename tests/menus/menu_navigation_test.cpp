@@ -46,11 +46,7 @@ namespace {
 
 using eng::KeyCode;
 
-// Latches the menu input once per frame, as the game director does.
-class MenuInputLatch : public eng::Behaviour {
- protected:
-  void Update() override { MenuInput::Latch(); }
-};
+using testing::MenuInputLatch;
 
 bool IsUnder(const eng::GameObject* go, const eng::GameObject* root) {
   for (const eng::Transform* t = go ? go->GetTransform() : nullptr; t; t = t->GetParent())
@@ -149,26 +145,14 @@ class MenuNavigationTest : public ::testing::TestWithParam<InputSourceType> {
   eng::Vec2 ScreenOf(const eng::GameObject* go) const {
     return eng::RectTransformUtility::WorldToScreenPoint(ui.manager->GetUICamera(), go->GetTransform()->GetPosition());
   }
-  // The first object of that name below the root, at any depth.
   static eng::GameObject* Find(const eng::GameObject* root, std::string_view name) {
-    const eng::Transform* t = root->GetTransform();
-    for (int i = 0; i < t->GetChildCount(); ++i) {
-      eng::GameObject* child = t->GetChild(i)->GetGameObject();
-      if (child->GetName() == name) return child;
-      if (eng::GameObject* found = Find(child, name)) return found;
-    }
-    return nullptr;
+    return testing::FindBelow(root, name);
   }
   // The mouse as one finger: down for a few frames, then up.
   void Tap(const eng::GameObject* go) {
     ASSERT_NE(go, nullptr);
     const eng::Vec2 at = ScreenOf(go);
-    input.MouseMove(at);
-    engine.Frame();
-    input.MouseDown(eng::kMouseLeft, at);
-    engine.Frames(3);
-    input.MouseUp(eng::kMouseLeft, at);
-    engine.Frame();
+    testing::TapAt(engine, input, at);
   }
 
   eng::EngineTestScope engine;

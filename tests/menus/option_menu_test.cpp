@@ -41,10 +41,8 @@ namespace {
 
 using eng::KeyCode;
 
-class MenuInputLatch : public eng::Behaviour {
- protected:
-  void Update() override { MenuInput::Latch(); }
-};
+using testing::FindBelow;
+using testing::MenuInputLatch;
 
 class OptionMenuTest : public TempDataRoot, public ::testing::WithParamInterface<InputSourceType> {
  protected:
@@ -92,15 +90,7 @@ class OptionMenuTest : public TempDataRoot, public ::testing::WithParamInterface
     eng::GameObject* go = ui.manager->GetEventSystem()->currentSelectedGameObject();
     return go ? go->GetName() : std::string();
   }
-  static eng::GameObject* Find(const eng::GameObject* root, std::string_view name) {
-    const eng::Transform* t = root->GetTransform();
-    for (int i = 0; i < t->GetChildCount(); ++i) {
-      eng::GameObject* child = t->GetChild(i)->GetGameObject();
-      if (child->GetName() == name) return child;
-      if (eng::GameObject* found = Find(child, name)) return found;
-    }
-    return nullptr;
-  }
+  static eng::GameObject* Find(const eng::GameObject* root, std::string_view name) { return FindBelow(root, name); }
   std::string TextOf(std::string_view name) const {
     eng::GameObject* go = Find(options->GetGameObject(), name);
     auto* t = go ? go->GetComponent<eng::Text>() : nullptr;
@@ -111,12 +101,7 @@ class OptionMenuTest : public TempDataRoot, public ::testing::WithParamInterface
     ASSERT_NE(go, nullptr);
     const eng::Vec2 at =
         eng::RectTransformUtility::WorldToScreenPoint(ui.manager->GetUICamera(), go->GetTransform()->GetPosition());
-    input.MouseMove(at);
-    engine.Frame();
-    input.MouseDown(eng::kMouseLeft, at);
-    engine.Frames(3);
-    input.MouseUp(eng::kMouseLeft, at);
-    engine.Frame();
+    testing::TapAt(engine, input, at);
   }
   void OpenOptions() {
     title->menuButtonCtrl->SelectByName("btn_option", false);
