@@ -129,8 +129,9 @@ void RunFrame(eng::Renderer& r) {
   }
   if (s.glReady) ImGui_ImplOpenGL3_NewFrame();
 
-  const float w = static_cast<float>(std::max(p->DrawableWidth(), 1));
-  const float h = static_cast<float>(std::max(p->DrawableHeight(), 1));
+  // The frame's pixels: the overlay draws into the frame like the UI.
+  const float w = static_cast<float>(std::max(eng::Application::ScreenWidth(), 1));
+  const float h = static_cast<float>(std::max(eng::Application::ScreenHeight(), 1));
   s.transform = GuiScaler::For(w, h);
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(w / s.transform.scale, h / s.transform.scale);
@@ -183,9 +184,9 @@ GuiTransform GuiScaler::For(float width, float height) {
 void GuiScaler::BeginScaledGui() {
   State& s = S();
   s.saved = s.transform;
-  if (eng::Platform* p = eng::Engine::GetPlatform())
-    s.transform = For(static_cast<float>(std::max(p->DrawableWidth(), 1)),
-                      static_cast<float>(std::max(p->DrawableHeight(), 1)));
+  if (eng::Engine::GetPlatform())
+    s.transform = For(static_cast<float>(std::max(eng::Application::ScreenWidth(), 1)),
+                      static_cast<float>(std::max(eng::Application::ScreenHeight(), 1)));
 }
 
 void GuiScaler::EndScaledGui() { S().transform = S().saved; }

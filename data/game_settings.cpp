@@ -10,6 +10,7 @@
 #include "core/game_system.h"
 #include "engine/app.h"
 #include "engine/prefs.h"
+#include "engine/render/frame_target.h"
 
 namespace qv {
 
@@ -199,6 +200,12 @@ ResolutionInfo GameSettings::ScaledSize(ResolutionInfo size, std::int32_t percen
 
 void GameSettings::ApplyRenderScale() {
   const ResolutionInfo target = ScaledSize(windowSize, renderSizePercent);
+  // The window keeps its size; the frame is drawn at the target's and scaled
+  // up to fill it. The full size draws straight into the window.
+  if (renderSizePercent >= kMaxRenderSizePercent || target.width <= 0 || target.height <= 0)
+    eng::FrameTarget::SetSize(0, 0);
+  else
+    eng::FrameTarget::SetSize(target.width, target.height);
   if (target == renderTargetSize) return;
   renderTargetSize = target;
   RenderTargetSizeChanged.Invoke(target);
@@ -236,6 +243,7 @@ void GameSettings::ResetForTesting() {
   bgmVolumeFactor = 1.0f;
   soundVolumeFactor = 1.0f;
   renderTargetSize = {0, 0};
+  eng::FrameTarget::SetSize(0, 0);
   ResolutionList::list.clear();
   loaded_ = false;
 }

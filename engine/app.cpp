@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/sdl_platform.h"
+#include "engine/render/frame_target.h"
 #include "engine/render/renderer.h"
 #include "engine/routine.h"
 #include "engine/thread_pool.h"
@@ -281,7 +282,14 @@ void Application::NotifyPause(bool paused) {
   World::BroadcastPause(paused);
 }
 
-int Application::ScreenWidth() { return A().platform ? A().platform->DrawableWidth() : 0; }
-int Application::ScreenHeight() { return A().platform ? A().platform->DrawableHeight() : 0; }
+// The frame's size: the window's pixels unless the frame is drawn at a size of its own.
+int Application::ScreenWidth() {
+  Platform* p = A().platform.get();
+  return p ? FrameTarget::FrameSize(p->DrawableWidth(), p->DrawableHeight()).width : 0;
+}
+int Application::ScreenHeight() {
+  Platform* p = A().platform.get();
+  return p ? FrameTarget::FrameSize(p->DrawableWidth(), p->DrawableHeight()).height : 0;
+}
 
 }  // namespace eng

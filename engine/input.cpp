@@ -300,8 +300,9 @@ void Input::InstallEngineHooks() {
   s.hooksInstalled = true;
   FrameHooks::Add(FramePhase::Input, [] {
     Platform* p = Engine::GetPlatform();
+    // Pointer positions in the frame's pixels, which may be fewer than the window's.
     if (p && !S().scripted)
-      SetScreenSize(p->DrawableWidth(), p->DrawableHeight(), p->WindowWidth(), p->WindowHeight());
+      SetScreenSize(Application::ScreenWidth(), Application::ScreenHeight(), p->WindowWidth(), p->WindowHeight());
     BeginFrame();
   });
   Engine::AddSdlEventListener([](const SDL_Event& e) { HandleSdlEvent(e); });

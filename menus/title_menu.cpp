@@ -11,6 +11,7 @@
 #include "menus/manual_menu.h"
 #include "menus/menu_button_list.h"
 #include "menus/player_data_menu.h"
+#include "menus/option_menu.h"
 #include "menus/rank_select_menu.h"
 #include "menus/stage_select_menu.h"
 #include "menus/title_menu_parts.h"
@@ -216,6 +217,7 @@ bool Qvn_Panel_MainMenu::AcceptsInput() const {
   if (const auto* s = stageSelectMenuCtrl.Get(); s && s->IsBusy()) return false;
   if (const auto* m = manualMenuCtrl.Get(); m && m->IsBusy()) return false;
   if (const auto* r = playerDataMenuCtrl.Get(); r && r->IsBusy()) return false;
+  if (const auto* o = optionMenuCtrl.Get(); o && o->IsBusy()) return false;
   return true;
 }
 
@@ -303,6 +305,8 @@ void Qvn_Panel_MainMenu::OnTitleButtonClick(MenuButton* button) {
       p->OpenPlayerData();
     } else if (name == "btn_manual") {
       p->OpenManual();
+    } else if (name == "btn_option") {
+      p->OpenOptions();
     } else {
       p->OpenAbsent(name);
     }
@@ -349,6 +353,19 @@ void Qvn_Panel_MainMenu::OpenManual() {
 void Qvn_Panel_MainMenu::ReturnFromManual() {
   ShowPortraitAgain();
   if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->SelectByName("btn_manual", false);
+void Qvn_Panel_MainMenu::OpenOptions() {
+  Qvn_OptionMenuCtrl* options = optionMenuCtrl.Get();
+  if (!options) {
+    OpenAbsent("btn_option");
+    return;
+  }
+  if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->HideCursor();
+  options->Open([this] { ReturnFromOptions(); });
+}
+
+void Qvn_Panel_MainMenu::ReturnFromOptions() {
+  ShowPortraitAgain();
+  if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->SelectByName("btn_option", false);
 }
 
 void Qvn_Panel_MainMenu::OpenAbsent(const std::string& name) {

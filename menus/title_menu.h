@@ -33,6 +33,7 @@ class Qvn_MainMenuPortrait;
 class Qvn_MenuTitleCtrl;
 class Qvn_ManualMenuCtrl;
 class Qvn_PlayerDataMenuCtrl;
+class Qvn_OptionMenuCtrl;
 
 class Qvn_MainMenuButtonCtrl : public eng::Behaviour {
  public:
@@ -89,6 +90,7 @@ class Qvn_Panel_MainMenu : public BasePanel {
   eng::Ref<Qvn_RankSelectMenuCtrl> rankExtraSelectMenuCtrl;
   eng::Ref<Qvn_CharacterSelectMenuCtrl> characterSelectMenuCtrl;
   eng::Ref<Qvn_StageSelectMenuCtrl> stageSelectMenuCtrl;
+  eng::Ref<Qvn_OptionMenuCtrl> optionMenuCtrl;
   eng::Ref<Qvn_MenuTitleCtrl> menuTitleCtrl;
   eng::Ref<Qvn_ManualMenuCtrl> manualMenuCtrl;
   eng::Ref<Qvn_PlayerDataMenuCtrl> playerDataMenuCtrl;
@@ -128,6 +130,8 @@ class Qvn_Panel_MainMenu : public BasePanel {
   void ReturnFromPlayerData();
   void OpenManual();
   void ReturnFromManual();
+  void OpenOptions();
+  void ReturnFromOptions();
   void OpenAbsent(const std::string& name);
   void ReselectAfterAbsent(const std::string& name);
   static inline eng::Ref<Qvn_Panel_MainMenu> instance_;

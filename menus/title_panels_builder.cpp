@@ -15,6 +15,7 @@
 #include "menus/info_screens_builder.h"
 #include "menus/manual_menu.h"
 #include "menus/player_data_menu.h"
+#include "menus/option_menu.h"
 #include "menus/rank_select_menu.h"
 #include "menus/stage_select_menu.h"
 #include "menus/title_menu.h"
@@ -77,6 +78,8 @@ constexpr float kArrowX = 420.0f;  // beside the card, which is 600 wide
 constexpr float kArrowY = 330.0f;  // the card's middle
 const eng::Color kCaption{0.96f, 0.93f, 0.86f, 1.0f};
 
+}  // namespace
+
 eng::Image* SmallButtonImage(GameObject* go, const std::shared_ptr<eng::SpriteSheet>& menus) {
   auto* img = go->AddComponent<eng::Image>();
   img->raycastTarget = true;
@@ -108,6 +111,8 @@ void BackControl(GameObject* holder, const std::shared_ptr<eng::SpriteSheet>& me
   go->AddComponent<UIButtonEventPoster>()->eventType = UIButtonEventPoster::EventType::Cancel;
   MakeUIText("caption", go, {0, 0}, kSmallButton, "Back", 46.0f, eng::TextAnchor::MiddleCenter, kCaption);
 }
+
+namespace {
 
 // Holds a virtual arrow while pressed, which the carousel reads as the keys.
 void ArrowControl(GameObject* holder, const char* name, UIKeyEventPoster::KeyType key, float x, const char* caption,
@@ -327,6 +332,8 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   Qvn_PlayerDataMenuCtrl* records = BuildPlayerDataMenu(panelGo);
   Qvn_ManualMenuCtrl* manual = BuildManualMenu(panelGo);
 
+  Qvn_OptionMenuCtrl* options = BuildOptionMenu(panelGo);
+
   GameObject* maskGo = Place("topBlackMask", panelGo, {0, 0}, L::kReference);
   auto* mask = maskGo->AddComponent<eng::Image>();
   mask->SetColor(eng::Color::Black());
@@ -343,6 +350,7 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   panel->stageSelectMenuCtrl = stages;
   panel->playerDataMenuCtrl = records;
   panel->manualMenuCtrl = manual;
+  panel->optionMenuCtrl = options;
   panel->topBlackMask = mask;
   panelGo->SetActive(false);
   return panel;

@@ -7,14 +7,25 @@
 // and the carousel its < and > arrows. Call from BuildUIRoot's fill so the
 // panel manager registers it.
 
+#include <memory>
+
 namespace eng {
 class GameObject;
-}
+class Image;
+class SpriteSheet;
+}  // namespace eng
 
 namespace qv {
 
 class Qvn_Panel_MainMenu;
 
 Qvn_Panel_MainMenu* BuildTitlePanels(eng::GameObject* titleLayer);
+
+// The small button face of the menu sheet (a flat panel without the sheet),
+// a pointer target.
+eng::Image* SmallButtonImage(eng::GameObject* go, const std::shared_ptr<eng::SpriteSheet>& menus);
+// The touch scheme's Back at the bottom left: posts cancel to the selected
+// control, as X does, and never takes the selection itself.
+void BackControl(eng::GameObject* holder, const std::shared_ptr<eng::SpriteSheet>& menus);
 
 }  // namespace qv

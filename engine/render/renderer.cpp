@@ -2,6 +2,7 @@
 
 #include "engine/app.h"
 #include "engine/log.h"
+#include "engine/render/frame_target.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/sprite.h"
@@ -110,6 +111,7 @@ void Renderer::InstallEngineHooks() {
   ComponentTypes::Register<Camera>("Camera");
   ComponentTypes::Register<MeshFilter>("MeshFilter");
   ComponentTypes::Register<MeshRenderer>("MeshRenderer");
+  FrameTarget::InstallEngineHooks();
   FrameHooks::Add(FramePhase::Render, [] { Instance().OnEngineRender(); });
   FrameHooks::Add(FramePhase::Shutdown, [] { Instance().OnEngineShutdown(); });
 }
@@ -122,8 +124,14 @@ void Renderer::OnEngineRender() {
     backendChosen_ = true;
     autoGl_ = true;
   }
-  SetScreenSize(p->DrawableWidth(), p->DrawableHeight());
+  const int windowW = p->DrawableWidth(), windowH = p->DrawableHeight();
+  const PixelSize frame = FrameTarget::FrameSize(windowW, windowH);
+  SetScreenSize(frame.width, frame.height);
+  window_ = {float(std::max(windowW, 1)), float(std::max(windowH, 1))};
+  screenTarget_ = FrameTarget::TargetFor(windowW, windowH);
   RenderFrame();
+  screenTarget_.reset();
+  window_ = screen_;
   if (!screenshotPath_.empty()) {
     const std::string path = std::move(screenshotPath_);
     screenshotPath_.clear();
@@ -140,13 +148,21 @@ void Renderer::OnEngineShutdown() {
   screenshotPath_.clear();
 }
 
-void Renderer::SetScreenSize(int width, int height) { screen_ = {float(std::max(width, 1)), float(std::max(height, 1))}; }
+void Renderer::SetScreenSize(int width, int height) {
+  screen_ = {float(std::max(width, 1)), float(std::max(height, 1))};
+  if (!screenTarget_) window_ = screen_;
+}
 
 void Renderer::BeginFrame() {
   if (inFrame_) EndFrame();
   inFrame_ = true;
   drawCalls_ = 0;
-  backend_->BeginFrame(int(screen_.x), int(screen_.y));
+  backend_->BeginFrame(int(window_.x), int(window_.y));
+  // What no camera covers shows the window's clear colour, as on the window.
+  if (screenTarget_) {
+    const float* c = Engine::Config().clearColor;
+    backend_->ClearTarget(screenTarget_.get(), true, true, Color(c[0], c[1], c[2], c[3]));
+  }
 }
 
 void Renderer::EndFrame() {
@@ -161,7 +177,7 @@ void Renderer::RenderCamera(const CameraView& camera, RenderList& list) {
   list.Build();
   RenderPass pass;
   pass.cameraName = camera.name;
-  pass.target = camera.targetTexture.get();
+  pass.target = camera.targetTexture ? camera.targetTexture.get() : screenTarget_.get();
   pass.viewport = camera.PixelRect(screen_);
   pass.clearColor = camera.clearFlags == CameraClearFlags::SolidColor;
   pass.clearDepth = camera.clearFlags != CameraClearFlags::Nothing;
@@ -219,6 +235,7 @@ void Renderer::RenderFrame() {
   for (const auto& p : passes) p.second(*this);
   for (auto& b : batches_)
     if (b) b->ShowAll();
+  if (screenTarget_) FrameTarget::Present(*this, screenTarget_, int(window_.x), int(window_.y));
   EndFrame();
 }
 

@@ -66,8 +66,13 @@ class Renderer {
   void SetBackend(std::unique_ptr<RenderBackend> backend);
   RenderBackend& Backend() { return *backend_; }
 
+  // The screen the cameras and the UI draw for. The engine's frame sets it
+  // each frame: the window's pixels, or the frame target's size when the
+  // frame draws offscreen and is scaled over the window (frame_target.h).
   void SetScreenSize(int width, int height);
   Vec2 ScreenSize() const { return screen_; }
+  // The window's pixels behind that screen (equal to it unless offscreen).
+  Vec2 WindowSize() const { return window_; }
 
   // Off, the engine's Render phase draws nothing: long headless runs that
   // only look at the game's state skip building the frames nobody sees.
@@ -126,6 +131,9 @@ class Renderer {
   bool autoGl_ = false;
   std::string screenshotPath_;
   Vec2 screen_{540, 960};
+  Vec2 window_{540, 960};
+  // The frame's offscreen texture while a frame draws through one.
+  std::shared_ptr<RenderTexture> screenTarget_;
   bool inFrame_ = false;
   std::vector<Renderable*> renderables_;  // the walked ones, by serial; null = removed
   std::size_t holes_ = 0;

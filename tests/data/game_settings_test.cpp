@@ -5,6 +5,7 @@
 #include "core/game_system.h"
 #include "data/game_settings.h"
 #include "engine/prefs.h"
+#include "engine/render/frame_target.h"
 #include "tests/engine/temp_data_root.h"
 
 namespace qv {
@@ -75,11 +76,16 @@ TEST_F(GameSettingsTest, RenderScaleSizesTheRenderTargetNotTheWindow) {
   GameSettings::ApplyRenderScale();
   GameSettings::RenderTargetSizeChanged.Remove(id);
   EXPECT_EQ(announced, (ResolutionInfo{683, 384}));
+  EXPECT_EQ(eng::FrameTarget::RequestedSize(), (eng::PixelSize{683, 384})) << "the frame is drawn at that size";
   // The window keeps its size, so the next launch scales from the same size.
   EXPECT_EQ(screen->Query().current, (ResolutionInfo{1366, 768}));
   GameSettings::Load();
   GameSettings::ApplyRenderScale();
   EXPECT_EQ(GameSettings::renderTargetSize, (ResolutionInfo{683, 384}));
+  // The full size draws straight into the window.
+  GameSettings::renderSizePercent = 100;
+  GameSettings::ApplyRenderScale();
+  EXPECT_EQ(eng::FrameTarget::RequestedSize(), (eng::PixelSize{}));
 }
 
 TEST_F(GameSettingsTest, ResolutionList) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/game_settings.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/testing.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/selectable.h"
 #include "menus/character_select_menu.h"
 #include "menus/my_standalone_input_module.h"
+#include "menus/option_menu.h"
 #include "menus/panel_virtual_button.h"
 #include "menus/rank_select_menu.h"
 #include "menus/stage_select_menu.h"
@@ -45,11 +47,7 @@ namespace {
 
 using eng::KeyCode;
 
-// Latches the menu input once per frame, as the game director does.
-class MenuInputLatch : public eng::Behaviour {
- protected:
-  void Update() override { MenuInput::Latch(); }
-};
+using testing::MenuInputLatch;
 
 bool IsUnder(const eng::GameObject* go, const eng::GameObject* root) {
   for (const eng::Transform* t = go ? go->GetTransform() : nullptr; t; t = t->GetParent())
@@ -101,6 +99,7 @@ class MenuNavigationTest : public ::testing::TestWithParam<InputSourceType> {
     VirtualButtonState::Reset();
     UIMgr::ResetTypeForTesting();
     UIEventHelper::Reset();
+    GameSettings::ResetForTesting();  // the options' left and right change them
   }
 
   void Seconds(double s) { testing::RunSeconds(engine, s); }
@@ -116,6 +115,7 @@ class MenuNavigationTest : public ::testing::TestWithParam<InputSourceType> {
   eng::GameObject* ExtraMenu() const { return title->rankExtraSelectMenuCtrl->GetGameObject(); }
   eng::GameObject* Carousel() const { return title->characterSelectMenuCtrl->GetGameObject(); }
   eng::GameObject* PracticeStages() const { return title->stageSelectMenuCtrl->GetGameObject(); }
+  eng::GameObject* Options() const { return title->optionMenuCtrl->GetGameObject(); }
 
   // The selection is one of the open screen's own controls: shown, able to
   // take the selection and, on the title column, not parked off screen.
@@ -158,26 +158,14 @@ class MenuNavigationTest : public ::testing::TestWithParam<InputSourceType> {
   eng::Vec2 ScreenOf(const eng::GameObject* go) const {
     return eng::RectTransformUtility::WorldToScreenPoint(ui.manager->GetUICamera(), go->GetTransform()->GetPosition());
   }
-  // The first object of that name below the root, at any depth.
   static eng::GameObject* Find(const eng::GameObject* root, std::string_view name) {
-    const eng::Transform* t = root->GetTransform();
-    for (int i = 0; i < t->GetChildCount(); ++i) {
-      eng::GameObject* child = t->GetChild(i)->GetGameObject();
-      if (child->GetName() == name) return child;
-      if (eng::GameObject* found = Find(child, name)) return found;
-    }
-    return nullptr;
+    return testing::FindBelow(root, name);
   }
   // The mouse as one finger: down for a few frames, then up.
   void Tap(const eng::GameObject* go) {
     ASSERT_NE(go, nullptr);
     const eng::Vec2 at = ScreenOf(go);
-    input.MouseMove(at);
-    engine.Frame();
-    input.MouseDown(eng::kMouseLeft, at);
-    engine.Frames(3);
-    input.MouseUp(eng::kMouseLeft, at);
-    engine.Frame();
+    testing::TapAt(engine, input, at);
   }
 
   eng::EngineTestScope engine;
@@ -215,6 +203,7 @@ TEST_P(MenuNavigationTest, EachArrowFromEachTitleControlKeepsTheSelectionOnItsSc
       {"Extra difficulty", [this] { OpenFromTitle("btn_extrastart"); }, [this] { return ExtraMenu(); }},
       {"character", [this] { OpenCarousel(); }, [this] { return Carousel(); }},
       {"practice stage", [this] { OpenPracticeStages(); }, [this] { return PracticeStages(); }},
+      {"options", [this] { OpenFromTitle("btn_option"); }, [this] { return Options(); }},
   };
   for (const Screen& screen : screens) {
     title->Hide();
@@ -264,6 +253,8 @@ TEST_P(TitleCancelTest, CancelFromEachTitleControlLandsOnTheScreenOneStepBack) {
        "Normal"},
       {"practice stage", [this] { OpenPracticeStages(); }, [this] { return PracticeStages(); },
        [this] { return Carousel(); }, "btn_ok"},
+      {"options", [this] { OpenFromTitle("btn_option"); }, [this] { return Options(); }, [this] { return Column(); },
+       "btn_option"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> names;
@@ -322,7 +313,7 @@ TEST_P(MenuNavigationTest, RepeatedKeysInTheRunSetUpNeverStrandTheSelectionOrQui
       continue;
     }
     eng::GameObject* shown = nullptr;
-    for (eng::GameObject* s : {Carousel(), RankMenu()})
+    for (eng::GameObject* s : {Carousel(), RankMenu(), Options()})
       if (s->ActiveInHierarchy()) shown = s;
     if (!shown) shown = Column();
     EXPECT_TRUE(SelectionOn(shown)) << "after key " << i << " (" << KeyName(keys[i]) << ")";

@@ -7,8 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/behaviour.h"
+#include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/testing.h"
+#include "engine/transform.h"
+#include "stg/menu_input.h"
 #include "stg/sound_effects.h"
 
 namespace qv::testing {
@@ -28,6 +32,33 @@ inline void TapKey(eng::EngineTestScope& engine, eng::ScriptedInput& input, eng:
   engine.Frame();
   input.ReleaseKey(k);
   engine.Frame();
+}
+
+// The mouse as one finger: down for a few frames, then up.
+inline void TapAt(eng::EngineTestScope& engine, eng::ScriptedInput& input, eng::Vec2 at) {
+  input.MouseMove(at);
+  engine.Frame();
+  input.MouseDown(eng::kMouseLeft, at);
+  engine.Frames(3);
+  input.MouseUp(eng::kMouseLeft, at);
+  engine.Frame();
+}
+
+// Latches the menu input once per frame, as the game director does.
+class MenuInputLatch : public eng::Behaviour {
+ protected:
+  void Update() override { MenuInput::Latch(); }
+};
+
+// The first object of that name below the root, at any depth.
+inline eng::GameObject* FindBelow(const eng::GameObject* root, std::string_view name) {
+  const eng::Transform* t = root->GetTransform();
+  for (int i = 0; i < t->GetChildCount(); ++i) {
+    eng::GameObject* child = t->GetChild(i)->GetGameObject();
+    if (child->GetName() == name) return child;
+    if (eng::GameObject* found = FindBelow(child, name)) return found;
+  }
+  return nullptr;
 }
 
 }  // namespace qv::testing

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/game_settings.h"
 #include "effects/shake_controller.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -109,6 +110,19 @@ TEST(BackgroundRenderer, TextureIsMadeOnceAndNeverResizedWhileThePlaySceneLives)
   EXPECT_EQ(rig.renderer->GetTexture(), first);
   EXPECT_EQ(first->Width(), 300);
   EXPECT_EQ(first->Height(), 350);
+}
+
+TEST(BackgroundRenderer, TheTextureFollowsTheRenderSizeTheSettingsApplied) {
+  eng::EngineTestScope engine;
+  BackgroundRig rig(300.0f, 350.0f);
+  GameSettings::windowSize = {540, 960};
+  GameSettings::renderSizePercent = 50;
+  GameSettings::ApplyRenderScale();  // the frame is drawn at 270 x 480
+  engine.Frame();
+  ASSERT_NE(rig.renderer->GetTexture(), nullptr);
+  EXPECT_EQ(rig.renderer->GetTexture()->Width(), 150);
+  EXPECT_EQ(rig.renderer->GetTexture()->Height(), 175);
+  GameSettings::ResetForTesting();
 }
 
 TEST(BackgroundRenderer, PublishesTheGlobalsAndPutsThemBackWhenDestroyed) {
