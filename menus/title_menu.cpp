@@ -353,6 +353,8 @@ void Qvn_Panel_MainMenu::OpenManual() {
 void Qvn_Panel_MainMenu::ReturnFromManual() {
   ShowPortraitAgain();
   if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->SelectByName("btn_manual", false);
+}
+
 void Qvn_Panel_MainMenu::OpenOptions() {
   Qvn_OptionMenuCtrl* options = optionMenuCtrl.Get();
   if (!options) {
