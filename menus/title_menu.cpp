@@ -10,6 +10,7 @@
 #include "menus/character_select_menu.h"
 #include "menus/menu_button_list.h"
 #include "menus/rank_select_menu.h"
+#include "menus/replay_menu.h"
 #include "menus/title_menu_parts.h"
 #include "presentation/menu_widgets.h"
 #include "stg/game_context.h"
@@ -197,6 +198,8 @@ void Qvn_Panel_MainMenu::OnInit() {
   }
   if (Qvn_CharacterSelectMenuCtrl* c = characterSelectMenuCtrl.Get())
     c->onSelectFinish = [this](PlayerCharacter pc) { OnPlaneChosen(pc); };
+  if (Qvn_ReplayMenuCtrl* r = replayMenuCtrl.Get())
+    r->onSelectFinish = [this](const std::string& name, std::int32_t stage) { OnReplayChosen(name, stage); };
 }
 
 void Qvn_Panel_MainMenu::OnDestroy() {
@@ -209,6 +212,7 @@ bool Qvn_Panel_MainMenu::AcceptsInput() const {
   for (const Qvn_RankSelectMenuCtrl* m : {rankSelectMenuCtrl.Get(), rankExtraSelectMenuCtrl.Get()})
     if (m && m->IsBusy()) return false;
   if (const auto* c = characterSelectMenuCtrl.Get(); c && c->IsBusy()) return false;
+  if (const auto* r = replayMenuCtrl.Get(); r && r->IsBusy()) return false;
   return true;
 }
 
@@ -259,6 +263,7 @@ void Qvn_Panel_MainMenu::Hide() {
   for (Qvn_RankSelectMenuCtrl* m : {rankSelectMenuCtrl.Get(), rankExtraSelectMenuCtrl.Get()})
     if (m) m->Close(false);
   if (Qvn_CharacterSelectMenuCtrl* c = characterSelectMenuCtrl.Get()) c->Close(false);
+  if (Qvn_ReplayMenuCtrl* r = replayMenuCtrl.Get()) r->Close(false);
   if (eng::Image* mask = topBlackMask.Get()) mask->GetGameObject()->SetActive(false);
   if (Qvn_MainMenuBg* bg = mainMenuBg.Get()) bg->Hide(false);
   if (Qvn_MenuTitleCtrl* header = menuTitleCtrl.Get()) header->Hide();
@@ -288,6 +293,8 @@ void Qvn_Panel_MainMenu::OnTitleButtonClick(MenuButton* button) {
       p->OpenRankMenu(p->rankSelectMenuCtrl.Get(), false);
     } else if (name == "btn_extrastart") {
       p->OpenRankMenu(p->rankExtraSelectMenuCtrl.Get(), false);
+    } else if (name == "btn_replay" && p->replayMenuCtrl) {
+      p->OpenReplayMenu();
     } else {
       p->OpenAbsent(name);
     }
@@ -308,6 +315,16 @@ void Qvn_Panel_MainMenu::SetHeader(Qvn_MenuTitleType type) {
 
 void Qvn_Panel_MainMenu::ShowPortraitAgain() {
   if (Qvn_MainMenuPortrait* portrait = mainMenuPortrait.Get()) portrait->Show(true, false);
+}
+
+void Qvn_Panel_MainMenu::OpenReplayMenu() {
+  if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->HideCursor();
+  if (Qvn_ReplayMenuCtrl* r = replayMenuCtrl.Get()) r->Open([this] { ReturnFromReplayMenu(); });
+}
+
+void Qvn_Panel_MainMenu::ReturnFromReplayMenu() {
+  ShowPortraitAgain();
+  if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->SelectByName("btn_replay", false);
 }
 
 void Qvn_Panel_MainMenu::OpenAbsent(const std::string& name) {
@@ -348,6 +365,15 @@ void Qvn_Panel_MainMenu::OnPlaneChosen(PlayerCharacter character) {
   if (GameContext::gameRank == GameRank::Extra) GameContext::startStage = StageIds::Extra;
   FadeToBlackThen([] {
     if (startGame) startGame();
+  });
+}
+
+void Qvn_Panel_MainMenu::OnReplayChosen(const std::string& fileName, std::int32_t stage) {
+  GameContext::isPracticeMode = false;
+  GameContext::startStage = stage;
+  FadeToBlackThen([fileName] {
+    if (UIMgr* mgr = UIMgr::PeekInstance()) mgr->ClearSelection();
+    if (startReplay) startReplay(fileName);
   });
 }
 

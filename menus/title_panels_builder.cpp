@@ -13,6 +13,7 @@
 #include "engine/ui/selectable.h"
 #include "menus/character_select_menu.h"
 #include "menus/rank_select_menu.h"
+#include "menus/replay_menu.h"
 #include "menus/title_menu.h"
 #include "menus/title_menu_parts.h"
 #include "menus/ui_event_helper.h"
@@ -319,6 +320,8 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   carousel->canvasGroup = carouselGroup;
   carouselGo->SetActive(false);
 
+  Qvn_ReplayMenuCtrl* replayMenu = BuildReplayMenu(panelGo);
+
   GameObject* maskGo = Place("topBlackMask", panelGo, {0, 0}, L::kReference);
   auto* mask = maskGo->AddComponent<eng::Image>();
   mask->SetColor(eng::Color::Black());
@@ -332,6 +335,7 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   panel->rankSelectMenuCtrl = rank;
   panel->rankExtraSelectMenuCtrl = extra;
   panel->characterSelectMenuCtrl = carousel;
+  panel->replayMenuCtrl = replayMenu;
   panel->topBlackMask = mask;
   panelGo->SetActive(false);
   return panel;

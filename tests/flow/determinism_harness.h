@@ -48,6 +48,9 @@ struct DeterminismScenario {
   // replay in slot 1; playback ends at the replay's end menu. `steps` is then
   // only an upper bound.
   bool ownStage = false;
+  // With `fromTitleStage`: playback starts the way a player does, through
+  // the title's Replay button, slot 1's row and the stage's row of the detail.
+  bool throughReplayBrowser = false;
   // Off, the frames are not drawn: only the game's state is looked at.
   bool drawFrames = true;
 };
