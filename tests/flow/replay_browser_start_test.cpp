@@ -47,10 +47,14 @@ TEST(ReplayBrowserStart, AListedReplayThatNoLongerReadsReturnsToTheTitleWithOneL
     EXPECT_TRUE(log.Contains(c.line));
     EXPECT_FALSE(GameContext::isReplay);
     EXPECT_FALSE(GameContext::IsRecordingReplay());
-    // The title works again: its browser opens on the entry it still lists.
+    // The title as after boot, nothing of the browser left over it; then its
+    // browser opens again on the entry the index still lists.
+    Qvn_Panel_MainMenu* title = rig.Ui().GetPanel<Qvn_Panel_MainMenu>();
+    EXPECT_FALSE(title->replayMenuCtrl->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(title->topBlackMask->GetGameObject()->ActiveSelf());
+    ASSERT_TRUE(engine.FramesUntil([&] { return title->AcceptsInput(); }, 60 * 5));
     ASSERT_TRUE(testing::OpenReplayDetail(engine, 1));
-    EXPECT_EQ(rig.Ui().GetPanel<Qvn_Panel_MainMenu>()->replayMenuCtrl->replayDetailPanel->ShownFileName(),
-              ReplayFileStore::GetSlotFileName(1));
+    EXPECT_EQ(title->replayMenuCtrl->replayDetailPanel->ShownFileName(), ReplayFileStore::GetSlotFileName(1));
     rig.Ui().HidePanel<Qvn_Panel_MainMenu>();
     rig.Manager().ShowMainMenu();
   }

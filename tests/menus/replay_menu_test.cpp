@@ -248,12 +248,14 @@ TEST_F(ReplayMenuTest, AnIndexChangedWhileOpenLeavesTheRowsAndAnEntryGoneSinceDo
   EXPECT_FALSE(Detail()->GetGameObject()->ActiveSelf());
   EXPECT_EQ(Selected(), "item_3");
 
-  // Slot 5's file is still listed: its detail shows the entry as the index has it now.
+  // Slot 5's file is still listed: its detail shows the entry as the index had it at the click,
+  // though another rescan comes during the blink.
   Press(Key::DownArrow);
   Press(Key::DownArrow);
   Seconds(0.3);
   Press(Key::Z);
   EXPECT_EQ(sounds.Count("se_ok00"), 1);
+  Index().SetEntriesForTesting({MakeEntry(5, "Rin thrice", {{2, 10}, {3, 20}})});
   ASSERT_TRUE(engine->FramesUntil([&] { return Detail()->GetGameObject()->ActiveSelf(); }, 120));
   EXPECT_EQ(Detail()->replayItem->lb_playerName->GetText(), "Rin again");
   EXPECT_EQ(Detail()->replayItem->lb_index->GetText(), "05");
