@@ -19,7 +19,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "menus/my_standalone_input_module.h"
+#include "menus/rank_select_menu.h"
 #include "menus/replay_menu.h"
 #include "menus/title_menu.h"
 #include "menus/title_panels_builder.h"
@@ -107,7 +109,10 @@ class ReplayMenuTest : public TempDataRoot {
     UIEventHelper::Reset();
     engine = std::make_unique<eng::EngineTestScope>();
     input = std::make_unique<eng::ScriptedInput>(540, 960);
-    InputSettings::inputSource = InputSourceType::Keyboard;
+    // The screens take the scheme when they are built: tests named for the touch scheme start on it.
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    InputSettings::inputSource =
+        test.find("TouchScheme") != std::string::npos ? InputSourceType::VirtualButton : InputSourceType::Keyboard;
     SoundEffects::Install(&sounds);
     Qvn_Panel_MainMenu::startReplay = [this](const std::string& name) {
       started.push_back(name);
@@ -174,6 +179,15 @@ class ReplayMenuTest : public TempDataRoot {
     Press(Key::Z);
     ASSERT_TRUE(engine->FramesUntil([&] { return Detail()->GetGameObject()->ActiveSelf(); }, 120));
     Seconds(0.4);
+  }
+  // One finger down and up over the object's middle.
+  void Tap(const eng::Component* at) {
+    ASSERT_NE(at, nullptr);
+    const eng::Vec2 p = eng::RectTransformUtility::WorldToScreenPoint(ui.manager->GetUICamera(), at->GetTransform()->GetPosition());
+    const int f = input->TouchDown(p);
+    engine->Frame();
+    input->TouchUp(f);
+    engine->Frame();
   }
   std::string StageText(int index, bool score) {
     Qvn_ReplayStageItem* row = Detail()->StageRows()[static_cast<std::size_t>(index)].Get();
@@ -336,6 +350,46 @@ TEST_F(ReplayMenuTest, CancelInTheDetailBringsTheListBackWithTheOpenedRowSelecte
   // And the list is left for the title as before.
   Press(Key::X);
   EXPECT_EQ(Selected(), "btn_replay");
+}
+
+TEST_F(ReplayMenuTest, OnTheTouchSchemeTapsOpenARowAndTheOnScreenBackLeavesEachScreen) {
+  Index().SetEntriesForTesting({MakeEntry(1, "Ayla")});
+  ui.manager->ShowPanel(title);
+  Seconds(2.3);
+  MenuButton* replay = title->menuButtonCtrl->Find("btn_replay");
+  Tap(replay);  // selects
+  Seconds(0.3);
+  Tap(replay);  // presses
+  ASSERT_TRUE(engine->FramesUntil([&] { return Browser()->GetGameObject()->ActiveSelf(); }, 120));
+  Seconds(0.5);
+  eng::Transform* back = Browser()->GetTransform()->Find("touch_only/btn_back");
+  ASSERT_NE(back, nullptr);
+  ASSERT_TRUE(back->GetGameObject()->ActiveInHierarchy());
+
+  // The first row, selected at the opening, opens on one tap.
+  Tap(Browser()->GetRow(0)->menuBtn.Get());
+  ASSERT_TRUE(engine->FramesUntil([&] { return Detail()->GetGameObject()->ActiveSelf(); }, 120));
+  Seconds(0.4);
+  EXPECT_EQ(Selected(), "St1");
+  // The title's button below the stage rows takes no touch through the backdrop.
+  int quits = 0;
+  Qvn_Panel_MainMenu::quitGame = [&] { ++quits; };
+  for (int i = 0; i < 2; ++i) {
+    Tap(title->menuButtonCtrl->Find("btn_quit"));
+    Seconds(0.6);
+  }
+  Qvn_Panel_MainMenu::quitGame = nullptr;
+  EXPECT_EQ(quits, 0);
+  EXPECT_EQ(Selected(), "St1");
+  Tap(back);
+  Seconds(0.5);
+  EXPECT_FALSE(Detail()->GetGameObject()->ActiveSelf());
+  EXPECT_EQ(Selected(), "item_1");
+  Tap(back);
+  Seconds(0.5);
+  EXPECT_FALSE(Browser()->GetGameObject()->ActiveSelf());
+  EXPECT_EQ(Selected(), "btn_replay");
+  EXPECT_TRUE(started.empty());
 }
 
 }  // namespace
