@@ -13,6 +13,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "menus/menu_rows.h"
 #include "menus/save_panel_common.h"
 #include "presentation/menu_widgets.h"
 #include "presentation/ui_mgr.h"
@@ -56,20 +57,49 @@ eng::Tween RunValue(Owner* owner, eng::Tween& slot, float seconds, std::function
       .OnComplete(std::move(done));
 }
 
-// Up and down through the rows in order, the first row's up leading to the last and the last's down to the first.
-void LinkRing(const std::vector<MenuButton*>& rows) {
-  const std::size_t n = rows.size();
+// Up and down through the rows' buttons in order, the first row's up leading
+// to the last and the last's down to the first.
+template <class Row>
+void LinkRing(const std::vector<eng::Ref<Row>>& rows) {
+  std::vector<eng::Button*> buttons;
+  for (const auto& ref : rows) {
+    MenuButton* b = ref ? ref->menuBtn.Get() : nullptr;
+    buttons.push_back(b ? b->GetButton() : nullptr);
+  }
+  const std::size_t n = buttons.size();
   if (n < 2) return;
-  const auto at = [&rows](std::size_t i) -> eng::Button* { return rows[i] ? rows[i]->GetButton() : nullptr; };
   for (std::size_t i = 0; i < n; ++i) {
-    eng::Button* b = at(i);
-    if (!b) continue;
+    if (!buttons[i]) continue;
     eng::Navigation nav;
     nav.mode = eng::Navigation::Mode::Explicit;
-    nav.selectOnUp = at((i + n - 1) % n);
-    nav.selectOnDown = at((i + 1) % n);
-    b->navigation = nav;
+    nav.selectOnUp = buttons[(i + n - 1) % n];
+    nav.selectOnDown = buttons[(i + 1) % n];
+    buttons[i]->navigation = nav;
   }
+}
+
+template <class Row>
+void SetShowStart(const std::vector<eng::Ref<Row>>& rows, const eng::Vec3& start) {
+  for (const auto& ref : rows)
+    if (Row* row = ref.Get()) row->showStartPos = start;
+}
+
+// Click, select and cancel of the row to the owner's handlers; deselect and
+// submit to nothing (a submit on a button still produces its click).
+template <class Owner, class Row>
+void HookRowTo(Owner* owner, Row* row, void (Owner::*click)(Row*), void (Owner::*select)(Row*),
+               void (Owner::*cancel)(Row*)) {
+  eng::Ref<Owner> self(owner);
+  auto to = [self](void (Owner::*handler)(Row*)) {
+    return [self, handler](Row* r) {
+      if (Owner* o = self.Get()) (o->*handler)(r);
+    };
+  };
+  row->onClick = to(click);
+  row->onSelect = to(select);
+  row->onCancel = to(cancel);
+  row->onDeselect = [](Row*) {};
+  row->onSubmit = [](Row*) {};
 }
 
 }  // namespace
@@ -148,11 +178,7 @@ void Qvn_ReplayMenuItem::SetReplay(const ReplayFileStore::ReplayEntry* entry) {
   SetLabel(lb_index, TwoDigits(replayIndex));
   if (entry) {
     fileName_ = entry->fileName;
-    SetLabel(lb_playerName, entry->header.playerName);
-    SetLabel(lb_date, ReplayDateText(entry->header.timestamp));
-    SetLabel(lb_plane, CharacterMemberName(static_cast<std::int32_t>(entry->header.planeType)));
-    SetLabel(lb_rank, RankMemberName(static_cast<std::int32_t>(entry->header.gameRank)));
-    SetLabel(lb_stageProgress, ProgressText(*entry));
+    ShowReplaySlotTexts(this, entry->header, ReplayDateText(entry->header.timestamp));
   } else {
     fileName_.clear();
     SetLabel(lb_playerName, EmDashes(6));
@@ -196,18 +222,8 @@ void Qvn_ReplayDetailPanel::Slide(std::function<void(float v)> step, std::functi
 }
 
 void Qvn_ReplayDetailPanel::Hook(Qvn_ReplayStageItem* row) {
-  eng::Ref<Qvn_ReplayDetailPanel> self(this);
-  row->onClick = [self](Qvn_ReplayStageItem* r) {
-    if (auto* p = self.Get()) p->OnStageClick(r);
-  };
-  row->onSelect = [self](Qvn_ReplayStageItem* r) {
-    if (auto* p = self.Get()) p->OnStageSelect(r);
-  };
-  row->onDeselect = [](Qvn_ReplayStageItem*) {};
-  row->onSubmit = [](Qvn_ReplayStageItem*) {};  // a submit on a button still produces its click
-  row->onCancel = [self](Qvn_ReplayStageItem* r) {
-    if (auto* p = self.Get()) p->OnCancel(r);
-  };
+  HookRowTo(this, row, &Qvn_ReplayDetailPanel::OnStageClick, &Qvn_ReplayDetailPanel::OnStageSelect,
+            &Qvn_ReplayDetailPanel::OnCancel);
   row->Hook(row->lb_stage.Get());
 }
 
@@ -246,17 +262,10 @@ void Qvn_ReplayDetailPanel::BuildStageItems() {
   Qvn_ReplayStageItem* first = rows_.front().Get();
   eng::Vec3 local = first->contentRoot ? first->contentRoot->GetLocalPosition() : eng::Vec3(0.0f);
   local.y += kHeaderRaise;
-  const eng::Vec3 start = first->GetTransform()->TransformPoint(local);
-  for (const auto& ref : rows_)
-    if (Qvn_ReplayStageItem* row = ref.Get()) row->showStartPos = start;
+  SetShowStart(rows_, first->GetTransform()->TransformPoint(local));
 }
 
-void Qvn_ReplayDetailPanel::SetupNavigation() {
-  std::vector<MenuButton*> column;
-  for (const auto& ref : rows_)
-    if (Qvn_ReplayStageItem* row = ref.Get()) column.push_back(row->menuBtn.Get());
-  LinkRing(column);
-}
+void Qvn_ReplayDetailPanel::SetupNavigation() { LinkRing(rows_); }
 
 void Qvn_ReplayDetailPanel::Open(std::int32_t slot, const ReplayFileStore::ReplayEntry& entry, ChosenAction chosen,
                                  BackAction back) {
@@ -442,39 +451,22 @@ void Qvn_ReplayMenuCtrl::InitOnce() {
 
 void Qvn_ReplayMenuCtrl::BuildItems() {
   eng::GameObject* holder = itemHolder ? itemHolder->GetGameObject() : GetGameObject();
-  eng::Ref<Qvn_ReplayMenuCtrl> self(this);
   for (int i = 1; i <= kRows && itemPF; ++i) {
     Qvn_ReplayMenuItem* row = itemPF(holder);
     if (!row) continue;
     row->GetGameObject()->SetName("item_" + std::to_string(i));
     row->GetGameObject()->SetActive(true);
     row->replayIndex = i;
-    row->onClick = [self](Qvn_ReplayMenuItem* r) {
-      if (auto* m = self.Get()) m->OnItemClick(r);
-    };
-    row->onSelect = [self](Qvn_ReplayMenuItem* r) {
-      if (auto* m = self.Get()) m->OnItemSelect(r);
-    };
-    row->onDeselect = [](Qvn_ReplayMenuItem*) {};
-    row->onSubmit = [](Qvn_ReplayMenuItem*) {};  // a submit on a button still produces its click
-    row->onCancel = [self](Qvn_ReplayMenuItem* r) {
-      if (auto* m = self.Get()) m->OnItemCancel(r);
-    };
+    HookRowTo(this, row, &Qvn_ReplayMenuCtrl::OnItemClick, &Qvn_ReplayMenuCtrl::OnItemSelect,
+              &Qvn_ReplayMenuCtrl::OnItemCancel);
     row->Hook(row->lb_playerName.Get());
     rows_.emplace_back(row);
   }
   if (auto* rt = dynamic_cast<eng::RectTransform*>(itemHolder.Get())) eng::LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
-  const eng::Vec3 start = itemShowStartPosMark ? itemShowStartPosMark->GetPosition() : eng::Vec3(0.0f);
-  for (const auto& ref : rows_)
-    if (Qvn_ReplayMenuItem* row = ref.Get()) row->showStartPos = start;
+  SetShowStart(rows_, itemShowStartPosMark ? itemShowStartPosMark->GetPosition() : eng::Vec3(0.0f));
 }
 
-void Qvn_ReplayMenuCtrl::SetupNavigation() {
-  std::vector<MenuButton*> column;
-  for (const auto& ref : rows_)
-    if (Qvn_ReplayMenuItem* row = ref.Get()) column.push_back(row->menuBtn.Get());
-  LinkRing(column);
-}
+void Qvn_ReplayMenuCtrl::SetupNavigation() { LinkRing(rows_); }
 
 Qvn_ReplayMenuItem* Qvn_ReplayMenuCtrl::GetRow(int index) const {
   if (index < 0 || index >= static_cast<int>(rows_.size())) return nullptr;

@@ -1,5 +1,5 @@
-// The replay browser and its detail panel built in code: night blue rows on
-// a backdrop that takes every pointer, so nothing of the title behind them
+// The replay browser and its detail panel built in code: the list screens'
+// rows on a backdrop that takes every pointer, so nothing of the title behind them
 // can be touched while they show.
 
 #include "engine/game_object.h"
@@ -8,6 +8,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "menus/menu_rows.h"
 #include "menus/replay_menu.h"
 #include "menus/ui_event_posters.h"
 #include "presentation/menu_widgets.h"
@@ -23,7 +24,6 @@ using eng::TextAnchor;
 using eng::Vec2;
 
 const Color kBackdrop{0.03f, 0.04f, 0.10f, 1.0f};
-const Color kRowBg{0.12f, 0.15f, 0.32f, 0.92f};
 const Color kTitle{0.72f, 0.80f, 1.0f, 1.0f};
 const Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kWarning{1.0f, 0.80f, 0.32f, 1.0f};
@@ -37,62 +37,18 @@ GameObject* Rect(const char* name, GameObject* parent, Vec2 pos, Vec2 size) {
   return MakeUIRect(name, parent, pos, size)->GetGameObject();
 }
 
-eng::Image* Flat(GameObject* go, const Color& c, bool catchesPointer) {
-  auto* img = go->AddComponent<eng::Image>();
-  img->SetColor(c);
-  img->raycastTarget = catchesPointer;
-  return img;
-}
-
-eng::Text* Label(const char* name, GameObject* parent, Vec2 pos, Vec2 size, float fontSize, TextAnchor align) {
-  eng::Text* t = MakeUIText(name, parent, pos, size, "", fontSize, align, kText);
-  t->SetHorizontalOverflow(eng::HorizontalWrapMode::Overflow);
-  return t;
-}
-
-// The row's button: its image is the row's background, its colours tint the labels.
-MenuButton* RowButton(GameObject* content, Vec2 size) {
-  GameObject* go = Rect("menuBtn", content, {0, 0}, size);
-  auto* button = go->AddComponent<MyButton>();
-  button->SetTargetGraphic(Flat(go, kRowBg, true));
-  button->colors.normalColor = Color(0.88f, 0.92f, 1.0f, 1.0f);
-  button->colors.highlightedColor = Color(0.95f, 0.96f, 1.0f, 1.0f);
-  button->colors.pressedColor = Color(0.75f, 0.75f, 0.85f, 1.0f);
-  button->colors.selectedColor = Color(1.0f, 0.80f, 0.32f, 1.0f);
-  button->colors.disabledColor = Color(0.80f, 0.85f, 1.0f, 0.85f);
-  auto* menuButton = go->AddComponent<MenuButton>();
-  menuButton->useIntervalBetweenSelectAndClickOnMobile = true;
-  return menuButton;
-}
-
-template <typename Row>
-Row* RowBase(GameObject* holder, Vec2 size, GameObject*& content) {
-  GameObject* go = Rect("item", holder, {0, 0}, size);
-  auto* row = go->AddComponent<Row>();
-  content = Rect("content", go, {0, 0}, size);
-  row->contentRoot = content->GetTransform();
-  row->menuBtn = RowButton(content, size);
-  return row;
-}
-
 Qvn_ReplayMenuItem* MakeReplayRow(GameObject* holder) {
   GameObject* content = nullptr;
-  auto* row = RowBase<Qvn_ReplayMenuItem>(holder, kRowSize, content);
-  row->lb_index = Label("lb_index", content, {-475, 0}, {80, 70}, 42, TextAnchor::MiddleCenter);
-  row->lb_playerName = Label("lb_playerName", content, {-175, 17}, {500, 40}, 32, TextAnchor::MiddleLeft);
-  row->lb_date = Label("lb_date", content, {295, 17}, {430, 40}, 28, TextAnchor::MiddleRight);
-  row->lb_plane = Label("lb_plane", content, {-300, -19}, {250, 34}, 26, TextAnchor::MiddleLeft);
-  row->lb_rank = Label("lb_rank", content, {-40, -19}, {250, 34}, 26, TextAnchor::MiddleLeft);
-  row->lb_stageProgress = Label("lb_stageProgress", content, {405, -19}, {210, 34}, 26, TextAnchor::MiddleRight);
-  row->tintedTexts = {row->lb_index, row->lb_playerName, row->lb_date, row->lb_plane, row->lb_rank, row->lb_stageProgress};
+  auto* row = MakeRowBase<Qvn_ReplayMenuItem>(holder, kRowSize, content);
+  PlaceReplaySlotLabels(row, content);
   return row;
 }
 
 Qvn_ReplayStageItem* MakeStageRow(GameObject* holder) {
   GameObject* content = nullptr;
-  auto* row = RowBase<Qvn_ReplayStageItem>(holder, kStageRowSize, content);
-  row->lb_stage = Label("lb_stage", content, {-200, 0}, {300, 90}, 46, TextAnchor::MiddleLeft);
-  row->lb_score = Label("lb_score", content, {150, 0}, {380, 90}, 46, TextAnchor::MiddleRight);
+  auto* row = MakeRowBase<Qvn_ReplayStageItem>(holder, kStageRowSize, content);
+  row->lb_stage = RowLabel("lb_stage", content, {-200, 0}, {300, 90}, 46, TextAnchor::MiddleLeft);
+  row->lb_score = RowLabel("lb_score", content, {150, 0}, {380, 90}, 46, TextAnchor::MiddleRight);
   row->tintedTexts = {row->lb_stage, row->lb_score};
   return row;
 }
@@ -142,7 +98,7 @@ void TouchBack(GameObject* parent) {
   constexpr Vec2 size{200.0f, 96.0f};
   GameObject* go = Rect("btn_back", holder, {-390, -880}, size);
   auto* button = go->AddComponent<eng::Button>();
-  button->SetTargetGraphic(Flat(go, Color(0.16f, 0.2f, 0.42f, 1.0f), true));
+  button->SetTargetGraphic(FlatImage(go, Color(0.16f, 0.2f, 0.42f, 1.0f), true));
   button->navigation.mode = eng::Navigation::Mode::None;
   go->AddComponent<UIButtonEventPoster>()->eventType = UIButtonEventPoster::EventType::Cancel;
   MakeUIText("caption", go, {0, 0}, size, "Back", 46, TextAnchor::MiddleCenter, kText);
@@ -155,7 +111,7 @@ Qvn_ReplayMenuCtrl* BuildReplayMenu(GameObject* parent) {
   eng::ActivationBatch batch;
   GameObject* go = Rect("Qvn_ReplayMenuCtrl", parent, {0, 0}, UIRootLayout::kReference);
   auto* root = go->AddComponent<eng::CanvasGroup>();
-  Flat(Rect("bgImage", go, {0, 0}, {8000, 8000}), kBackdrop, true);
+  FlatImage(Rect("bgImage", go, {0, 0}, {8000, 8000}), kBackdrop, true);
   MakeUIText("lb_title", go, {0, 860}, {1000, 100}, "Replay", 72, TextAnchor::MiddleCenter, kTitle);
   GameObject* list = Rect("itemList", go, {0, 0}, UIRootLayout::kReference);
   auto* listGroup = list->AddComponent<eng::CanvasGroup>();
