@@ -153,8 +153,15 @@ void ReplayListRow<Self>::SetTextColor(const eng::Color& color) {
 
 template <class Self>
 void ReplayListRow<Self>::ApplyButtonColor(const eng::Color& color) {
+  // The button's own colour is the row's background, so the blink is taken
+  // relative to it: its black darkens the labels, its rest colour gives them
+  // back their own.
+  MenuButton* b = menuBtn.Get();
+  const eng::Color rest = b ? b->GetRestColor() : eng::Color(1.0f, 1.0f, 1.0f, 1.0f);
+  const auto rel = [](float c, float r) { return r > 0.0f ? std::min(c / r, 1.0f) : c; };
+  const eng::Color blink{rel(color.r, rest.r), rel(color.g, rest.g), rel(color.b, rest.b), rel(color.a, rest.a)};
   for (const auto& text : tintedTexts)
-    if (eng::Text* t = text.Get()) t->SetColor(color * baseColor_);
+    if (eng::Text* t = text.Get()) t->SetColor(blink * baseColor_);
 }
 
 template <class Self>

@@ -41,8 +41,8 @@ std::string ReplayDateText(std::int64_t timestamp);
 
 // A list row: its button's click, submit and cancel pass on to the row's
 // handlers; select and deselect tint the labels with the button's selected
-// or normal colour first; the button's blink colour times each label's base
-// colour recolours them, so the labels blink with the button.
+// or normal colour first; while the button blinks the labels darken and come
+// back with it.
 template <class Self>
 class ReplayListRow : public eng::Behaviour {
  public:

@@ -344,6 +344,8 @@ TEST_F(ReplayMenuTest, CancelInTheDetailBringsTheListBackWithTheOpenedRowSelecte
   EXPECT_FALSE(Detail()->GetGameObject()->ActiveSelf());
   EXPECT_EQ(Selected(), "item_3");
   EXPECT_TRUE(Browser()->GetRow(2)->contentRoot->GetGameObject()->ActiveSelf());
+  // The labels blinked with the row's button and are their own colour again.
+  EXPECT_EQ(Browser()->GetRow(2)->lb_playerName->GetColor(), eng::Color(1.0f, 1.0f, 1.0f, 1.0f));
   EXPECT_EQ(sounds.Count("se_select00"), 0);
   EXPECT_TRUE(title->AcceptsInput());
 
