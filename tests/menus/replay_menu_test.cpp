@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,6 +99,8 @@ TEST(ReplayDateText, ShowsTheStoredWallClockWhateverTheLocalZone) {
     LocalZone tz(zone);
     for (const Case& c : cases) EXPECT_EQ(ReplayDateText(c.stamp), c.shown) << zone << " " << c.stamp;
   }
+  // A damaged header's stamp past any calendar shows the empty date.
+  EXPECT_EQ(ReplayDateText(std::numeric_limits<std::int64_t>::max()), Dashes(5) + "  " + Dashes(3));
 }
 
 class ReplayMenuTest : public TempDataRoot {
