@@ -138,15 +138,26 @@ std::optional<ReplayInfo> ReplayFileStore::ReadReplayFile(const std::string& pat
 void ReplayFileStore::LoadReplayAsync(const std::string& name, LoadCallback callback) {
   const std::string path = SavePaths::GetReplayFilePath(name);
   auto done = std::make_shared<LoadCallback>(std::move(callback));
-  TaskDispatcher::RunOnThreadPoolThen([path] { return ReadReplayFile(path); },
-                                      [done, path](WorkResult<std::optional<ReplayInfo>> r) {
-                                        std::optional<ReplayInfo> info;
-                                        if (r.value && *r.value) info = std::move(**r.value);
-                                        if (!info)
-                                          eng::Log::Error("ReplayFileStore: the replay {0} cannot be played: {1}", path,
-                                                          r.error.value_or("it does not read"));
-                                        if (*done) (*done)(std::move(info));
-                                      });
+  struct Read {
+    std::optional<ReplayInfo> info;
+    bool gone = false;
+  };
+  TaskDispatcher::RunOnThreadPoolThen(
+      [path] {
+        Read read{ReadReplayFile(path)};
+        read.gone = !read.info && !eng::Files::Exists(path);
+        return read;
+      },
+      [done, path](WorkResult<Read> r) {
+        std::optional<ReplayInfo> info;
+        if (r.value && r.value->info) info = std::move(*r.value->info);
+        // A file that does not decode was named by the reader already: one line per failure.
+        if (!info && r.error)
+          eng::Log::Error("ReplayFileStore: the replay {0} did not load: {1}", path, *r.error);
+        else if (!info && r.value && r.value->gone)
+          eng::Log::Error("ReplayFileStore: the replay {0} did not load: it is gone", path);
+        if (*done) (*done)(std::move(info));
+      });
 }
 
 void ReplayFileStore::SetEntriesForTesting(std::vector<ReplayEntry> entries) {

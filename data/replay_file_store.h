@@ -60,7 +60,8 @@ class ReplayFileStore : public AsyncDataStore {
   bool SaveReplay(std::int32_t slot, const ReplayInfo& info);
 
   // Reads a replay on the thread pool; the callback always runs, on the main
-  // thread, with none when the file cannot be read (gone since the scan too).
+  // thread, with none when the file cannot be read (gone since the scan too),
+  // after one log line that says why.
   void LoadReplayAsync(const std::string& name, LoadCallback callback);
   static std::optional<ReplayInfo> ReadReplayFile(const std::string& path);
 

@@ -81,6 +81,10 @@ void WireHudLinks() {
   Qvn_Panel_MainMenu::startGame = [] {
     if (GameManager* manager = GameManager::PeekInstance()) manager->StartGame();
   };
+  // The browser writes the start stage before it asks.
+  Qvn_Panel_MainMenu::startReplay = [](const std::string& fileName) {
+    if (GameManager* manager = GameManager::PeekInstance()) manager->StartReplay(fileName);
+  };
   Qvn_Panel_MainMenu::isAnyExtraStageUnlocked = [] {
     DataManager* data = DataManager::PeekInstance();
     return data && data->GetPlayerSaveStore().IsAnyExtraStageUnlocked();

@@ -188,8 +188,8 @@ eng::Routine GameManager::StartGameRoutine(std::optional<std::string> replayName
   co_await eng::NextFrame{};
   if (replayName) {
     co_await LoadReplayRoutine(*replayName);
+    // The store has logged why; the title comes back.
     if (!replay_) {
-      eng::Log::Error("GameManager: the replay \"{0}\" did not load; back to the title", *replayName);
       co_await AbandonReplayStart();
       co_return;
     }

@@ -9,6 +9,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/ui/graphic.h"
+#include "menus/menu_rows.h"
 #include "presentation/menu_widgets.h"
 #include "stg/game_types.h"
 #include "stg/sound_effects.h"
@@ -34,11 +35,8 @@ void Qvn_ReplaySavePanelItem::SetReplay(const ReplayFileStore::ReplayEntry* entr
   SetLabel(lb_index, TwoDigits(replayIndex));
   if (entry) {
     fileName_ = entry->fileName;
-    SetLabel(lb_playerName, entry->header.playerName);
-    SetLabel(lb_date, StgUtil::UnixSecondsToDateTime(entry->header.timestamp).Format("yy/MM/dd    HH:mm:ss"));
-    SetLabel(lb_plane, CharacterMemberName(static_cast<std::int32_t>(entry->header.planeType)));
-    SetLabel(lb_rank, RankMemberName(static_cast<std::int32_t>(entry->header.gameRank)));
-    SetLabel(lb_stageProgress, ProgressText(*entry));
+    ShowReplaySlotTexts(this, entry->header,
+                        StgUtil::UnixSecondsToDateTime(entry->header.timestamp).Format("yy/MM/dd    HH:mm:ss"));
     hasReplay_ = true;
   } else {
     fileName_.clear();

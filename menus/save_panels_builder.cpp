@@ -9,6 +9,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "menus/menu_build_parts.h"
+#include "menus/menu_rows.h"
 #include "menus/replay_save_panel.h"
 #include "menus/score_save_panel.h"
 #include "menus/ui_event_posters.h"
@@ -26,36 +27,15 @@ using eng::Vec2;
 
 // The game's menu palette: night blue panels, pale text, amber selection.
 const Color kBackdrop{0.03f, 0.04f, 0.10f, 0.94f};
-const Color kRowBg{0.12f, 0.15f, 0.32f, 0.92f};
 const Color kTitle{0.72f, 0.80f, 1.0f, 1.0f};
 const Color kText{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kRowNormal{0.88f, 0.92f, 1.0f, 1.0f};
-const Color kRowSelected{1.0f, 0.80f, 0.32f, 1.0f};
 const Color kBorder{1.0f, 0.80f, 0.32f, 1.0f};
 const Color kFieldBg{1.0f, 1.0f, 1.0f, 0.14f};
 const Color kPlaceholder{0.72f, 0.80f, 1.0f, 0.55f};
 constexpr int kNameLimit = 12;
 
 using menu_parts::Flat;
-using menu_parts::Label;  // a long name or the dashes of an empty field run past the column
 using menu_parts::Rect;
-
-// The row's button: its image is the row's background, and its colour
-// block also tints the row's labels.
-MenuButton* RowButton(GameObject* content, Vec2 size) {
-  GameObject* go = Rect("menuBtn", content, {0, 0}, size);
-  auto* img = Flat(go, kRowBg, true);
-  auto* button = go->AddComponent<MyButton>();
-  button->SetTargetGraphic(img);
-  button->colors.normalColor = kRowNormal;
-  button->colors.highlightedColor = Color(0.95f, 0.96f, 1.0f, 1.0f);
-  button->colors.pressedColor = Color(0.75f, 0.75f, 0.85f, 1.0f);
-  button->colors.selectedColor = kRowSelected;
-  button->colors.disabledColor = Color(0.80f, 0.85f, 1.0f, 0.85f);
-  auto* menuButton = go->AddComponent<MenuButton>();
-  menuButton->useIntervalBetweenSelectAndClickOnMobile = true;
-  return menuButton;
-}
 
 // A frame of four bars, shown while the row is being named.
 GameObject* Border(GameObject* content, Vec2 size) {
@@ -80,32 +60,22 @@ MenuInputField* NameField(GameObject* content, Vec2 pos, Vec2 size, float fontSi
   auto* placeholder = MakeUIText("placeholder", go, {8, 0}, {size.x - 24, size.y}, "Your name", fontSize,
                                  TextAnchor::MiddleLeft, kPlaceholder);
   field->SetPlaceholder(placeholder);
-  field->SetTextComponent(Label("text", go, {8, 0}, {size.x - 24, size.y}, fontSize, TextAnchor::MiddleLeft));
+  field->SetTextComponent(RowLabel("text", go, {8, 0}, {size.x - 24, size.y}, fontSize, TextAnchor::MiddleLeft));
   field->SetCharacterLimit(kNameLimit);
   auto* menuField = go->AddComponent<MenuInputField>();
   go->SetActive(false);
   return menuField;
 }
 
-template <typename Item>
-Item* RowBase(GameObject* holder, Vec2 size, GameObject*& content) {
-  GameObject* go = Rect("item", holder, {0, 0}, size);
-  auto* item = go->AddComponent<Item>();
-  content = Rect("content", go, {0, 0}, size);
-  item->contentRoot = content->GetTransform();
-  item->menuBtn = RowButton(content, size);
-  return item;
-}
-
 Qvn_SavePanelItem* MakeScoreRow(GameObject* holder) {
   constexpr Vec2 size{1000.0f, 100.0f};
   GameObject* content = nullptr;
-  auto* item = RowBase<Qvn_ScoreSavePanelItem>(holder, size, content);
-  item->lb_index = Label("lb_index", content, {-440, 0}, {90, 90}, 48, TextAnchor::MiddleCenter);
-  item->lb_playerName = Label("lb_playerName", content, {-200, 0}, {370, 90}, 44, TextAnchor::MiddleLeft);
-  item->lb_score = Label("lb_score", content, {135, 0}, {290, 90}, 46, TextAnchor::MiddleRight);
-  item->lb_plane = Label("lb_plane", content, {343, 0}, {128, 90}, 32, TextAnchor::MiddleCenter);
-  item->lb_stageProgress = Label("lb_stageProgress", content, {455, 0}, {90, 90}, 30, TextAnchor::MiddleCenter);
+  auto* item = MakeRowBase<Qvn_ScoreSavePanelItem>(holder, size, content);
+  item->lb_index = RowLabel("lb_index", content, {-440, 0}, {90, 90}, 48, TextAnchor::MiddleCenter);
+  item->lb_playerName = RowLabel("lb_playerName", content, {-200, 0}, {370, 90}, 44, TextAnchor::MiddleLeft);
+  item->lb_score = RowLabel("lb_score", content, {135, 0}, {290, 90}, 46, TextAnchor::MiddleRight);
+  item->lb_plane = RowLabel("lb_plane", content, {343, 0}, {128, 90}, 32, TextAnchor::MiddleCenter);
+  item->lb_stageProgress = RowLabel("lb_stageProgress", content, {455, 0}, {90, 90}, 30, TextAnchor::MiddleCenter);
   item->inputField_PlayerName = NameField(content, {-200, 0}, {380, 80}, 44);
   item->borderObj = Border(content, size);
   item->tintedTexts = {item->lb_index, item->lb_playerName, item->lb_score, item->lb_plane, item->lb_stageProgress};
@@ -115,17 +85,10 @@ Qvn_SavePanelItem* MakeScoreRow(GameObject* holder) {
 Qvn_SavePanelItem* MakeReplayRow(GameObject* holder) {
   constexpr Vec2 size{1040.0f, 74.0f};
   GameObject* content = nullptr;
-  auto* item = RowBase<Qvn_ReplaySavePanelItem>(holder, size, content);
-  item->lb_index = Label("lb_index", content, {-475, 0}, {80, 70}, 42, TextAnchor::MiddleCenter);
-  item->lb_playerName = Label("lb_playerName", content, {-175, 17}, {500, 40}, 32, TextAnchor::MiddleLeft);
-  item->lb_date = Label("lb_date", content, {295, 17}, {430, 40}, 28, TextAnchor::MiddleRight);
-  item->lb_plane = Label("lb_plane", content, {-300, -19}, {250, 34}, 26, TextAnchor::MiddleLeft);
-  item->lb_rank = Label("lb_rank", content, {-40, -19}, {250, 34}, 26, TextAnchor::MiddleLeft);
-  item->lb_stageProgress = Label("lb_stageProgress", content, {405, -19}, {210, 34}, 26, TextAnchor::MiddleRight);
+  auto* item = MakeRowBase<Qvn_ReplaySavePanelItem>(holder, size, content);
+  PlaceReplaySlotLabels(item, content);
   item->inputField_PlayerName = NameField(content, {-175, 17}, {500, 42}, 32);
   item->borderObj = Border(content, size);
-  item->tintedTexts = {item->lb_index, item->lb_playerName, item->lb_date,
-                       item->lb_plane, item->lb_rank,       item->lb_stageProgress};
   return item;
 }
 

@@ -14,6 +14,7 @@
 #include "menus/option_menu.h"
 #include "menus/rank_select_menu.h"
 #include "menus/stage_select_menu.h"
+#include "menus/replay_menu.h"
 #include "menus/title_menu_parts.h"
 #include "presentation/menu_widgets.h"
 #include "stg/game_context.h"
@@ -202,6 +203,8 @@ void Qvn_Panel_MainMenu::OnInit() {
   }
   if (Qvn_CharacterSelectMenuCtrl* c = characterSelectMenuCtrl.Get())
     c->onSelectFinish = [this](PlayerCharacter pc) { OnPlaneChosen(pc); };
+  if (Qvn_ReplayMenuCtrl* r = replayMenuCtrl.Get())
+    r->onSelectFinish = [this](const std::string& name, std::int32_t stage) { OnReplayChosen(name, stage); };
 }
 
 void Qvn_Panel_MainMenu::OnDestroy() {
@@ -218,6 +221,7 @@ bool Qvn_Panel_MainMenu::AcceptsInput() const {
   if (const auto* m = manualMenuCtrl.Get(); m && m->IsBusy()) return false;
   if (const auto* r = playerDataMenuCtrl.Get(); r && r->IsBusy()) return false;
   if (const auto* o = optionMenuCtrl.Get(); o && o->IsBusy()) return false;
+  if (const auto* r = replayMenuCtrl.Get(); r && r->IsBusy()) return false;
   return true;
 }
 
@@ -270,6 +274,7 @@ void Qvn_Panel_MainMenu::Hide() {
   if (Qvn_CharacterSelectMenuCtrl* c = characterSelectMenuCtrl.Get()) c->Close(false);
   if (Qvn_StageSelectMenuCtrl* s = stageSelectMenuCtrl.Get()) s->Close(false);
   if (Qvn_PlayerDataMenuCtrl* r = playerDataMenuCtrl.Get()) r->Close(false);
+  if (Qvn_ReplayMenuCtrl* r = replayMenuCtrl.Get()) r->Close(false);
   if (eng::Image* mask = topBlackMask.Get()) mask->GetGameObject()->SetActive(false);
   if (Qvn_MainMenuBg* bg = mainMenuBg.Get()) bg->Hide(false);
   if (Qvn_MenuTitleCtrl* header = menuTitleCtrl.Get()) header->Hide();
@@ -307,6 +312,8 @@ void Qvn_Panel_MainMenu::OnTitleButtonClick(MenuButton* button) {
       p->OpenManual();
     } else if (name == "btn_option") {
       p->OpenOptions();
+    } else if (name == "btn_replay" && p->replayMenuCtrl) {
+      p->OpenReplayMenu();
     } else {
       p->OpenAbsent(name);
     }
@@ -368,6 +375,14 @@ void Qvn_Panel_MainMenu::OpenOptions() {
 void Qvn_Panel_MainMenu::ReturnFromOptions() {
   ShowPortraitAgain();
   if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->SelectByName("btn_option", false);
+void Qvn_Panel_MainMenu::OpenReplayMenu() {
+  if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->HideCursor();
+  if (Qvn_ReplayMenuCtrl* r = replayMenuCtrl.Get()) r->Open([this] { ReturnFromReplayMenu(); });
+}
+
+void Qvn_Panel_MainMenu::ReturnFromReplayMenu() {
+  ShowPortraitAgain();
+  if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->SelectByName("btn_replay", false);
 }
 
 void Qvn_Panel_MainMenu::OpenAbsent(const std::string& name) {
@@ -404,6 +419,15 @@ void Qvn_Panel_MainMenu::OnPlaneChosen(PlayerCharacter character) {
   if (GameContext::gameRank == GameRank::Extra) GameContext::startStage = StageIds::Extra;
   FadeToBlackThen([] {
     if (startGame) startGame();
+  });
+}
+
+void Qvn_Panel_MainMenu::OnReplayChosen(const std::string& fileName, std::int32_t stage) {
+  GameContext::isPracticeMode = false;
+  GameContext::startStage = stage;
+  FadeToBlackThen([fileName] {
+    if (UIMgr* mgr = UIMgr::PeekInstance()) mgr->ClearSelection();
+    if (startReplay) startReplay(fileName);
   });
 }
 

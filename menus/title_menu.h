@@ -5,6 +5,7 @@
 // button is clicked and run the back action at once, so no click strands the
 // player.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -28,6 +29,7 @@ class MainMenuSelectCursor;
 class Qvn_RankSelectMenuCtrl;
 class Qvn_CharacterSelectMenuCtrl;
 class Qvn_StageSelectMenuCtrl;
+class Qvn_ReplayMenuCtrl;
 class Qvn_MainMenuBg;
 class Qvn_MainMenuPortrait;
 class Qvn_MenuTitleCtrl;
@@ -91,6 +93,7 @@ class Qvn_Panel_MainMenu : public BasePanel {
   eng::Ref<Qvn_CharacterSelectMenuCtrl> characterSelectMenuCtrl;
   eng::Ref<Qvn_StageSelectMenuCtrl> stageSelectMenuCtrl;
   eng::Ref<Qvn_OptionMenuCtrl> optionMenuCtrl;
+  eng::Ref<Qvn_ReplayMenuCtrl> replayMenuCtrl;
   eng::Ref<Qvn_MenuTitleCtrl> menuTitleCtrl;
   eng::Ref<Qvn_ManualMenuCtrl> manualMenuCtrl;
   eng::Ref<Qvn_PlayerDataMenuCtrl> playerDataMenuCtrl;
@@ -101,6 +104,9 @@ class Qvn_Panel_MainMenu : public BasePanel {
   // Installed by the boot side: starts a run from the run context written
   // here (gameRank, startStage, PlayerStatus::character).
   static inline std::function<void()> startGame;
+  // Installed by the boot side: starts the replay of that file name from
+  // GameContext::startStage.
+  static inline std::function<void(const std::string&)> startReplay;
   // Installed by the boot side: whether any character unlocked the Extra stage.
   static inline std::function<bool()> isAnyExtraStageUnlocked;
   // Installed by the boot side: leaves the way closing the window does.
@@ -116,6 +122,7 @@ class Qvn_Panel_MainMenu : public BasePanel {
   void RefreshExtraButton();
   void ReturnToTitleButtons();
   void OnPlaneChosen(PlayerCharacter character);
+  void OnReplayChosen(const std::string& fileName, std::int32_t stage);
   void FadeToBlackThen(std::function<void()> action);
 
  protected:
@@ -132,6 +139,8 @@ class Qvn_Panel_MainMenu : public BasePanel {
   void ReturnFromManual();
   void OpenOptions();
   void ReturnFromOptions();
+  void OpenReplayMenu();
+  void ReturnFromReplayMenu();
   void OpenAbsent(const std::string& name);
   void ReselectAfterAbsent(const std::string& name);
   static inline eng::Ref<Qvn_Panel_MainMenu> instance_;

@@ -18,6 +18,7 @@
 #include "menus/option_menu.h"
 #include "menus/rank_select_menu.h"
 #include "menus/stage_select_menu.h"
+#include "menus/replay_menu.h"
 #include "menus/title_menu.h"
 #include "menus/title_menu_parts.h"
 #include "menus/ui_event_helper.h"
@@ -334,6 +335,8 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
 
   Qvn_OptionMenuCtrl* options = BuildOptionMenu(panelGo);
 
+  Qvn_ReplayMenuCtrl* replayMenu = BuildReplayMenu(panelGo);
+
   GameObject* maskGo = Place("topBlackMask", panelGo, {0, 0}, L::kReference);
   auto* mask = maskGo->AddComponent<eng::Image>();
   mask->SetColor(eng::Color::Black());
@@ -351,6 +354,7 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   panel->playerDataMenuCtrl = records;
   panel->manualMenuCtrl = manual;
   panel->optionMenuCtrl = options;
+  panel->replayMenuCtrl = replayMenu;
   panel->topBlackMask = mask;
   panelGo->SetActive(false);
   return panel;

@@ -1,4 +1,5 @@
 #include "determinism_harness.h"
+#include "replay_browser_steps.h"
 #include "save_panel_steps.h"
 
 #include <algorithm>
@@ -270,9 +271,12 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback, const s
     ~Drawing() { eng::Renderer::Instance().SetFrameDrawing(true); }
   } drawing(s.drawFrames);
   const std::string slot = ReplayFileStore::GetSlotFileName(1);
-  if (playback)
+  if (playback && s.throughReplayBrowser) {
+    // Through the title: the replay starts after the fade, from the stage chosen.
+    if (!testing::OpenReplayDetail(engine, 1) || !testing::ChooseReplayStage(engine, s.fromTitleStage)) return run;
+  } else if (playback) {
     rig.Manager().StartReplay(slot);
-  else
+  } else
     rig.Manager().StartGame();
   BombCount bombs;
   auto* scoreSave = rig.Ui().GetPanel<Qvn_Panel_ScoreSave>();
@@ -497,7 +501,7 @@ DeterminismScenario BossFightRow() {
   return row;
 }
 // Stage 6 from the title under the demo barrage to the ending, then its
-// saved replay from the title: the boss falls at 60 + 120 and the stage ends
+// saved replay chosen in the title's replay browser: the boss falls at 60 + 120 and the stage ends
 // 180 steps after the clear, 362 counted steps in all.
 DeterminismScenario FromTitleRow() {
   DeterminismScenario row{"stage 6 from the title", "", 1,
@@ -509,6 +513,7 @@ DeterminismScenario FromTitleRow() {
                           },
                           362, R"(["Barrages/demo"])"};
   row.fromTitleStage = 6;
+  row.throughReplayBrowser = true;
   return row;
 }
 // The same as practice: eight lives and the power of a late start stage.

@@ -51,6 +51,9 @@ struct DeterminismScenario {
   // With `fromTitleStage`: a practice run from that stage, with its start
   // values and without score saving; playback takes them from the replay.
   bool practice = false;
+  // With `fromTitleStage`: playback starts the way a player does, through
+  // the title's Replay button, slot 1's row and the stage's row of the detail.
+  bool throughReplayBrowser = false;
   // Off, the frames are not drawn: only the game's state is looked at.
   bool drawFrames = true;
 };
