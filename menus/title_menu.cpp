@@ -315,7 +315,7 @@ void Qvn_Panel_MainMenu::OnTitleButtonClick(MenuButton* button) {
     } else if (name == "btn_replay" && p->replayMenuCtrl) {
       p->OpenReplayMenu();
     } else {
-      p->OpenAbsent(name);
+      p->ReturnWithoutScreen(name);
     }
   });
 }
@@ -338,7 +338,7 @@ void Qvn_Panel_MainMenu::ShowPortraitAgain() {
 
 void Qvn_Panel_MainMenu::OpenPlayerData() {
   Qvn_PlayerDataMenuCtrl* r = playerDataMenuCtrl.Get();
-  if (!r) return OpenAbsent("btn_playerdata");
+  if (!r) return ReturnWithoutScreen("btn_playerdata");
   if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->HideCursor();
   r->Open([this] { ReturnFromPlayerData(); });
   SetHeader(Qvn_MenuTitleType::PlayerData);
@@ -352,7 +352,7 @@ void Qvn_Panel_MainMenu::ReturnFromPlayerData() {
 
 void Qvn_Panel_MainMenu::OpenManual() {
   Qvn_ManualMenuCtrl* m = manualMenuCtrl.Get();
-  if (!m) return OpenAbsent("btn_manual");
+  if (!m) return ReturnWithoutScreen("btn_manual");
   if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->HideCursor();
   m->Open([this] { ReturnFromManual(); });
 }
@@ -365,7 +365,7 @@ void Qvn_Panel_MainMenu::ReturnFromManual() {
 void Qvn_Panel_MainMenu::OpenOptions() {
   Qvn_OptionMenuCtrl* options = optionMenuCtrl.Get();
   if (!options) {
-    OpenAbsent("btn_option");
+    ReturnWithoutScreen("btn_option");
     return;
   }
   if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->HideCursor();
@@ -375,6 +375,8 @@ void Qvn_Panel_MainMenu::OpenOptions() {
 void Qvn_Panel_MainMenu::ReturnFromOptions() {
   ShowPortraitAgain();
   if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->SelectByName("btn_option", false);
+}
+
 void Qvn_Panel_MainMenu::OpenReplayMenu() {
   if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->HideCursor();
   if (Qvn_ReplayMenuCtrl* r = replayMenuCtrl.Get()) r->Open([this] { ReturnFromReplayMenu(); });
@@ -385,12 +387,7 @@ void Qvn_Panel_MainMenu::ReturnFromReplayMenu() {
   if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->SelectByName("btn_replay", false);
 }
 
-void Qvn_Panel_MainMenu::OpenAbsent(const std::string& name) {
-  if (loggedAbsent_.insert(name).second) eng::Log::Info("Title: the screen of {0} is not in this build", name);
-  ReselectAfterAbsent(name);
-}
-
-void Qvn_Panel_MainMenu::ReselectAfterAbsent(const std::string& name) {
+void Qvn_Panel_MainMenu::ReturnWithoutScreen(const std::string& name) {
   ShowPortraitAgain();
   if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->SelectByName(name, false);
 }

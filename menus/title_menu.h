@@ -1,9 +1,8 @@
 #pragma once
 // The title screen: the column of eight buttons with its cursor, the router
 // from a clicked button to its screen, the back actions, and the fade to
-// black that ends the run set-up. Screens not built yet log once when their
-// button is clicked and run the back action at once, so no click strands the
-// player.
+// black that ends the run set-up. A screen missing from a partial scene
+// gives the button back at once, so no click strands the player.
 
 #include <cstdint>
 #include <functional>
@@ -141,10 +140,8 @@ class Qvn_Panel_MainMenu : public BasePanel {
   void ReturnFromOptions();
   void OpenReplayMenu();
   void ReturnFromReplayMenu();
-  void OpenAbsent(const std::string& name);
-  void ReselectAfterAbsent(const std::string& name);
+  void ReturnWithoutScreen(const std::string& name);
   static inline eng::Ref<Qvn_Panel_MainMenu> instance_;
-  std::set<std::string> loggedAbsent_;
   eng::Sequence intro_;
   eng::Tween fade_;
 };
