@@ -2,7 +2,8 @@
 // The bare reference of the bullet benchmarks: a struct-of-arrays loop that
 // moves, culls and circle-tests plain bullets against one point, and the
 // timing that reports a benchmark's figure as a ratio to it ("x_ref"),
-// measured in the same executable.
+// measured in the same executable. Both sides are timed in this thread's CPU
+// time, so a ratio holds while other work shares the machine.
 
 #include <benchmark/benchmark.h>
 
@@ -13,11 +14,27 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <time.h>
 #include <vector>
 
 namespace qv::bench {
 
-using Clock = std::chrono::steady_clock;
+// CPU time of the calling thread, as a steady clock: time spent waiting for
+// the processor while others run does not count.
+struct ThreadCpuClock {
+  using duration = std::chrono::nanoseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<ThreadCpuClock>;
+  static constexpr bool is_steady = true;
+  static time_point now() noexcept {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return time_point(duration(std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+  }
+};
+
+using Clock = ThreadCpuClock;
 
 // The smoke run with the tests (QV_BENCH_SMOKE set) takes the smallest size
 // in place of a large one, and the smallest of the step sizes alone.
@@ -95,7 +112,7 @@ inline double ReferenceStepNs(int n) {
   return cache[n] = ns;
 }
 
-// Wall time of the timed loop, for the ratio to the reference.
+// CPU time of the timed loop, for the ratio to the reference.
 struct LoopClock {
   Clock::time_point start = Clock::now();
   double NsPerIteration(const benchmark::State& state) const {
