@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <time.h>
 #include <vector>
@@ -99,18 +98,29 @@ double BestNs(int calls, Fn&& fn) {
   return best;
 }
 
-// One step of the bare loop over n bullets, in ns; measured once per size.
+// One step of the bare loop over n bullets, in ns: the fastest of several
+// runs, measured when asked.
 inline double ReferenceStepNs(int n) {
-  static std::map<int, double> cache;
-  if (auto it = cache.find(n); it != cache.end()) return it->second;
   PlainBullets v(n);
   // Warm and long enough to match the reference benchmark's own steady
   // figure: a cold, short reference flattered every ratio.
   for (int i = 0; i < 3; ++i) benchmark::DoNotOptimize(v.Step());
-  const int calls = Smoke() ? 3 : std::max(10, 20000000 / std::max(n, 1));
-  const double ns = BestNs(calls, [&] { benchmark::DoNotOptimize(v.Step()); });
-  return cache[n] = ns;
+  const int calls = Smoke() ? 3 : std::max(10, 10000000 / std::max(n, 1));
+  return BestNs(calls, [&] { benchmark::DoNotOptimize(v.Step()); });
 }
+
+// The bare loop measured beside a row, right before and right after its
+// timed loop, so the ratio compares the two under the same load (one figure
+// per process drifted by up to two times on a shared machine).
+class BesideReference {
+ public:
+  explicit BesideReference(int n) : n_(n), before_(ReferenceStepNs(n)) {}
+  double Ns() const { return std::min(before_, ReferenceStepNs(n_)); }
+
+ private:
+  int n_;
+  double before_;
+};
 
 // CPU time of the timed loop, for the ratio to the reference.
 struct LoopClock {
