@@ -20,6 +20,7 @@
 #include "effects/sprite_frame_animation.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/transform.h"
 #include "stg/game_context.h"
 #include "stg/sorting_order_counter.h"
@@ -272,13 +273,19 @@ bool FlyEvents(const Flight& f, FlightEvents& next, float& vx, float& vy) {
     const auto& groups = static_cast<const BulletRuntimeData*>(e.record)->eventGroups;
     const std::size_t n = std::min<std::size_t>(groups.size(), e.groups);
     const EventWalk::BulletSubject subject{{f.x, f.y, f.z}, frame + e.emitterDelta, e.speed, nullptr};
+    std::uint32_t held = e.held;
     for (std::size_t i = 0; i < n; ++i) {
       const BulletEventGroupTemplate& g = groups[i];
       const std::int32_t offset = next.offsets[i] =
           AdvanceGroupFrameOffset(e.offsets[i], frame, g.loopInterval, g.loopIntervalIncreasement);
-      if (!g.enable) continue;
+      if (!g.enable) {
+        held >>= std::min<std::size_t>(g.events.size(), 31);
+        continue;
+      }
       for (const BulletEventTemplate& ev : g.events) {
-        if (!ev.enable) continue;
+        const bool changesNothing = held & 1u;
+        held >>= 1;
+        if (!ev.enable || changesNothing) continue;
         if (EvaluateConditions(
                 ev.conditions, [](const BulletEventConditionTemplate& c) { return c.type == BulletConditionType::Null; },
                 [&](const BulletEventConditionTemplate& c) {
@@ -311,6 +318,47 @@ bool FlyEvents(const Flight& f, FlightEvents& next, float& vx, float& vy) {
 
 }  // namespace
 
+// Whether the result, applied now, would leave every value as it is: an
+// immediate set, to a fixed value (no draw), of a value flying leaves alone
+// and the bullet already holds, bit for bit (and its colour drawn as its
+// record says, for a colour). A bool switch is set whatever its timing.
+bool BulletObject_CS::HoldsResultOf(const BulletEventResultTemplate& r) const {
+  using T = BulletResultType;
+  const bool on = r.floatValue.m_Value > 0.5f;
+  switch (r.type) {
+    case T::SpawnEffect: return useSpawnEffect == on;
+    case T::DestroyEffect: return useDestroyEffect == on;
+    case T::IgnoreHit: return ignoreHit == on;
+    case T::IgnoreErase: return ignoreErase == on;
+    case T::EraseDropsPoint: return dropScoreOnErase == on;
+    default: break;
+  }
+  if (r.changeMode != ChangeMode::Linear || r.changeTime != 1 || r.actionType != EventActionType::Set ||
+      r.floatValue.m_IsRandom)
+    return false;
+  const auto same = [&r](float v) {
+    return std::bit_cast<std::uint32_t>(v) == std::bit_cast<std::uint32_t>(r.floatValue.m_Value);
+  };
+  const auto sameInt = [&r](std::int32_t v) { return v == StgMath::TruncToInt(r.floatValue.m_Value); };
+  const auto drawn = [this] {
+    const eng::SpriteRenderer* sr = GetSpriteRenderer();
+    if (!sr) return true;
+    const eng::Color c = RecordColor(), d = sr->GetColor();
+    return std::memcmp(&c, &d, sizeof c) == 0;
+  };
+  switch (r.type) {
+    case T::Acceleration: return same(acceleration);
+    case T::MaxSpeed: return same(maxMoveSpeed);
+    case T::HorizontalScale: return same(horizontalScale);
+    case T::VerticalScale: return same(verticalScale);
+    case T::Alpha: return same(colorAlpha) && drawn();
+    case T::R: return sameInt(colorR) && drawn();
+    case T::G: return sameInt(colorG) && drawn();
+    case T::B: return sameInt(colorB) && drawn();
+    default: return false;
+  }
+}
+
 // Groups fly while their conditions read only what the flight holds (at
 // most three groups); changes while the one running is a linear ramp of the
 // speed that writes nothing else, along an unscaled heading.
@@ -322,6 +370,16 @@ bool BulletObject_CS::PlanEvents(FlightEvents& e) const {
   std::copy(groupFrameOffsets.begin(), groupFrameOffsets.end(), e.offsets);
   e.lastFrame = lifeTime;
   e.emitterDelta = emitterFrame - bulletFrame;
+  e.held = 0;
+  if (!groupFrameOffsets.empty()) {
+    std::size_t k = 0;
+    const std::size_t n = std::min(data->eventGroups.size(), groupFrameOffsets.size());
+    for (std::size_t i = 0; i < n; ++i)
+      for (const BulletEventTemplate& ev : data->eventGroups[i].events) {
+        if (k < 16 && HoldsResultOf(ev.result)) e.held |= static_cast<std::uint16_t>(1u << k);
+        ++k;
+      }
+  }
   e.speed = moveSpeed;
   e.maxSpeed = maxMoveSpeed;
   if (!tweens.empty()) {
@@ -490,6 +548,7 @@ void BulletObject_CS::EndLife(bool despawnNow) {
 }
 
 void BulletObject_CS::SetColorValues(std::int32_t r, std::int32_t g, std::int32_t b, float alpha) {
+  Land();
   colorR = r;
   colorG = g;
   colorB = b;
@@ -498,6 +557,7 @@ void BulletObject_CS::SetColorValues(std::int32_t r, std::int32_t g, std::int32_
 }
 
 void BulletObject_CS::SetColorAlpha(float alpha) {
+  Land();
   colorAlpha = alpha;
   ApplyColor();
 }

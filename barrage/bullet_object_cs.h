@@ -10,7 +10,8 @@
 // here do that themselves. Between its events' steps it flies too, with its
 // groups' frame offsets and a running speed ramp (moveSpeed and its changer)
 // kept in the flight: code that reads those from outside settles it first
-// (Settle).
+// (Settle). A flight plans on the colour it draws, so the colour is written
+// through the bullet (SetColor, SetColorValues, ...), which lands it.
 //
 // Ownership: the bullet shares its record and the compiled barrage its bind
 // links point into, so emptying the compiler's cache or despawning the
@@ -133,6 +134,7 @@ class BulletObject_CS : public BulletObject, public BulletRecordState {
   bool PlanFlight(Flight& f) override;
   // Fills the flight's events part; false when what runs cannot fly.
   bool PlanEvents(FlightEvents& e) const;
+  bool HoldsResultOf(const BulletEventResultTemplate& r) const;
   void FlightSettled(std::int32_t steps) override;
   // Event groups and running changes, once per visible step before the
   // move; a step with neither skips the call.

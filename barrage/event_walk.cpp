@@ -122,23 +122,4 @@ void ChangeAxis(std::vector<ValueChanger*>& changes, eng::Transform* t, bool x, 
   changes.push_back(c);
 }
 
-bool CheckBulletCondition(const BulletEventConditionTemplate& c, std::int32_t frame, std::int32_t groupOffset,
-                          const BulletSubject& s) {
-  const CompareType op = c.compareType;
-  switch (c.type) {
-    case BulletConditionType::CurrentFrame: return StgMath::CompareInt(op, frame, c.compareValue + groupOffset);
-    case BulletConditionType::X: return StgMath::CompareFloatInt(op, s.position.x, c.compareValue);
-    case BulletConditionType::Y: return StgMath::CompareFloatInt(op, s.position.y, c.compareValue);
-    case BulletConditionType::EmitterFrame: return StgMath::CompareInt(op, s.emitterFrame, c.compareValue);
-    case BulletConditionType::Variable: return s.variables && s.variables->Compare(c.variableID, op, c.compareValue);
-    case BulletConditionType::DistanceToPlayer: {
-      const float dx = s.position.x - GameContext::playerPosition.x;
-      const float dy = s.position.y - GameContext::playerPosition.y;
-      return StgMath::CompareFloat(op, dx * dx + dy * dy, StgMath::SquaredThreshold(c.compareValue));
-    }
-    case BulletConditionType::Speed: return StgMath::CompareFloat(op, std::fabs(s.moveSpeed), c.compareValueF);
-    default: return false;
-  }
-}
-
 }  // namespace qv::EventWalk

@@ -2,12 +2,15 @@
 // Pieces of the per-step event walk shared by emitters, bullets and
 // data-driven enemies.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "barrage/barrage_template.h"
 #include "barrage/object_variables.h"
+#include "stg/game_context.h"
+#include "stg/stg_math.h"
 #include "engine/math_types.h"
 #include "engine/transform.h"
 
@@ -44,8 +47,25 @@ struct BulletSubject {
   float moveSpeed = 0.0f;
   const ObjectVariables* variables = nullptr;
 };
-bool CheckBulletCondition(const BulletEventConditionTemplate& c, std::int32_t frame, std::int32_t groupOffset,
-                          const BulletSubject& subject);
+// Inline: every bullet with events tests its conditions every step.
+inline bool CheckBulletCondition(const BulletEventConditionTemplate& c, std::int32_t frame, std::int32_t groupOffset,
+                                 const BulletSubject& s) {
+  const CompareType op = c.compareType;
+  switch (c.type) {
+    case BulletConditionType::CurrentFrame: return StgMath::CompareInt(op, frame, c.compareValue + groupOffset);
+    case BulletConditionType::X: return StgMath::CompareFloatInt(op, s.position.x, c.compareValue);
+    case BulletConditionType::Y: return StgMath::CompareFloatInt(op, s.position.y, c.compareValue);
+    case BulletConditionType::EmitterFrame: return StgMath::CompareInt(op, s.emitterFrame, c.compareValue);
+    case BulletConditionType::Variable: return s.variables && s.variables->Compare(c.variableID, op, c.compareValue);
+    case BulletConditionType::DistanceToPlayer: {
+      const float dx = s.position.x - GameContext::playerPosition.x;
+      const float dy = s.position.y - GameContext::playerPosition.y;
+      return StgMath::CompareFloat(op, dx * dx + dy * dy, StgMath::SquaredThreshold(c.compareValue));
+    }
+    case BulletConditionType::Speed: return StgMath::CompareFloat(op, std::fabs(s.moveSpeed), c.compareValueF);
+    default: return false;
+  }
+}
 
 }  // namespace EventWalk
 }  // namespace qv

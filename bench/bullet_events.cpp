@@ -103,7 +103,7 @@ void StepField(benchmark::State& state, Kind kind) {
   if (state.range(1)) field.Churn(4);
   const float speedAtStart = field.first ? field.first->moveSpeed : 0.0f;
   const float headingAtStart = field.first ? field.first->speedDirection : 0.0f;
-  const double reference = ReferenceStepNs(n);
+  const BesideReference reference(n);
   LoopClock clock;
   for (auto _ : state) {
     field.rig.Step();
@@ -120,7 +120,7 @@ void StepField(benchmark::State& state, Kind kind) {
     state.SkipWithError("it never accelerated");
   if (kind == Kind::Ramped && field.first->moveSpeed == speedAtStart) state.SkipWithError("the speed never changed");
   if (kind == Kind::Turning && field.first->speedDirection == headingAtStart) state.SkipWithError("it never turned");
-  Report(state, n, ns, reference);
+  Report(state, n, ns, reference.Ns());
 }
 
 void BM_BulletStepPlain(benchmark::State& state) { StepField(state, Kind::Plain); }
@@ -142,10 +142,10 @@ BENCHMARK(BM_BulletStepRamped)->Apply(Sizes);
 void BM_ReferenceLoop(benchmark::State& state) {
   const int n = int(state.range(0));
   PlainBullets v(n);
-  const double reference = ReferenceStepNs(n);
+  const BesideReference reference(n);
   LoopClock clock;
   for (auto _ : state) benchmark::DoNotOptimize(v.Step());
-  Report(state, n, clock.NsPerIteration(state), reference);
+  Report(state, n, clock.NsPerIteration(state), reference.Ns());
 }
 BENCHMARK(BM_ReferenceLoop)->ArgsProduct({StepSizes()})->Unit(benchmark::kMillisecond);
 
@@ -165,7 +165,7 @@ void BM_EventsReferenceLoop(benchmark::State& state) {
     h = h * 1664525u + 1013904223u;
     p = {float((h >> 4) % 376) - 188, float((h >> 12) % 440) - 220, float(h % 360), 0.01f, 0.0f, 1.0f, 0, 0, 0.0f};
   }
-  const double reference = ReferenceStepNs(n);
+  const BesideReference reference(n);
   LoopClock clock;
   for (auto _ : state) {
     for (PlainBullet& p : v) {
@@ -190,7 +190,7 @@ void BM_EventsReferenceLoop(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(v.data());
   }
-  Report(state, n, clock.NsPerIteration(state), reference);
+  Report(state, n, clock.NsPerIteration(state), reference.Ns());
 }
 BENCHMARK(BM_EventsReferenceLoop)->ArgsProduct({StepSizes()})->Unit(benchmark::kMillisecond);
 

@@ -98,9 +98,11 @@ struct Field {
 void BM_ReferenceLoop(benchmark::State& state) {
   const int n = int(state.range(0));
   PlainBullets v(n);
+  const BesideReference reference(n);
   LoopClock clock;
   for (auto _ : state) benchmark::DoNotOptimize(v.Step());
-  Report(state, n, clock.NsPerIteration(state), ReferenceStepNs(n));
+  const double ns = clock.NsPerIteration(state);
+  Report(state, n, ns, reference.Ns());
 }
 BENCHMARK(BM_ReferenceLoop)->ArgsProduct({StepSizes()})->Unit(benchmark::kMillisecond);
 
@@ -109,7 +111,7 @@ void BM_BulletStep(benchmark::State& state) {
   const int n = int(state.range(0));
   Field field(n);
   if (state.range(1)) field.Churn(4);
-  const double reference = ReferenceStepNs(n);
+  const BesideReference reference(n);
   LoopClock clock;
   for (auto _ : state) {
     field.stage->objController.UpdateFrame();
@@ -117,7 +119,7 @@ void BM_BulletStep(benchmark::State& state) {
   }
   const double ns = clock.NsPerIteration(state);
   if (field.stage->objController.bulletList.liveCount != n) state.SkipWithError("bullets were lost");
-  Report(state, n, ns, reference);
+  Report(state, n, ns, reference.Ns());
 }
 BENCHMARK(BM_BulletStep)
     ->ArgNames({"live", "churned"})

@@ -212,7 +212,9 @@ void BaseObject::SetVisible(bool visible) {
   if (auto* r = GetSpriteRenderer()) r->SetEnabled(visible);
 }
 
+// A flight may have planned on the colour drawn: it lands first.
 void BaseObject::SetColor(const eng::Color& color) {
+  Land();
   if (auto* r = GetSpriteRenderer()) r->SetColor(color);
 }
 
@@ -222,6 +224,7 @@ eng::Color BaseObject::GetColor() const {
 }
 
 void BaseObject::SetAlpha(float alpha) {
+  Land();
   if (auto* r = GetSpriteRenderer()) r->SetColor(r->GetColor().WithAlpha(std::clamp(alpha, 0.0f, 1.0f)));
 }
 

@@ -39,6 +39,10 @@ struct FlightEvents {
   // A linear change of the speed runs: frame and curve as its changer
   // keeps them; hx, hy the unit heading the speed moves along.
   bool ramp = false;
+  // Bit k: the k-th event of the groups (counted through them in order)
+  // has a result that sets only values the bullet already holds, so its
+  // conditions holding change nothing and the flight goes on.
+  std::uint16_t held = 0;
   float speed = 0.0f, maxSpeed = -1.0f;
   std::int32_t rampFrame = 0, rampTime = 0;
   float curve = 0.0f, totalDelta = 0.0f;

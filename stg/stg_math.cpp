@@ -78,33 +78,6 @@ eng::Vec3 StgMath::ClampToPlayfieldWithSize(eng::Vec3 p, eng::Vec2 size) {
   return {ClampLowFirst(p.x, hx - kHalfW, kHalfW - hx), ClampLowFirst(p.y, hy - kHalfH, kHalfH - hy), p.z};
 }
 
-bool StgMath::CompareInt(CompareType op, std::int32_t a, std::int32_t b) {
-  switch (op) {
-    case CompareType::Equal: return a == b;
-    case CompareType::Greater: return a > b;
-    case CompareType::Less: return a < b;
-  }
-  return false;
-}
-
-bool StgMath::CompareFloatInt(CompareType op, float a, std::int32_t b) {
-  return CompareFloat(op, a, static_cast<float>(b));
-}
-
-bool StgMath::CompareFloat(CompareType op, float a, float b) {
-  switch (op) {
-    case CompareType::Equal: return a == b;
-    case CompareType::Greater: return a > b;
-    case CompareType::Less: return a < b;
-  }
-  return false;
-}
-
-float StgMath::SquaredThreshold(std::int32_t compareValue) {
-  const std::int64_t v = compareValue;
-  return static_cast<float>(v * v);
-}
-
 float StgMath::ApplyChangeFloat(EventActionType action, float current, float value) {
   switch (action) {
     case EventActionType::Decrease: return current - value;

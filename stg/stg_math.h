@@ -59,12 +59,32 @@ class StgMath {
   static eng::Vec3 ClampToPlayfieldWithSize(eng::Vec3 p, eng::Vec2 size);
 
   // --- Event comparisons; an operator code outside CompareType is false ---
-  static bool CompareInt(CompareType op, std::int32_t a, std::int32_t b);
-  static bool CompareFloatInt(CompareType op, float a, std::int32_t b);
-  static bool CompareFloat(CompareType op, float a, float b);
+  // Inline: event conditions test them for every bullet every step.
+  static bool CompareInt(CompareType op, std::int32_t a, std::int32_t b) {
+    switch (op) {
+      case CompareType::Equal: return a == b;
+      case CompareType::Greater: return a > b;
+      case CompareType::Less: return a < b;
+    }
+    return false;
+  }
+  static bool CompareFloat(CompareType op, float a, float b) {
+    switch (op) {
+      case CompareType::Equal: return a == b;
+      case CompareType::Greater: return a > b;
+      case CompareType::Less: return a < b;
+    }
+    return false;
+  }
+  static bool CompareFloatInt(CompareType op, float a, std::int32_t b) {
+    return CompareFloat(op, a, static_cast<float>(b));
+  }
   // compareValue squared for the distance-to-player conditions, as a float.
   // The product is taken in 64 bits: 46341 squared does not fit in 32.
-  static float SquaredThreshold(std::int32_t compareValue);
+  static float SquaredThreshold(std::int32_t compareValue) {
+    const std::int64_t v = compareValue;
+    return static_cast<float>(v * v);
+  }
 
   // --- Changes on plain numbers: Decrease subtracts, Increase adds, else value ---
   static float ApplyChangeFloat(EventActionType action, float current, float value);

@@ -2,7 +2,8 @@
 // The bare reference of the bullet benchmarks: a struct-of-arrays loop that
 // moves, culls and circle-tests plain bullets against one point, and the
 // timing that reports a benchmark's figure as a ratio to it ("x_ref"),
-// measured in the same executable.
+// measured in the same executable. Both sides are timed in this thread's CPU
+// time, so a ratio holds while other work shares the machine.
 
 #include <benchmark/benchmark.h>
 
@@ -11,13 +12,28 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <random>
+#include <time.h>
 #include <vector>
 
 namespace qv::bench {
 
-using Clock = std::chrono::steady_clock;
+// CPU time of the calling thread, as a steady clock: time spent waiting for
+// the processor while others run does not count.
+struct ThreadCpuClock {
+  using duration = std::chrono::nanoseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<ThreadCpuClock>;
+  static constexpr bool is_steady = true;
+  static time_point now() noexcept {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return time_point(duration(std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+  }
+};
+
+using Clock = ThreadCpuClock;
 
 // The smoke run with the tests (QV_BENCH_SMOKE set) takes the smallest size
 // in place of a large one, and the smallest of the step sizes alone.
@@ -82,20 +98,31 @@ double BestNs(int calls, Fn&& fn) {
   return best;
 }
 
-// One step of the bare loop over n bullets, in ns; measured once per size.
+// One step of the bare loop over n bullets, in ns: the fastest of several
+// runs, measured when asked.
 inline double ReferenceStepNs(int n) {
-  static std::map<int, double> cache;
-  if (auto it = cache.find(n); it != cache.end()) return it->second;
   PlainBullets v(n);
   // Warm and long enough to match the reference benchmark's own steady
   // figure: a cold, short reference flattered every ratio.
   for (int i = 0; i < 3; ++i) benchmark::DoNotOptimize(v.Step());
-  const int calls = Smoke() ? 3 : std::max(10, 20000000 / std::max(n, 1));
-  const double ns = BestNs(calls, [&] { benchmark::DoNotOptimize(v.Step()); });
-  return cache[n] = ns;
+  const int calls = Smoke() ? 3 : std::max(10, 10000000 / std::max(n, 1));
+  return BestNs(calls, [&] { benchmark::DoNotOptimize(v.Step()); });
 }
 
-// Wall time of the timed loop, for the ratio to the reference.
+// The bare loop measured beside a row, right before and right after its
+// timed loop, so the ratio compares the two under the same load (one figure
+// per process drifted by up to two times on a shared machine).
+class BesideReference {
+ public:
+  explicit BesideReference(int n) : n_(n), before_(ReferenceStepNs(n)) {}
+  double Ns() const { return std::min(before_, ReferenceStepNs(n_)); }
+
+ private:
+  int n_;
+  double before_;
+};
+
+// CPU time of the timed loop, for the ratio to the reference.
 struct LoopClock {
   Clock::time_point start = Clock::now();
   double NsPerIteration(const benchmark::State& state) const {

@@ -387,12 +387,35 @@ constexpr const char* kFlightEvents = R"("eventGroups": [
     {"enable": false, "conditions": [{"type": 1, "compareType": 1, "compareValue": 0, "logicType": 0}],
      "result": {"type": 1, "actionType": 0, "targetValue": "0", "changeTime": 1}}]}])";
 
+// Results that, once applied, set values the bullet already holds every
+// step after (the player is always near), behind a switched-off group of
+// such results whose events still count, beside a result that changes
+// something when it comes.
+constexpr const char* kHeldEvents = R"("eventGroups": [
+  {"enable": false, "loopInterval": 0, "loopIntervalIncreasement": 0, "eventDatas": [
+    {"enable": true, "conditions": [{"type": 6, "compareType": 2, "compareValue": 1000, "logicType": 0}],
+     "result": {"type": 16, "actionType": 0, "targetValue": "0", "changeTime": 1}},
+    {"enable": true, "conditions": [{"type": 1, "compareType": 1, "compareValue": 0, "logicType": 0}],
+     "result": {"type": 22, "actionType": 0, "targetValue": "0", "changeTime": 1}}]},
+  {"enable": true, "loopInterval": 0, "loopIntervalIncreasement": 0, "eventDatas": [
+    {"enable": true, "conditions": [{"type": 6, "compareType": 2, "compareValue": 1000, "logicType": 0}],
+     "result": {"type": 9, "actionType": 0, "targetValue": "0.5", "changeTime": 1}},
+    {"enable": true, "conditions": [{"type": 6, "compareType": 2, "compareValue": 1000, "logicType": 0}],
+     "result": {"type": 6, "actionType": 0, "targetValue": "200", "changeTime": 1}},
+    {"enable": true, "conditions": [{"type": 1, "compareType": 1, "compareValue": 0, "logicType": 0}],
+     "result": {"type": 3, "actionType": 0, "targetValue": "0", "changeTime": 1}},
+    {"enable": true, "conditions": [{"type": 1, "compareType": 1, "compareValue": 0, "logicType": 0}],
+     "result": {"type": 21, "actionType": 0, "targetValue": "0", "changeTime": 1}},
+    {"enable": true, "conditions": [{"type": 1, "compareType": 0, "compareValue": 31, "logicType": 0}],
+     "result": {"type": 1, "actionType": 0, "targetValue": "2", "changeTime": 1}}]}])";
+
 // A bullet that flies shows, at every look, what it would have shown taking
 // its own steps: one run lets it fly, the other keeps the list grounded, and
 // the looks come a few steps apart so that flights run unread in between.
 // With events and a speed ramp it shows its record and changer too.
 TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
-  using Poke = std::function<void(PlayRig&, BulletObject_CS*)>;
+  // A poke may put another bullet in the one looked at.
+  using Poke = std::function<void(PlayRig&, BulletObject_CS*&)>;
   struct Case {
     const char* name;
     const char* fields;
@@ -433,6 +456,22 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
        [](PlayRig&, BulletObject_CS* b) { RampSpeed(b, -1.0f, 30); }},
       {"speed ramp clamped", R"("moveSpeed": "1", "maxMoveSpeed": "2")", {0, 0}, 60.0f, 3,
        [](PlayRig&, BulletObject_CS* b) { RampSpeed(b, 4.0f, 20); }},
+      {"held values", R"("moveSpeed": "1", )", {-60, 0}, 0.0f, 0, none},
+      {"a held alpha written from outside", R"("moveSpeed": "1", )", {-60, 0}, 0.0f, 16,
+       [](PlayRig&, BulletObject_CS* b) { b->SetColorAlpha(1.0f); }},
+      {"a held colour drawn otherwise", R"("moveSpeed": "1", )", {-60, 0}, 0.0f, 16,
+       [](PlayRig&, BulletObject_CS* b) { b->SetColor(eng::Color{0.0f, 1.0f, 0.0f, 1.0f}); }},
+      {"churn near the player", R"("moveSpeed": "1", )", {-60, 0}, 0.0f, 16,
+       [](PlayRig& rig, BulletObject_CS*& b) {
+         // Gone and fired again from the pool, behind others that took
+         // its slot, where the player is.
+         const eng::Vec2 at = Pos(b);
+         b->Despawn();
+         b->Recycle();
+         rig.Step();
+         Fire(rig, R"("useSpawnEffect": false, "moveSpeed": "0.5")", {10, 10});
+         b = Fire(rig, std::string(R"("useSpawnEffect": false, "moveSpeed": "1", )") + kHeldEvents, at, 90.0f);
+       }},
   };
   struct Look {
     bool spawned;
@@ -442,6 +481,8 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
     eng::Vec2 circle;
     std::vector<eng::Vec3> drawn;
     float speed, direction, alpha;
+    eng::Color color;
+    std::vector<std::uint32_t> rgba;
     std::vector<std::int32_t> offsets;
     std::vector<float> changer;
   };
@@ -458,7 +499,10 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
       PlayRig rig;
       rig.Controller().bulletList.flies = run == 0;
       std::string fields = std::string(R"("useSpawnEffect": false, )") + c.fields;
-      if (fields.back() == ' ') fields += kFlightEvents;
+      if (fields.back() == ' ')
+        fields += std::string(c.name).find("held") != std::string::npos || std::string(c.name).find("churn") == 0
+                      ? kHeldEvents
+                      : kFlightEvents;
       BulletObject_CS* b = Fire(rig, fields, c.pos, c.dir);
       for (int step = 1; step <= 60; ++step) {
         rig.Step();
@@ -469,7 +513,7 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
         if (b->IsFlying() && !b->tweens.empty()) ++flewChanging;
         if (step % 7 != 0 && step != 60) continue;
         if (eng::SpriteBatch* batch = b->GetSpriteRenderer()->Batch()) batch->Prepare();
-        Look look{b->IsSpawned(), {}, 0, 0, {}, {}, {}, 0, 0, 0, {}, {}};
+        Look look{b->IsSpawned(), {}, 0, 0, {}, {}, {}, 0, 0, 0, {}, {}, {}, {}};
         if (look.spawned) {
           look.pos = b->GetTransform()->GetPosition();
           look.frame = b->FrameTime();
@@ -478,7 +522,11 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
           look.circle = b->GetCollider()->circleCenter;
           if (const eng::SpriteBatch* batch = b->GetSpriteRenderer()->Batch())
             for (std::size_t i = 0; i < batch->Size(); ++i)
-              if (!(batch->Quads()[i].flags & eng::SpriteBatch::kGone)) look.drawn.push_back(batch->Quads()[i].c3);
+              if (!(batch->Quads()[i].flags & eng::SpriteBatch::kGone)) {
+                look.drawn.push_back(batch->Quads()[i].c3);
+                look.rgba.push_back(batch->Quads()[i].rgba);
+              }
+          look.color = b->GetSpriteRenderer()->GetColor();
           b->Settle();
           look.speed = b->moveSpeed, look.direction = b->speedDirection, look.alpha = b->colorAlpha;
           look.offsets = b->groupFrameOffsets;
@@ -512,6 +560,8 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
       EXPECT_EQ(bits(a.speed), bits(g.speed)) << a.speed << " vs " << g.speed;
       EXPECT_EQ(bits(a.direction), bits(g.direction));
       EXPECT_EQ(bits(a.alpha), bits(g.alpha));
+      EXPECT_EQ(bits(a.color), bits(g.color));
+      EXPECT_EQ(a.rgba, g.rgba);
       EXPECT_EQ(a.offsets, g.offsets);
       ASSERT_EQ(a.changer.size(), g.changer.size());
       for (std::size_t k = 0; k < a.changer.size(); ++k) EXPECT_EQ(bits(a.changer[k]), bits(g.changer[k])) << k;
