@@ -84,7 +84,7 @@ void Renderer::InstallEngineHooks() {
   Resources::RegisterLoader<Texture>(
       "Texture", {".png"},
       [](const ResourceSource& src, std::string& error) {
-        auto t = Texture::LoadPngFromMemory(src.bytes, src.Name());
+        auto t = Texture::LoadPngFromMemory(src.bytes, src.Name(), src.file.string());
         if (!t) error = "not a readable PNG";
         return t;
       },
@@ -92,7 +92,7 @@ void Renderer::InstallEngineHooks() {
   Resources::RegisterLoader<Sprite>(
       "Sprite", {".png"},
       [](const ResourceSource& src, std::string& error) {
-        auto s = Sprite::FromTexture(Texture::LoadPngFromMemory(src.bytes, src.Name()));
+        auto s = Sprite::FromTexture(Texture::LoadPngFromMemory(src.bytes, src.Name(), src.file.string()));
         if (!s) error = "not a readable PNG";
         return s;
       },
