@@ -78,12 +78,16 @@ class Texture {
   void Uploaded() const;
 
   FilterMode Filter() const { return filter_; }
+  // Setting what is already set changes nothing (a shared sheet texture is
+  // set again from a loader thread).
   void SetFilter(FilterMode f) {
+    if (filter_ == f) return;
     filter_ = f;
     ++version_;
   }
   WrapMode Wrap() const { return wrap_; }
   void SetWrap(WrapMode w) {
+    if (wrap_ == w) return;
     wrap_ = w;
     ++version_;
   }

@@ -315,14 +315,15 @@ void Walk(GameObject* go, std::size_t unitIndex, float alpha, bool isRoot, std::
     units[unitIndex].groups.push_back(g);
     if (g->IsEnabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
   }
+  Transform* t = go->GetTransform();
   for (Component* c : go->Components()) {
+    if (c == t) continue;
     auto* gr = dynamic_cast<Graphic*>(c);
     if (!gr && !c->IsDestroying() && dynamic_cast<RaycastFilter*>(c)) units[unitIndex].filtered = true;
     if (!gr || c->IsDestroying() || !gr->IsEnabled()) continue;
     units[unitIndex].graphics.push_back(gr);
     units[unitIndex].alpha.push_back(alpha);
   }
-  Transform* t = go->GetTransform();
   for (int i = 0; i < t->GetChildCount(); ++i) Walk(t->GetChild(i)->GetGameObject(), unitIndex, alpha, false, units, sequence);
 }
 

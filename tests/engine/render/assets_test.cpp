@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -216,6 +217,37 @@ TEST(SpriteSheet, LoadFromDiskAndRefuseBadFiles) {
   EXPECT_EQ(eng::SpriteSheet::Load((dir / "notex.json").string()), nullptr);
   EXPECT_EQ(eng::SpriteSheet::Load((dir / "absent.json").string()), nullptr);
   EXPECT_EQ(cap.Count(eng::LogLevel::Error), 4);
+}
+
+// The resource cache lets a sheet go while its sprites are still drawn; a
+// second reading of the sheet then takes their texture, not a second copy.
+TEST(SpriteSheet, ASheetReadAgainWhileItsSpritesLiveSharesTheirTexture) {
+  const fs::path dir = TempDir("sheet_share");
+  ASSERT_TRUE(Checker(8, 8)->SavePng((dir / "pic.png").string()));
+  const char* json = R"({"texture": "pic.png", "sprites": [{"name": "dot", "rect": [0, 0, 4, 4]}]})";
+  std::ofstream(dir / "a.json") << json;
+  std::ofstream(dir / "b.json") << json;
+  const std::string a = (dir / "a.json").string(), b = (dir / "b.json").string();
+
+  std::shared_ptr<eng::Sprite> kept = eng::SpriteSheet::Load(a)->Find("dot");
+  ASSERT_TRUE(kept);
+  auto again = eng::SpriteSheet::Load(a);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->GetTexture(), kept->GetTexture()) << "the same sheet while its sprite lives";
+  EXPECT_NE(eng::SpriteSheet::Load(b)->GetTexture(), kept->GetTexture()) << "another sheet over the same picture";
+
+  // An edited picture is read afresh.
+  ASSERT_TRUE(Checker(16, 8)->SavePng((dir / "pic.png").string()));
+  fs::last_write_time(dir / "pic.png", fs::last_write_time(dir / "pic.png") + std::chrono::seconds(5));
+  auto edited = eng::SpriteSheet::Load(a);
+  ASSERT_TRUE(edited);
+  EXPECT_NE(edited->GetTexture(), kept->GetTexture());
+  EXPECT_EQ(edited->GetTexture()->Width(), 16);
+
+  // Sharing keeps nothing alive: the picture goes with its last sprite.
+  std::weak_ptr<eng::Texture> last = edited->GetTexture();
+  edited.reset();
+  EXPECT_TRUE(last.expired());
 }
 
 TEST(SpriteSheet, CommittedPlaceholderSheetLoads) {
