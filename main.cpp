@@ -15,6 +15,8 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 #include "core/visual_debugger.h"
 #include "engine/app.h"
 #include "engine/files.h"
@@ -35,6 +37,10 @@
 #include "stg/game_types.h"
 
 int main(int argc, char** argv) {
+  // Pictures are decoded on the loader threads and freed once uploaded; with
+  // the default sliding threshold their blocks stay in those threads' arenas.
+  // Big blocks get mappings of their own, which go back to the system.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   qv::LaunchOptions o;
   const qv::LaunchParse parsed = qv::ParseLaunchOptions(argc, argv, o);
   if (parsed.outcome == qv::LaunchParse::Outcome::Help) {

@@ -2,6 +2,10 @@
 // rows of six labels and a background each, plus raycasts against it. Each
 // figure comes with x_ref, its ratio to a bare reference loop run in the same
 // executable: writing the 140 quads' four corners from plain rectangles.
+// The prepare pass runs still (nothing changed, so nothing is built) and
+// with every graphic's tint changing each frame (everything built, as every
+// frame was before graphics kept their geometry); a still pointer costs the
+// hit signature, a moving one a raycast.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -126,6 +130,39 @@ void BM_UIPassPrepare(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 140);
 }
 BENCHMARK(BM_UIPassPrepare);
+
+void BM_UIPassPrepareAllChanged(benchmark::State& state) {
+  EngineTestScope engine;
+  Canvas* canvas = nullptr;
+  BuildList(canvas);
+  UIPass::Get().Prepare();
+  std::vector<Graphic*> graphics;
+  for (const UIPass::Unit& u : UIPass::Get().Units()) graphics.insert(graphics.end(), u.graphics.begin(), u.graphics.end());
+  const double reference = ReferenceNs();
+  int n = 0;
+  LoopClock clock;
+  for (auto _ : state) {
+    const Color tint(1, 1, 1, (n++ & 1) ? 1.0f : 0.99f);
+    for (Graphic* g : graphics) g->SetRendererColor(tint);
+    UIPass::Get().Prepare();
+    benchmark::ClobberMemory();
+  }
+  state.counters["x_ref"] = clock.NsPerIteration(state) / reference;
+  state.SetItemsProcessed(state.iterations() * 140);
+}
+BENCHMARK(BM_UIPassPrepareAllChanged);
+
+void BM_StillPointerSignature(benchmark::State& state) {
+  EngineTestScope engine;
+  Canvas* canvas = nullptr;
+  BuildList(canvas);
+  UIPass::Get().Collect(true);
+  const double reference = ReferenceNs();
+  LoopClock clock;
+  for (auto _ : state) benchmark::DoNotOptimize(UIPass::Get().HitSignature());
+  state.counters["x_ref"] = clock.NsPerIteration(state) / reference;
+}
+BENCHMARK(BM_StillPointerSignature);
 
 void BM_RaycastAll(benchmark::State& state) {
   EngineTestScope engine;

@@ -46,14 +46,6 @@ std::shared_ptr<eng::Texture> LoadTiled(const std::string& path) {
   return tex;
 }
 
-bool Opaque(const eng::Texture& tex) {
-  const std::vector<std::uint8_t>& px = tex.Pixels();
-  if (px.empty()) return false;
-  for (std::size_t i = 3; i < px.size(); i += 4)
-    if (px[i] != 255) return false;
-  return true;
-}
-
 GameObject* Child(const char* name, GameObject* parent, Vec3 localPos = Vec3(0.0f)) {
   GameObject* go = GameObject::Create(name);
   if (parent) go->GetTransform()->SetParent(parent->GetTransform(), false);
@@ -77,7 +69,7 @@ GameObject* Layer(const char* name, GameObject* parent, const std::string& textu
   go->AddComponent<eng::MeshFilter>()->SetMesh(mesh);
   auto* r = go->AddComponent<eng::MeshRenderer>();
   // A layer that hides all below it needs no blending.
-  const char* shader = tint.a >= 1.0f && Opaque(*tex) ? "Sprites/Opaque" : "Sprites/Default";
+  const char* shader = tint.a >= 1.0f && tex->IsOpaque() ? "Sprites/Opaque" : "Sprites/Default";
   auto material = std::make_shared<eng::Material>(eng::Shader::Find(shader), name);
   material->SetMainTexture(tex);
   material->SetMainColor(tint);

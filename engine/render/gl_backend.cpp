@@ -20,7 +20,7 @@ namespace {
 struct GlTexture : GpuResource {
   std::weak_ptr<bool> alive;
   GLuint tex = 0, fbo = 0, depth = 0;
-  std::uint32_t version = 0;
+  std::uint32_t version = 0, pixelVersion = 0;
   ~GlTexture() override {
     auto a = alive.lock();
     if (!a || !*a) return;
@@ -204,9 +204,15 @@ unsigned GlBackend::TextureName(const Texture* t) {
   }
   if (g->version != t->Version()) {
     glBindTexture(GL_TEXTURE_2D, g->tex);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const void* data = t->Pixels().empty() ? nullptr : t->Pixels().data();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    // A filter or wrap change alone keeps what was uploaded.
+    if (g->pixelVersion != t->PixelVersion()) {
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      const std::vector<std::uint8_t>* px = t->PixelsForUpload();
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   px ? px->data() : nullptr);
+      g->pixelVersion = t->PixelVersion();
+      t->Uploaded();
+    }
     ApplyFilter(*t);
     g->version = t->Version();
   }

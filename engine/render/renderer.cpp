@@ -85,7 +85,7 @@ void Renderer::InstallEngineHooks() {
   Resources::RegisterLoader<Texture>(
       "Texture", {".png"},
       [](const ResourceSource& src, std::string& error) {
-        auto t = Texture::LoadPngFromMemory(src.bytes, src.Name());
+        auto t = Texture::LoadPngFromMemory(src.bytes, src.Name(), src.file.string());
         if (!t) error = "not a readable PNG";
         return t;
       },
@@ -93,7 +93,7 @@ void Renderer::InstallEngineHooks() {
   Resources::RegisterLoader<Sprite>(
       "Sprite", {".png"},
       [](const ResourceSource& src, std::string& error) {
-        auto s = Sprite::FromTexture(Texture::LoadPngFromMemory(src.bytes, src.Name()));
+        auto s = Sprite::FromTexture(Texture::LoadPngFromMemory(src.bytes, src.Name(), src.file.string()));
         if (!s) error = "not a readable PNG";
         return s;
       },

@@ -7,9 +7,55 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 namespace eng {
+
+namespace {
+
+// A sheet read again while sprites of its first reading are still drawn
+// (the resource cache let the sheet go, not its sprites) takes their texture
+// instead of decoding a second copy of the picture. Only the same sheet over
+// the same file, unchanged in size and time, shares. Any loader thread.
+class SheetTextures {
+ public:
+  static SheetTextures& Get() {
+    static auto* shared = new SheetTextures;  // loader threads may outlive statics
+    return *shared;
+  }
+  std::shared_ptr<Texture> Load(const std::string& sheet, const std::string& file) {
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    const auto time = std::filesystem::last_write_time(file, timeError);
+    const bool known = !sizeError && !timeError;
+    const std::string key = sheet + '\n' + file;
+    if (known) {
+      std::lock_guard lock(mutex_);
+      auto it = entries_.find(key);
+      if (it != entries_.end() && it->second.size == size && it->second.time == time)
+        if (auto alive = it->second.texture.lock()) return alive;
+    }
+    auto texture = Texture::LoadPng(file);
+    if (texture && known) {
+      std::lock_guard lock(mutex_);
+      entries_[key] = {texture, size, time};
+    }
+    return texture;
+  }
+
+ private:
+  struct Entry {
+    std::weak_ptr<Texture> texture;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+  };
+  std::mutex mutex_;
+  std::map<std::string, Entry> entries_;
+};
+
+}  // namespace
 
 Sprite::Sprite(std::string name, std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot, float pixelsPerUnit)
     : name_(std::move(name)), texture_(std::move(texture)), rect_(rect), pivot_(pivot),
@@ -67,7 +113,8 @@ std::shared_ptr<SpriteSheet> SpriteSheet::LoadFromText(const std::string& jsonTe
     Log::Error("SpriteSheet: Load(): {0}: texture path {1} leaves the sheet's folder", sheetName, textureFile);
     return nullptr;
   }
-  auto texture = Texture::LoadPng((std::filesystem::path(folder) / rel).string());
+  const std::filesystem::path file = std::filesystem::path(folder) / rel;
+  auto texture = SheetTextures::Get().Load((std::filesystem::path(folder) / sheetName).string(), file.string());
   if (!texture) return nullptr;
   return Parse(jsonText, std::move(texture), sheetName);
 }

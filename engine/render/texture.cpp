@@ -35,26 +35,34 @@ void FlipRows(std::vector<std::uint8_t>& px, int width, int height) {
   }
 }
 
-std::shared_ptr<Texture> Decode(const std::uint8_t* data, std::size_t size, const std::string& name) {
+// Decoded rows, bottom first; empty (with a log line) on failure.
+std::vector<std::uint8_t> DecodeRgba(const std::uint8_t* data, std::size_t size, const std::string& name, int& w,
+                                     int& h) {
   if (size > std::size_t(INT32_MAX)) {
     Log::Error("Texture: LoadPng(): file too large: {0}", name);
-    return nullptr;
+    return {};
   }
-  int w = 0, h = 0, comp = 0;
+  int comp = 0;
   // A damaged or hostile header must not make us allocate gigabytes.
   if (stbi_info_from_memory(data, int(size), &w, &h, &comp) && (w > kMaxTextureSize || h > kMaxTextureSize)) {
     Log::Error("Texture: LoadPng(): {0} is {1}x{2}, larger than {3} pixels a side", name, w, h, kMaxTextureSize);
-    return nullptr;
+    return {};
   }
   stbi_uc* px = stbi_load_from_memory(data, int(size), &w, &h, &comp, 4);
   if (!px) {
     Log::Error("Texture: LoadPng(): cannot decode {0}: {1}", name, stbi_failure_reason());
-    return nullptr;
+    return {};
   }
   std::vector<std::uint8_t> pixels(px, px + std::size_t(w) * std::size_t(h) * 4);
   stbi_image_free(px);
   FlipRows(pixels, w, h);
-  return std::make_shared<Texture>(name, w, h, std::move(pixels));
+  return pixels;
+}
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -79,28 +87,107 @@ Texture::~Texture() {
   TextureIds().Release(id_);
 }
 
-std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
+std::shared_ptr<Texture> Texture::Decode(const std::uint8_t* data, std::size_t size, const std::string& name,
+                                         const std::string& file, PixelUse use) {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> pixels = DecodeRgba(data, size, name, w, h);
+  if (pixels.empty()) return nullptr;
+  auto t = std::make_shared<Texture>(name, w, h, std::move(pixels));
+  if (use == PixelUse::DropAfterUpload && !file.empty()) {
+    t->keep_ = false;
+    t->file_ = file;
+  }
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, PixelUse use) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Log::Error("Texture: LoadPng(): cannot open {0}", path);
     return nullptr;
   }
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return Decode(bytes.data(), bytes.size(), std::filesystem::path(path).stem().string());
+  return Decode(bytes.data(), bytes.size(), std::filesystem::path(path).stem().string(), path, use);
 }
 
-std::shared_ptr<Texture> Texture::LoadPngFromMemory(std::span<const std::uint8_t> bytes, const std::string& name) {
-  return Decode(bytes.data(), bytes.size(), name);
+std::shared_ptr<Texture> Texture::LoadPngFromMemory(std::span<const std::uint8_t> bytes, const std::string& name,
+                                                    const std::string& file, PixelUse use) {
+  return Decode(bytes.data(), bytes.size(), name, file, use);
+}
+
+bool Texture::Reread() const {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> bytes = ReadFile(file_);
+  std::vector<std::uint8_t> px = bytes.empty() ? std::vector<std::uint8_t>{} : DecodeRgba(bytes.data(), bytes.size(), name_, w, h);
+  if (px.empty() || w != width_ || h != height_) {
+    Log::Error("Texture: {0}: its pixels were dropped after upload and {1} no longer gives them", name_, file_);
+    return false;
+  }
+  pixels_ = std::move(px);
+  dropped_ = false;
+  return true;
+}
+
+const std::vector<std::uint8_t>& Texture::Pixels() const {
+  if (dropped_ && !droppedReadLogged_) {
+    droppedReadLogged_ = true;
+    Log::Error("Texture: {0}: its pixels were dropped after upload; KeepPixels() before reading them", name_);
+  }
+  return pixels_;
+}
+
+std::vector<std::uint8_t>& Texture::MutablePixels() {
+  if (dropped_) KeepPixels();
+  keep_ = true;
+  opaque_ = -1;
+  ++version_;
+  ++pixelVersion_;
+  return pixels_;
+}
+
+bool Texture::KeepPixels() {
+  keep_ = true;
+  return !dropped_ || Reread();
+}
+
+bool Texture::IsOpaque() const {
+  if (opaque_ < 0) {
+    if (pixels_.empty()) return false;
+    opaque_ = 1;
+    for (std::size_t i = 3; i < pixels_.size(); i += 4) {
+      if (pixels_[i] != 255) {
+        opaque_ = 0;
+        break;
+      }
+    }
+  }
+  return opaque_ == 1;
+}
+
+const std::vector<std::uint8_t>* Texture::PixelsForUpload() const {
+  if (dropped_ && !Reread()) return nullptr;
+  return pixels_.empty() ? nullptr : &pixels_;
+}
+
+void Texture::Uploaded() const {
+  if (keep_ || pixels_.empty()) return;
+  IsOpaque();
+  std::vector<std::uint8_t>().swap(pixels_);
+  dropped_ = true;
 }
 
 Color Texture::GetPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return Color::Clear();
-  const std::uint8_t* p = &pixels_[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4];
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+  const std::vector<std::uint8_t>& pixels = Pixels();
+  if (pixels.empty()) return Color::Clear();
+  const std::uint8_t* p = &pixels[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4];
   return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
 
 void Texture::SetPixel(int x, int y, const Color& c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (dropped_) KeepPixels();
+  if (pixels_.empty()) return;
   std::uint8_t* p = &MutablePixels()[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4];
   p[0] = ToByte(c.r);
   p[1] = ToByte(c.g);
@@ -109,7 +196,7 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 }
 
 bool Texture::SavePng(const std::string& path) const {
-  if (pixels_.empty()) {
+  if (Pixels().empty()) {
     Log::Error("Texture: SavePng(): {0} has no CPU pixels", name_);
     return false;
   }

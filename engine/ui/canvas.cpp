@@ -1,6 +1,7 @@
 #include "engine/ui/canvas.h"
 
 #include "engine/app.h"
+#include "engine/ui/event_system.h"
 #include "engine/game_object.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/material.h"
@@ -14,9 +15,12 @@
 #include "engine/ui/ui_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <type_traits>
 
 namespace eng {
 namespace {
@@ -235,10 +239,9 @@ class WorldCanvasDrawer : public Renderable {
 }  // namespace
 
 struct UIPass::Impl {
-  std::vector<std::unique_ptr<Mesh>> meshes;
-  std::size_t meshesUsed = 0;
   std::map<const Texture*, MaterialPropertyBlock> blocks;
   std::vector<std::shared_ptr<Texture>> frameTextures;  // kept alive until the frame is drawn
+  std::vector<std::shared_ptr<Mesh>> frameMeshes;       // the same for the graphics' meshes
   struct ScreenGroup {
     const CameraView* camera;  // null: overlay
     std::vector<MeshDraw> draws;
@@ -249,12 +252,6 @@ struct UIPass::Impl {
   UIMeshBuilder builder;
   std::size_t screenQuads = 0;
 
-  Mesh* NextMesh() {
-    if (meshesUsed == meshes.size()) meshes.push_back(std::make_unique<Mesh>("UI"));
-    Mesh* m = meshes[meshesUsed++].get();
-    m->Clear();
-    return m;
-  }
   const MaterialPropertyBlock* BlockFor(const std::shared_ptr<Texture>& t) {
     if (!t) return nullptr;
     auto [it, fresh] = blocks.try_emplace(t.get());
@@ -287,8 +284,7 @@ void UIPass::EnsureInstalled() {
     p.impl_->groups.clear();
     p.impl_->blocks.clear();
     p.impl_->frameTextures.clear();
-    p.impl_->meshes.clear();
-    p.impl_->meshesUsed = 0;
+    p.impl_->frameMeshes.clear();
     p.collectedFrame_ = ~0ull;
   });
   Renderer::Instance().AddRenderable(&Get().impl_->world);
@@ -315,15 +311,19 @@ void Walk(GameObject* go, std::size_t unitIndex, float alpha, bool isRoot, std::
       }
     }
   }
-  if (auto* g = go->GetComponent<CanvasGroup>(); g && g->IsEnabled())
-    alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+  if (auto* g = go->GetComponent<CanvasGroup>()) {
+    units[unitIndex].groups.push_back(g);
+    if (g->IsEnabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+  }
+  Transform* t = go->GetTransform();
   for (Component* c : go->Components()) {
+    if (c == t) continue;
     auto* gr = dynamic_cast<Graphic*>(c);
+    if (!gr && !c->IsDestroying() && dynamic_cast<RaycastFilter*>(c)) units[unitIndex].filtered = true;
     if (!gr || c->IsDestroying() || !gr->IsEnabled()) continue;
     units[unitIndex].graphics.push_back(gr);
     units[unitIndex].alpha.push_back(alpha);
   }
-  Transform* t = go->GetTransform();
   for (int i = 0; i < t->GetChildCount(); ++i) Walk(t->GetChild(i)->GetGameObject(), unitIndex, alpha, false, units, sequence);
 }
 
@@ -357,13 +357,94 @@ void UIPass::Collect(bool force) {
     }
 }
 
+namespace {
+
+// Folds words into a 64-bit number (multiply and rotate, per word).
+struct SignatureHash {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull;
+  void Word(std::uint64_t w) {
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 29;
+  }
+  template <class T>
+  void Bytes(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    std::uint64_t words[(sizeof(T) + 7) / 8] = {};
+    std::memcpy(words, &v, sizeof(T));
+    for (std::uint64_t w : words) Word(w);
+  }
+  void Pointer(const void* p) { Word(std::uint64_t(reinterpret_cast<std::uintptr_t>(p))); }
+};
+
+void HashView(SignatureHash& h, const CameraView* v) {
+  h.Pointer(v);
+  if (!v) return;
+  h.Word(v->orthographic);
+  h.Bytes(std::array<float, 5>{v->orthographicSize, v->fieldOfView, v->nearClip, v->farClip, v->depth});
+  h.Bytes(v->position);
+  h.Bytes(v->rotation);
+  h.Bytes(v->viewport);
+  h.Pointer(v->targetTexture.get());
+}
+
+// Canvas groups and filters above the root canvas, which the collection
+// does not walk.
+bool HashAboveRoot(SignatureHash& h, Canvas* root) {
+  for (Transform* t = root->GetTransform()->GetParent(); t; t = t->GetParent()) {
+    for (Component* c : t->GetGameObject()->Components()) {
+      if (c->IsDestroying()) continue;
+      if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+        h.Pointer(g);
+        h.Word(std::uint64_t(g->IsEnabled()) | std::uint64_t(g->blocksRaycasts) << 1 |
+               std::uint64_t(g->ignoreParentGroups) << 2);
+      } else if (dynamic_cast<RaycastFilter*>(c)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::uint64_t UIPass::HitSignature() {
+  Collect();
+  SignatureHash h;
+  h.Bytes(UIScreenSize());
+  for (GraphicRaycaster* r : GraphicRaycaster::All()) {
+    h.Pointer(r);
+    h.Word(std::uint64_t(r->IsActiveAndEnabled()) | std::uint64_t(r->ignoreReversedGraphics) << 1);
+    HashView(h, r->EventCamera());
+  }
+  for (const Unit& u : units_) {
+    if (u.filtered) return 0;
+    h.Pointer(u.root);
+    h.Pointer(u.sorter);
+    h.Word(std::uint64_t(std::uint32_t(u.layer)) << 32 | std::uint32_t(u.order));
+    if (u.root == u.sorter && !HashAboveRoot(h, u.root)) return 0;
+    for (CanvasGroup* g : u.groups) {
+      h.Pointer(g);
+      h.Word(std::uint64_t(g->IsEnabled()) | std::uint64_t(g->blocksRaycasts) << 1 |
+             std::uint64_t(g->ignoreParentGroups) << 2);
+    }
+    for (Graphic* g : u.graphics) {
+      h.Pointer(g);
+      h.Word(std::uint64_t(g->raycastTarget) | std::uint64_t(g->IsActiveAndEnabled()) << 1 |
+             std::uint64_t(std::uint32_t(g->Depth())) << 32);
+      h.Bytes(g->GetTransform()->GetLocalToWorldMatrix());
+      if (RectTransform* rt = g->GetRectTransform()) h.Bytes(rt->GetRect());
+    }
+  }
+  return h.h == 0 ? 1 : h.h;
+}
+
 void UIPass::Prepare() {
   const float dt = Time::DeltaTime(), udt = Time::UnscaledDeltaTime();
   Collect(true);
   Impl& m = *impl_;
-  m.meshesUsed = 0;
   m.blocks.clear();
   m.frameTextures.clear();
+  m.frameMeshes.clear();
   m.groups.clear();
   m.world.draws.clear();
   m.screenQuads = 0;
@@ -400,21 +481,42 @@ void UIPass::Prepare() {
       const float a = u->alpha[i];
       if (a <= 0.0f) continue;
       const Color tint = g->GetRendererColor();
-      m.builder.Clear();
-      m.builder.SetColorMultiplier(Color(tint.r, tint.g, tint.b, tint.a * a));
-      g->PopulateMesh(m.builder);
+      Graphic::Built& b = g->built_;
+      UIMeshInputs inputs;
+      const bool describable = g->DescribeMeshInputs(inputs);
+      inputs.multiplier = Color(tint.r, tint.g, tint.b, tint.a * a);
+      if (!describable || !b.valid || !(b.inputs == inputs)) {
+        m.builder.Clear();
+        m.builder.SetColorMultiplier(inputs.multiplier);
+        g->PopulateMesh(m.builder);
+        ++meshBuilds_;
+        b.used = 0;
+        for (const UIMeshBuilder::Piece& p : m.builder.Pieces()) {
+          if (p.triangles.empty()) continue;
+          if (b.used == b.meshes.size()) {
+            b.meshes.push_back(std::make_shared<Mesh>("UI"));
+            b.textures.emplace_back();
+          }
+          Mesh* mesh = b.meshes[b.used].get();
+          mesh->Clear();
+          mesh->vertices = p.vertices;
+          mesh->uv = p.uv;
+          mesh->colors = p.colors;
+          mesh->triangles = p.triangles;
+          b.textures[b.used] = p.texture;
+          ++b.used;
+        }
+        for (std::size_t k = b.used; k < b.textures.size(); ++k) b.textures[k].reset();
+        b.inputs = std::move(inputs);
+        b.valid = describable;
+      }
       const Mat4 worldM = g->GetTransform()->GetLocalToWorldMatrix();
-      for (const UIMeshBuilder::Piece& p : m.builder.Pieces()) {
-        if (p.triangles.empty()) continue;
-        Mesh* mesh = m.NextMesh();
-        mesh->vertices = p.vertices;
-        mesh->uv = p.uv;
-        mesh->colors = p.colors;
-        mesh->triangles = p.triangles;
+      for (std::size_t k = 0; k < b.used; ++k) {
+        m.frameMeshes.push_back(b.meshes[k]);
         MeshDraw d;
-        d.mesh = mesh;
+        d.mesh = b.meshes[k].get();
         d.material = g->GetMaterial().get();
-        d.properties = m.BlockFor(p.texture);
+        d.properties = m.BlockFor(b.textures[k]);
         d.world = worldM;
         if (world) {
           d.layer = std::clamp(u->layer, 0, 31);
@@ -424,7 +526,7 @@ void UIPass::Prepare() {
           d.layer = 0;
           d.order = drawIndex++;
           group->draws.push_back(d);
-          m.screenQuads += p.vertices.size() / 4;
+          m.screenQuads += d.mesh->vertices.size() / 4;
         }
       }
     }

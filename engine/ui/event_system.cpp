@@ -154,7 +154,14 @@ void EventSystem::SetSelectedGameObject(GameObject* go, BaseEventData& data) {
   selecting_ = false;
 }
 
+namespace {
+std::uint64_t raycastCount = 0;
+}  // namespace
+
+std::uint64_t EventSystem::RaycastCount() { return raycastCount; }
+
 void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) {
+  ++raycastCount;
   results.clear();
   const auto casters = Raycasters();
   for (GraphicRaycaster* r : casters)
@@ -313,6 +320,19 @@ void PointerInputModule::RemovePointerData(int id) {
   if (it == pointers_.end()) return;
   history_[id] = {it->second->lastPress, it->second->clickTime, it->second->clickCount};
   pointers_.erase(it);
+  raycastMemo_.erase(id);
+}
+
+void PointerInputModule::RaycastPointer(EventSystem& es, PointerEventData& d, bool pressedOrReleased) {
+  const std::uint64_t signature = UIPass::Get().HitSignature();
+  auto [memo, fresh] = raycastMemo_.try_emplace(d.pointerId);
+  const bool same = !fresh && !pressedOrReleased && signature != 0 && memo->second.signature == signature &&
+                    memo->second.position == d.position;
+  memo->second = {d.position, signature};
+  if (same) return;
+  es.RaycastAll(d, raycastResults_);
+  d.pointerCurrentRaycast = FindFirstRaycast(raycastResults_);
+  raycastResults_.clear();
 }
 
 bool PointerInputModule::IsPointerOverGameObject(int pointerId) const {
@@ -332,10 +352,9 @@ PointerEventData* PointerInputModule::GetTouchPointerEventData(const Touch& touc
   d.button = InputButton::Left;
   if (touch.phase == TouchPhase::Canceled) {
     d.pointerCurrentRaycast = {};
+    raycastMemo_.erase(d.pointerId);
   } else if (EventSystem* es = GetEventSystem()) {
-    es->RaycastAll(d, raycastResults_);
-    d.pointerCurrentRaycast = FindFirstRaycast(raycastResults_);
-    raycastResults_.clear();
+    RaycastPointer(*es, d, pressed || released);
   }
   return &d;
 }
@@ -351,9 +370,10 @@ const PointerInputModule::MouseState& PointerInputModule::GetMousePointerEventDa
   left.scrollDelta = Input::MouseScrollDelta();
   left.button = InputButton::Left;
   if (EventSystem* es = GetEventSystem()) {
-    es->RaycastAll(left, raycastResults_);
-    left.pointerCurrentRaycast = FindFirstRaycast(raycastResults_);
-    raycastResults_.clear();
+    bool pressedOrReleased = created;
+    for (int b : {kMouseLeft, kMouseRight, kMouseMiddle})
+      pressedOrReleased |= Input::GetMouseButtonDown(b) || Input::GetMouseButtonUp(b);
+    RaycastPointer(*es, left, pressedOrReleased);
   }
   auto copyTo = [&](int id, InputButton b) -> PointerEventData& {
     bool c = false;
@@ -427,7 +447,10 @@ void PointerInputModule::ClearSelection() {
   if (EventSystem* es = GetEventSystem()) es->SetSelectedGameObject(nullptr, base);
 }
 
-void PointerInputModule::DeactivateModule() { ClearSelection(); }
+void PointerInputModule::DeactivateModule() {
+  ClearSelection();
+  raycastMemo_.clear();
+}
 
 // ---- StandaloneInputModule ----
 

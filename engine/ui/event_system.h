@@ -174,6 +174,8 @@ class EventSystem : public Behaviour {
 
   // Every raycaster's hits, front to back.
   void RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results);
+  // Raycasts done since the process started (tests count them).
+  static std::uint64_t RaycastCount();
   bool IsPointerOverGameObject(int pointerId = -1) const;
 
   // Template fields: firstSelected, sendNavigationEvents, pixelDragThreshold.
@@ -285,7 +287,15 @@ class PointerInputModule : public BaseInputModule {
 
  private:
   PointerEventData& GetOrCreate(int id, bool& created);
+  // Raycasts for the pointer into its current raycast, unless it neither
+  // moved nor pressed and the UI's hit signature is what it was then.
+  void RaycastPointer(EventSystem& es, PointerEventData& d, bool pressedOrReleased);
   std::map<int, std::unique_ptr<PointerEventData>> pointers_;
+  struct RaycastMemo {
+    Vec2 position;
+    std::uint64_t signature = 0;
+  };
+  std::map<int, RaycastMemo> raycastMemo_;
   struct ClickHistory {
     Ref<GameObject> lastPress;
     float clickTime;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace eng {
 
@@ -134,7 +135,22 @@ bool Graphic::Raycast(Vec2 screenPoint, const CameraView* eventCamera) {
   return true;
 }
 
+bool Graphic::DescribeMeshInputs(UIMeshInputs&) { return false; }
+
 // ---- Image ----
+
+bool Image::DescribeMeshInputs(UIMeshInputs& in) {
+  RectTransform* rt = GetRectTransform();
+  if (typeid(*this) != typeid(Image) || !rt) return false;
+  in.source = ActiveSprite();
+  in.rect = rt->GetRect();
+  in.pivot = rt->GetPivot();
+  in.color = GetColor();
+  in.values[0] = float(int(type) * 2 + int(fillOrigin));
+  in.values[1] = fillAmount;
+  in.values[2] = preserveAspect ? 1.0f : 0.0f;
+  return true;
+}
 
 Vec2 Image::NativeSize() const {
   if (!sprite_) return Vec2(0);
@@ -198,7 +214,31 @@ void RawImage::PopulateMesh(UIMeshBuilder& b) {
   b.AddRect(texture_, rt->GetRect(), {uvRect.x, uvRect.y}, {uvRect.XMax(), uvRect.YMax()}, GetColor());
 }
 
+bool RawImage::DescribeMeshInputs(UIMeshInputs& in) {
+  RectTransform* rt = GetRectTransform();
+  if (typeid(*this) != typeid(RawImage) || !rt) return false;
+  in.source = texture_;
+  in.rect = rt->GetRect();
+  in.color = GetColor();
+  in.values[0] = uvRect.x;
+  in.values[1] = uvRect.y;
+  in.values[2] = uvRect.width;
+  in.values[3] = uvRect.height;
+  return true;
+}
+
 // ---- Text ----
+
+bool Text::DescribeMeshInputs(UIMeshInputs& in) {
+  if (typeid(*this) != typeid(Text)) return false;
+  SyncRect();
+  const std::shared_ptr<Font>& font = mesh_.Settings().font;
+  if (font) font->PageTexture(-1);  // brings glyphs others rasterised up to the textures
+  mesh_.Quads();                    // lays out again when anything changed
+  in.source = font;
+  in.version = mesh_.MeshVersion();
+  return true;
+}
 
 Text::Text() {
   TextSettings s;

@@ -10,6 +10,7 @@
 #include "engine/fields.h"
 #include "engine/resources.h"
 #include "engine/math_types.h"
+#include "engine/render/mesh.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_mesh.h"
 
@@ -55,6 +56,19 @@ class UIMeshBuilder {
   std::vector<Piece> pieces_;
   std::size_t used_ = 0;
   Color multiplier_ = Color::White();
+};
+
+// What a graphic's geometry is built from. While it stays the same the UI
+// pass draws the geometry it built before instead of building it again.
+struct UIMeshInputs {
+  std::shared_ptr<const void> source;  // sprite, texture or font (held, so its address is not reused)
+  Rect rect;
+  Vec2 pivot{0.0f};
+  Color color;
+  Color multiplier;
+  float values[4] = {0, 0, 0, 0};
+  std::uint64_t version = 0;
+  bool operator==(const UIMeshInputs&) const = default;
 };
 
 // Components on a graphic's object (or above it) that can refuse a pointer
@@ -104,8 +118,16 @@ class Graphic : public Behaviour {
   // Fills the builder with this graphic's geometry (colour multiplier set).
   virtual void PopulateMesh(UIMeshBuilder& builder) = 0;
 
+  // Fills in everything PopulateMesh reads (but the multiplier), or gives
+  // false to be built every frame. Only the exact engine types describe
+  // theirs: a derived graphic may draw from anything.
+  virtual bool DescribeMeshInputs(UIMeshInputs& inputs);
+
   // Size the graphic would have with nothing stretching it.
   virtual Vec2 PreferredSize() { return GetRectTransform() ? GetRectTransform()->GetRect().Size() : Vec2(0); }
+
+  // The geometry the last UI pass drew, one mesh per texture run (tests).
+  std::span<const std::shared_ptr<Mesh>> BuiltMeshes() const { return {built_.meshes.data(), built_.used}; }
 
   // Advances the cross-fade (the UI pass calls it once per frame).
   void TickFade(float scaledDelta, float unscaledDelta);
@@ -133,6 +155,16 @@ class Graphic : public Behaviour {
   std::uint64_t drawnIn_ = 0;
   static inline std::uint64_t passCount_ = 0;
   Ref<Canvas> drawRoot_;  // root canvas of the last UI pass
+  // The geometry the UI pass built last, one mesh per texture run; shared
+  // so a graphic destroyed before the frame is drawn leaves it alive.
+  struct Built {
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    std::vector<std::shared_ptr<Texture>> textures;
+    std::size_t used = 0;
+    UIMeshInputs inputs;
+    bool valid = false;
+  };
+  Built built_;
 };
 
 // An invisible graphic that still catches pointer hits (full-screen masks,
@@ -166,6 +198,7 @@ class Image : public Graphic {
   void SetNativeSize();
 
   void PopulateMesh(UIMeshBuilder& builder) override;
+  bool DescribeMeshInputs(UIMeshInputs& inputs) override;
   Vec2 PreferredSize() override;
 
   // Template fields: the Graphic's, sprite (a picture path) or sheet and
@@ -188,6 +221,7 @@ class RawImage : public Graphic {
   const std::shared_ptr<Texture>& GetTexture() const { return texture_; }
   Rect uvRect{0, 0, 1, 1};
   void PopulateMesh(UIMeshBuilder& builder) override;
+  bool DescribeMeshInputs(UIMeshInputs& inputs) override;
   // Template fields: the Graphic's, texture (a picture path), uvRect.
   static void Describe(FieldList<RawImage>& f);
 
@@ -251,6 +285,7 @@ class Text : public Graphic {
   const TextLayout& Layout();
 
   void PopulateMesh(UIMeshBuilder& builder) override;
+  bool DescribeMeshInputs(UIMeshInputs& inputs) override;
   Vec2 PreferredSize() override;
 
   // Template fields: the Graphic's, text, font (a font path), fontSize,

@@ -12,6 +12,7 @@
 namespace eng {
 
 class Canvas;
+class CanvasGroup;
 class CameraView;
 class Graphic;
 class Renderer;
@@ -32,6 +33,8 @@ class UIPass {
     std::size_t sequence = 0;
     std::vector<Graphic*> graphics;  // back to front
     std::vector<float> alpha;        // canvas-group alpha per graphic
+    std::vector<CanvasGroup*> groups;  // every canvas group met in it
+    bool filtered = false;             // it holds a raycast filter
   };
 
   static UIPass& Get();
@@ -43,6 +46,12 @@ class UIPass {
   void Collect(bool force = false);
   const std::vector<Unit>& Units() const { return units_; }
 
+  // Everything a pointer raycast reads, folded into one number (the
+  // collected graphics and groups read as they are now): the same number
+  // at the same point gives the same hits. 0 when a raycast filter is met:
+  // it decides by rules of its own, so only a raycast can tell.
+  std::uint64_t HitSignature();
+
   // Builds this frame's geometry; world canvases submit it to the cameras.
   void Prepare();
   // Draws the screen-space canvases (the renderer's post-camera pass).
@@ -50,6 +59,9 @@ class UIPass {
 
   // Quads drawn by the last DrawScreen / Prepare (tests, stats).
   std::size_t LastScreenQuads() const { return lastScreenQuads_; }
+  // Graphics whose geometry was built since the process started; a graphic
+  // whose inputs did not change keeps what it built (tests count them).
+  std::uint64_t MeshBuilds() const { return meshBuilds_; }
 
  private:
   UIPass();
@@ -59,6 +71,7 @@ class UIPass {
   std::vector<Unit> units_;
   std::uint64_t collectedFrame_ = ~0ull;
   std::size_t lastScreenQuads_ = 0;
+  std::uint64_t meshBuilds_ = 0;
 };
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,81 @@ TEST(Texture, WritingIntoAMissingFolderCreatesIt) {
   fs::remove_all(file.parent_path());
   EXPECT_TRUE(Checker(2, 2)->SavePng(file.string()));
   EXPECT_TRUE(fs::exists(file));
+}
+
+// What a backend does with a texture: takes its pixels, then says it is done.
+std::vector<std::uint8_t> Upload(const eng::Texture& t) {
+  const std::vector<std::uint8_t>* px = t.PixelsForUpload();
+  std::vector<std::uint8_t> sent = px ? *px : std::vector<std::uint8_t>{};
+  t.Uploaded();
+  return sent;
+}
+
+TEST(Texture, AnImageFromAFileDropsItsPixelsAfterUploadAndReadsThemAgainWhenAsked) {
+  auto original = Checker(6, 4);
+  original->SetPixel(2, 1, eng::Color(1, 1, 1, 0.5f));
+  const fs::path file = TempDir("drop") / "art.png";
+  ASSERT_TRUE(original->SavePng(file.string()));
+
+  auto t = eng::Texture::LoadPng(file.string());
+  ASSERT_TRUE(t);
+  EXPECT_EQ(Upload(*t), original->Pixels());
+  EXPECT_TRUE(t->PixelsDropped());
+  EXPECT_FALSE(t->IsOpaque());  // known from before the drop
+  {
+    eng::LogCapture cap;
+    EXPECT_EQ(t->GetPixel(0, 0), eng::Color::Clear());
+    EXPECT_TRUE(t->Pixels().empty());
+    EXPECT_EQ(cap.Count(eng::LogLevel::Error), 1);  // once, not per read
+  }
+  // A backend that never had it (a new context) gets the picture again.
+  EXPECT_EQ(Upload(*t), original->Pixels());
+  EXPECT_TRUE(t->PixelsDropped());
+
+  // A late reader pins the copy: read again, kept through later uploads.
+  EXPECT_TRUE(t->KeepPixels());
+  Upload(*t);
+  EXPECT_FALSE(t->PixelsDropped());
+  EXPECT_EQ(t->GetPixel(2, 1), original->GetPixel(2, 1));
+
+  // Rewriting a dropped copy starts from the picture, not from nothing.
+  auto w = eng::Texture::LoadPng(file.string());
+  Upload(*w);
+  w->SetPixel(0, 0, eng::Color(0, 1, 0, 1));
+  EXPECT_EQ(w->GetPixel(0, 0), eng::Color(0, 1, 0, 1));
+  EXPECT_EQ(w->GetPixel(2, 1), original->GetPixel(2, 1));
+  Upload(*w);
+  EXPECT_FALSE(w->PixelsDropped());
+}
+
+TEST(Texture, TexturesMadeInCodeOrLoadedToKeepHoldTheirPixelsAfterUpload) {
+  const fs::path file = TempDir("keep") / "art.png";
+  ASSERT_TRUE(Checker(3, 3)->SavePng(file.string()));
+  std::vector<std::uint8_t> bytes(fs::file_size(file));
+  std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  const std::shared_ptr<eng::Texture> kept[] = {
+      Checker(3, 3),
+      eng::Texture::LoadPng(file.string(), eng::PixelUse::Keep),
+      eng::Texture::LoadPngFromMemory(bytes, "no file to read again"),
+  };
+  for (const auto& t : kept) {
+    ASSERT_TRUE(t);
+    Upload(*t);
+    EXPECT_FALSE(t->PixelsDropped()) << t->Name();
+    EXPECT_EQ(t->Pixels().size(), 3u * 3u * 4u) << t->Name();
+  }
+}
+
+TEST(Texture, AFileGoneBeforeADroppedCopyIsNeededGivesNoPixelsAndALogLine) {
+  const fs::path file = TempDir("gone") / "art.png";
+  ASSERT_TRUE(Checker(2, 2)->SavePng(file.string()));
+  auto t = eng::Texture::LoadPng(file.string());
+  Upload(*t);
+  fs::remove(file);
+  eng::LogCapture cap;
+  EXPECT_EQ(t->PixelsForUpload(), nullptr);
+  EXPECT_FALSE(t->KeepPixels());
+  EXPECT_TRUE(cap.Contains("no longer gives them"));
 }
 
 TEST(Sprite, RectPivotAndUvs) {
@@ -141,6 +217,37 @@ TEST(SpriteSheet, LoadFromDiskAndRefuseBadFiles) {
   EXPECT_EQ(eng::SpriteSheet::Load((dir / "notex.json").string()), nullptr);
   EXPECT_EQ(eng::SpriteSheet::Load((dir / "absent.json").string()), nullptr);
   EXPECT_EQ(cap.Count(eng::LogLevel::Error), 4);
+}
+
+// The resource cache lets a sheet go while its sprites are still drawn; a
+// second reading of the sheet then takes their texture, not a second copy.
+TEST(SpriteSheet, ASheetReadAgainWhileItsSpritesLiveSharesTheirTexture) {
+  const fs::path dir = TempDir("sheet_share");
+  ASSERT_TRUE(Checker(8, 8)->SavePng((dir / "pic.png").string()));
+  const char* json = R"({"texture": "pic.png", "sprites": [{"name": "dot", "rect": [0, 0, 4, 4]}]})";
+  std::ofstream(dir / "a.json") << json;
+  std::ofstream(dir / "b.json") << json;
+  const std::string a = (dir / "a.json").string(), b = (dir / "b.json").string();
+
+  std::shared_ptr<eng::Sprite> kept = eng::SpriteSheet::Load(a)->Find("dot");
+  ASSERT_TRUE(kept);
+  auto again = eng::SpriteSheet::Load(a);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->GetTexture(), kept->GetTexture()) << "the same sheet while its sprite lives";
+  EXPECT_NE(eng::SpriteSheet::Load(b)->GetTexture(), kept->GetTexture()) << "another sheet over the same picture";
+
+  // An edited picture is read afresh.
+  ASSERT_TRUE(Checker(16, 8)->SavePng((dir / "pic.png").string()));
+  fs::last_write_time(dir / "pic.png", fs::last_write_time(dir / "pic.png") + std::chrono::seconds(5));
+  auto edited = eng::SpriteSheet::Load(a);
+  ASSERT_TRUE(edited);
+  EXPECT_NE(edited->GetTexture(), kept->GetTexture());
+  EXPECT_EQ(edited->GetTexture()->Width(), 16);
+
+  // Sharing keeps nothing alive: the picture goes with its last sprite.
+  std::weak_ptr<eng::Texture> last = edited->GetTexture();
+  edited.reset();
+  EXPECT_TRUE(last.expired());
 }
 
 TEST(SpriteSheet, CommittedPlaceholderSheetLoads) {

@@ -277,6 +277,123 @@ TEST(UIPassTest, AGraphicDestroyedAfterAPassIsNotTouchedByTheNext) {
   EXPECT_EQ(gb->Depth(), 0);
 }
 
+// A canvas of an image, a stretched image, a raw image and two labels, one
+// under a canvas group: a frame where nothing changed builds no geometry,
+// and whatever changed is built again and drawn as a fresh build would.
+TEST(UIPassTest, AFrameBuildsGeometryOnlyForTheGraphicsWhoseInputsChanged) {
+  EngineTestScope engine;
+  Canvas* canvas = MakeCanvas();
+  auto tex = std::make_shared<Texture>("t", 8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255));
+  auto spriteA = std::make_shared<Sprite>("a", tex, Rect{0, 0, 4, 4});
+  auto spriteB = std::make_shared<Sprite>("b", tex, Rect{4, 4, 4, 4});
+  RectTransform* panel = MakeRect("panel", canvas->GetTransform(), {300, 200});
+  auto* image = MakeRect("image", panel, {40, 40})->GetGameObject()->AddComponent<Image>();
+  image->SetSprite(spriteA);
+  RectTransform* bandRt = MakeRect("band", panel, {0, 0});
+  bandRt->SetAnchors({0, 0}, {1, 0.5f});
+  auto* band = bandRt->GetGameObject()->AddComponent<Image>();
+  auto* raw = MakeRect("raw", panel, {20, 30})->GetGameObject()->AddComponent<RawImage>();
+  raw->SetTexture(tex);
+  auto* label = MakeRect("label", panel, {200, 40})->GetGameObject()->AddComponent<Text>();
+  label->SetText("Score 12");
+  RectTransform* groupRt = MakeRect("group", canvas->GetTransform(), {200, 60});
+  auto* group = groupRt->GetGameObject()->AddComponent<CanvasGroup>();
+  auto* faded = MakeRect("faded", groupRt, {200, 40})->GetGameObject()->AddComponent<Text>();
+  faded->SetText("Lives");
+  const Graphic* all[] = {image, band, raw, label, faded};
+
+  auto frameBuilds = [&] {
+    const std::uint64_t before = UIPass::Get().MeshBuilds();
+    engine.Frame();
+    return UIPass::Get().MeshBuilds() - before;
+  };
+  // What building every graphic afresh would draw.
+  auto expectAsFresh = [&](const char* what) {
+    for (const Graphic* cg : all) {
+      auto* g = const_cast<Graphic*>(cg);
+      if (g->Depth() < 0) continue;
+      UIMeshBuilder fresh;
+      const Color tint = g->GetRendererColor();
+      fresh.SetColorMultiplier(Color(tint.r, tint.g, tint.b, tint.a * CanvasGroup::AlphaAt(g->GetGameObject())));
+      g->PopulateMesh(fresh);
+      std::vector<const UIMeshBuilder::Piece*> pieces;
+      for (const UIMeshBuilder::Piece& p : fresh.Pieces())
+        if (!p.triangles.empty()) pieces.push_back(&p);
+      const auto built = g->BuiltMeshes();
+      ASSERT_EQ(built.size(), pieces.size()) << what << ": " << g->GetGameObject()->GetName();
+      for (std::size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_EQ(built[i]->vertices, pieces[i]->vertices) << what << ": " << g->GetGameObject()->GetName();
+        EXPECT_EQ(built[i]->uv, pieces[i]->uv) << what << ": " << g->GetGameObject()->GetName();
+        EXPECT_EQ(built[i]->colors, pieces[i]->colors) << what << ": " << g->GetGameObject()->GetName();
+      }
+    }
+  };
+  EXPECT_EQ(frameBuilds(), 5u);
+  expectAsFresh("first frame");
+  EXPECT_EQ(frameBuilds(), 0u) << "nothing changed";
+  EXPECT_EQ(frameBuilds(), 0u) << "nothing changed, again";
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::uint64_t builds;
+  };
+  const Change changes[] = {
+      {"a label's text", [&] { label->SetText("Score 13"); }, 1},
+      {"the same text again", [&] { label->SetText("Score 13"); }, 0},
+      {"a label's colour", [&] { label->SetColor(Color(1, 0, 0, 1)); }, 1},
+      {"an image's sprite", [&] { image->SetSprite(spriteB); }, 1},
+      {"an image's override sprite", [&] { image->SetOverrideSprite(spriteA); }, 1},
+      {"an image's fill", [&] {
+         image->type = Image::Type::Filled;
+         image->fillAmount = 0.5f;
+       }, 1},
+      {"an image's colour", [&] { image->SetColor(Color(0, 1, 0, 0.5f)); }, 1},
+      {"an image's size", [&] { image->GetRectTransform()->SetSizeDelta({50, 40}); }, 1},
+      {"an image's pivot", [&] { image->GetRectTransform()->SetPivot({0, 0}); }, 1},
+      {"a raw image's uv rectangle", [&] { raw->uvRect = {0, 0, 0.5f, 1}; }, 1},
+      {"a raw image's texture", [&] { raw->SetTexture(nullptr); }, 1},
+      {"the parent's size, which stretches one child and moves none",
+       [&] { panel->SetSizeDelta({400, 200}); }, 1},
+      {"a move, which only places the geometry", [&] { image->GetRectTransform()->SetAnchoredPosition({30, 9}); }, 0},
+      {"a renderer tint", [&] { band->SetRendererColor(Color(1, 1, 1, 0.5f)); }, 1},
+      {"a canvas group's alpha", [&] { group->alpha = 0.5f; }, 1},
+      {"a graphic switched off", [&] { band->SetEnabled(false); }, 0},
+      {"a graphic switched on", [&] { band->SetEnabled(true); }, 0},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    EXPECT_EQ(frameBuilds(), c.builds) << c.what;
+    expectAsFresh(c.what);
+    EXPECT_EQ(frameBuilds(), 0u) << "settled after " << c.what;
+  }
+
+  // A running cross-fade builds every frame it runs, then rests.
+  label->CrossFadeAlpha(0.0f, 0.05f, true);
+  EXPECT_EQ(frameBuilds(), 1u);
+  for (int i = 0; i < 10; ++i) frameBuilds();
+  EXPECT_FALSE(label->IsCrossFading());
+  EXPECT_EQ(frameBuilds(), 0u) << "a faded-out label";
+}
+
+// A graphic of the game's own draws from whatever it likes: it is built
+// every frame, so no change of its goes unseen.
+TEST(UIPassTest, ADerivedGraphicIsBuiltEveryFrame) {
+  struct Ticker : Image {
+    int calls = 0;
+    void PopulateMesh(UIMeshBuilder& b) override {
+      ++calls;
+      Image::PopulateMesh(b);
+    }
+  };
+  EngineTestScope engine;
+  Canvas* canvas = MakeCanvas();
+  auto* t = MakeRect("ticker", canvas->GetTransform())->GetGameObject()->AddComponent<Ticker>();
+  engine.Frame();
+  engine.Frame();
+  EXPECT_EQ(t->calls, 2);
+}
+
 TEST(GraphicTest, CrossFadeRunsOnItsClockAndMultipliesWithColour) {
   EngineTestScope engine;
   Canvas* canvas = MakeCanvas();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,89 @@ TEST_F(UIFixture, MouseClickWithoutTouchEmulation) {
   engine.Frame();
   EXPECT_FALSE(a->IsHighlighted());
   Input::SetMouseAsTouch(true);
+}
+
+// A still pointer over a still UI is not raycast again; a move, a press
+// or any change to what a raycast reads is, and the pointer then sees what
+// a fresh raycast sees.
+TEST_F(UIFixture, APointerIsRaycastOnlyWhenItOrTheUIUnderItChanged) {
+  Input::SetMouseAsTouch(false);
+  RectTransform* lower = Box("lower", {0, 0}, {400, 400});
+  RectTransform* upper = Box("upper", {0, 0}, {200, 200});
+  auto* group = upper->GetGameObject()->AddComponent<CanvasGroup>();
+  auto* upperImage = upper->GetGameObject()->GetComponent<Image>();
+  auto frameRaycasts = [&] {
+    const std::uint64_t before = EventSystem::RaycastCount();
+    engine.Frame();
+    return EventSystem::RaycastCount() - before;
+  };
+  auto over = [&] {
+    const PointerEventData* d = module->GetPointerData(PointerInputModule::kMouseLeftId);
+    return d ? d->pointerCurrentRaycast.gameObject.Get() : nullptr;
+  };
+  auto expectAsFresh = [&](const char* what) {
+    const PointerEventData* d = module->GetPointerData(PointerInputModule::kMouseLeftId);
+    ASSERT_TRUE(d) << what;
+    std::vector<RaycastResult> hits;
+    events->RaycastAll(*d, hits);
+    EXPECT_EQ(over(), hits.empty() ? nullptr : hits.front().gameObject.Get()) << what;
+  };
+  input.MouseMove(Screen({0, 0}));
+  frameRaycasts();
+  EXPECT_EQ(over(), upper->GetGameObject());
+  EXPECT_EQ(frameRaycasts(), 0u) << "nothing changed";
+  EXPECT_EQ(frameRaycasts(), 0u) << "nothing changed, again";
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    GameObject* seen;
+  };
+  RectTransform* cover = nullptr;
+  const Change changes[] = {
+      {"the pointer moved off the upper box", [&] { input.MouseMove(Screen({150, 0})); }, lower->GetGameObject()},
+      {"the upper box moved under it", [&] { upper->SetAnchoredPosition({150, 0}); }, upper->GetGameObject()},
+      {"a press", [&] { input.MouseDown(kMouseLeft); }, upper->GetGameObject()},
+      {"a release", [&] { input.MouseUp(kMouseLeft); }, upper->GetGameObject()},
+      {"its group stopped blocking", [&] { group->blocksRaycasts = false; }, lower->GetGameObject()},
+      {"its group blocks again", [&] { group->blocksRaycasts = true; }, upper->GetGameObject()},
+      {"it stopped being a target", [&] { upperImage->raycastTarget = false; }, lower->GetGameObject()},
+      {"it is a target again", [&] { upperImage->raycastTarget = true; }, upper->GetGameObject()},
+      {"it grew", [&] { upper->SetSizeDelta({500, 500}); }, upper->GetGameObject()},
+      {"it was switched off", [&] { upperImage->SetEnabled(false); }, lower->GetGameObject()},
+      {"a box came on top", [&] { cover = Box("cover", {150, 0}, {50, 50}); }, nullptr},
+      {"the top box was destroyed", [&] { DestroyImmediate(cover->GetGameObject()); }, lower->GetGameObject()},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    EXPECT_GT(frameRaycasts(), 0u) << c.what;
+    expectAsFresh(c.what);
+    if (c.seen) EXPECT_EQ(over(), c.seen) << c.what;
+    EXPECT_EQ(frameRaycasts(), 0u) << "settled after " << c.what;
+  }
+
+  // A raycast filter decides by its own rules: under one, every frame casts.
+  lower->GetGameObject()->AddComponent<LeftHalfOnly>();
+  frameRaycasts();
+  EXPECT_GT(frameRaycasts(), 0u);
+  EXPECT_GT(frameRaycasts(), 0u);
+  Input::SetMouseAsTouch(true);
+}
+
+// A finger held still is not raycast again either; lifting it still clicks.
+TEST_F(UIFixture, AStillFingerIsNotRaycastAgainAndStillClicks) {
+  Button* a = MakeButton("a", {0, 0});
+  int clicks = 0;
+  a->onClick.Add([&] { ++clicks; });
+  engine.Frame();
+  const int finger = input.TouchDown(Screen({0, 0}));
+  engine.Frame();
+  const std::uint64_t before = EventSystem::RaycastCount();
+  engine.Frames(5);
+  EXPECT_EQ(EventSystem::RaycastCount(), before);
+  input.TouchUp(finger);
+  engine.Frame();
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UIFixture, DragStartsOnlyPastTheThresholdAndEndsWithoutAClick) {
