@@ -29,15 +29,15 @@ using eng::TextAnchor;
 using eng::Vec2;
 
 // The menu palette of the save panels: night blue, pale text, amber accents.
-const Color kBackdrop{0.03f, 0.04f, 0.10f, 1.0f};
+const Color kBackdrop = menu_parts::kNight;
 const Color kRowBg{0.12f, 0.15f, 0.32f, 0.85f};
 const Color kBarBg{0.08f, 0.10f, 0.24f, 0.92f};
-const Color kCaption{0.72f, 0.80f, 1.0f, 1.0f};
-const Color kText{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kCaption = menu_parts::kPale;
+using menu_parts::kText;
 const Color kBody{0.93f, 0.93f, 0.96f, 1.0f};
-const Color kHeading{1.0f, 0.80f, 0.32f, 1.0f};
+const Color kHeading = menu_parts::kAmber;
 const Color kHint{0.72f, 0.80f, 1.0f, 0.85f};
-const Color kButtonBg{0.16f, 0.2f, 0.42f, 1.0f};
+using menu_parts::kButtonBg;
 // The Back control sits where the other title screens have it.
 constexpr Vec2 kBackPos{-390.0f, -830.0f};
 constexpr Vec2 kBackSize{200.0f, 96.0f};

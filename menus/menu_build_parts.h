@@ -14,6 +14,14 @@
 
 namespace qv::menu_parts {
 
+// The code-built screens' palette: night blue, pale blue captions, white
+// text, amber accents.
+inline const eng::Color kNight{0.03f, 0.04f, 0.10f, 1.0f};
+inline const eng::Color kPale{0.72f, 0.80f, 1.0f, 1.0f};
+inline const eng::Color kText{1.0f, 1.0f, 1.0f, 1.0f};
+inline const eng::Color kAmber{1.0f, 0.80f, 0.32f, 1.0f};
+inline const eng::Color kButtonBg{0.16f, 0.2f, 0.42f, 1.0f};
+
 inline eng::GameObject* Rect(const char* name, eng::GameObject* parent, eng::Vec2 pos, eng::Vec2 size) {
   return MakeUIRect(name, parent, pos, size)->GetGameObject();
 }

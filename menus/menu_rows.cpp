@@ -8,28 +8,14 @@
 
 namespace qv {
 
-eng::Image* FlatImage(eng::GameObject* go, const eng::Color& color, bool catchesPointer) {
-  auto* img = go->AddComponent<eng::Image>();
-  img->SetColor(color);
-  img->raycastTarget = catchesPointer;
-  return img;
-}
-
-eng::Text* RowLabel(const char* name, eng::GameObject* parent, eng::Vec2 pos, eng::Vec2 size, float fontSize,
-                    eng::TextAnchor align) {
-  eng::Text* t = MakeUIText(name, parent, pos, size, "", fontSize, align, eng::Color(1.0f, 1.0f, 1.0f, 1.0f));
-  t->SetHorizontalOverflow(eng::HorizontalWrapMode::Overflow);
-  return t;
-}
-
 MenuButton* RowButton(eng::GameObject* content, eng::Vec2 size) {
   eng::GameObject* go = MakeRowObject("menuBtn", content, size);
   auto* button = go->AddComponent<MyButton>();
-  button->SetTargetGraphic(FlatImage(go, eng::Color(0.12f, 0.15f, 0.32f, 0.92f), true));
+  button->SetTargetGraphic(menu_parts::Flat(go, eng::Color(0.12f, 0.15f, 0.32f, 0.92f), true));
   button->colors.normalColor = eng::Color(0.88f, 0.92f, 1.0f, 1.0f);
   button->colors.highlightedColor = eng::Color(0.95f, 0.96f, 1.0f, 1.0f);
   button->colors.pressedColor = eng::Color(0.75f, 0.75f, 0.85f, 1.0f);
-  button->colors.selectedColor = eng::Color(1.0f, 0.80f, 0.32f, 1.0f);
+  button->colors.selectedColor = menu_parts::kAmber;
   button->colors.disabledColor = eng::Color(0.80f, 0.85f, 1.0f, 0.85f);
   auto* menuButton = go->AddComponent<MenuButton>();
   menuButton->useIntervalBetweenSelectAndClickOnMobile = true;

@@ -8,6 +8,7 @@
 
 #include "engine/math_types.h"
 #include "engine/ui/text_layout.h"
+#include "menus/menu_build_parts.h"
 #include "menus/save_panel_common.h"
 #include "stg/replay_data.h"
 
@@ -21,11 +22,6 @@ namespace qv {
 
 class MenuButton;
 
-// A flat colour over the object; it catches pointers only when asked to.
-eng::Image* FlatImage(eng::GameObject* go, const eng::Color& color, bool catchesPointer);
-// A white one-line label: a long name or a run of dashes goes past its box instead of wrapping.
-eng::Text* RowLabel(const char* name, eng::GameObject* parent, eng::Vec2 pos, eng::Vec2 size, float fontSize,
-                    eng::TextAnchor align);
 // The row's button over its whole content, in the menus' night blue with the amber selection.
 MenuButton* RowButton(eng::GameObject* content, eng::Vec2 size);
 eng::GameObject* MakeRowObject(const char* name, eng::GameObject* parent, eng::Vec2 size);
@@ -47,12 +43,12 @@ Row* MakeRowBase(eng::GameObject* holder, eng::Vec2 size, eng::GameObject*& cont
 template <typename Row>
 void PlaceReplaySlotLabels(Row* row, eng::GameObject* content) {
   using eng::TextAnchor;
-  row->lb_index = RowLabel("lb_index", content, {-475, 0}, {80, 70}, 42, TextAnchor::MiddleCenter);
-  row->lb_playerName = RowLabel("lb_playerName", content, {-175, 17}, {500, 40}, 32, TextAnchor::MiddleLeft);
-  row->lb_date = RowLabel("lb_date", content, {295, 17}, {430, 40}, 28, TextAnchor::MiddleRight);
-  row->lb_plane = RowLabel("lb_plane", content, {-300, -19}, {250, 34}, 26, TextAnchor::MiddleLeft);
-  row->lb_rank = RowLabel("lb_rank", content, {-40, -19}, {250, 34}, 26, TextAnchor::MiddleLeft);
-  row->lb_stageProgress = RowLabel("lb_stageProgress", content, {405, -19}, {210, 34}, 26, TextAnchor::MiddleRight);
+  row->lb_index = menu_parts::Label("lb_index", content, {-475, 0}, {80, 70}, 42, TextAnchor::MiddleCenter);
+  row->lb_playerName = menu_parts::Label("lb_playerName", content, {-175, 17}, {500, 40}, 32, TextAnchor::MiddleLeft);
+  row->lb_date = menu_parts::Label("lb_date", content, {295, 17}, {430, 40}, 28, TextAnchor::MiddleRight);
+  row->lb_plane = menu_parts::Label("lb_plane", content, {-300, -19}, {250, 34}, 26, TextAnchor::MiddleLeft);
+  row->lb_rank = menu_parts::Label("lb_rank", content, {-40, -19}, {250, 34}, 26, TextAnchor::MiddleLeft);
+  row->lb_stageProgress = menu_parts::Label("lb_stageProgress", content, {405, -19}, {210, 34}, 26, TextAnchor::MiddleRight);
   row->tintedTexts = {row->lb_index, row->lb_playerName, row->lb_date, row->lb_plane, row->lb_rank, row->lb_stageProgress};
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "menus/menu_build_parts.h"
 #include "menus/menu_rows.h"
 #include "menus/replay_menu.h"
 #include "menus/ui_event_posters.h"
@@ -23,10 +24,10 @@ using eng::GameObject;
 using eng::TextAnchor;
 using eng::Vec2;
 
-const Color kBackdrop{0.03f, 0.04f, 0.10f, 1.0f};
-const Color kTitle{0.72f, 0.80f, 1.0f, 1.0f};
-const Color kText{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kWarning{1.0f, 0.80f, 0.32f, 1.0f};
+const Color kBackdrop = menu_parts::kNight;
+const Color kTitle = menu_parts::kPale;
+using menu_parts::kText;
+const Color kWarning = menu_parts::kAmber;
 
 constexpr Vec2 kRowSize{1040.0f, 74.0f};
 constexpr float kRowGap = 4.0f;
@@ -47,8 +48,8 @@ Qvn_ReplayMenuItem* MakeReplayRow(GameObject* holder) {
 Qvn_ReplayStageItem* MakeStageRow(GameObject* holder) {
   GameObject* content = nullptr;
   auto* row = MakeRowBase<Qvn_ReplayStageItem>(holder, kStageRowSize, content);
-  row->lb_stage = RowLabel("lb_stage", content, {-200, 0}, {300, 90}, 46, TextAnchor::MiddleLeft);
-  row->lb_score = RowLabel("lb_score", content, {150, 0}, {380, 90}, 46, TextAnchor::MiddleRight);
+  row->lb_stage = menu_parts::Label("lb_stage", content, {-200, 0}, {300, 90}, 46, TextAnchor::MiddleLeft);
+  row->lb_score = menu_parts::Label("lb_score", content, {150, 0}, {380, 90}, 46, TextAnchor::MiddleRight);
   row->tintedTexts = {row->lb_stage, row->lb_score};
   return row;
 }
@@ -98,7 +99,7 @@ void TouchBack(GameObject* parent) {
   constexpr Vec2 size{200.0f, 96.0f};
   GameObject* go = Rect("btn_back", holder, {-390, -880}, size);
   auto* button = go->AddComponent<eng::Button>();
-  button->SetTargetGraphic(FlatImage(go, Color(0.16f, 0.2f, 0.42f, 1.0f), true));
+  button->SetTargetGraphic(menu_parts::Flat(go, menu_parts::kButtonBg, true));
   button->navigation.mode = eng::Navigation::Mode::None;
   go->AddComponent<UIButtonEventPoster>()->eventType = UIButtonEventPoster::EventType::Cancel;
   MakeUIText("caption", go, {0, 0}, size, "Back", 46, TextAnchor::MiddleCenter, kText);
@@ -111,7 +112,7 @@ Qvn_ReplayMenuCtrl* BuildReplayMenu(GameObject* parent) {
   eng::ActivationBatch batch;
   GameObject* go = Rect("Qvn_ReplayMenuCtrl", parent, {0, 0}, UIRootLayout::kReference);
   auto* root = go->AddComponent<eng::CanvasGroup>();
-  FlatImage(Rect("bgImage", go, {0, 0}, {8000, 8000}), kBackdrop, true);
+  menu_parts::Flat(Rect("bgImage", go, {0, 0}, {8000, 8000}), kBackdrop, true);
   MakeUIText("lb_title", go, {0, 860}, {1000, 100}, "Replay", 72, TextAnchor::MiddleCenter, kTitle);
   GameObject* list = Rect("itemList", go, {0, 0}, UIRootLayout::kReference);
   auto* listGroup = list->AddComponent<eng::CanvasGroup>();

@@ -27,9 +27,9 @@ using eng::Vec2;
 
 // The game's menu palette: night blue panels, pale text, amber selection.
 const Color kBackdrop{0.03f, 0.04f, 0.10f, 0.94f};
-const Color kTitle{0.72f, 0.80f, 1.0f, 1.0f};
-const Color kText{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kBorder{1.0f, 0.80f, 0.32f, 1.0f};
+const Color kTitle = menu_parts::kPale;
+using menu_parts::kText;
+const Color kBorder = menu_parts::kAmber;
 const Color kFieldBg{1.0f, 1.0f, 1.0f, 0.14f};
 const Color kPlaceholder{0.72f, 0.80f, 1.0f, 0.55f};
 constexpr int kNameLimit = 12;
@@ -60,7 +60,7 @@ MenuInputField* NameField(GameObject* content, Vec2 pos, Vec2 size, float fontSi
   auto* placeholder = MakeUIText("placeholder", go, {8, 0}, {size.x - 24, size.y}, "Your name", fontSize,
                                  TextAnchor::MiddleLeft, kPlaceholder);
   field->SetPlaceholder(placeholder);
-  field->SetTextComponent(RowLabel("text", go, {8, 0}, {size.x - 24, size.y}, fontSize, TextAnchor::MiddleLeft));
+  field->SetTextComponent(menu_parts::Label("text", go, {8, 0}, {size.x - 24, size.y}, fontSize, TextAnchor::MiddleLeft));
   field->SetCharacterLimit(kNameLimit);
   auto* menuField = go->AddComponent<MenuInputField>();
   go->SetActive(false);
@@ -71,11 +71,11 @@ Qvn_SavePanelItem* MakeScoreRow(GameObject* holder) {
   constexpr Vec2 size{1000.0f, 100.0f};
   GameObject* content = nullptr;
   auto* item = MakeRowBase<Qvn_ScoreSavePanelItem>(holder, size, content);
-  item->lb_index = RowLabel("lb_index", content, {-440, 0}, {90, 90}, 48, TextAnchor::MiddleCenter);
-  item->lb_playerName = RowLabel("lb_playerName", content, {-200, 0}, {370, 90}, 44, TextAnchor::MiddleLeft);
-  item->lb_score = RowLabel("lb_score", content, {135, 0}, {290, 90}, 46, TextAnchor::MiddleRight);
-  item->lb_plane = RowLabel("lb_plane", content, {343, 0}, {128, 90}, 32, TextAnchor::MiddleCenter);
-  item->lb_stageProgress = RowLabel("lb_stageProgress", content, {455, 0}, {90, 90}, 30, TextAnchor::MiddleCenter);
+  item->lb_index = menu_parts::Label("lb_index", content, {-440, 0}, {90, 90}, 48, TextAnchor::MiddleCenter);
+  item->lb_playerName = menu_parts::Label("lb_playerName", content, {-200, 0}, {370, 90}, 44, TextAnchor::MiddleLeft);
+  item->lb_score = menu_parts::Label("lb_score", content, {135, 0}, {290, 90}, 46, TextAnchor::MiddleRight);
+  item->lb_plane = menu_parts::Label("lb_plane", content, {343, 0}, {128, 90}, 32, TextAnchor::MiddleCenter);
+  item->lb_stageProgress = menu_parts::Label("lb_stageProgress", content, {455, 0}, {90, 90}, 30, TextAnchor::MiddleCenter);
   item->inputField_PlayerName = NameField(content, {-200, 0}, {380, 80}, 44);
   item->borderObj = Border(content, size);
   item->tintedTexts = {item->lb_index, item->lb_playerName, item->lb_score, item->lb_plane, item->lb_stageProgress};
