@@ -36,13 +36,14 @@ DeterminismScenario StageOneRun() {
   DeterminismScenario s{"stage 1 from the title", "", 1, Pilot, 60 * 60 * 8};
   s.fromTitleStage = 1;
   s.ownStage = true;
+  s.throughReplayBrowser = true;  // played back the way a player does: Replay, the row, the detail, Stage01
   s.drawFrames = false;  // two whole runs of the stage: drawing would take half their time
   return s;
 }
 
 // The whole of stage 1 on Normal, mid-boss, Oyla and her dialogs included,
 // reaches its clear and the to-be-continued menu; the replay saved from that
-// menu and started from the title ends the same way, step for step.
+// menu and chosen in the title's replay browser ends the same way, step for step.
 TEST(StageOneRun, FromTheTitleToTheClearAndItsReplayEndsAlike) {
   const DeterminismScenario s = StageOneRun();
   const DeterminismRun recorded = RunDeterminism(s, nullptr, s.keys);
