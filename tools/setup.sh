@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
   libsdl2-dev libepoxy-dev libopenal-dev libstb-dev nlohmann-json3-dev
   zlib1g-dev libminizip-dev libglm-dev libfmt-dev libimgui-dev libfreetype-dev

@@ -10,7 +10,12 @@ mkdir -p "$build"
 fuzzlog="$build/fuzz-ci.log"
 QV_FUZZ_BUILD_JOBS=${QV_FUZZ_BUILD_JOBS:-4} nice -n 19 bash tools/fuzz.sh --ci >"$fuzzlog" 2>&1 &
 fuzz=$!
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BENCH=ON >/dev/null
+# Ninja compiles a folder's objects while the folders below it still link;
+# the Makefile generator waits for each library in the chain in turn. A build
+# folder made earlier keeps the generator it was made with.
+generator=()
+[ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
+cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 if ! wait "$fuzz"; then
   tail -60 "$fuzzlog"
