@@ -4,6 +4,7 @@
 #include "core/game_system.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/render/sprite.h"
 #include "engine/transform.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -279,6 +280,14 @@ void Qvn_Panel_MainMenu::Hide() {
   if (Qvn_MainMenuBg* bg = mainMenuBg.Get()) bg->Hide(false);
   if (Qvn_MenuTitleCtrl* header = menuTitleCtrl.Get()) header->Hide();
   GetGameObject()->SetActive(false);
+  // Nothing of the title draws until it shows again, and its pictures (two
+  // backgrounds, the sheets, four portraits) are the biggest a run would
+  // otherwise carry: they go, and their first draw reads them again.
+  std::vector<eng::Image*> images;
+  GetGameObject()->GetComponentsInChildren(images, true);
+  for (const eng::Image* img : images)
+    for (const auto* sprite : {img->GetSprite().get(), img->GetOverrideSprite().get()})
+      if (sprite && sprite->GetTexture()) sprite->GetTexture()->Evict();
 }
 
 void Qvn_Panel_MainMenu::OnTitleButtonClick(MenuButton* button) {

@@ -55,6 +55,13 @@ eng::Image* Picture(const char* name, GameObject* parent, Vec2 pos, Vec2 size,
   return img;
 }
 
+// A picture that only a later screen shows (the set-up background, the other
+// characters' cards): its decoded copy goes at once, and its first draw reads
+// the file again. Held through the build, they made the boot's peak.
+void ReadWhenShown(const std::shared_ptr<eng::Texture>& texture) {
+  if (texture) texture->Evict();
+}
+
 // What the information panel says of each character, in carousel order.
 struct CharacterText {
   const char* sheet;
@@ -186,7 +193,10 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   GameObject* setupRoot = Place("bgRoot", setupGo, {0, 0}, {1080, 2400});
   auto* setupImg = setupRoot->AddComponent<eng::Image>();
   setupImg->raycastTarget = false;
-  if (auto s = eng::Resources::Load<eng::Sprite>("Sprites/Backgrounds/setup_bg")) setupImg->SetSprite(std::move(s));
+  if (auto s = eng::Resources::Load<eng::Sprite>("Sprites/Backgrounds/setup_bg")) {
+    ReadWhenShown(s->GetTexture());
+    setupImg->SetSprite(std::move(s));
+  }
   auto* setupScale = setupRoot->AddComponent<UIScaleSaver>();
   setupScale->scale1 = eng::Vec3(1.15f);
   setupScale->scale2 = eng::Vec3(1.0f);
@@ -273,6 +283,7 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   auto* swipe = swipeGo->AddComponent<UIDragEventListener>();
   auto* carousel = carouselGo->AddComponent<Qvn_CharacterSelectMenuCtrl>();
   const auto card = eng::Resources::Load<eng::Sprite>("Sprites/UI/char_card");
+  if (card) ReadWhenShown(card->GetTexture());
   for (std::size_t i = 0; i < kCharacters.size(); ++i) {
     const CharacterText& who = kCharacters[i];
     CharacterItem item;
@@ -286,6 +297,7 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
     frameImg->raycastTarget = false;
     Picture("name", frameGo, {0, -362}, {480, 125}, setup, (std::string("char_name_") + who.sheet).c_str(), who.color);
     const auto faces = eng::Resources::Load<eng::SpriteSheet>(std::string("Sprites/Portraits/") + who.sheet);
+    if (faces && faces != veldaFaces) ReadWhenShown(faces->GetTexture());  // the title's portrait shows the first
     eng::Image* face = Picture("img_character", cardGo, {0, 62}, {480, 720}, faces,
                                (std::string(who.sheet) + "_normal").c_str(), {1, 1, 1, 1});
     auto* c = cardGo->AddComponent<Qvn_CharacterSelect_Character>();

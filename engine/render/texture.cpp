@@ -176,6 +176,21 @@ void Texture::Uploaded() const {
   dropped_ = true;
 }
 
+bool Texture::Evict() const {
+  if (IsRenderTarget()) return false;
+  const bool fromFile = !keep_ && !file_.empty();
+  if (!fromFile && pixels_.empty()) return false;
+  bool freed = gpu_ != nullptr;
+  gpu_.reset();
+  if (fromFile && !pixels_.empty()) {
+    IsOpaque();
+    std::vector<std::uint8_t>().swap(pixels_);
+    dropped_ = true;
+    freed = true;
+  }
+  return freed;
+}
+
 Color Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
   const std::vector<std::uint8_t>& pixels = Pixels();

@@ -76,6 +76,12 @@ class Texture {
   // never had it. Uploaded() then drops the copy unless it is kept.
   const std::vector<std::uint8_t>* PixelsForUpload() const;
   void Uploaded() const;
+  // For a texture nothing draws for a while (a hidden screen): lets the GPU
+  // copy go, and the CPU copy too when its file gives it again, so the next
+  // draw uploads it afresh. A render texture (its picture lives on the GPU
+  // alone) and one with no way to be made again keep both. True when
+  // something went.
+  bool Evict() const;
 
   FilterMode Filter() const { return filter_; }
   // Setting what is already set changes nothing (a shared sheet texture is

@@ -141,6 +141,55 @@ TEST(Texture, AFileGoneBeforeADroppedCopyIsNeededGivesNoPixelsAndALogLine) {
   EXPECT_TRUE(cap.Contains("no longer gives them"));
 }
 
+// Counts the GPU sides alive, as a backend's GL textures would be.
+struct CountedGpu : eng::GpuResource {
+  static inline int alive = 0;
+  CountedGpu() { ++alive; }
+  ~CountedGpu() override { --alive; }
+};
+
+TEST(Texture, EvictingLetsBothCopiesGoWhereTheFileGivesThemAgain) {
+  const fs::path file = TempDir("evict") / "art.png";
+  auto original = Checker(4, 3);
+  ASSERT_TRUE(original->SavePng(file.string()));
+  CountedGpu::alive = 0;
+
+  // Uploaded, and one never uploaded (a headless run): both go, the file
+  // gives the same picture to the next upload.
+  for (bool uploaded : {true, false}) {
+    auto t = eng::Texture::LoadPng(file.string());
+    ASSERT_TRUE(t);
+    if (uploaded) {
+      Upload(*t);
+      t->SetGpu(std::make_unique<CountedGpu>());
+    }
+    EXPECT_TRUE(t->Evict());
+    EXPECT_EQ(t->Gpu(), nullptr);
+    EXPECT_EQ(CountedGpu::alive, 0);
+    EXPECT_TRUE(t->PixelsDropped());
+    EXPECT_TRUE(t->IsOpaque());
+    EXPECT_EQ(Upload(*t), original->Pixels()) << "uploaded " << uploaded;
+    EXPECT_FALSE(t->Evict()) << "nothing left to let go";
+  }
+
+  // Kept pixels stay (the next upload sends them); only the GPU side goes.
+  // A render texture's picture lives on the GPU alone: it keeps it.
+  const std::shared_ptr<eng::Texture> kept[] = {Checker(4, 3), eng::Texture::LoadPng(file.string(), eng::PixelUse::Keep)};
+  for (const auto& t : kept) {
+    Upload(*t);
+    t->SetGpu(std::make_unique<CountedGpu>());
+    EXPECT_TRUE(t->Evict()) << t->Name();
+    EXPECT_EQ(CountedGpu::alive, 0) << t->Name();
+    EXPECT_FALSE(t->PixelsDropped()) << t->Name();
+    EXPECT_EQ(Upload(*t), original->Pixels()) << t->Name();
+  }
+  eng::RenderTexture target("target", 4, 4);
+  target.SetGpu(std::make_unique<CountedGpu>());
+  EXPECT_FALSE(target.Evict());
+  EXPECT_NE(target.Gpu(), nullptr);
+  target.SetGpu(nullptr);
+}
+
 TEST(Sprite, RectPivotAndUvs) {
   auto tex = Checker(64, 32);
   eng::Sprite s("s", tex, {16, 8, 16, 8}, {0.5f, 0.25f}, 2.0f);
