@@ -9,11 +9,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <memory>
 #include <vector>
+
+#include <time.h>
 
 #include "engine/app.h"
 #include "engine/game_object.h"
@@ -113,16 +116,27 @@ struct BusyFrame {
   }
 };
 
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void RunFrames(benchmark::State& state, bool background) {
   if (!MakeContext()) {
     state.SkipWithError("no OpenGL 3.3 context");
     return;
   }
   BusyFrame frame(background);
+  // The software renderer draws on threads of its own; their time counts too,
+  // and it holds up better than the wall clock on a busy machine.
+  const double cpu0 = ProcessCpuSeconds();
   for (auto _ : state) {
     eng::Engine::RunFrame();
     glFinish();  // the frame's drawing is done, not only queued
   }
+  const double frames = std::max(double(state.iterations()), 1.0);
+  state.counters["process_cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000.0 / frames;
   state.counters["draw_calls"] = double(eng::Renderer::Instance().LastFrameDrawCalls());
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene.h"
 #include "engine/template.h"
+#include "engine/time.h"
 #include "engine/transform.h"
 #include "presentation/background_masks.h"
 #include "presentation/hud.h"
@@ -228,6 +229,13 @@ float BgCameraMoveController::NextZ(float z, float speed, float loopStart, float
   float next = z + speed;
   if (next >= loopEnd) next = next - loopEnd + loopStart;
   return next;
+}
+
+void TextureDrift::Update() {
+  auto* r = GetComponent<eng::RendererComponent>();
+  eng::Material* m = r ? r->GetSharedMaterial() : nullptr;
+  if (!m) return;
+  m->SetTextureOffset(texture, m->GetTextureOffset(texture) + speed * eng::Time::DeltaTime());
 }
 
 void BgCameraMoveController::Start() {

@@ -156,6 +156,18 @@ class SpellBgCamera : public eng::Behaviour {
   bool done_ = false;
 };
 
+// Slides one texture of its renderer's material along, in scaled time, as
+// UVScrollAnimation does the main texture; for a layer that shares its
+// material with others, such as the mist in stage 1's stacked ground.
+class TextureDrift : public eng::Behaviour {
+ public:
+  std::string texture;
+  eng::Vec2 speed{0.0f};
+
+ protected:
+  void Update() override;
+};
+
 // Flies a camera root along z in an endless loop, one move per fixed step.
 class BgCameraMoveController : public eng::Behaviour {
  public:

@@ -101,30 +101,121 @@ BackgroundCamera* Camera(const char* name, GameObject* parent, Vec3 localPos, fl
   return bc;
 }
 
-// A screen-wide haze in front of the camera: clear at the bottom, the
-// texture's alpha rising toward the far distance at the top.
-void Fog(GameObject* camera, const std::string& texture, Color tint) {
-  std::shared_ptr<eng::Texture> tex = eng::Resources::Load<eng::Texture>(kTexDir + texture);
-  if (!tex) {
-    eng::Log::Error("Background: texture \"{0}{1}\" is missing; no fog", kTexDir, texture);
-    return;
+// The ground with planes above it and a fog quad before the camera, all in
+// one opaque pass: each pixel follows its eye ray from the ground up to where
+// it meets each plane, then blends the layers as separate passes would, but
+// without rounding to 8 bits between them. The eye comes from the view
+// matrix of the (perspective) camera, the fog's uv from the screen position
+// and the lens.
+constexpr const char* kStackedVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec2 a_UV;
+layout(location = 2) in vec4 a_Color;
+uniform mat4 u_ViewProj;
+uniform vec4 _MainTex_ST;
+uniform vec4 _CanopyPlane;
+uniform vec4 _MistPlane;
+uniform vec4 _FogQuad;
+out vec2 v_UV;
+out vec4 v_Color;
+out vec4 v_Planes;
+out vec3 v_Fog;
+void main() {
+  gl_Position = u_ViewProj * vec4(a_Position, 1.0);
+  v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+  v_Color = a_Color;
+  vec4 eye = inverse(u_ViewProj) * vec4(0.0, 0.0, 1.0, 0.0);
+  vec3 e = eye.xyz / eye.w;
+  vec3 ray = a_Position - e;
+  // The ground is flat, so these are affine in its position and interpolate exactly.
+  vec3 canopy = e + ray * ((_CanopyPlane.x - e.y) / ray.y);
+  vec3 mist = e + ray * ((_MistPlane.x - e.y) / ray.y);
+  v_Planes = vec4(canopy.xz, mist.xz);
+  vec2 focal = vec2(length(vec3(u_ViewProj[0][0], u_ViewProj[1][0], u_ViewProj[2][0])),
+                    length(vec3(u_ViewProj[0][1], u_ViewProj[1][1], u_ViewProj[2][1])));
+  v_Fog = vec3(0.5 * gl_Position.w + gl_Position.xy * _FogQuad.z / (2.0 * focal * _FogQuad.xy), gl_Position.w);
+}
+)";
+
+constexpr const char* kStackedFragment = R"(#version 330 core
+in vec2 v_UV;
+in vec4 v_Color;
+in vec4 v_Planes;
+in vec3 v_Fog;
+uniform sampler2D _MainTex;
+uniform sampler2D _CanopyTex;
+uniform sampler2D _MistTex;
+uniform sampler2D _FogTex;
+uniform vec4 _Color;
+uniform vec4 _CanopyColor;
+uniform vec4 _MistColor;
+uniform vec4 _FogColor;
+uniform vec4 _CanopyPlane;
+uniform vec4 _MistPlane;
+uniform vec4 _CanopyTex_ST;
+uniform vec4 _MistTex_ST;
+uniform vec4 _LayerRect;
+out vec4 fragColor;
+float Inside(vec2 p) { return step(abs(p.x), _LayerRect.x) * step(_LayerRect.y, p.y) * step(p.y, _LayerRect.z); }
+void main() {
+  vec3 c = (texture(_MainTex, v_UV) * v_Color * _Color).rgb;
+  vec4 canopy = texture(_CanopyTex, v_Planes.xy * _CanopyPlane.y * _CanopyTex_ST.xy + _CanopyTex_ST.zw) * _CanopyColor;
+  c = mix(c, canopy.rgb, canopy.a * Inside(v_Planes.xy));
+  vec4 mist = texture(_MistTex, v_Planes.zw * _MistPlane.y * _MistTex_ST.xy + _MistTex_ST.zw) * _MistColor;
+  c = mix(c, mist.rgb, mist.a * Inside(v_Planes.zw));
+  vec4 fog = texture(_FogTex, v_Fog.xy / v_Fog.z) * _FogColor;
+  fragColor = vec4(mix(c, fog.rgb, fog.a), 1.0);
+}
+)";
+
+constexpr const char* kStackedShader = "Background/StackedLayers";
+
+void RegisterStackedShader() {
+  eng::Shader::Register(
+      std::make_shared<eng::Shader>(kStackedShader, eng::BlendMode::Opaque, kStackedVertex, kStackedFragment));
+}
+
+struct Plane {
+  const char* texture;
+  float y;
+  float tile;
+  Color tint;
+};
+
+// Puts a plane or the fog into the stacked ground's material; a missing
+// texture leaves its layer clear.
+void StackLayer(eng::Material& m, const char* slot, const std::shared_ptr<eng::Texture>& tex, Color tint) {
+  if (!tex) tint.a = 0.0f;
+  m.SetTexture(std::string("_") + slot + "Tex", tex);
+  m.SetColor(std::string("_") + slot + "Color", tint);
+}
+
+// An opaque ground from z0 to z1 with a canopy and a mist plane above it (the
+// same width and depth) and a fog quad 2 units before the camera, 6 units
+// square; null when the ground's texture is missing or not opaque.
+GameObject* StackedGround(GameObject* parent, const std::string& ground, float halfWidth, float z0, float z1,
+                          float tile, Color tint, const Plane& canopy, const Plane& mist, const std::string& fog,
+                          Color fogTint) {
+  std::shared_ptr<eng::Texture> tex = LoadTiled(ground);
+  if (!tex || !tex->IsOpaque() || tint.a < 1.0f) {
+    eng::Log::Error("Background: ground \"{0}{1}\" is missing or not opaque; no ground", kTexDir, ground);
+    return nullptr;
   }
-  auto mesh = std::make_shared<eng::Mesh>("fog");
-  const float h = 3.0f, w = 3.0f, d = 2.0f;
-  mesh->vertices = {{-w, -h, d}, {w, -h, d}, {w, h, d}, {-w, h, d}};
-  mesh->uv = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-  mesh->triangles = {0, 2, 1, 0, 3, 2};
-  mesh->RecalculateBounds();
-  GameObject* go = Child("fog", camera);
-  go->AddComponent<eng::MeshFilter>()->SetMesh(mesh);
-  auto* r = go->AddComponent<eng::MeshRenderer>();
-  auto material = std::make_shared<eng::Material>(eng::Shader::Find("Sprites/Default"), "fog");
+  GameObject* go = Layer("ground", parent, ground, halfWidth, 0.0f, z0, z1, tile, 0, tint);
+  auto material = std::make_shared<eng::Material>(eng::Shader::Find(kStackedShader), "ground");
   material->SetMainTexture(tex);
   material->SetMainColor(tint);
-  r->SetSharedMaterial(material);
-  r->SetSortingLayerName("Default");
-  r->SetSortingOrder(100);
-  r->SetRenderLayer(kBackgroundRenderLayer);
+  StackLayer(*material, "Canopy", LoadTiled(canopy.texture), canopy.tint);
+  StackLayer(*material, "Mist", LoadTiled(mist.texture), mist.tint);
+  std::shared_ptr<eng::Texture> fogTex = eng::Resources::Load<eng::Texture>(kTexDir + fog);
+  if (!fogTex) eng::Log::Error("Background: texture \"{0}{1}\" is missing; no fog", kTexDir, fog);
+  StackLayer(*material, "Fog", fogTex, fogTint);
+  material->SetVector("_CanopyPlane", eng::Vec4(canopy.y, 1.0f / canopy.tile, 0.0f, 0.0f));
+  material->SetVector("_MistPlane", eng::Vec4(mist.y, 1.0f / mist.tile, 0.0f, 0.0f));
+  material->SetVector("_LayerRect", eng::Vec4(halfWidth, z0, z1, 0.0f));
+  material->SetVector("_FogQuad", eng::Vec4(3.0f, 3.0f, 2.0f, 0.0f));
+  go->GetComponent<eng::MeshRenderer>()->SetSharedMaterial(material);
+  return go;
 }
 
 BgCameraMoveController* Flight(GameObject* root, float speed, float loopEnd) {
@@ -143,15 +234,15 @@ void BuildStage01(eng::Scene&) {
   GameObject* rig = Child("CameraRoot", root);
   // 48 units is a whole number of every layer's tiles, so the loop is seamless.
   BgCameraMoveController* move = Flight(rig, 0.09f, 48.0f);
-  BackgroundCamera* cam = Camera("Camera", rig, {0.0f, 14.0f, -6.0f}, 52.0f, Color(0.02f, 0.025f, 0.035f, 1.0f),
-                                 BackgroundCamera::CtrlType::Auto);
-  Layer("ground", root, "St01/ground", 60.0f, 0.0f, -40.0f, 260.0f, 16.0f, 0, Color(0.85f, 0.85f, 0.9f, 1.0f));
-  Layer("canopy", root, "St01/canopy", 60.0f, 5.5f, -40.0f, 260.0f, 24.0f, 1, Color(0.8f, 0.8f, 0.85f, 0.9f));
-  if (GameObject* mist = Layer("mist", root, "St01/mist", 60.0f, 8.5f, -40.0f, 260.0f, 48.0f, 2, Color(0.6f, 0.65f, 0.75f, 0.35f))) {
-    auto* drift = mist->AddComponent<UVScrollAnimation>();
-    drift->speedX = 0.012f;
+  Camera("Camera", rig, {0.0f, 14.0f, -6.0f}, 52.0f, Color(0.02f, 0.025f, 0.035f, 1.0f), BackgroundCamera::CtrlType::Auto);
+  if (GameObject* ground = StackedGround(root, "St01/ground", 60.0f, -40.0f, 260.0f, 16.0f, Color(0.85f, 0.85f, 0.9f, 1.0f),
+                                         Plane{"St01/canopy", 5.5f, 24.0f, Color(0.8f, 0.8f, 0.85f, 0.9f)},
+                                         Plane{"St01/mist", 8.5f, 48.0f, Color(0.6f, 0.65f, 0.75f, 0.35f)}, "St01/fog",
+                                         Color(0.05f, 0.06f, 0.09f, 1.0f))) {
+    auto* drift = ground->AddComponent<TextureDrift>();
+    drift->texture = "_MistTex";
+    drift->speed = Vec2(0.012f, 0.0f);
   }
-  Fog(cam->GetGameObject(), "St01/fog", Color(0.05f, 0.06f, 0.09f, 1.0f));
   root->AddComponent<BgCtrl_St01>()->bgCamMove = move;
 }
 
@@ -276,6 +367,8 @@ void RegisterBackgroundTypes() {
   ComponentTypes::Register<ScreenAreaMark>("ScreenAreaMark");
   ComponentTypes::Register<BgCameraMoveController>("BgCameraMoveController");
   ComponentTypes::Register<CameraParamsConfigCtrl>("CameraParamsConfigCtrl");
+  ComponentTypes::Register<TextureDrift>("TextureDrift");
+  RegisterStackedShader();
   RegisterBgCtrlTypes();
   RegisterBackgroundScenes();
 }
