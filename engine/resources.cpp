@@ -466,7 +466,16 @@ void Resources::StartAsync(std::shared_ptr<ResourceRequestBase> request) {
     return;
   }
   auto typeNames = std::make_shared<std::map<std::type_index, std::string>>(s.typeNames);
-  bool submitted = ThreadPool::Shared().Submit([job, typeNames] { ReadAsync(*job, *typeNames, true); });
+  // A pool that stops drops the items it has not started: the job must still
+  // end ready, or Clear would wait for it for ever. The guard goes with the
+  // last copy of the item, run or dropped.
+  struct ReadyWhenDropped {
+    std::shared_ptr<Job> job;
+    ~ReadyWhenDropped() { job->ready.store(true, std::memory_order_release); }
+  };
+  auto guard = std::make_shared<ReadyWhenDropped>(ReadyWhenDropped{job});
+  bool submitted =
+      ThreadPool::Shared().Submit([job, typeNames, guard] { ReadAsync(*job, *typeNames, true); });
   if (!submitted) ReadAsync(*job, *typeNames, false);  // the pool is shutting down: do it here
 }
 

@@ -476,6 +476,37 @@ TEST_F(ResourcesAsyncTest, ClearFinishesLoadsUnderWayEmpty) {
   EXPECT_FALSE(eng::Resources::IsCached("St/one"));
 }
 
+// The engine stops its pool at shutdown, dropping the reads not yet started;
+// the cache's clear after it must still return, with the load finished empty.
+TEST_F(ResourcesAsyncTest, ClearReturnsWhenThePoolDroppedALoadBeforeItsRead) {
+  eng::ThreadPool& pool = eng::ThreadPool::Shared();
+  std::atomic<bool> release{false};
+  for (int i = 0; i < pool.WorkerCount(); ++i)
+    pool.Submit([&release] {
+      while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+  auto req = eng::Resources::LoadAsync<StageAsset>("St/one");  // queued behind the busy workers
+  std::thread releaser([&release] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    release = true;
+  });
+  pool.Stop();  // drops the queued read at once, then waits for the busy workers
+  releaser.join();
+  std::atomic<bool> cleared{false};
+  std::thread clearer([&cleared] {
+    eng::Resources::Clear();
+    cleared = true;
+  });
+  for (int i = 0; i < 1000 && !cleared; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!cleared) {
+    ADD_FAILURE() << "Resources::Clear still waits for a read the pool dropped";
+    std::_Exit(1);
+  }
+  clearer.join();
+  EXPECT_TRUE(req->IsDone());
+  EXPECT_FALSE(req->Get());
+}
+
 // A headless run that waits for the pool each frame sees a load land on the
 // same frame however long the read takes, so N frames are always the same run.
 TEST_F(ResourcesAsyncTest, WithTheHeadlessWaitASlowReadLandsOnTheSameFrameAsAFastOne) {
