@@ -470,10 +470,13 @@ void Resources::StartAsync(std::shared_ptr<ResourceRequestBase> request) {
   // end ready, or Clear would wait for it for ever. The guard goes with the
   // last copy of the item, run or dropped.
   struct ReadyWhenDropped {
-    std::shared_ptr<Job> job;
+    explicit ReadyWhenDropped(std::shared_ptr<Job> j) : job(std::move(j)) {}
+    ReadyWhenDropped(const ReadyWhenDropped&) = delete;
+    ReadyWhenDropped& operator=(const ReadyWhenDropped&) = delete;
     ~ReadyWhenDropped() { job->ready.store(true, std::memory_order_release); }
+    std::shared_ptr<Job> job;
   };
-  auto guard = std::make_shared<ReadyWhenDropped>(ReadyWhenDropped{job});
+  auto guard = std::make_shared<ReadyWhenDropped>(job);
   bool submitted =
       ThreadPool::Shared().Submit([job, typeNames, guard] { ReadAsync(*job, *typeNames, true); });
   if (!submitted) ReadAsync(*job, *typeNames, false);  // the pool is shutting down: do it here
