@@ -5,6 +5,7 @@
 #   tools/fuzz.sh --ci           what CI checks: every target builds with clang
 #                                (unoptimised, only the folders it links) and
 #                                runs its corpus and a short seeded run
+#   tools/fuzz.sh --ci-build, --ci-run   the two halves of --ci
 # Crash inputs are written into the target's corpus folder
 # (tests/fuzz/corpus/<name>/crash-...); commit them with the fix, they replay
 # as plain tests in every build. At most 4 targets run at once.
@@ -28,16 +29,23 @@ if [ "${1:-}" = "--seeds" ]; then
   exit 0
 fi
 
-if [ "${1:-}" = "--ci" ]; then
+case "${1:-}" in --ci | --ci-build | --ci-run)
+  mode="$1"
   build="$here/build/fuzz-ci"
-  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_C_FLAGS_DEBUG=-O0 \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF >/dev/null
+  # Ninja for a new folder, as the test build: the folder chain compiles at once.
+  generator=()
+  [ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
   targets=()
   for f in "$here"/tests/fuzz/*_fuzz.cpp; do
     n="$(basename "$f" .cpp)"
     targets+=("fuzz_${n%_fuzz}")
   done
-  cmake --build "$build" -j"${QV_FUZZ_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}"
+  if [ "$mode" != --ci-run ]; then
+    cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_C_FLAGS_DEBUG=-O0 \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF >/dev/null
+    cmake --build "$build" -j"${QV_FUZZ_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}"
+  fi
+  [ "$mode" = --ci-build ] && exit 0
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
   export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -58,7 +66,8 @@ if [ "${1:-}" = "--ci" ]; then
     fi
   done
   exit $status
-fi
+  ;;
+esac
 
 seconds="${1:-60}"
 shift || true

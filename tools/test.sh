@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Fresh machine to green tests: installs packages, builds with sanitizers, runs every test.
-# Beside the main build, at low priority, the fuzz targets build with clang and
-# run their corpora (tools/fuzz.sh --ci); both must pass before the tests run.
+# Beside the main build and the tests, at low priority, the fuzz targets build
+# with clang; after the tests they run their corpora (tools/fuzz.sh --ci-run,
+# at normal priority so no input's time limit meets a starved process).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 build=${QV_TEST_BUILD_DIR:-build/test}
 mkdir -p "$build"
 fuzzlog="$build/fuzz-ci.log"
-QV_FUZZ_BUILD_JOBS=${QV_FUZZ_BUILD_JOBS:-4} nice -n 19 bash tools/fuzz.sh --ci >"$fuzzlog" 2>&1 &
+QV_FUZZ_BUILD_JOBS=${QV_FUZZ_BUILD_JOBS:-$(nproc)} nice -n 19 bash tools/fuzz.sh --ci-build >"$fuzzlog" 2>&1 &
 fuzz=$!
 # Ninja compiles a folder's objects while the folders below it still link;
 # the Makefile generator waits for each library in the chain in turn. A build
@@ -17,10 +18,13 @@ generator=()
 [ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
 cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
-if ! wait "$fuzz"; then
+# The fuzz build, niced, takes only the cores the tests leave idle.
+status=0
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || status=$?
+if ! wait "$fuzz" || ! bash tools/fuzz.sh --ci-run >>"$fuzzlog" 2>&1; then
   tail -60 "$fuzzlog"
   echo "tools/fuzz.sh --ci failed (whole log: $fuzzlog)"
   exit 1
 fi
 echo "fuzz targets built with clang, each clean over its corpus: $(grep -c ': clean$' "$fuzzlog")"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+exit $status
