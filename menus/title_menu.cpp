@@ -321,7 +321,7 @@ void Qvn_Panel_MainMenu::OnTitleButtonClick(MenuButton* button) {
       p->OpenManual();
     } else if (name == "btn_option") {
       p->OpenOptions();
-    } else if (name == "btn_replay" && p->replayMenuCtrl) {
+    } else if (name == "btn_replay") {
       p->OpenReplayMenu();
     } else {
       p->ReturnWithoutScreen(name);
@@ -387,8 +387,10 @@ void Qvn_Panel_MainMenu::ReturnFromOptions() {
 }
 
 void Qvn_Panel_MainMenu::OpenReplayMenu() {
+  Qvn_ReplayMenuCtrl* r = replayMenuCtrl.Get();
+  if (!r) return ReturnWithoutScreen("btn_replay");
   if (Qvn_MainMenuButtonCtrl* col = menuButtonCtrl.Get()) col->HideCursor();
-  if (Qvn_ReplayMenuCtrl* r = replayMenuCtrl.Get()) r->Open([this] { ReturnFromReplayMenu(); });
+  r->Open([this] { ReturnFromReplayMenu(); });
 }
 
 void Qvn_Panel_MainMenu::ReturnFromReplayMenu() {
