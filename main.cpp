@@ -13,9 +13,9 @@
 // `--keyboard` plays with the keyboard scheme instead of the on-screen controls
 // (fixed for the whole process).
 
-#include <cstdio>
-
 #include <malloc.h>
+
+#include <cstdio>
 
 #include "core/visual_debugger.h"
 #include "engine/app.h"
@@ -25,10 +25,10 @@
 #include "engine/log.h"
 #include "engine/render/renderer.h"
 #include "engine/scene.h"
-#include "flow/game_main.h"
 #include "flow/barrage_preview.h"
 #include "flow/boot_scenes.h"
 #include "flow/fight_preview.h"
+#include "flow/game_main.h"
 #include "flow/game_registration.h"
 #include "flow/launch_options.h"
 #include "flow/stage_preview.h"

@@ -1,8 +1,5 @@
 #include "actors/boss_barrage.h"
 
-#include "effects/spell_card_anims.h"
-#include "engine/game_object.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +7,8 @@
 #include "barrage/barrage_template.h"
 #include "barrage/emitter_factory.h"
 #include "barrage/emitter_object_cs.h"
+#include "effects/spell_card_anims.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "stg/game_context.h"

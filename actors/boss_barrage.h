@@ -5,8 +5,8 @@
 // AttackScript is the table the standard script steps read, so an attack is
 // one short table.
 
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,9 +16,9 @@
 #include "engine/behaviour.h"
 #include "engine/fields.h"
 #include "engine/math_types.h"
-#include "engine/transform.h"
 #include "engine/object.h"
 #include "engine/template.h"
+#include "engine/transform.h"
 #include "stg/damage_info.h"
 #include "stg/game_types.h"
 

@@ -149,9 +149,7 @@ void BossObject::SetAnimState(BossAnimState s) {
   const std::string current = a->GetCurrentStateName(0);
   const float t = std::clamp(float(a->GetCurrentNormalizedTime(0)), 0.0f, 1.0f);
   switch (s) {
-    case BossAnimState::Attack:
-      a->Play("attack_begin", 0, 0.0f);
-      break;
+    case BossAnimState::Attack: a->Play("attack_begin", 0, 0.0f); break;
     case BossAnimState::Move:
       // Turning back halfway out of the move keeps the pose where it stands.
       a->Play("move_begin", 0, current == "move_end" ? 1.0f - t : 0.0f);
@@ -246,7 +244,9 @@ void BossLife::Describe(eng::FieldList<BossLife>& f) {
 }
 
 void BossLifeHolder::Describe(eng::FieldList<BossLifeHolder>& f) {
-  f.Add("lifes", &BossLifeHolder::lifes).Add("rank", &BossLifeHolder::rank).Add("lifeProfile", &BossLifeHolder::lifeProfilePath);
+  f.Add("lifes", &BossLifeHolder::lifes)
+      .Add("rank", &BossLifeHolder::rank)
+      .Add("lifeProfile", &BossLifeHolder::lifeProfilePath);
 }
 
 const BossLifeProfile* BossLifeHolder::GetLifeProfile() {
@@ -356,7 +356,7 @@ void BossCommonBase::OnDestroyed() {
 
 BossBarrageCtrlBase* BossCommonBase::CurrentBarrage() const {
   return barrageIndex >= 0 && barrageIndex < std::int32_t(barrageList.size()) ? barrageList[std::size_t(barrageIndex)]
-                                                                               : nullptr;
+                                                                              : nullptr;
 }
 
 bool BossCommonBase::IsNextBarrageSpellCard() const {
@@ -453,8 +453,8 @@ void BossCommonBase::UpdateTimerDisplay(bool show) {
 void BossCommonBase::OnBarrageEnded(bool defeated) {
   BossLife* life = currentLife_.Get();
   if (defeated && life) {
-    const bool allEnded = (!life->barrage1.Get() || life->barrage1->IsEnded()) &&
-                          (!life->barrage2.Get() || life->barrage2->IsEnded());
+    const bool allEnded =
+        (!life->barrage1.Get() || life->barrage1->IsEnded()) && (!life->barrage2.Get() || life->barrage2->IsEnded());
     if (allEnded)
       if (DropItemCtrl* drops = life->GetDrops()) drops->DropItems(true);
   }
@@ -554,9 +554,7 @@ void BossCommonBase::RunMain() {
         StartCurrentBarrage();
       }
       break;
-    case BossFightState::StartBarrage:
-      RunAttacks();
-      break;
+    case BossFightState::StartBarrage: RunAttacks(); break;
     case BossFightState::EndBarrage:
       if (!IsLastBarrage()) {
         StartNextBarrage();
@@ -580,9 +578,7 @@ void BossCommonBase::RunMid() {
         StartCurrentBarrage();
       }
       break;
-    case BossFightState::StartBarrage:
-      RunAttacks();
-      break;
+    case BossFightState::StartBarrage: RunAttacks(); break;
     case BossFightState::EndBarrage:
       if (!IsLastBarrage()) {
         if (stateFrame >= 100) StartNextBarrage();
@@ -598,8 +594,7 @@ void BossCommonBase::RunMid() {
         if (stateFrame == 60) Leave();
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -611,9 +606,7 @@ void BossCommonBase::RunLastSpell() {
       PlayBossBGM();
       StartCurrentBarrage();
       break;
-    case BossFightState::StartBarrage:
-      RunAttacks();
-      break;
+    case BossFightState::StartBarrage: RunAttacks(); break;
     case BossFightState::EndBarrage:
       if (!IsLastBarrage()) {
         StartNextBarrage();
@@ -621,8 +614,7 @@ void BossCommonBase::RunLastSpell() {
         RunDefeat();
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

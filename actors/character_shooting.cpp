@@ -14,14 +14,11 @@ constexpr std::array<CharacterShotTable, 4> kTables{{
 }};
 
 // [count - 1][option]
-constexpr float kTaskelNormal[4][4] = {
-    {-90}, {-92, -88}, {-92, -90, -88}, {-92, -90, -90, -88}};
-constexpr float kTaskelFocused[4][4] = {
-    {-90}, {-83, -97}, {-83, -90, -97}, {-83, -87, -93, -97}};
+constexpr float kTaskelNormal[4][4] = {{-90}, {-92, -88}, {-92, -90, -88}, {-92, -90, -90, -88}};
+constexpr float kTaskelFocused[4][4] = {{-90}, {-83, -97}, {-83, -90, -97}, {-83, -87, -93, -97}};
 constexpr float kPirellNormal[4][4] = {
     {-90}, {-95.16f, -84.84f}, {-95.16f, -90, -84.84f}, {-95.16f, -90, -90, -84.84f}};
-constexpr float kWenlaNormal[4][4] = {
-    {-90}, {-135, -45}, {-135, -45, 90}, {-135, -45, 135, 45}};
+constexpr float kWenlaNormal[4][4] = {{-90}, {-135, -45}, {-135, -45, 90}, {-135, -45, 135, 45}};
 
 int Index(PlayerCharacter c) { return static_cast<int>(c) & 3; }
 
@@ -81,8 +78,10 @@ NeedleShooters CharacterShooting::VeldaNeedleShooters(std::int32_t powerLevel) {
 std::vector<std::int32_t> CharacterShooting::OptionSortingOrders(PlayerCharacter character, std::int32_t count) {
   std::vector<std::int32_t> orders(static_cast<std::size_t>(count < 0 ? 0 : count), 0);
   if (character == PlayerCharacter::Pirell) {
-    if (count == 3) orders = {0, 1, 0};
-    else if (count == 4) orders = {0, 1, 1, 0};
+    if (count == 3)
+      orders = {0, 1, 0};
+    else if (count == 4)
+      orders = {0, 1, 1, 0};
   } else if (character == PlayerCharacter::Wenla && count == 4) {
     orders = {0, 0, 1, 1};
   }

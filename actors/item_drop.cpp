@@ -24,7 +24,9 @@ void PlaceAndSpawn(DropItemType type, std::int32_t count, float spread, const en
 }
 }  // namespace
 
-ItemObject* DropItemCtrl::TakeItem(DropItemType type) { return ItemDrops::acquire ? ItemDrops::acquire(type) : nullptr; }
+ItemObject* DropItemCtrl::TakeItem(DropItemType type) {
+  return ItemDrops::acquire ? ItemDrops::acquire(type) : nullptr;
+}
 
 void DropItemCtrl::DropItems(bool convertFullPower) { DropItemsAt(GetTransform()->GetPosition(), convertFullPower); }
 

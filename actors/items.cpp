@@ -23,9 +23,7 @@ void AddItemScore(double value) {
   PlayerStatus::AddScore(std::max<std::int64_t>(points, 10));
 }
 
-double PointValueWithRate() {
-  return double(PlayerStatus::maxItemScore) * (double(PlayerStatus::scoreRate) + 1.0);
-}
+double PointValueWithRate() { return double(PlayerStatus::maxItemScore) * (double(PlayerStatus::scoreRate) + 1.0); }
 
 void LifeExtend() { SoundEffects::QueueSE("se_extend"); }
 void BombExtend() { SoundEffects::QueueSE("se_cardget"); }
@@ -128,7 +126,7 @@ void ItemObject_StarShard::OnUpdate() {
   if (!IsSpawned() || state != ItemState::Moveing) return;
   const std::int32_t before = colorTimer++;
   if (before == 199 || before == 299) {
-    type = type == StarShardColor::Red ? StarShardColor::Green
+    type = type == StarShardColor::Red     ? StarShardColor::Green
            : type == StarShardColor::Green ? StarShardColor::Blue
                                            : StarShardColor::Red;
     ApplyColor();
@@ -157,9 +155,7 @@ void ItemObject_StarShard::ApplyValue() {
       if (gained) BombExtend();
       break;
     }
-    case StarShardColor::Blue:
-      PlayerStatus::AddMaxItemScore(5000);
-      break;
+    case StarShardColor::Blue: PlayerStatus::AddMaxItemScore(5000); break;
   }
 }
 void ItemObject_StarShard::OnCollected() {
@@ -186,7 +182,8 @@ void RegisterItemTypes() {
   };
   ItemDrops::forceCollectEffect = [](const ItemObject* item) {
     EffectFactory* effects = GameContext::effectFactory;
-    BulletEndEffect* end = effects ? effects->SpawnBulletEndEffect(BulletStyle::Blank, ColorStyle::White, false) : nullptr;
+    BulletEndEffect* end =
+        effects ? effects->SpawnBulletEndEffect(BulletStyle::Blank, ColorStyle::White, false) : nullptr;
     if (!end) return;
     end->GetTransform()->SetPosition(item->GetTransform()->GetPosition());
     end->GetTransform()->SetRotation(item->GetTransform()->GetRotation());

@@ -2,8 +2,8 @@
 // The seven pickup kinds, one class each, and the registration of the item
 // components with the template loader.
 
-#include <vector>
 #include <cstdint>
+#include <vector>
 
 #include "engine/fields.h"
 #include "engine/render/sprite_ref.h"

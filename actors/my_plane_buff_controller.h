@@ -13,7 +13,6 @@
 
 namespace qv {
 
-
 class MyPlaneBuffController : public eng::Behaviour {
  public:
   static constexpr std::int32_t RedFrames = 600;

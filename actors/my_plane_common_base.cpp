@@ -173,8 +173,10 @@ void MyPlaneCommonBase::RebuildSubPlanes(bool keepPositions) {
   if (had < static_cast<std::size_t>(target)) {
     const eng::Vec3 zero{0.0f, 0.0f, 0.0f};
     for (MySubPlaneBase* s : existing) {
-      if (keepPositions) s->SetSpawnPosition(s->SpriteObject()->GetTransform()->GetPosition(), false);
-      else s->SetSpawnPosition(zero, true);
+      if (keepPositions)
+        s->SetSpawnPosition(s->SpriteObject()->GetTransform()->GetPosition(), false);
+      else
+        s->SetSpawnPosition(zero, true);
     }
     for (std::size_t k = 0; had + k < static_cast<std::size_t>(target); ++k) {
       MySubPlaneBase* s = CreateSubPlane();
@@ -182,8 +184,10 @@ void MyPlaneCommonBase::RebuildSubPlanes(bool keepPositions) {
       if (had > 0) {
         // New options appear on the existing ones, the last first.
         MySubPlaneBase* from = existing[had - 1 - k % had];
-        if (keepPositions) s->SetSpawnPosition(from->SpriteObject()->GetTransform()->GetPosition(), false);
-        else s->SetSpawnPosition(zero, true);
+        if (keepPositions)
+          s->SetSpawnPosition(from->SpriteObject()->GetTransform()->GetPosition(), false);
+        else
+          s->SetSpawnPosition(zero, true);
         s->SyncAnimationFrom(existing.front());
       } else if (keepPositions) {
         s->SetSpawnPosition(GetTransform()->GetPosition(), false);
@@ -235,8 +239,10 @@ void MyPlaneCommonBase::UpdateShootAndBomb() {
   if (!CanAct()) return;
   if (inputReader.IsShotHeld()) Shoot();
   if (inputReader.IsBombPressed()) {
-    if (IsGreenBuffRunning()) AbsorbBuffHit();
-    else if (CanBomb()) CastBomb(false);
+    if (IsGreenBuffRunning())
+      AbsorbBuffHit();
+    else if (CanBomb())
+      CastBomb(false);
   }
 }
 

@@ -1,9 +1,9 @@
 #include "barrage/barrage_profile.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <climits>
-
-#include <fmt/format.h>
 
 #include "barrage/barrage_compiler.h"
 #include "engine/resources.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "stg/barrage_types.h"
 #include "engine/fields.h"
+#include "stg/barrage_types.h"
 #include "stg/stg_math.h"
 
 namespace qv {

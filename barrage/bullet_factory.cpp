@@ -1,18 +1,18 @@
 #include "barrage/bullet_factory.h"
 
-#include "stg/my_bullet_object_base.h"
 #include "barrage/bullet_object_cs.h"
 #include "barrage/lasers.h"
-#include "stg/enum_names.h"
-#include "stg/stg_collider.h"
 #include "effects/placeholder_sprite.h"
 #include "effects/sprite_frame_animation.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/transform.h"
+#include "stg/enum_names.h"
 #include "stg/game_context.h"
+#include "stg/my_bullet_object_base.h"
 #include "stg/stage_registry.h"
+#include "stg/stg_collider.h"
 
 namespace qv {
 
@@ -69,8 +69,8 @@ void IndexPairs(const Sets& sets, List list, Dic& dic, Key key, const char* what
     if (!set) continue;
     for (const auto& info : (*set).*list) {
       if (!dic[key(info)].emplace(info.colorStyle, info).second)
-        eng::Log::Error("BulletFactory: LoadData(): the same key in dic({0})! {1} = {2}, colorStyle = {3}", what, keyName,
-                        EnumName(key(info)), EnumName(info.colorStyle));
+        eng::Log::Error("BulletFactory: LoadData(): the same key in dic({0})! {1} = {2}, colorStyle = {3}", what,
+                        keyName, EnumName(key(info)), EnumName(info.colorStyle));
     }
   }
 }
@@ -83,8 +83,9 @@ void BulletFactory::IndexAssets(const BulletAssetCollection& collection) {
              "BulletAssetInfo", "bulletStyle");
   IndexPairs(collection.bulletAnimAssetSetList, &BulletAssetSet_Anim::bulletAnimAssetList, m_BulletAnimAssetDic, style,
              "BulletAssetSet_Anim", "bulletStyle");
-  IndexPairs(collection.laserAssetSetList, &BulletLaserAssetSet::laserAssetList, m_LaserAssetDic,
-             [](const LaserAssetInfo& info) { return info.laserType; }, "LaserAssetInfo", "laserType");
+  IndexPairs(
+      collection.laserAssetSetList, &BulletLaserAssetSet::laserAssetList, m_LaserAssetDic,
+      [](const LaserAssetInfo& info) { return info.laserType; }, "LaserAssetInfo", "laserType");
 }
 
 void BulletFactory::IndexTemplates(const BulletTemplateSet& set) {
@@ -171,7 +172,9 @@ MyBulletObjectBase* BulletFactory::SpawnPlayerBullet(TemplatePtr tpl) {
   return shot;
 }
 
-void BulletFactory::ReleaseBullet(BulletObject_CS* bullet) { scene_pool::Release(m_BulletPoolDic, bullet, BulletHolder()); }
+void BulletFactory::ReleaseBullet(BulletObject_CS* bullet) {
+  scene_pool::Release(m_BulletPoolDic, bullet, BulletHolder());
+}
 
 void BulletFactory::ReleasePlayerBullet(MyBulletObjectBase* shot) {
   scene_pool::Release(m_PlayerBulletPoolDic, shot, BulletHolder());

@@ -12,11 +12,11 @@
 #include <unordered_map>
 #include <utility>
 
-#include "stg/barrage_types.h"
-#include "stg/scene_pool.h"
 #include "data/asset_sets.h"
 #include "engine/routine.h"
 #include "engine/template.h"
+#include "stg/barrage_types.h"
+#include "stg/scene_pool.h"
 
 namespace qv {
 

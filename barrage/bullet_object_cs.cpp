@@ -12,9 +12,6 @@
 #include "barrage/emitter_factory.h"
 #include "barrage/emitter_object_cs.h"
 #include "barrage/event_walk.h"
-#include "stg/rt_number.h"
-#include "stg/stg_collider.h"
-#include "stg/value_changer.h"
 #include "effects/bullet_effects.h"
 #include "effects/effect_factory.h"
 #include "effects/sprite_frame_animation.h"
@@ -23,10 +20,13 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/transform.h"
 #include "stg/game_context.h"
+#include "stg/rt_number.h"
 #include "stg/sorting_order_counter.h"
 #include "stg/stage_registry.h"
+#include "stg/stg_collider.h"
 #include "stg/stg_math.h"
 #include "stg/stg_random.h"
+#include "stg/value_changer.h"
 
 namespace qv {
 
@@ -51,8 +51,8 @@ void BulletObject_CS::OnInitialized() { frameAnim_ = GetComponent<SpriteFrameAni
 
 SpriteFrameAnimation* BulletObject_CS::GetFrameAnimation() const { return frameAnim_.Get(); }
 
-void BulletObject_CS::Setup(std::int32_t index, std::shared_ptr<BulletRuntimeData> d, BulletType type,
-                            BulletStyle s, ColorStyle c, eng::Vec2 position, float direction,
+void BulletObject_CS::Setup(std::int32_t index, std::shared_ptr<BulletRuntimeData> d, BulletType type, BulletStyle s,
+                            ColorStyle c, eng::Vec2 position, float direction,
                             std::shared_ptr<const EmitterTemplate> binds, bool follow, std::int32_t frame) {
   Land();
   emitterIndex = index;
@@ -257,8 +257,8 @@ void BulletObject_CS::UpdateMotion() {
   // The next step makes the same move if nothing here changes: no
   // acceleration, no clamped speed (a clamp changes the speed), no trail, and
   // a facing kept under a steady parent (events and changes: see PlanEvents).
-  plainStep_ = acceleration == 0.0f && std::bit_cast<std::uint32_t>(moveSpeed) == speedBits && !useTrailEfffect &&
-               rotatedKept_;
+  plainStep_ =
+      acceleration == 0.0f && std::bit_cast<std::uint32_t>(moveSpeed) == speedBits && !useTrailEfffect && rotatedKept_;
 }
 
 namespace {
@@ -287,7 +287,8 @@ bool FlyEvents(const Flight& f, FlightEvents& next, float& vx, float& vy) {
         held >>= 1;
         if (!ev.enable || changesNothing) continue;
         if (EvaluateConditions(
-                ev.conditions, [](const BulletEventConditionTemplate& c) { return c.type == BulletConditionType::Null; },
+                ev.conditions,
+                [](const BulletEventConditionTemplate& c) { return c.type == BulletConditionType::Null; },
                 [&](const BulletEventConditionTemplate& c) {
                   return c.type == BulletConditionType::Variable ||
                          EventWalk::CheckBulletCondition(c, frame, offset, subject);

@@ -23,9 +23,9 @@
 
 #include "barrage/barrage_template.h"
 #include "barrage/bullet_record_state.h"
-#include "stg/bullet_object.h"
 #include "engine/math_types.h"
 #include "engine/object.h"
+#include "stg/bullet_object.h"
 
 namespace eng {
 class Sprite;

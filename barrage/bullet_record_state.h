@@ -239,9 +239,7 @@ bool BulletRecordState::ApplyCommonResult(Obj& o, const BulletEventResultTemplat
     case T::Life: EventWalk::ChangeInt(changes, o.lifeTime, i(o.lifeTime), r, group); break;
     case T::WidthScale: EventWalk::ChangeFloat(changes, o.sizeScaleW, f(o.sizeScaleW), r, group, width); break;
     case T::HeightScale: EventWalk::ChangeFloat(changes, o.sizeScaleH, f(o.sizeScaleH), r, group, height); break;
-    case T::HorizontalScale:
-      EventWalk::ChangeFloat(changes, o.horizontalScale, f(o.horizontalScale), r, group);
-      break;
+    case T::HorizontalScale: EventWalk::ChangeFloat(changes, o.horizontalScale, f(o.horizontalScale), r, group); break;
     case T::VerticalScale: EventWalk::ChangeFloat(changes, o.verticalScale, f(o.verticalScale), r, group); break;
     case T::SpawnEffect: o.useSpawnEffect = on; break;
     case T::DestroyEffect: o.useDestroyEffect = on; break;

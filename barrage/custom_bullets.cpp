@@ -185,7 +185,8 @@ void CustomBullet_Stage06LSC_Treasure::UpdateMotion() {
 }
 
 void CustomBullet_Stage06LSC_Coin::Describe(eng::FieldList<CustomBullet_Stage06LSC_Coin>& f) {
-  f.Add("sprites", &CustomBullet_Stage06LSC_Coin::sprites).Add("startRotateSpeed", &CustomBullet_Stage06LSC_Coin::startRotateSpeed);
+  f.Add("sprites", &CustomBullet_Stage06LSC_Coin::sprites)
+      .Add("startRotateSpeed", &CustomBullet_Stage06LSC_Coin::startRotateSpeed);
 }
 
 std::size_t CustomBullet_Stage06LSC_Coin::SpriteIndex(ColorStyle c) const {
@@ -194,7 +195,8 @@ std::size_t CustomBullet_Stage06LSC_Coin::SpriteIndex(ColorStyle c) const {
 }
 
 void CustomBullet_Stage06LSC_Gem::Describe(eng::FieldList<CustomBullet_Stage06LSC_Gem>& f) {
-  f.Add("sprites", &CustomBullet_Stage06LSC_Gem::sprites).Add("startRotateSpeed", &CustomBullet_Stage06LSC_Gem::startRotateSpeed);
+  f.Add("sprites", &CustomBullet_Stage06LSC_Gem::sprites)
+      .Add("startRotateSpeed", &CustomBullet_Stage06LSC_Gem::startRotateSpeed);
 }
 
 std::size_t CustomBullet_Stage06LSC_Gem::SpriteIndex(ColorStyle c) const {
@@ -288,10 +290,12 @@ void CustomBullet_Stage04_3Spell_1_FF2::ApplyForce(BulletObject_CS* t) {
 }
 
 CustomBullet_Stage04_3Spell_1_FF3::CustomBullet_Stage04_3Spell_1_FF3()
-    : randomStyles(std::make_shared<const std::vector<BulletStyle>>(std::vector<BulletStyle>{static_cast<BulletStyle>(9)})),
-      randomColors(std::make_shared<const std::vector<ColorStyle>>(std::vector<ColorStyle>{
-          static_cast<ColorStyle>(0), static_cast<ColorStyle>(1), static_cast<ColorStyle>(2), static_cast<ColorStyle>(3),
-          static_cast<ColorStyle>(4), static_cast<ColorStyle>(5), static_cast<ColorStyle>(6)})) {}
+    : randomStyles(
+          std::make_shared<const std::vector<BulletStyle>>(std::vector<BulletStyle>{static_cast<BulletStyle>(9)})),
+      randomColors(std::make_shared<const std::vector<ColorStyle>>(
+          std::vector<ColorStyle>{static_cast<ColorStyle>(0), static_cast<ColorStyle>(1), static_cast<ColorStyle>(2),
+                                  static_cast<ColorStyle>(3), static_cast<ColorStyle>(4), static_cast<ColorStyle>(5),
+                                  static_cast<ColorStyle>(6)})) {}
 
 void CustomBullet_Stage04_3Spell_1_FF3::OnSpawn() {
   BulletObject_CS_ForceFieldBase::OnSpawn();

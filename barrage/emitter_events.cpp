@@ -17,9 +17,7 @@ namespace qv {
 
 namespace {
 
-bool Immediate(const EmitterEventResultTemplate& r) {
-  return r.changeMode == ChangeMode::Linear && r.changeTime == 1;
-}
+bool Immediate(const EmitterEventResultTemplate& r) { return r.changeMode == ChangeMode::Linear && r.changeTime == 1; }
 
 // The plain flag a switch result carries, without a random draw.
 bool SwitchOn(const EmitterEventResultTemplate& r) { return r.floatValue.m_Value > 0.5f; }
@@ -112,7 +110,8 @@ void EmitterObject_CS::ChangeFloat(RTFloatNumber& n, const EmitterEventResultTem
   RTFloatNumber* p = &n;
   auto* c = RTFloatValueChanger::Obtain();
   c->Setup([p] { return *p; }, StgMath::EvalChangeFloat(r.actionType, n, r.floatValue), r.changeMode, r.changeTime,
-           r.calculateMode, [this, p, follow](RTFloatNumber v) {
+           r.calculateMode,
+           [this, p, follow](RTFloatNumber v) {
              *p = v;
              FollowChange(follow);
            });
@@ -128,8 +127,9 @@ void EmitterObject_CS::ChangeIntByFloat(RTIntNumber& n, const EmitterEventResult
   }
   RTIntNumber* p = &n;
   auto* c = RTIntValueChanger::Obtain();
-  c->Setup([p] { return *p; }, StgMath::EvalChangeIntByFloat(r.actionType, n, r.floatValue), r.changeMode,
-           r.changeTime, r.calculateMode, [this, p, follow](RTIntNumber v) {
+  c->Setup([p] { return *p; }, StgMath::EvalChangeIntByFloat(r.actionType, n, r.floatValue), r.changeMode, r.changeTime,
+           r.calculateMode,
+           [this, p, follow](RTIntNumber v) {
              *p = v;
              FollowChange(follow);
            });
@@ -149,10 +149,11 @@ void EmitterObject_CS::ChangeDir(RTDirNumber& n, const EmitterEventResultTemplat
                                : StgMath::EvalChangeDir(r.actionType, n, r.dirValue, SubjectOf());
   RTDirNumber* p = &n;
   auto* c = RTDirValueChanger::Obtain();
-  c->Setup([p] { return *p; }, end, r.changeMode, r.changeTime, r.calculateMode, [this, p, follow](RTDirNumber v) {
-    *p = v;
-    FollowChange(follow);
-  });
+  c->Setup([p] { return *p; }, end, r.changeMode, r.changeTime, r.calculateMode,
+           [this, p, follow](RTDirNumber v) {
+             *p = v;
+             FollowChange(follow);
+           });
   AddTween(c, group);
 }
 
@@ -166,7 +167,8 @@ void EmitterObject_CS::ChangePos(RTPosNumber& n, const EmitterEventResultTemplat
   RTPosNumber* p = &n;
   auto* c = RTPosValueChanger::Obtain();
   c->Setup([p] { return *p; }, StgMath::EvalChangePos(r.actionType, n, r.posValue, SubjectOf()), r.changeMode,
-           r.changeTime, r.calculateMode, [this, p, follow](RTPosNumber v) {
+           r.changeTime, r.calculateMode,
+           [this, p, follow](RTPosNumber v) {
              *p = v;
              FollowChange(follow);
            });
@@ -211,7 +213,8 @@ void EmitterObject_CS::ChangeDirPair(const EmitterEventResultTemplate& r, std::i
     d.emitRadiusDir = b;
     return;
   }
-  const auto [endA, endB] = StgMath::EvalChangeDirRange(r.actionType, d.emitDegree, d.emitRadiusDir, r.dirValue, centre);
+  const auto [endA, endB] =
+      StgMath::EvalChangeDirRange(r.actionType, d.emitDegree, d.emitRadiusDir, r.dirValue, centre);
   // Plain names, not a structured binding: clang 14 cannot capture one.
   for (const auto& target : {std::pair{&d.emitDegree, endA}, std::pair{&d.emitRadiusDir, endB}}) {
     auto* p = target.first;
@@ -258,8 +261,7 @@ void EmitterObject_CS::ChangeBulletStyle(const EmitterEventResultTemplate& r) {
   }
   if (b.objectTemplate != r.targetObjectTemplate) {
     b.objectTemplate = r.targetObjectTemplate;
-    objectTemplate_ =
-        b.objectTemplate.empty() ? nullptr : eng::Resources::Load<eng::ObjectTemplate>(b.objectTemplate);
+    objectTemplate_ = b.objectTemplate.empty() ? nullptr : eng::Resources::Load<eng::ObjectTemplate>(b.objectTemplate);
   }
 }
 
@@ -279,7 +281,8 @@ void EmitterObject_CS::FireMultiple(const EmitterEventResultTemplate& r) {
   const bool explicitSteps = n >= 2 && r.calculateMode == CalculateMode::Explicit;
   auto walk = [&](float start, auto&& setBeforeVolley) {
     const float end = StgMath::ApplyChangeFloat(r.actionType, start, r.floatValue.GetValue());
-    const float step = explicitSteps ? (end - start) / static_cast<float>(n - 1) : (end - start) / static_cast<float>(n);
+    const float step =
+        explicitSteps ? (end - start) / static_cast<float>(n - 1) : (end - start) / static_cast<float>(n);
     float value = start;
     for (std::int32_t i = 0; i < n && IsSpawned(); ++i) {
       if (!explicitSteps || i > 0) value += step;

@@ -2,8 +2,8 @@
 // One pool of data-driven emitters, made from nothing (no template), under
 // the stage's emitter holder.
 
-#include "stg/scene_pool.h"
 #include "engine/routine.h"
+#include "stg/scene_pool.h"
 
 namespace qv {
 

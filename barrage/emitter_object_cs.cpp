@@ -8,18 +8,18 @@
 #include "barrage/emitter_factory.h"
 #include "barrage/enemy_factory.h"
 #include "barrage/enemy_object_cs.h"
-#include "stg/enemy_object.h"
-#include "stg/rt_number.h"
-#include "stg/value_changer.h"
 #include "effects/effect_factory.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/transform.h"
+#include "stg/enemy_object.h"
 #include "stg/game_context.h"
+#include "stg/rt_number.h"
+#include "stg/sound_effects.h"
 #include "stg/stage_registry.h"
 #include "stg/stg_math.h"
 #include "stg/stg_random.h"
-#include "stg/sound_effects.h"
+#include "stg/value_changer.h"
 
 namespace qv {
 
@@ -316,7 +316,9 @@ void EmitterObject_CS::QueueShootSound() {
     case SoundNameDefine::BulletShoot:
       if (const char* s = SoundEffects::GetEmitterSoundName(shootSoundNameDefine)) name = s;
       break;
-    case SoundNameDefine::Default: name = bulletData->bulletType == BulletType::Laser ? "se_lazer00" : "se_tan00a"; break;
+    case SoundNameDefine::Default:
+      name = bulletData->bulletType == BulletType::Laser ? "se_lazer00" : "se_tan00a";
+      break;
     default: return;
   }
   SoundEffects::QueueSE(name);
@@ -357,8 +359,8 @@ void EmitterObject_CS::SpawnBullet(eng::Vec2 position, float direction) {
   bullet->parent = this;
   AddChild(bullet);
   bullet->bindDepth = bindDepth;
-  bullet->Setup(runtimeData->index, bulletData, d.bulletType, style, color, position, direction, template_,
-                isMoveBind, activeFrame);
+  bullet->Setup(runtimeData->index, bulletData, d.bulletType, style, color, position, direction, template_, isMoveBind,
+                activeFrame);
   bullet->Spawn();
 }
 

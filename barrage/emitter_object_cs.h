@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "barrage/barrage_template.h"
-#include "stg/emitter_object.h"
 #include "barrage/object_variables.h"
-#include "stg/rt_number.h"
 #include "engine/math_types.h"
 #include "engine/template.h"
+#include "stg/emitter_object.h"
+#include "stg/rt_number.h"
 
 namespace qv {
 
@@ -90,8 +90,7 @@ class EmitterObject_CS : public EmitterObject {
   // ---- events ----
   bool EvaluateConditions(const std::vector<EmitterEventConditionTemplate>& conditions, std::int32_t frame,
                           std::int32_t groupOffset) const;
-  bool EvaluateCondition(const EmitterEventConditionTemplate& c, std::int32_t frame,
-                         std::int32_t groupOffset) const;
+  bool EvaluateCondition(const EmitterEventConditionTemplate& c, std::int32_t frame, std::int32_t groupOffset) const;
   void ApplyEventResult(const EmitterEventResultTemplate& r, std::int32_t group);
   // Tags the changer with its group and steps it from this step on.
   void AddTween(ValueChanger* changer, std::int32_t group);

@@ -1,9 +1,9 @@
 #include "barrage/enemy_factory.h"
 
-#include "stg/enemy_object.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/transform.h"
+#include "stg/enemy_object.h"
 #include "stg/game_context.h"
 #include "stg/stage_registry.h"
 

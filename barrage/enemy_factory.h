@@ -4,9 +4,9 @@
 #include <memory>
 #include <unordered_map>
 
-#include "stg/scene_pool.h"
 #include "engine/routine.h"
 #include "engine/template.h"
+#include "stg/scene_pool.h"
 
 namespace qv {
 

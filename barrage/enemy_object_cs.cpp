@@ -1,5 +1,4 @@
 #include "barrage/enemy_object_cs.h"
-#include "barrage/event_walk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 #include "barrage/emitter_factory.h"
 #include "barrage/emitter_object_cs.h"
 #include "barrage/enemy_factory.h"
+#include "barrage/event_walk.h"
 #include "barrage/stage_flow_tasks.h"
 #include "effects/effect_common.h"
 #include "effects/effect_factory.h"
@@ -176,9 +176,8 @@ void EnemyCommonBase::Recycle() {
 
 // ---- data-driven enemy: set-up ----
 
-void EnemyObject_CS::Setup(std::int32_t index, std::shared_ptr<BulletRuntimeData> d, float x, float y,
-                           float direction, std::shared_ptr<const EmitterTemplate> bindSource, bool follow,
-                           std::int32_t frame) {
+void EnemyObject_CS::Setup(std::int32_t index, std::shared_ptr<BulletRuntimeData> d, float x, float y, float direction,
+                           std::shared_ptr<const EmitterTemplate> bindSource, bool follow, std::int32_t frame) {
   emitterIndex = index;
   data = std::move(d);
   bindSource_ = std::move(bindSource);
@@ -357,8 +356,7 @@ void EnemyObject_CS::RunDeathActions() {
                                    e.DestroyBullet_LifeTime, e.DestroyBullet_DropScore, e.forceDestroy);
         break;
       case EnemyDeadEventType::DestroySelfBullet:
-        CancelTreeBullets(AncestorAt(e.DestroySelfBullet_RootObjOffset), e.DestroySelfBullet_DropScore,
-                          e.forceDestroy);
+        CancelTreeBullets(AncestorAt(e.DestroySelfBullet_RootObjOffset), e.DestroySelfBullet_DropScore, e.forceDestroy);
         break;
       case EnemyDeadEventType::DestroySubEnemy:
         KillSubEnemies(AncestorAt(e.DestroySubEnemy_RootObjOffset), e.DestroySubEnemy_DropItem);

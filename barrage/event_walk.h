@@ -9,10 +9,10 @@
 
 #include "barrage/barrage_template.h"
 #include "barrage/object_variables.h"
-#include "stg/game_context.h"
-#include "stg/stg_math.h"
 #include "engine/math_types.h"
 #include "engine/transform.h"
+#include "stg/game_context.h"
+#include "stg/stg_math.h"
 
 namespace qv {
 

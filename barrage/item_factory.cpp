@@ -1,11 +1,11 @@
 #include "barrage/item_factory.h"
 
-#include "stg/item_object.h"
-#include "stg/enum_names.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/transform.h"
+#include "stg/enum_names.h"
 #include "stg/game_context.h"
+#include "stg/item_object.h"
 #include "stg/stage_registry.h"
 
 namespace qv {

@@ -6,11 +6,11 @@
 #include <memory>
 #include <unordered_map>
 
-#include "stg/item_types.h"
-#include "stg/scene_pool.h"
 #include "data/asset_sets.h"
 #include "engine/routine.h"
 #include "engine/template.h"
+#include "stg/item_types.h"
+#include "stg/scene_pool.h"
 
 namespace qv {
 

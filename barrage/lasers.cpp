@@ -98,7 +98,8 @@ float MultiSpriteSet::GetAlpha() const {
 
 void MultiSpriteSet::SetAdditive(bool additive) {
   for (SPRendererInfo& i : infos)
-    if (eng::SpriteRenderer* r = i.spRenderer.Get(); r && i.canSetAddtiveMode) BaseObject::ApplyBlendMaterial(r, additive);
+    if (eng::SpriteRenderer* r = i.spRenderer.Get(); r && i.canSetAddtiveMode)
+      BaseObject::ApplyBlendMaterial(r, additive);
 }
 
 void MultiSpriteSet::SetSortingLayer(std::string_view layer) {
@@ -505,7 +506,9 @@ std::int32_t BendLaser::GetSortingOrder() const {
 // ---- line laser ----
 
 void LineLaser::Describe(eng::FieldList<LineLaser>& f) {
-  f.Add("body", &LineLaser::body).Add("shootPoint", &LineLaser::shootPoint).Add("shootPointRoot", &LineLaser::shootPointRoot);
+  f.Add("body", &LineLaser::body)
+      .Add("shootPoint", &LineLaser::shootPoint)
+      .Add("shootPointRoot", &LineLaser::shootPointRoot);
 }
 
 void LineLaser::OnInitialized() {

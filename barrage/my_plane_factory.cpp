@@ -1,11 +1,11 @@
 #include "barrage/my_plane_factory.h"
 
-#include "stg/my_plane_object.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "stg/game_context.h"
+#include "stg/my_plane_object.h"
 #include "stg/stage_registry.h"
 
 namespace qv {

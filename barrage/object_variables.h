@@ -3,10 +3,10 @@
 // conditions and results. A missing variable reads 2147483647, and a variable
 // holding that value counts as missing everywhere.
 
-#include "stg/barrage_enums.h"
-
 #include <cstdint>
 #include <map>
+
+#include "stg/barrage_enums.h"
 
 namespace qv {
 

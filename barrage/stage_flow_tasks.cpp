@@ -126,9 +126,7 @@ void BossSpawnTask::OnUpdate() {
         SpawnBoss();
       }
       break;
-    case BossSpawnState::Release:
-      End(*this);
-      break;
+    case BossSpawnState::Release: End(*this); break;
   }
 }
 
@@ -157,9 +155,13 @@ void BossSpawnTask::SpawnBoss() {
 
 LastSpellSpawnTask::LastSpellSpawnTask(std::shared_ptr<const eng::ObjectTemplate> form,
                                        std::shared_ptr<const eng::ObjectTemplate> lifeHolder, std::int32_t frame)
-    : formTemplate(std::move(form)), lifeTemplate(std::move(lifeHolder)), effectFrame(frame), bossFrame(frame + kBossDelay) {
+    : formTemplate(std::move(form)),
+      lifeTemplate(std::move(lifeHolder)),
+      effectFrame(frame),
+      bossFrame(frame + kBossDelay) {
   if (!formTemplate) return;
-  if (const eng::Json* j = TemplateRootField(*formTemplate, "spawnEffBarrage"); j && j->is_string() && !j->get_ref<const std::string&>().empty())
+  if (const eng::Json* j = TemplateRootField(*formTemplate, "spawnEffBarrage");
+      j && j->is_string() && !j->get_ref<const std::string&>().empty())
     effectBarrage = eng::Resources::Load<BarrageProfile>(j->get<std::string>());
 }
 
@@ -208,9 +210,8 @@ void LastSpellSpawnTask::PlayEffectBarrage() {
 
 // ---- bullet clear circle ----
 
-std::shared_ptr<BulletClearCircleTask> BulletClearCircleTask::Run(eng::Vec2 centre, float startRadius,
-                                                                  float radiusStep, std::int32_t frames,
-                                                                  bool dropItem, bool includeAll) {
+std::shared_ptr<BulletClearCircleTask> BulletClearCircleTask::Run(eng::Vec2 centre, float startRadius, float radiusStep,
+                                                                  std::int32_t frames, bool dropItem, bool includeAll) {
   auto task = LogicTask::Create<BulletClearCircleTask>(centre, startRadius, radiusStep, frames, dropItem, includeAll);
   task->Start();
   return task;
@@ -286,8 +287,7 @@ void PlayerRespawnTask::OnUpdate() {
   if (MyPlaneFactory* factory = GameContext::myPlaneFactory) {
     if (MyPlaneObject* plane = factory->CreatePlane(character, kEntryPosition)) {
       plane->Spawn();
-      plane->StartGlide({StgConstants::DefaultPlayerPosition.x, StgConstants::DefaultPlayerPosition.y},
-                        kGlideFrames);
+      plane->StartGlide({StgConstants::DefaultPlayerPosition.x, StgConstants::DefaultPlayerPosition.y}, kGlideFrames);
       plane->SetInvincible(kInvincibleFrames, true);
     } else {
       eng::Log::Error("PlayerRespawnTask: no plane template for character {0}", static_cast<int>(character));

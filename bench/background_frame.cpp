@@ -5,18 +5,16 @@
 // 1080 x 1920 pixel buffer on the CPU.
 
 #include <SDL.h>
-#include <epoxy/gl.h>
-
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
-
-#include <time.h>
 
 #include "engine/app.h"
 #include "engine/game_object.h"
@@ -97,8 +95,8 @@ struct BusyFrame {
       go->GetTransform()->SetPosition({float((h >> 4) % 384) - 192, float((h >> 12) % 448) - 224, 0});
       auto* r = go->AddComponent<eng::SpriteRenderer>();
       if (i < 2000) {
-        r->SetSprite(eng::SpriteRef("Sprites/placeholder_bullets", "bullet_0" + std::to_string(1 + (h >> 20) % 9) + "_" +
-                                                                     std::to_string((h >> 24) % 8))
+        r->SetSprite(eng::SpriteRef("Sprites/placeholder_bullets", "bullet_0" + std::to_string(1 + (h >> 20) % 9) +
+                                                                       "_" + std::to_string((h >> 24) % 8))
                          .Get());
         r->SetSharedMaterial(qv::StgMaterials::Get(false));
         r->SetSortingLayerName((h >> 28) & 1 ? "bullet_normal" : "bullet_highlight");

@@ -99,7 +99,8 @@ void BM_ReferenceLoop(benchmark::State& state) {
   std::vector<Head> heads(kLasers);
   for (int i = 0; i < kLasers; ++i) {
     Head& h = heads[std::size_t(i)];
-    h = {float(i % 20) * 18.0f - 171.0f, float(i / 20) * 40.0f - 180.0f, float(i * 37 % 360) * 0.017453292f, {}, {}, {}};
+    h = {
+        float(i % 20) * 18.0f - 171.0f, float(i / 20) * 40.0f - 180.0f, float(i * 37 % 360) * 0.017453292f, {}, {}, {}};
     for (int k = 0; k < kPoints; ++k) h.trail.push_back({h.x, h.y + float(k), 0});
   }
   int hits = 0;
@@ -121,7 +122,8 @@ void BM_ReferenceLoop(benchmark::State& state) {
         h.verts.push_back({h.trail[k].x - nx * 8, h.trail[k].y - ny * 8, 0});
       }
       h.tris.clear();
-      for (std::uint32_t i = 0; i + 2 < h.verts.size(); i += 2) h.tris.insert(h.tris.end(), {i, i + 2, i + 1, i + 1, i + 2, i + 3});
+      for (std::uint32_t i = 0; i + 2 < h.verts.size(); i += 2)
+        h.tris.insert(h.tris.end(), {i, i + 2, i + 1, i + 1, i + 2, i + 3});
     }
     for (Head& h : heads)
       for (std::size_t k = 2; k + 2 < h.trail.size(); ++k) {

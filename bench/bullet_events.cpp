@@ -77,7 +77,8 @@ struct BusyField {
   BulletObject_CS* Fire(int i) {
     const int columns = 64;
     const auto color = static_cast<ColorStyle>(i % 8);
-    const eng::Vec2 at{-186.0f + 5.8f * float(i % columns), -218.0f + 436.0f * float(i / columns) / float(n / columns + 1)};
+    const eng::Vec2 at{-186.0f + 5.8f * float(i % columns),
+                       -218.0f + 436.0f * float(i / columns) / float(n / columns + 1)};
     BulletObject_CS* b = rig.factories.bulletFactory.SpawnBullet(BulletStyle::Dot, color);
     b->Setup(0, data, BulletType::Normal, BulletStyle::Dot, color, at, float((i * 37) % 360), nullptr, false, 0);
     b->Spawn();
@@ -91,7 +92,8 @@ struct BusyField {
   }
 
   void Churn(int rounds) {
-    bench::Churn(bullets, rounds, [this](int i) { return Fire(i); }, [this] { rig.Step(); });
+    bench::Churn(
+        bullets, rounds, [this](int i) { return Fire(i); }, [this] { rig.Step(); });
     first = bullets.empty() ? nullptr : bullets.front();
   }
 };

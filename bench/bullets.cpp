@@ -23,6 +23,7 @@
 #include "barrage/barrage_compiler.h"
 #include "barrage/bullet_factory.h"
 #include "barrage/bullet_object_cs.h"
+#include "bench/support/bare_reference.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/testing.h"
@@ -32,7 +33,6 @@
 #include "stg/my_plane_object.h"
 #include "stg/stg_collider.h"
 #include "tests/flow/play/fixture_plane.h"
-#include "bench/support/bare_reference.h"
 
 namespace {
 
@@ -82,7 +82,8 @@ struct Field {
   }
 
   void Churn(int rounds) {
-    bench::Churn(bullets, rounds, [this](int i) { return Fire(i); }, [this] { stage->objController.UpdateFrame(); });
+    bench::Churn(
+        bullets, rounds, [this](int i) { return Fire(i); }, [this] { stage->objController.UpdateFrame(); });
   }
 
   void Park() {

@@ -1,14 +1,15 @@
 // Cost of one object-controller step (tick pass, hit-shape refresh, collision
 // pass, compaction) per live object, for a bullet-heavy field.
 
+#include "stg/obj_controller.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
-#include "stg/bullet_object.h"
-#include "stg/obj_controller.h"
 #include "engine/testing.h"
+#include "stg/bullet_object.h"
 
 namespace {
 

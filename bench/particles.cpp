@@ -1,6 +1,8 @@
 // Cost of particle simulation and of turning particles into sprite quads.
 // A boss fight shows a few hundred particles; the upper bound here is far
 // above that.
+#include <benchmark/benchmark.h>
+
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/particle_renderer.h"
@@ -9,8 +11,6 @@
 #include "engine/render/render_list.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/testing.h"
-
-#include <benchmark/benchmark.h>
 
 namespace {
 

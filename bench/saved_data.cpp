@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "bench/support/bare_reference.h"
 #include "core/zip_codec.h"
 #include "data/player_save_store.h"
 #include "data/replay_serializer.h"
 #include "engine/log.h"
-#include "bench/support/bare_reference.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ PlayerSaveData FullSave() {
   PlayerSaveData d;
   for (int c = 0; c < 4; ++c)
     for (int r : {0, 1, 2, 3, 10}) {
-      for (int i = 0; i < 10; ++i) d.scores.push_back({c, r, "Player" + std::to_string(i), 123456780LL * i, 1767000000, 6, i % 2 == 0});
+      for (int i = 0; i < 10; ++i)
+        d.scores.push_back({c, r, "Player" + std::to_string(i), 123456780LL * i, 1767000000, 6, i % 2 == 0});
       for (int k = 0; k < 81; ++k) d.spellInfos.push_back({c, r, "card-" + std::to_string(k), k % 5, k % 9});
       d.playInfos.push_back({c, r, 36000, 40, 3, 1});
       for (int s = 1; s <= 6; ++s) d.playedStageDatas.push_back({s, c, r, StageBossState::Defeated});
@@ -49,8 +50,8 @@ PlayerSaveData FullSave() {
 }
 
 void SetFrames(benchmark::State& state) {
-  state.counters["frames"] = benchmark::Counter(static_cast<double>(state.iterations()) * kStages * Frames(),
-                                                benchmark::Counter::kIsRate);
+  state.counters["frames"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kStages * Frames(), benchmark::Counter::kIsRate);
 }
 
 void BM_ReplayWrite(benchmark::State& state) {

@@ -1,15 +1,14 @@
 // Cost of building one camera's sprite batch: submitting, sorting and
 // writing the vertex stream, for a bullet-heavy frame.
 
-#include "engine/render/render_list.h"
-#include "engine/render/sorting_layers.h"
-
 #include <benchmark/benchmark.h>
 
 #include <glm/gtc/matrix_transform.hpp>
-
 #include <memory>
 #include <vector>
+
+#include "engine/render/render_list.h"
+#include "engine/render/sorting_layers.h"
 
 namespace {
 
@@ -23,8 +22,9 @@ struct Scene {
 
   explicit Scene(int n) {
     for (int i = 0; i < 16; ++i) sprites.emplace_back("s", sheet, eng::Rect{float(i * 16), 0, 16, 16});
-    const int layers[4] = {eng::SortingLayers::IndexOf("bullet_highlight"), eng::SortingLayers::IndexOf("bullet_normal"),
-                           eng::SortingLayers::IndexOf("bullet_normal2"), eng::SortingLayers::IndexOf("enemy")};
+    const int layers[4] = {eng::SortingLayers::IndexOf("bullet_highlight"),
+                           eng::SortingLayers::IndexOf("bullet_normal"), eng::SortingLayers::IndexOf("bullet_normal2"),
+                           eng::SortingLayers::IndexOf("enemy")};
     int orders[4] = {-32768, -32768, -32768, -32768};
     // Bullets arrive in pool order, not draw order: spread them over layers
     // and give each its layer's next order, as the game's counter does.

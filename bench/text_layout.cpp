@@ -1,12 +1,13 @@
 // Text layout of the labels that change every frame or step: a dialog line
 // being typed, the HUD score, and a bonus number animated through a modifier.
+#include "engine/ui/text_layout.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "engine/ui/font.h"
 #include "engine/ui/number_format.h"
-#include "engine/ui/text_layout.h"
 #include "engine/ui/text_mesh.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Cost of one manager pass over many live tweens (a full HUD and menu intro
 // is a few dozen; the bound here is far above that).
-#include "engine/tween/tween.h"
-
 #include <benchmark/benchmark.h>
 
 #include <vector>
+
+#include "engine/tween/tween.h"
 
 namespace {
 
@@ -13,8 +13,7 @@ void BM_TweenUpdate(benchmark::State& state) {
   std::vector<float> values(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     float* v = &values[static_cast<std::size_t>(i)];
-    eng::Tweens::To<float>([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1.0f)
-        .SetLoops(-1, eng::LoopType::Yoyo);
+    eng::Tweens::To<float>([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1.0f).SetLoops(-1, eng::LoopType::Yoyo);
   }
   for (auto _ : state) eng::TweenManager::Update(1.0f / 60, 1.0f / 60);
   state.SetItemsProcessed(state.iterations() * n);

@@ -6,6 +6,8 @@
 // with every graphic's tint changing each frame (everything built, as every
 // frame was before graphics kept their geometry); a still pointer costs the
 // hit signature, a moving one a raycast.
+#include "engine/ui/ui_pass.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,7 +23,6 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_pass.h"
 
 namespace {
 
@@ -71,8 +72,14 @@ double ReferenceNs() {
         for (std::size_t i = 0; i < rects.size(); ++i) {
           const auto& q = rects[i];
           float* o = &out[i * 8];
-          o[0] = q[0]; o[1] = q[1]; o[2] = q[0]; o[3] = q[1] + q[3];
-          o[4] = q[0] + q[2]; o[5] = q[1] + q[3]; o[6] = q[0] + q[2]; o[7] = q[1];
+          o[0] = q[0];
+          o[1] = q[1];
+          o[2] = q[0];
+          o[3] = q[1] + q[3];
+          o[4] = q[0] + q[2];
+          o[5] = q[1] + q[3];
+          o[6] = q[0] + q[2];
+          o[7] = q[1];
         }
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
@@ -91,7 +98,8 @@ class LoopClock {
   LoopClock() : t0_(std::chrono::steady_clock::now()) {}
   double NsPerIteration(const benchmark::State& state) const {
     const auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(t1 - t0_).count() / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    return std::chrono::duration<double, std::nano>(t1 - t0_).count() /
+           double(std::max<benchmark::IterationCount>(1, state.iterations()));
   }
 
  private:
@@ -106,7 +114,14 @@ void BM_ReferenceLoop(benchmark::State& state) {
     for (std::size_t i = 0; i < 140; ++i) {
       float* o = &out[i * 8];
       const float x = float(i), y = float(i) * 2;
-      o[0] = x; o[1] = y; o[2] = x; o[3] = y + 70; o[4] = x + 160; o[5] = y + 70; o[6] = x + 160; o[7] = y;
+      o[0] = x;
+      o[1] = y;
+      o[2] = x;
+      o[3] = y + 70;
+      o[4] = x + 160;
+      o[5] = y + 70;
+      o[6] = x + 160;
+      o[7] = y;
     }
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
@@ -137,7 +152,8 @@ void BM_UIPassPrepareAllChanged(benchmark::State& state) {
   BuildList(canvas);
   UIPass::Get().Prepare();
   std::vector<Graphic*> graphics;
-  for (const UIPass::Unit& u : UIPass::Get().Units()) graphics.insert(graphics.end(), u.graphics.begin(), u.graphics.end());
+  for (const UIPass::Unit& u : UIPass::Get().Units())
+    graphics.insert(graphics.end(), u.graphics.begin(), u.graphics.end());
   const double reference = ReferenceNs();
   int n = 0;
   LoopClock clock;

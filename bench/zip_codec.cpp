@@ -1,9 +1,9 @@
 // Gzip of save-sized JSON at the level the save and replay files use.
+#include "core/zip_codec.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
-
-#include "core/zip_codec.h"
 
 namespace {
 

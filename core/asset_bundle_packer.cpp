@@ -1,11 +1,11 @@
 #include "core/asset_bundle_packer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
-
-#include <fmt/format.h>
 
 #include "core/zip_codec.h"
 #include "engine/fields.h"
@@ -160,9 +160,9 @@ bool AssetBundlePacker::Pack(const fs::path& resourceRoot, const std::vector<Bun
   eng::Json manifest = {{"bundles", eng::Json::array()}};
   for (const auto& [name, list] : deps) manifest["bundles"].push_back({{"name", name}, {"dependencies", list}});
   const std::string text = manifest.dump(2) + "\n";
-  outputs.emplace_back(outDir / kManifestBundle,
-                       ZipCodec::ZipEntries({ZipCodec::Entry{"AssetBundleManifest", Bytes(text.begin(), text.end())}}, 9,
-                                            date));
+  outputs.emplace_back(
+      outDir / kManifestBundle,
+      ZipCodec::ZipEntries({ZipCodec::Entry{"AssetBundleManifest", Bytes(text.begin(), text.end())}}, 9, date));
   outputs.emplace_back(buildInfoFile, Bytes(buildInfo.begin(), buildInfo.end()));
   for (const auto& [path, bytes] : outputs)
     if (!WriteAll(path, bytes, error)) return false;

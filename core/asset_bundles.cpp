@@ -337,8 +337,8 @@ void AssetBundleManager::LoadManifest(std::function<void(std::shared_ptr<AssetBu
       if (auto it = results->find(path); it != results->end())
         if (const auto* data = it->second->Entry("AssetBundleManifest")) {
           std::string error;
-          found = AssetBundleManifest::Parse(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()),
-                                             error);
+          found = AssetBundleManifest::Parse(
+              std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), error);
           if (!found) eng::Log::Warn("AssetBundleManager: the manifest is damaged ({0})", error);
         }
     }

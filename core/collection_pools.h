@@ -3,14 +3,14 @@
 // A released collection comes back empty with its storage kept. The pools
 // live for the process. Main thread only.
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "engine/log.h"
 

@@ -73,8 +73,8 @@ void CommonUtil::SetAlpha(eng::Graphic* g, float alpha) {
 }
 float CommonUtil::GetAlpha(const eng::Graphic* g) { return g ? g->GetColor().a : 0.0f; }
 
-std::optional<std::vector<eng::Transform*>> CommonUtil::GetChildren(eng::Transform* t,
-                                                                    const std::function<bool(eng::Transform*)>& filter) {
+std::optional<std::vector<eng::Transform*>> CommonUtil::GetChildren(
+    eng::Transform* t, const std::function<bool(eng::Transform*)>& filter) {
   if (!t) return std::nullopt;
   std::vector<eng::Transform*> out;
   for (int i = 0; i < t->GetChildCount(); ++i) {
@@ -106,9 +106,7 @@ bool CommonUtil::SetImageSprite(eng::Image* image, const std::string& atlasName,
 }
 
 Color32 CommonUtil::ToColor32(const Color& c) {
-  const auto byte = [](float v) {
-    return static_cast<std::uint8_t>(std::clamp(std::floor(v * 255.0f), 0.0f, 255.0f));
-  };
+  const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(std::floor(v * 255.0f), 0.0f, 255.0f)); };
   return Color32{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 Color CommonUtil::ToColor(const Color32& c) { return Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }
@@ -122,7 +120,8 @@ T ParseNumber(std::string_view text, const char* what) {
   if (s.size() > 1 && s[0] == '+' && s[1] != '-') s.remove_prefix(1);
   T value{};
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec == std::errc::result_out_of_range) throw std::out_of_range(fmt::format("{0}: \"{1}\" is out of range", what, text));
+  if (ec == std::errc::result_out_of_range)
+    throw std::out_of_range(fmt::format("{0}: \"{1}\" is out of range", what, text));
   if (ec != std::errc() || end != s.data() + s.size() || s.empty())
     throw std::invalid_argument(fmt::format("{0}: \"{1}\" is not a number", what, text));
   return value;

@@ -1,7 +1,7 @@
 #include "core/debug_gui.h"
 
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <filesystem>

@@ -61,13 +61,11 @@ std::string SanitizeUtf8(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 std::vector<std::uint8_t> Utf8NoBomEncoding::GetBytes(std::string_view text) const {
-  std::string clean = SanitizeUtf8(
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  std::string clean =
+      SanitizeUtf8(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   return std::vector<std::uint8_t>(clean.begin(), clean.end());
 }
 
-std::string Utf8NoBomEncoding::GetString(std::span<const std::uint8_t> bytes) const {
-  return SanitizeUtf8(bytes);
-}
+std::string Utf8NoBomEncoding::GetString(std::span<const std::uint8_t> bytes) const { return SanitizeUtf8(bytes); }
 
 }  // namespace qv

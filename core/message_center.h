@@ -32,10 +32,10 @@ class MessageHandler {
   // The member function `method` of `target`.
   template <class T>
   MessageHandler(T* target, void (T::*method)(Message&))
-      : target_(target), type_(typeid(T)), fn_(target ? std::function<void(Message&)>([target, method](Message& m) {
-                                                 (target->*method)(m);
-                                               })
-                                                      : std::function<void(Message&)>()) {
+      : target_(target),
+        type_(typeid(T)),
+        fn_(target ? std::function<void(Message&)>([target, method](Message& m) { (target->*method)(m); })
+                   : std::function<void(Message&)>()) {
     static_assert(sizeof(method) <= sizeof(method_));
     std::memcpy(method_.data(), &method, sizeof(method));
   }
@@ -136,7 +136,8 @@ class ArgsBag : public ParamHolder {
 
  protected:
   ArgsBag() = default;
-  explicit ArgsBag(std::string name, std::any value = {}, const std::map<std::string, std::any, std::less<>>& params = {});
+  explicit ArgsBag(std::string name, std::any value = {},
+                   const std::map<std::string, std::any, std::less<>>& params = {});
 
  private:
   std::string name_;

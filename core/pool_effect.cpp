@@ -13,7 +13,8 @@ const eng::AnimatorState* DefaultState(const eng::Animator& a) {
   const auto& c = a.GetController();
   if (!c || c->layers.empty() || c->layers[0].states.empty()) return nullptr;
   const auto& layer = c->layers[0];
-  const int i = layer.defaultState >= 0 && layer.defaultState < static_cast<int>(layer.states.size()) ? layer.defaultState : 0;
+  const int i =
+      layer.defaultState >= 0 && layer.defaultState < static_cast<int>(layer.states.size()) ? layer.defaultState : 0;
   return &layer.states[static_cast<std::size_t>(i)];
 }
 

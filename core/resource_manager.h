@@ -120,8 +120,7 @@ class ResourceManager : public SceneSingleton<ResourceManager> {
   template <class T>
   static void LoadAsyncWithProgress(std::string_view path, DoneFn<T> onDone, ProgressFn onProgress) {
     LoadRequest::DoneFn done;
-    if (onDone)
-      done = [onDone = std::move(onDone)](const eng::AnyResource& r) { onDone(r.template As<T>()); };
+    if (onDone) done = [onDone = std::move(onDone)](const eng::AnyResource& r) { onDone(r.template As<T>()); };
     if (ResourceManager* m = GetInstance()) m->LoadAsyncErased(path, std::move(done), std::move(onProgress));
   }
 

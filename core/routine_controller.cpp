@@ -55,7 +55,8 @@ void RoutineController::DelayCall(float seconds, Action action) { DelayCallEx(se
 
 void RoutineController::DelayCallEx(float seconds, bool realTime, Action action) {
   if (!action) return;
-  if (RoutineController* host = Host()) host->eng::Behaviour::StartRoutine(DelayRoutine(seconds, realTime, std::move(action)));
+  if (RoutineController* host = Host())
+    host->eng::Behaviour::StartRoutine(DelayRoutine(seconds, realTime, std::move(action)));
 }
 
 void RoutineController::CallNextFrame(Action action) {
@@ -65,7 +66,8 @@ void RoutineController::CallNextFrame(Action action) {
 
 void RoutineController::DelayFrames(int frames, Action action) {
   if (!action) return;
-  if (RoutineController* host = Host()) host->eng::Behaviour::StartRoutine(FrameDelayRoutine(frames, std::move(action)));
+  if (RoutineController* host = Host())
+    host->eng::Behaviour::StartRoutine(FrameDelayRoutine(frames, std::move(action)));
 }
 
 eng::RoutineHandle RoutineController::StartRoutine(Routine routine) {

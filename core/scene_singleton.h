@@ -6,13 +6,12 @@
 // Main thread only.
 
 #include <cxxabi.h>
+#include <fmt/format.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <typeinfo>
-
-#include <fmt/format.h>
 
 #include "engine/app.h"
 #include "engine/behaviour.h"

@@ -317,7 +317,8 @@ bool SoundManager::FadeInBGM(const std::string& name, float duration, float volu
   return FadeInBGM(GetClip(name), duration, volume, std::move(onDone));
 }
 
-bool SoundManager::FadeInBGM(const eng::AudioClipPtr& clip, float duration, float volume, std::function<void()> onDone) {
+bool SoundManager::FadeInBGM(const eng::AudioClipPtr& clip, float duration, float volume,
+                             std::function<void()> onDone) {
   if (!clip || !bgmSource_.Get()) return false;
   StopBGMFade();
   bgmFade_ = eng::Behaviour::StartRoutine(FadeInRoutine(clip, duration, volume, std::move(onDone)));

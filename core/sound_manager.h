@@ -138,8 +138,7 @@ class SoundManager : public SceneSingleton<SoundManager> {
   bool PlayBGM(const std::string& name, float volume = 1.0f);
   bool PlayBGM(const eng::AudioClipPtr& clip, float volume = 1.0f);
   bool FadeInBGM(const std::string& name, float duration, float volume = 1.0f, std::function<void()> onDone = {});
-  bool FadeInBGM(const eng::AudioClipPtr& clip, float duration, float volume = 1.0f,
-                 std::function<void()> onDone = {});
+  bool FadeInBGM(const eng::AudioClipPtr& clip, float duration, float volume = 1.0f, std::function<void()> onDone = {});
   void FadeOutBGM(float duration, std::function<void()> onDone = {});
   void SwitchBGM(const std::string& name, float fadeOutDuration, float fadeInDuration, float volume = 1.0f);
   void SwitchBGM(const eng::AudioClipPtr& clip, float fadeOutDuration, float fadeInDuration, float volume = 1.0f);

@@ -1,10 +1,9 @@
 #include "core/stg_util.h"
 
-#include <charconv>
-
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
 
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"

@@ -64,7 +64,8 @@ long MB(double bytes) { return static_cast<long>(bytes / kMB); }
 
 // A bordered box tall enough for n lines.
 void BoxBegin(const char* id, int lines) {
-  const float h = ImGui::GetTextLineHeightWithSpacing() * static_cast<float>(lines) + ImGui::GetStyle().WindowPadding.y * 2;
+  const float h =
+      ImGui::GetTextLineHeightWithSpacing() * static_cast<float>(lines) + ImGui::GetStyle().WindowPadding.y * 2;
   ImGui::BeginChild(id, ImVec2(0, h), true);
 }
 void BoxEnd() { ImGui::EndChild(); }
@@ -82,9 +83,7 @@ int gQualityLevel = 0;
 
 // ---- VisualDebugger ----
 
-VisualDebugger::VisualDebugger() {
-  counts_ = {{"info", 0}, {"warning", 0}, {"error", 0}};
-}
+VisualDebugger::VisualDebugger() { counts_ = {{"info", 0}, {"warning", 0}, {"error", 0}}; }
 
 std::string VisualDebugger::AllLabelText() {
   return "总内存：已占用内存：空闲中内存：堆内存：堆已用：MB卸载未使用的资源使用GC垃圾回收"
@@ -331,8 +330,8 @@ void VisualDebugger::DrawScreenTab() {
   const bool haveMode = SDL_GetCurrentDisplayMode(display, &mode) == 0;
   BoxBegin("screen", 2);
   DebugGui::Label(dpi > 0 ? fmt::format("DPI：{0:.0f}", dpi) : std::string("DPI：n/a"));
-  DebugGui::Label(fmt::format("分辨率：{0} x {1} @ {2}Hz", eng::Application::ScreenWidth(), eng::Application::ScreenHeight(),
-                              haveMode ? mode.refresh_rate : 0));
+  DebugGui::Label(fmt::format("分辨率：{0} x {1} @ {2}Hz", eng::Application::ScreenWidth(),
+                              eng::Application::ScreenHeight(), haveMode ? mode.refresh_rate : 0));
   BoxEnd();
   if (DebugGui::Button("全屏") && window) {
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

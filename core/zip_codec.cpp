@@ -1,10 +1,9 @@
 #include "core/zip_codec.h"
 
+#include <fmt/format.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <zlib.h>
-
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>
@@ -183,8 +182,8 @@ constexpr uLong kUtf8NameFlag = 1u << 11;
 // Reads file entries (folders are skipped) in directory order, at most
 // maxEntries of them (0: only the first), all of them together within the
 // output cap. False with the reason on damage.
-bool ReadEntries(const Bytes& bytes, std::size_t maxEntries, std::size_t maxTotal,
-                 std::vector<ZipCodec::Entry>& out, std::optional<std::string>& message) {
+bool ReadEntries(const Bytes& bytes, std::size_t maxEntries, std::size_t maxTotal, std::vector<ZipCodec::Entry>& out,
+                 std::optional<std::string>& message) {
   MemFile file{bytes, 0};
   zlib_filefunc64_def funcs = MemFuncs(&file);
   unzFile uz = unzOpen2_64("memory", &funcs);
@@ -298,8 +297,7 @@ std::stringstream ZipCodec::GzipStream(std::istream& input, int level) {
     if (last) break;
   }
   Bytes out = w.Take();
-  return std::stringstream(std::string(out.begin(), out.end()),
-                           std::ios::in | std::ios::out | std::ios::binary);
+  return std::stringstream(std::string(out.begin(), out.end()), std::ios::in | std::ios::out | std::ios::binary);
 }
 
 std::optional<Bytes> ZipCodec::GunzipBytes(const Bytes& bytes, std::optional<std::string>& message) {
@@ -322,8 +320,7 @@ std::optional<Bytes> ZipCodec::GunzipBytes(const Bytes& bytes) {
   return GunzipBytes(bytes, ignored);
 }
 
-std::optional<Bytes> ZipCodec::GunzipBytes(const std::optional<Bytes>& bytes,
-                                           std::optional<std::string>& message) {
+std::optional<Bytes> ZipCodec::GunzipBytes(const std::optional<Bytes>& bytes, std::optional<std::string>& message) {
   message.reset();
   if (!bytes) return std::nullopt;
   return GunzipBytes(*bytes, message);
@@ -359,8 +356,8 @@ Bytes WriteZip(const std::vector<ZipCodec::Entry>& entries, int level, const std
   for (const auto& entry : entries) {
     const Bytes& bytes = entry.data;
     const int zip64 = bytes.size() >= 0xffffffffu ? 1 : 0;
-    rc = zipOpenNewFileInZip4_64(zf, entry.name.c_str(), &fi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level,
-                                 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, madeBy, kUtf8NameFlag, zip64);
+    rc = zipOpenNewFileInZip4_64(zf, entry.name.c_str(), &fi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level, 0,
+                                 -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, madeBy, kUtf8NameFlag, zip64);
     for (std::size_t pos = 0; rc == ZIP_OK && pos < bytes.size(); pos += kChunk) {
       const std::size_t n = std::min(kChunk, bytes.size() - pos);
       rc = zipWriteInFileInZip(zf, bytes.data() + pos, static_cast<unsigned>(n));
@@ -389,8 +386,8 @@ Bytes ZipCodec::ZipEntries(const std::vector<Entry>& entries, int level, const s
 }
 
 std::optional<std::vector<ZipCodec::Entry>> ZipCodec::UnzipEntries(const Bytes& bytes, std::size_t maxEntries,
-                                                                    std::size_t maxTotalBytes,
-                                                                    std::optional<std::string>& message) {
+                                                                   std::size_t maxTotalBytes,
+                                                                   std::optional<std::string>& message) {
   message.reset();
   std::vector<Entry> entries;
   try {
@@ -416,8 +413,7 @@ std::optional<Bytes> ZipCodec::UnzipBytes(const Bytes& bytes) {
   return UnzipBytes(bytes, ignored);
 }
 
-std::optional<Bytes> ZipCodec::UnzipBytes(const std::optional<Bytes>& bytes,
-                                          std::optional<std::string>& message) {
+std::optional<Bytes> ZipCodec::UnzipBytes(const std::optional<Bytes>& bytes, std::optional<std::string>& message) {
   message.reset();
   if (!bytes) return std::nullopt;
   return UnzipBytes(*bytes, message);

@@ -30,8 +30,7 @@ class ZipCodec {
   static std::optional<Bytes> GunzipBytes(const Bytes& bytes);
   static std::optional<Bytes> GunzipBytes(const Bytes& bytes, std::optional<std::string>& message);
   static std::optional<Bytes> GunzipBytes(const std::optional<Bytes>& bytes);
-  static std::optional<Bytes> GunzipBytes(const std::optional<Bytes>& bytes,
-                                          std::optional<std::string>& message);
+  static std::optional<Bytes> GunzipBytes(const std::optional<Bytes>& bytes, std::optional<std::string>& message);
   // With its own output limit instead of the process-wide one, so one reader's
   // bound never depends on another's.
   static std::optional<Bytes> GunzipBytes(std::span<const std::uint8_t> bytes, std::size_t maxOutput,
@@ -53,15 +52,13 @@ class ZipCodec {
   // inflates beyond maxTotalBytes (and MaxOutputSize()) in all. Names are
   // as stored: callers that use them as paths check them.
   static std::optional<std::vector<Entry>> UnzipEntries(const Bytes& bytes, std::size_t maxEntries,
-                                                        std::size_t maxTotalBytes,
-                                                        std::optional<std::string>& message);
+                                                        std::size_t maxTotalBytes, std::optional<std::string>& message);
 
   // Data of the first entry with a non-empty file name (folders are skipped).
   static std::optional<Bytes> UnzipBytes(const Bytes& bytes);
   static std::optional<Bytes> UnzipBytes(const Bytes& bytes, std::optional<std::string>& message);
   static std::optional<Bytes> UnzipBytes(const std::optional<Bytes>& bytes);
-  static std::optional<Bytes> UnzipBytes(const std::optional<Bytes>& bytes,
-                                         std::optional<std::string>& message);
+  static std::optional<Bytes> UnzipBytes(const std::optional<Bytes>& bytes, std::optional<std::string>& message);
 
   // Largest output one decompression may produce; beyond it the input counts
   // as damaged, so a crafted file cannot exhaust memory.

@@ -6,13 +6,13 @@
 
 #include <vector>
 
-#include "stg/barrage_types.h"
-#include "stg/item_types.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/fields.h"
 #include "engine/render/sprite_ref.h"
 #include "engine/resources.h"
 #include "engine/template.h"
+#include "stg/barrage_types.h"
+#include "stg/item_types.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
-#include "data/profiles.h"
-
 #include <fmt/format.h>
+
+#include "data/profiles.h"
 
 namespace qv {
 
@@ -13,8 +13,8 @@ std::string BGMProfile::Problem() const {
 std::string BGMProfile::ProblemWithClip(int samples, int frequency) const {
   if (std::string p = Problem(); !p.empty()) return p;
   // Compared in the profile's unit.
-  const double length = timeType == BGMTimeType::TimeSamples ? static_cast<double>(samples)
-                                                             : static_cast<double>(samples) / frequency;
+  const double length =
+      timeType == BGMTimeType::TimeSamples ? static_cast<double>(samples) : static_cast<double>(samples) / frequency;
   // An end at or past the last sample is never reached: the clip plays out first.
   auto past = [&](float v) { return static_cast<double>(v) >= length; };
   if (past(startTime)) return fmt::format("its start {0} lies past the clip's end {1}", startTime, length);

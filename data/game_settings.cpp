@@ -1,11 +1,10 @@
 #include "data/game_settings.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "core/game_system.h"
 #include "engine/app.h"
@@ -17,8 +16,8 @@ namespace qv {
 namespace {
 
 constexpr ResolutionInfo kPresets[ResolutionList::kPresetCount] = {
-    {800, 600},   {1024, 768},  {1280, 960},  {1600, 1200}, {1920, 1440}, {2048, 1536},
-    {2560, 1920}, {1280, 720},  {1920, 1080}, {2048, 1152}, {2560, 1440}, {3840, 2160},
+    {800, 600},   {1024, 768}, {1280, 960},  {1600, 1200}, {1920, 1440}, {2048, 1536},
+    {2560, 1920}, {1280, 720}, {1920, 1080}, {2048, 1152}, {2560, 1440}, {3840, 2160},
 };
 
 // The game window through SDL; without one (headless) a fixed screen of the

@@ -16,7 +16,8 @@ eng::Json JsonHelper::Parse(std::string_view text, const eng::ReadOptions& optio
   // The callback sees every value with its depth; refusing at the first one
   // too deep keeps the parse from ever building the rest.
   auto guard = [maxDepth](int depth, eng::Json::parse_event_t event, eng::Json&) {
-    const bool opens = event == eng::Json::parse_event_t::object_start || event == eng::Json::parse_event_t::array_start;
+    const bool opens =
+        event == eng::Json::parse_event_t::object_start || event == eng::Json::parse_event_t::array_start;
     if (opens && depth >= maxDepth) throw TooDeep{};
     return true;
   };

@@ -6,6 +6,7 @@
 
 #include "core/encoding_util.h"
 #include "core/main_loop.h"
+#include "core/stg_util.h"
 #include "core/zip_codec.h"
 #include "data/json_helper.h"
 #include "data/save_paths.h"
@@ -14,7 +15,6 @@
 #include "stg/game_context.h"
 #include "stg/game_events.h"
 #include "stg/player_status.h"
-#include "core/stg_util.h"
 
 namespace qv {
 
@@ -34,8 +34,9 @@ void CountOne(T& counter) {
 template <class T>
 void CheckCount(const std::vector<T>& list, const char* name) {
   if (list.size() > SaveLimits::kMaxListEntries)
-    throw eng::FieldError("Player.save", name,
-                          fmt::format("{0} entries, more than the {1} allowed", list.size(), SaveLimits::kMaxListEntries));
+    throw eng::FieldError(
+        "Player.save", name,
+        fmt::format("{0} entries, more than the {1} allowed", list.size(), SaveLimits::kMaxListEntries));
 }
 
 }  // namespace
@@ -113,9 +114,10 @@ PlayerSaveStore::LoadResult PlayerSaveStore::LoadFile(const std::string& path) {
 
 void PlayerSaveStore::OnFileLoaded(LoadResult result, const std::string& path, const std::function<void()>& done) {
   if (!result.data && result.fileExists) {
-    eng::Log::Error("PlayerSaveStore: the save {0} cannot be read ({1}); it is kept aside and play starts from an "
-                    "empty record",
-                    path, result.error);
+    eng::Log::Error(
+        "PlayerSaveStore: the save {0} cannot be read ({1}); it is kept aside and play starts from an "
+        "empty record",
+        path, result.error);
     if (auto kept = SaveFileUtil::SetAside(path))
       eng::Log::Info("PlayerSaveStore: the unreadable save is now {0}", *kept);
     else
@@ -249,9 +251,8 @@ bool PlayerSaveStore::HasMetStageBoss(std::int32_t stage, PlayerCharacter c, Gam
 
 bool PlayerSaveStore::HasDefeatedStageBoss(std::int32_t stage) const {
   if (!data_) return false;
-  return std::any_of(data_->playedStageDatas.begin(), data_->playedStageDatas.end(), [stage](const auto& s) {
-    return s.stageID == stage && s.bossState == StageBossState::Defeated;
-  });
+  return std::any_of(data_->playedStageDatas.begin(), data_->playedStageDatas.end(),
+                     [stage](const auto& s) { return s.stageID == stage && s.bossState == StageBossState::Defeated; });
 }
 
 // ---- spell cards ----

@@ -20,7 +20,9 @@ void DialogData::Describe(eng::FieldList<DialogData>& f) {
 void DialogProfile::Describe(eng::FieldList<DialogProfile>& f) {
   f.Add("characterTemplates", &DialogProfile::characterTemplates).Add("dialogDatas", &DialogProfile::dialogDatas);
 }
-void EDContent::Describe(eng::FieldList<EDContent>& f) { f.Add("name", &EDContent::name).Add("text", &EDContent::text); }
+void EDContent::Describe(eng::FieldList<EDContent>& f) {
+  f.Add("name", &EDContent::name).Add("text", &EDContent::text);
+}
 void EDData::Describe(eng::FieldList<EDData>& f) { f.Add("image", &EDData::image).Add("contents", &EDData::contents); }
 void EDProfile::Describe(eng::FieldList<EDProfile>& f) { f.Add("edDatas", &EDProfile::edDatas); }
 void BGMProfile::Describe(eng::FieldList<BGMProfile>& f) {
@@ -37,10 +39,14 @@ void BossBarrageHpInfo::Describe(eng::FieldList<BossBarrageHpInfo>& f) {
 void BossLifeHpInfo::Describe(eng::FieldList<BossLifeHpInfo>& f) {
   f.Add("barrage1", &BossLifeHpInfo::barrage1).Add("barrage2", &BossLifeHpInfo::barrage2);
 }
-void BossLifeProfile::Describe(eng::FieldList<BossLifeProfile>& f) { f.Add("lifeHpInfos", &BossLifeProfile::lifeHpInfos); }
+void BossLifeProfile::Describe(eng::FieldList<BossLifeProfile>& f) {
+  f.Add("lifeHpInfos", &BossLifeProfile::lifeHpInfos);
+}
 
 std::string BossLifeProfile::BadTimeLimit() const {
-  auto bad = [](const BossBarrageHpInfo& info) { return info.frameDuration < 0 || (info.hp > 0 && info.frameDuration < 1); };
+  auto bad = [](const BossBarrageHpInfo& info) {
+    return info.frameDuration < 0 || (info.hp > 0 && info.frameDuration < 1);
+  };
   for (std::size_t i = 0; i < lifeHpInfos.size(); ++i) {
     const std::string at = "lifeHpInfos[" + std::to_string(i) + "].";
     if (bad(lifeHpInfos[i].barrage1)) return at + "barrage1.frameDuration";

@@ -1,9 +1,9 @@
 #include "data/replay_file_store.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <memory>
-
-#include <fmt/format.h>
 
 #include "core/main_loop.h"
 #include "data/replay_serializer.h"

@@ -43,7 +43,8 @@ void Describe(eng::FieldList<ReplayPlayerDataArchive>& f) {
   AddLenient<A, &A::scoreRate>(f, "scoreRate");
   f.Add("continuePlay", &A::continuePlay);
   f.AddProperty(
-      "planePos", [](const A& a) { return LenientVec3{a.planePos}; }, [](A& a, LenientVec3 v) { a.planePos = v.value; });
+      "planePos", [](const A& a) { return LenientVec3{a.planePos}; },
+      [](A& a, LenientVec3 v) { a.planePos = v.value; });
 }
 
 void Describe(eng::FieldList<ReplayRunInfo>& f) {

@@ -1,9 +1,9 @@
 #include "data/replay_serializer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <stdexcept>
-
-#include <fmt/format.h>
 
 #include "core/encoding_util.h"
 #include "core/zip_codec.h"
@@ -136,8 +136,12 @@ std::optional<ReplaySerializer::Written> ReplaySerializer::Write(const ReplayInf
   out.bytes.reserve(kPrefixBytes + h.size() + d.size());
   const auto key = static_cast<std::uint8_t>(d.size() & 0xFF);
   const auto hl = static_cast<std::uint32_t>(h.size());
-  out.bytes = {kMagic, key, static_cast<std::uint8_t>(hl), static_cast<std::uint8_t>(hl >> 8),
-               static_cast<std::uint8_t>(hl >> 16), static_cast<std::uint8_t>(hl >> 24)};
+  out.bytes = {kMagic,
+               key,
+               static_cast<std::uint8_t>(hl),
+               static_cast<std::uint8_t>(hl >> 8),
+               static_cast<std::uint8_t>(hl >> 16),
+               static_cast<std::uint8_t>(hl >> 24)};
   out.bytes.insert(out.bytes.end(), h.begin(), h.end());
   out.bytes.insert(out.bytes.end(), d.begin(), d.end());
   XorBytes(std::span<std::uint8_t>(out.bytes).subspan(2), key);
@@ -149,8 +153,9 @@ std::optional<ReplaySerialize_Header> ReplaySerializer::DecodeHeader(std::span<c
                                                                      std::string* error) {
   try {
     const Prefix p = ReadPrefix(file);
-    auto header = ReadBlock<ReplaySerialize_Header>(file.subspan(kPrefixBytes, static_cast<std::size_t>(p.headerLength)),
-                                                    p.key, ReplayLimits::kMaxHeaderJsonBytes, "replay header");
+    auto header =
+        ReadBlock<ReplaySerialize_Header>(file.subspan(kPrefixBytes, static_cast<std::size_t>(p.headerLength)), p.key,
+                                          ReplayLimits::kMaxHeaderJsonBytes, "replay header");
     CheckHeader(header);
     return header;
   } catch (const std::exception& e) {
@@ -167,8 +172,8 @@ std::optional<std::vector<ReplaySerialize_ReplayData>> ReplaySerializer::DecodeS
     const std::int64_t start = header.data.start, length = header.data.length;
     if (start < 0 || length < 0 || start > room || length > room - start)
       throw Damaged(fmt::format("data block {0}+{1} does not fit the {2} bytes after the header", start, length, room));
-    auto block = file.subspan(kPrefixBytes + static_cast<std::size_t>(p.headerLength + start),
-                              static_cast<std::size_t>(length));
+    auto block =
+        file.subspan(kPrefixBytes + static_cast<std::size_t>(p.headerLength + start), static_cast<std::size_t>(length));
     auto stages = ReadBlock<std::vector<ReplaySerialize_ReplayData>>(block, p.key, ReplayLimits::kMaxDataJsonBytes,
                                                                      "replay data");
     CheckCount(stages.size(), ReplayLimits::kMaxStages, "the stage list");

@@ -52,8 +52,9 @@ class ReplaySerializer {
 
   // The same on bytes in memory; *error says why when there is no result.
   static std::optional<ReplaySerialize_Header> DecodeHeader(std::span<const std::uint8_t> file, std::string* error);
-  static std::optional<std::vector<ReplaySerialize_ReplayData>> DecodeStageData(
-      std::span<const std::uint8_t> file, const ReplaySerialize_Header& header, std::string* error);
+  static std::optional<std::vector<ReplaySerialize_ReplayData>> DecodeStageData(std::span<const std::uint8_t> file,
+                                                                                const ReplaySerialize_Header& header,
+                                                                                std::string* error);
 
   // The whole replay as playback wants it: stages sorted by id, each with its
   // score from the header's stage list.

@@ -1,8 +1,8 @@
 #include "data/save_paths.h"
 
-#include <filesystem>
-
 #include <fmt/format.h>
+
+#include <filesystem>
 
 #include "engine/datetime.h"
 #include "engine/files.h"

@@ -137,9 +137,10 @@ void MovePositionAnimation::Update() {
 
 void MovePositionAnimation::Apply(float) {
   // The move skips the curve for loop values it does not know.
-  const float loop = (loopType == FadeLoopType::Once || loopType == FadeLoopType::Loop || loopType == FadeLoopType::PingPang)
-                         ? FadeShape::Loop(t_, loopType)
-                         : t_;
+  const float loop =
+      (loopType == FadeLoopType::Once || loopType == FadeLoopType::Loop || loopType == FadeLoopType::PingPang)
+          ? FadeShape::Loop(t_, loopType)
+          : t_;
   float k = loop;
   if (loopType == FadeLoopType::Once || loopType == FadeLoopType::Loop || loopType == FadeLoopType::PingPang)
     k = curveType == FadeCurveType::CustomCurve ? FadeShape::Curve(loop, curveType, hasCurve ? &animCurve : nullptr)
@@ -253,9 +254,13 @@ void SpriteFadeGroup::Init() {
   for (eng::SpriteRenderer* r : found) infos_.push_back({r, r->GetColor().a});
 }
 
-void SpriteFadeGroup::FadeIn(float seconds, std::function<void()> done) { Start(State::FadeIn, 0.0f, seconds, std::move(done)); }
+void SpriteFadeGroup::FadeIn(float seconds, std::function<void()> done) {
+  Start(State::FadeIn, 0.0f, seconds, std::move(done));
+}
 
-void SpriteFadeGroup::FadeOut(float seconds, std::function<void()> done) { Start(State::FadeOut, 1.0f, seconds, std::move(done)); }
+void SpriteFadeGroup::FadeOut(float seconds, std::function<void()> done) {
+  Start(State::FadeOut, 1.0f, seconds, std::move(done));
+}
 
 void SpriteFadeGroup::Start(State state, float level, float seconds, std::function<void()> done) {
   Init();
@@ -444,7 +449,8 @@ void UVScrollAnimation2::Update() {
 // ---- hide after a time ----
 
 void AutoHideComponent::Describe(eng::FieldList<AutoHideComponent>& f) {
-  f.Add("autoHideTime", &AutoHideComponent::autoHideTime).Add("showOneFrameAtLeast", &AutoHideComponent::showOneFrameAtLeast);
+  f.Add("autoHideTime", &AutoHideComponent::autoHideTime)
+      .Add("showOneFrameAtLeast", &AutoHideComponent::showOneFrameAtLeast);
 }
 
 void AutoHideComponent::Update() {

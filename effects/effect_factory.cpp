@@ -3,14 +3,12 @@
 #include <typeinfo>
 
 #include "effects/effect_kinds.h"
-#include "engine/game_object.h"
-
-#include "stg/enum_names.h"
 #include "effects/placeholder_sprite.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/transform.h"
+#include "stg/enum_names.h"
 #include "stg/game_context.h"
 #include "stg/stage_registry.h"
 
@@ -85,8 +83,9 @@ BulletSpawnEffect* EffectFactory::SpawnBulletSpawnEffect(BulletStyle style, Colo
     const auto bit = 1u << (static_cast<unsigned>(color) & 31u);
     if (!(reportedSpawnColors_ & bit)) {
       reportedSpawnColors_ |= bit;
-      eng::Log::Error("EffectFactory: SpawnBulletSpawnEffect(): no spawn sprite for colorStyle = {0}; a placeholder is drawn",
-                      EnumName(color));
+      eng::Log::Error(
+          "EffectFactory: SpawnBulletSpawnEffect(): no spawn sprite for colorStyle = {0}; a placeholder is drawn",
+          EnumName(color));
     }
     sprite = PlaceholderSprite();
   }
@@ -135,7 +134,8 @@ EffectCommon* EffectFactory::SpawnCommon(const std::shared_ptr<const eng::Object
   if (effect && EndsByItsInfo(*effect) && !effect->GetComponent<EffectObjectInfoComponent>()) {
     // It would never end: skipped, one line per template.
     if (m_NoInfoLogged.insert(tpl.get()).second)
-      eng::Log::Error("EffectFactory: effect template \"{0}\" has no EffectObjectInfoComponent; it is not shown", tpl->Source());
+      eng::Log::Error("EffectFactory: effect template \"{0}\" has no EffectObjectInfoComponent; it is not shown",
+                      tpl->Source());
     eng::Destroy(effect->GetGameObject());
     return nullptr;
   }
@@ -148,7 +148,9 @@ void EffectFactory::ReleaseBulletSpawnEffect(BulletSpawnEffect* effect) {
 void EffectFactory::ReleaseBulletEndEffect(BulletEndEffect* effect) {
   scene_pool::Release(m_EndEffectPoolDic, effect, Holder());
 }
-void EffectFactory::ReleaseEffect(EffectCommon* effect) { scene_pool::Release(m_CommonEffectPoolDic, effect, Holder()); }
+void EffectFactory::ReleaseEffect(EffectCommon* effect) {
+  scene_pool::Release(m_CommonEffectPoolDic, effect, Holder());
+}
 
 void EffectFactory::ReleaseTrailEffect(GhostTrailEffect* effect) {
   if (effect && m_TrailEffectPool.Release(effect)) scene_pool::Park(effect, Holder());

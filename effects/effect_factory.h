@@ -11,13 +11,13 @@
 #include <set>
 #include <unordered_map>
 
-#include "stg/barrage_types.h"
-#include "stg/scene_pool.h"
 #include "data/asset_sets.h"
 #include "effects/bullet_effects.h"
 #include "effects/effect_common.h"
 #include "engine/routine.h"
 #include "engine/template.h"
+#include "stg/barrage_types.h"
+#include "stg/scene_pool.h"
 
 namespace qv {
 

@@ -241,7 +241,9 @@ void ParticleEffect::SetStartColorKeepAlpha(float r, float g, float b, float) {
 // ---- star buff field ----
 
 void PlayerStarFieldEffect::Describe(eng::FieldList<PlayerStarFieldEffect>& f) {
-  f.Base<EffectCommon>().Add("spRenderer", &PlayerStarFieldEffect::spRenderer).Add("sprites", &PlayerStarFieldEffect::sprites);
+  f.Base<EffectCommon>()
+      .Add("spRenderer", &PlayerStarFieldEffect::spRenderer)
+      .Add("sprites", &PlayerStarFieldEffect::sprites);
 }
 
 void PlayerStarFieldEffect::SetBuffType(StarBuffType type) {
@@ -352,7 +354,8 @@ void PlayerStarFieldEndEffect::OnSpawn() {
           p.rotation3D = eng::Vec3{1.0f, 1.0f, 180.0f};
           p.position = eng::Vec3{w * j - 192.0f + w, 224.0f - h * i - h, 0.0f};
         }
-        const eng::Vec2 d = StgMath::AngleToDirection(EffectRandom::Range(0.0f, 360.0f)) * EffectRandom::Range(0.0f, 120.0f);
+        const eng::Vec2 d =
+            StgMath::AngleToDirection(EffectRandom::Range(0.0f, 360.0f)) * EffectRandom::Range(0.0f, 120.0f);
         p.velocity = eng::Vec3{d.x, d.y, 0.0f};
         s->Emit(p, 1);
       }

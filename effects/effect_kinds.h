@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "effects/effect_common.h"
-#include "stg/item_types.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
 #include "engine/anim/particle_types.h"
@@ -17,6 +16,7 @@
 #include "engine/render/sprite_ref.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/graphic.h"
+#include "stg/item_types.h"
 
 namespace qv {
 

@@ -3,9 +3,7 @@
 namespace qv {
 
 namespace {
-SharedEffectTemplates::TemplatePtr Load(const char* path) {
-  return eng::Resources::Load<eng::ObjectTemplate>(path);
-}
+SharedEffectTemplates::TemplatePtr Load(const char* path) { return eng::Resources::Load<eng::ObjectTemplate>(path); }
 }  // namespace
 
 void SharedEffectTemplates::LoadNow() {

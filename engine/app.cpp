@@ -1,10 +1,9 @@
 #include "engine/app.h"
-#include "engine/thread_pool.h"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <string>
-#include <map>
 #include <vector>
 
 #include "engine/anim/anim_system.h"
@@ -16,8 +15,8 @@
 #include "engine/render/frame_target.h"
 #include "engine/render/renderer.h"
 #include "engine/routine.h"
-#include "engine/thread_pool.h"
 #include "engine/template.h"
+#include "engine/thread_pool.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_pass.h"

@@ -67,9 +67,7 @@ constexpr const char* kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
 // Index into the month table, safe for fields set by hand out of range.
 int MonthIndex(int month) { return ((month - 1) % 12 + 12) % 12; }
 
-void AppendPadded(std::string& out, long long value, int width) {
-  out += fmt::format("{:0{}d}", value, width);
-}
+void AppendPadded(std::string& out, long long value, int width) { out += fmt::format("{:0{}d}", value, width); }
 
 }  // namespace
 
@@ -99,8 +97,8 @@ int DateTime::LocalUtcOffsetSeconds() {
 }
 
 std::int64_t DateTime::ToEpochSeconds() const {
-  return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +
-         hour * 3600LL + minute * 60LL + second;
+  return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 + hour * 3600LL +
+         minute * 60LL + second;
 }
 
 DateTime DateTime::FromEpochSeconds(std::int64_t seconds) {
@@ -233,9 +231,7 @@ std::string DateTime::Format(std::string_view pattern) const {
         // Marks a lone letter as custom ("%d"); every pattern here is
         // custom already, so the marker itself prints nothing.
         break;
-      default:
-        out += c;
-        break;
+      default: out += c; break;
     }
     i += static_cast<std::size_t>(n);
   }

@@ -133,8 +133,7 @@ Json WriteFloat(double d) {
 
 void ReadComponents(const Json& j, FieldReader& r, const char* const* names, float* const* out, int count) {
   if (j.is_array()) {
-    if (static_cast<int>(j.size()) != count)
-      r.Fail(fmt::format("expected {} numbers, got {}", count, j.size()));
+    if (static_cast<int>(j.size()) != count) r.Fail(fmt::format("expected {} numbers, got {}", count, j.size()));
     for (int i = 0; i < count; ++i) {
       auto scope = r.Index(i);
       ReadValue(j[i], *out[i], r);
@@ -165,14 +164,11 @@ Json WriteComponents(const char* const* names, const float* values, int count) {
 
 void FieldCodec<float>::Read(const Json& j, float& out, FieldReader& r) {
   double d = detail::ReadNumber(j, r);
-  if (!detail::FitsFloat(d))
-    r.Fail(fmt::format("{} is out of range for a float", NumberText(j)));
+  if (!detail::FitsFloat(d)) r.Fail(fmt::format("{} is out of range for a float", NumberText(j)));
   out = static_cast<float>(d);
 }
 
-std::string DumpJson(const Json& j, int indent) {
-  return j.dump(indent, ' ', false, Json::error_handler_t::replace);
-}
+std::string DumpJson(const Json& j, int indent) { return j.dump(indent, ' ', false, Json::error_handler_t::replace); }
 
 namespace {
 
@@ -223,9 +219,9 @@ std::string LibraryMessage(const Json::exception& e) {
 Json ParseJson(std::string_view text, const ReadOptions& options) {
   std::size_t line = 0, column = 0;
   if (FindTooDeep(text, kMaxJsonDepth, line, column))
-    throw FieldError(options.source, "",
-                     fmt::format("parse error at line {}, column {}: nested deeper than {} levels", line, column,
-                                 kMaxJsonDepth));
+    throw FieldError(
+        options.source, "",
+        fmt::format("parse error at line {}, column {}: nested deeper than {} levels", line, column, kMaxJsonDepth));
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {

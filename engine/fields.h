@@ -33,12 +33,11 @@
 //   "AssetSet/x: emitters[3].bullet.lifeTime: expected string, got number".
 // Writing emits every member, in declared order.
 
-#include <nlohmann/json.hpp>
-
 #include <concepts>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -70,8 +69,8 @@ class FieldError : public std::runtime_error {
 };
 
 struct ReadOptions {
-  std::string source;        // named in messages, e.g. "AssetSet/bullet_asset_collection"
-  bool warnUnknown = true;   // log members the class does not have
+  std::string source;       // named in messages, e.g. "AssetSet/bullet_asset_collection"
+  bool warnUnknown = true;  // log members the class does not have
   // False: null where a text, a list or a record is expected is an error
   // ("expected string, got null"), for data whose texts are all required.
   bool nullKeepsValue = true;
@@ -136,13 +135,17 @@ class FieldList;
 
 namespace detail {
 template <class T>
-concept HasStaticDescribe = requires(FieldList<T>& f) { T::Describe(f); };
+concept HasStaticDescribe = requires(FieldList<T>& f) {
+  T::Describe(f);
+};
 template <class T>
-concept HasFreeDescribe = requires(FieldList<T>& f) { Describe(f); };
+concept HasFreeDescribe = requires(FieldList<T>& f) {
+  Describe(f);
+};
 }  // namespace detail
 
 template <class T>
-concept Described = std::is_class_v<T> && (detail::HasStaticDescribe<T> || detail::HasFreeDescribe<T>);
+concept Described = std::is_class_v<T> &&(detail::HasStaticDescribe<T> || detail::HasFreeDescribe<T>);
 
 namespace detail {
 template <class T>
@@ -181,8 +184,7 @@ class FieldList {
   };
 
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  FieldList& Add(std::string name, M C::*member) {
+  requires std::is_base_of_v<C, T> FieldList& Add(std::string name, M C::*member) {
     static_assert(FieldType<M>, "this member type has no FieldCodec");
     Push(Field{std::move(name),
                [member](const Json& j, T& obj, FieldReader& r) { ReadValue(j, static_cast<C&>(obj).*member, r); },
@@ -220,8 +222,7 @@ class FieldList {
 
   // Adds every member of a described base class, in its order.
   template <Described B>
-    requires std::is_base_of_v<B, T>
-  FieldList& Base();
+  requires std::is_base_of_v<B, T> FieldList& Base();
 
   const std::vector<Field>& Fields() const { return fields_; }
   const Field* Find(std::string_view name) const {
@@ -270,8 +271,8 @@ const FieldList<T>& FieldsOf() {
 
 template <class T>
 template <Described B>
-  requires std::is_base_of_v<B, T>
-FieldList<T>& FieldList<T>::Base() {
+requires std::is_base_of_v<B, T> FieldList<T>
+&FieldList<T>::Base() {
   for (const auto& bf : FieldsOf<B>().Fields()) {
     auto read = bf.read;
     auto write = bf.write;
@@ -309,8 +310,7 @@ struct FieldCodec<bool> {
 };
 
 template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct FieldCodec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
   static void Read(const Json& j, T& out, FieldReader& r) {
     if constexpr (std::is_signed_v<T>)
       out = static_cast<T>(detail::ReadInt64(j, r, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
@@ -326,7 +326,7 @@ struct FieldCodec<T> {
 };
 
 template <class T>
-  requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct FieldCodec<T> {
   using U = std::underlying_type_t<T>;
   static void Read(const Json& j, T& out, FieldReader& r) {

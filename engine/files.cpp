@@ -1,8 +1,5 @@
 #include "engine/files.h"
 
-#include "engine/app.h"
-#include "engine/log.h"
-
 #include <SDL.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,6 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+
+#include "engine/app.h"
+#include "engine/log.h"
 
 namespace fs = std::filesystem;
 
@@ -178,7 +178,8 @@ std::optional<std::vector<std::uint8_t>> Files::ReadBytesCapped(std::string_view
   const auto size = fs::file_size(p, ec);
   if (ec) return fail("cannot read the size of " + p + ": " + ec.message());
   if (size > maxBytes)
-    return fail(p + " holds " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed");
+    return fail(p + " holds " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
+                " allowed");
   std::ifstream in(p, std::ios::binary);
   if (!in) return fail("cannot open " + p);
   // One byte past the size, so a file that grew since the check is refused

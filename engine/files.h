@@ -48,8 +48,7 @@ class Files {
   // old or the new copy whole, and two writers of one file (threads or
   // processes) each publish their own whole copy. Missing parent folders are
   // created. On failure the reason goes to *error when given.
-  static bool WriteBytes(std::string_view path, std::span<const std::uint8_t> bytes,
-                         std::string* error = nullptr);
+  static bool WriteBytes(std::string_view path, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
   static bool WriteText(std::string_view path, std::string_view text, std::string* error = nullptr);
 
   // Creates the folder with its missing parents; true when it exists after.

@@ -1,8 +1,5 @@
 #include "engine/input.h"
 
-#include "engine/app.h"
-#include "engine/log.h"
-
 #include <SDL.h>
 
 #include <algorithm>
@@ -11,6 +8,9 @@
 #include <cstdint>
 #include <map>
 #include <set>
+
+#include "engine/app.h"
+#include "engine/log.h"
 
 namespace eng {
 
@@ -40,7 +40,7 @@ struct Binding {
 
 struct TouchSlot {
   std::int64_t device = 0;
-  std::int64_t source = 0;  // SDL finger id, or kMouseFinger
+  std::int64_t source = 0;   // SDL finger id, or kMouseFinger
   Vec2 framePosition{0, 0};  // position at the start of this frame
   // A touch that began in this frame and ended before it was over reports
   // Began now and its end in the next frame, so no reader misses either.
@@ -321,13 +321,12 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
       KeyChange(static_cast<int>(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
       break;
 
-    case SDL_TEXTINPUT:
-      s.text += e.text.text;
-      break;
+    case SDL_TEXTINPUT: s.text += e.text.text; break;
 
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      s.mousePosition = WindowToScreen(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      s.mousePosition =
+          WindowToScreen(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       if (s.mouseAsTouch && s.mouseHeld[kMouseLeft]) TouchMove(0, kMouseFinger, s.mousePosition);
       break;
     }
@@ -337,7 +336,8 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
       int b = MouseIndex(e.button.button);
       if (b < 0) break;
-      s.mousePosition = WindowToScreen(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      s.mousePosition =
+          WindowToScreen(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       bool pressed = e.type == SDL_MOUSEBUTTONDOWN;
       if (pressed && !s.mouseHeld[b]) {
         s.mouseHeld[b] = true;
@@ -378,8 +378,7 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseEverything();
       break;
 
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -27,12 +27,12 @@
 //
 // Main thread only.
 
-#include "engine/math_types.h"
-
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/math_types.h"
 
 union SDL_Event;
 
@@ -42,8 +42,42 @@ namespace eng {
 // scancodes, so any scancode can be passed by casting.
 enum class KeyCode : int {
   None = 0,
-  A = 4, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Alpha1 = 30, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9, Alpha0,
+  A = 4,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Alpha1 = 30,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  Alpha0,
   Return = 40,
   Escape = 41,
   Backspace = 42,
@@ -61,7 +95,18 @@ enum class KeyCode : int {
   Period = 55,
   Slash = 56,
   CapsLock = 57,
-  F1 = 58, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  F1 = 58,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
   PrintScreen = 70,
   ScrollLock = 71,
   Pause = 72,
@@ -81,7 +126,16 @@ enum class KeyCode : int {
   KeypadMinus = 86,
   KeypadPlus = 87,
   KeypadEnter = 88,
-  Keypad1 = 89, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9, Keypad0,
+  Keypad1 = 89,
+  Keypad2,
+  Keypad3,
+  Keypad4,
+  Keypad5,
+  Keypad6,
+  Keypad7,
+  Keypad8,
+  Keypad9,
+  Keypad0,
   KeypadPeriod = 99,
   LeftControl = 224,
   LeftShift = 225,

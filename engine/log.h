@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 

@@ -2,10 +2,9 @@
 // Small value types shared by every engine service: vectors come from glm,
 // colours and rectangles are ours.
 
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
-#include <algorithm>
 
 namespace eng {
 

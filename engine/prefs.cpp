@@ -1,15 +1,14 @@
 #include "engine/prefs.h"
 
-#include "engine/files.h"
-#include "engine/log.h"
-
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <variant>
+
+#include "engine/files.h"
+#include "engine/log.h"
 
 namespace eng {
 namespace {
@@ -88,7 +87,8 @@ void LoadLocked(PrefsState& s) {
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     std::string kept = SetAside(path, true);
-    if (!kept.empty()) Log::Error("PlayerPrefs: damaged file {0}, kept as {1}; starting with defaults", path, FileName(kept));
+    if (!kept.empty())
+      Log::Error("PlayerPrefs: damaged file {0}, kept as {1}; starting with defaults", path, FileName(kept));
     return;
   }
 

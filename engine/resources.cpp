@@ -9,8 +9,8 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <system_error>
+#include <thread>
 
 #include "engine/app.h"
 #include "engine/log.h"
@@ -163,9 +163,9 @@ void Prepare(Job& job, const std::map<std::type_index, std::string>& typeNames) 
     }
   }
   if (extension.empty()) {
-    job.Fail(LogLevel::Warning, job.wanted == typeid(void)
-                                    ? fmt::format("Resources: nothing at \"{0}\"", job.path)
-                                    : fmt::format("Resources: no {0} at \"{1}\"", Names(job.wanted, typeNames), job.path));
+    job.Fail(LogLevel::Warning, job.wanted == typeid(void) ? fmt::format("Resources: nothing at \"{0}\"", job.path)
+                                                           : fmt::format("Resources: no {0} at \"{1}\"",
+                                                                         Names(job.wanted, typeNames), job.path));
     return;
   }
   job.src.path = job.path;
@@ -391,7 +391,8 @@ std::vector<AnyResource> Resources::LoadAllErased(std::string_view folder, std::
       if (!doc.is_object() || !doc.contains("$type") || !doc["$type"].is_string()) continue;
       const std::string docType = doc["$type"].get<std::string>();
       bool ours = false;
-      for (const auto& l : s.loaders) ours = ours || (l.type == type && l.extension == ".json" && l.typeName == docType);
+      for (const auto& l : s.loaders)
+        ours = ours || (l.type == type && l.extension == ".json" && l.typeName == docType);
       if (!ours) continue;
     }
     paths.push_back(std::move(path));
@@ -460,8 +461,8 @@ void Resources::StartAsync(std::shared_ptr<ResourceRequestBase> request) {
   job->waiters.push_back(std::move(request));
   s.pending.push_back(job);
   if (job->candidates.empty()) {
-    job->Fail(LogLevel::Error, fmt::format("Resources: no loader for {0} (asked for \"{1}\")",
-                                           Names(job->wanted, s.typeNames), path));
+    job->Fail(LogLevel::Error,
+              fmt::format("Resources: no loader for {0} (asked for \"{1}\")", Names(job->wanted, s.typeNames), path));
     job->ready = true;
     return;
   }
@@ -477,8 +478,7 @@ void Resources::StartAsync(std::shared_ptr<ResourceRequestBase> request) {
     std::shared_ptr<Job> job;
   };
   auto guard = std::make_shared<ReadyWhenDropped>(job);
-  bool submitted =
-      ThreadPool::Shared().Submit([job, typeNames, guard] { ReadAsync(*job, *typeNames, true); });
+  bool submitted = ThreadPool::Shared().Submit([job, typeNames, guard] { ReadAsync(*job, *typeNames, true); });
   if (!submitted) ReadAsync(*job, *typeNames, false);  // the pool is shutting down: do it here
 }
 

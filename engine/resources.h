@@ -121,27 +121,31 @@ class Resources {
   template <class T>
   static void RegisterLoader(std::string typeName, std::vector<std::string> extensions, ResourceLoaderFn<T> load,
                              ResourceLoaderOptions options = {}) {
-    RegisterErased(typeid(T), std::move(typeName), std::move(extensions),
-                   [load = std::move(load)](const ResourceSource& src, std::string& error) -> std::shared_ptr<void> {
-                     return load(src, error);
-                   },
-                   options);
+    RegisterErased(
+        typeid(T), std::move(typeName), std::move(extensions),
+        [load = std::move(load)](const ResourceSource& src, std::string& error) -> std::shared_ptr<void> {
+          return load(src, error);
+        },
+        options);
   }
 
   // A described class as a JSON data asset: a fresh T with the document read
   // over it.
   template <Described T>
   static void RegisterDataAsset(std::string typeName) {
-    RegisterLoader<T>(std::move(typeName), {".json"}, [](const ResourceSource& src, std::string& error) {
-      auto obj = std::make_shared<T>();
-      try {
-        ReadFields(*src.json, *obj);
-      } catch (const FieldError& e) {
-        error = e.what();
-        return std::shared_ptr<T>();
-      }
-      return obj;
-    }, ResourceLoaderOptions{true});
+    RegisterLoader<T>(
+        std::move(typeName), {".json"},
+        [](const ResourceSource& src, std::string& error) {
+          auto obj = std::make_shared<T>();
+          try {
+            ReadFields(*src.json, *obj);
+          } catch (const FieldError& e) {
+            error = e.what();
+            return std::shared_ptr<T>();
+          }
+          return obj;
+        },
+        ResourceLoaderOptions{true});
   }
 
   // The resource at path as a T, loaded on first use; null (with a log line)
@@ -174,8 +178,8 @@ class Resources {
                                           std::vector<std::uint8_t> bytes) {
     return LoadFromBytesAs(path, extension, std::move(bytes), typeid(T)).template As<T>();
   }
-  static AnyResource LoadFromBytesAs(std::string_view path, std::string_view extension,
-                                     std::vector<std::uint8_t> bytes, std::type_index type);
+  static AnyResource LoadFromBytesAs(std::string_view path, std::string_view extension, std::vector<std::uint8_t> bytes,
+                                     std::type_index type);
 
   // Starts a load that completes on a later frame. Loads of one path share
   // one read; a path that is cached, or becomes cached meanwhile, gives the

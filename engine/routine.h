@@ -63,8 +63,8 @@ class Routine;
 struct RoutineWait {
   enum class Kind { None, Frame, ScaledTime, RealTime, Nested, Async, Until };
   Kind kind = Kind::None;
-  std::uint64_t frame = 0;  // Frame: the frame the wait was made in
-  double until = 0.0;       // ScaledTime / RealTime: clock value to reach
+  std::uint64_t frame = 0;          // Frame: the frame the wait was made in
+  double until = 0.0;               // ScaledTime / RealTime: clock value to reach
   std::function<bool()> condition;  // Until
   AsyncOperationPtr operation;      // Async
 

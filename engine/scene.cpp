@@ -33,7 +33,9 @@ SceneRegistry& Reg() {
 
 }  // namespace
 
-void SceneManager::RegisterBuilder(const std::string& name, Builder builder) { Reg().builders[name] = std::move(builder); }
+void SceneManager::RegisterBuilder(const std::string& name, Builder builder) {
+  Reg().builders[name] = std::move(builder);
+}
 void SceneManager::SetDataLoader(DataLoader loader) { Reg().dataLoader = std::move(loader); }
 
 bool SceneManager::CanLoad(const std::string& name) {

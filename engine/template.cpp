@@ -157,7 +157,8 @@ class Builder {
  public:
   explicit Builder(std::string_view source) : source_(source) {}
 
-  GameObject* Create(const TemplateNode& n, std::string name, Scene* scene, Transform* parent, const std::string& path) {
+  GameObject* Create(const TemplateNode& n, std::string name, Scene* scene, Transform* parent,
+                     const std::string& path) {
     const Entry* te = n.transform ? ComponentTypes::Find(n.transform->type) : nullptr;
     if (te && !te->create) te = nullptr;
     GameObject* go = te ? te->create(std::move(name), scene) : GameObject::Create(std::move(name), scene);
@@ -353,7 +354,8 @@ void SceneData::Build(Scene& scene, std::string_view source) const {
 
 void ObjectTemplate::Install() {
   Resources::RegisterLoader<ObjectTemplate>(
-      "ObjectTemplate", {".json"}, [](const ResourceSource& src, std::string& error) -> std::shared_ptr<ObjectTemplate> {
+      "ObjectTemplate", {".json"},
+      [](const ResourceSource& src, std::string& error) -> std::shared_ptr<ObjectTemplate> {
         auto t = std::make_shared<ObjectTemplate>();
         ReadOptions options;
         options.source = src.path;  // warnings name it; the loader's error line adds it itself
@@ -366,19 +368,19 @@ void ObjectTemplate::Install() {
         TemplateAccess::SetIdentity(*t, src.path, Fnv1a(src.path));
         return t;
       });
-  Resources::RegisterLoader<SceneData>(
-      "SceneData", {".json"}, [](const ResourceSource& src, std::string& error) -> std::shared_ptr<SceneData> {
-        auto s = std::make_shared<SceneData>();
-        ReadOptions options;
-        options.source = src.path;
-        try {
-          ReadScene(*src.json, *s, options);
-        } catch (const FieldError& e) {
-          error = e.Path().empty() ? e.Problem() : e.Path() + ": " + e.Problem();
-          return nullptr;
-        }
-        return s;
-      });
+  Resources::RegisterLoader<SceneData>("SceneData", {".json"},
+                                       [](const ResourceSource& src, std::string& error) -> std::shared_ptr<SceneData> {
+                                         auto s = std::make_shared<SceneData>();
+                                         ReadOptions options;
+                                         options.source = src.path;
+                                         try {
+                                           ReadScene(*src.json, *s, options);
+                                         } catch (const FieldError& e) {
+                                           error = e.Path().empty() ? e.Problem() : e.Path() + ": " + e.Problem();
+                                           return nullptr;
+                                         }
+                                         return s;
+                                       });
   SceneManager::SetDataLoader([](const std::string& name, Scene& scene) {
     std::string path = "Scenes/" + name;
     auto data = Resources::Load<SceneData>(path);

@@ -95,7 +95,9 @@ class ComponentTypes {
   static void RegisterTransform(std::string typeName) {
     static_assert(std::is_base_of_v<Transform, T>);
     Entry e = MakeEntry<T>(std::move(typeName));
-    e.create = [](std::string name, Scene* scene) { return GameObject::CreateWithTransform<T>(std::move(name), scene); };
+    e.create = [](std::string name, Scene* scene) {
+      return GameObject::CreateWithTransform<T>(std::move(name), scene);
+    };
     RegisterEntry(std::move(e));
   }
 
@@ -108,8 +110,8 @@ class ComponentTypes {
   struct Entry {
     std::string name;
     std::type_index type = typeid(void);
-    Component* (*add)(GameObject*) = nullptr;                 // components
-    GameObject* (*create)(std::string, Scene*) = nullptr;     // transforms
+    Component* (*add)(GameObject*) = nullptr;              // components
+    GameObject* (*create)(std::string, Scene*) = nullptr;  // transforms
     void (*apply)(Component*, const Json&, FieldReader&) = nullptr;
     void (*check)(const Json&, FieldReader&) = nullptr;
   };

@@ -1,8 +1,8 @@
 #include "engine/thread_pool.h"
 
-#include "engine/log.h"
-
 #include <exception>
+
+#include "engine/log.h"
 
 namespace eng {
 
@@ -11,9 +11,7 @@ int ThreadPool::DefaultWorkerCount() {
   return hw - 1 < 2 ? 2 : hw - 1;
 }
 
-ThreadPool::ThreadPool(int workers) {
-  workerCount_ = workers > 0 ? workers : DefaultWorkerCount();
-}
+ThreadPool::ThreadPool(int workers) { workerCount_ = workers > 0 ? workers : DefaultWorkerCount(); }
 
 ThreadPool::~ThreadPool() { Shutdown(); }
 

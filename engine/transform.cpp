@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/game_object.h"
@@ -163,7 +162,8 @@ const Mat4& Transform::GetLocalToWorldMatrix() const {
     Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1.0f), localScale_);
     world_ = parent_ ? parent_->GetLocalToWorldMatrix() * local : local;
-    current_ = std::uint16_t((current_ & ~kIdentityWorld) | kWorld | kWorldPosition | (IsIdentity(world_) ? kIdentityWorld : 0));
+    current_ = std::uint16_t((current_ & ~kIdentityWorld) | kWorld | kWorldPosition |
+                             (IsIdentity(world_) ? kIdentityWorld : 0));
   }
   return world_;
 }
@@ -173,7 +173,8 @@ Mat4 Transform::GetWorldToLocalMatrix() const { return InverseMatrix(); }
 const Mat4& Transform::InverseMatrix() const {
   if ((current_ & (kInverse | kDriven)) != kInverse) {
     inverse_ = glm::inverse(GetLocalToWorldMatrix());
-    current_ = std::uint16_t((current_ & ~kIdentityInverse) | kInverse | (EqualsIdentity(inverse_) ? kIdentityInverse : 0));
+    current_ =
+        std::uint16_t((current_ & ~kIdentityInverse) | kInverse | (EqualsIdentity(inverse_) ? kIdentityInverse : 0));
   }
   return inverse_;
 }
@@ -266,9 +267,7 @@ Quat Transform::WorldRotation() const {
   return worldRotation_;
 }
 
-void Transform::SetRotation(const Quat& q) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->GetRotation()) * q : q);
-}
+void Transform::SetRotation(const Quat& q) { SetLocalRotation(parent_ ? glm::inverse(parent_->GetRotation()) * q : q); }
 
 Vec3 Transform::GetEulerAngles() const { return QuatToEuler(GetRotation()); }
 void Transform::SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }

@@ -17,7 +17,8 @@ class Transform : public Component {
   Transform() = default;
 
   Vec3 GetLocalPosition() const {
-    if (current_ & kDriven) [[unlikely]] Pull();
+    if (current_ & kDriven) [[unlikely]]
+      Pull();
     return localPosition_;
   }
   void SetLocalPosition(const Vec3& p);
@@ -120,7 +121,8 @@ class Transform : public Component {
   void MarkDirty(bool tell = false);
   // Every change starts here: a driven transform takes its position back.
   void EndDriveForChange() {
-    if (current_ & kDriven) [[unlikely]] ReleaseDrive();
+    if (current_ & kDriven) [[unlikely]]
+      ReleaseDrive();
   }
   void ReleaseDrive();
   void Pull() const;

@@ -73,7 +73,7 @@ Behaviour* AsBehaviour(Object* o) {
 }
 Component* AsComponent(Object* o) {
   return o && (o->Kind() == ObjectKind::Component || o->Kind() == ObjectKind::Behaviour) ? static_cast<Component*>(o)
-                                                                                          : nullptr;
+                                                                                         : nullptr;
 }
 GameObject* AsGameObject(Object* o) {
   return o && o->Kind() == ObjectKind::GameObject ? static_cast<GameObject*>(o) : nullptr;
@@ -108,7 +108,8 @@ bool Object::InDestroyedTree() const {
     go = static_cast<const GameObject*>(this);
   else if (kind_ == ObjectKind::Component || kind_ == ObjectKind::Behaviour)
     go = static_cast<const Component*>(this)->GetGameObject();
-  for (; go; go = go->transform_ && go->transform_->GetParent() ? go->transform_->GetParent()->GetGameObject() : nullptr)
+  for (; go;
+       go = go->transform_ && go->transform_->GetParent() ? go->transform_->GetParent()->GetGameObject() : nullptr)
     if (go->treeDestroying_) return true;
   return false;
 }
@@ -277,8 +278,10 @@ void World::RefreshActive(GameObject* go) {
   const std::size_t n = kids.size();
   if (n > kOnStack) many.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    if (n > kOnStack) many.emplace_back(kids[i]->GetGameObject());
-    else few[i] = Ref<GameObject>(kids[i]->GetGameObject());
+    if (n > kOnStack)
+      many.emplace_back(kids[i]->GetGameObject());
+    else
+      few[i] = Ref<GameObject>(kids[i]->GetGameObject());
   }
   for (std::size_t i = 0; i < n; ++i)
     if (GameObject* child = (n > kOnStack ? many[i] : few[i]).Get();
@@ -479,7 +482,8 @@ void World::BroadcastFocus(bool focused) {
 
 void World::BroadcastQuit() {
   ForEachBehaviour(W().broadcastList, [](Behaviour* b) {
-    if ((b->callbacks_ & kQuit) && b->enableDelivered_) Guarded(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+    if ((b->callbacks_ & kQuit) && b->enableDelivered_)
+      Guarded(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
   });
 }
 
@@ -681,10 +685,11 @@ void VisitObjects(bool includeInactive, const std::function<bool(GameObject*)>& 
 
 // ---------------------------------------------------------------- Component / Behaviour
 
-
 void Behaviour::SetEnabled(bool enabled) { World::SetBehaviourEnabled(this, enabled); }
 
-bool Behaviour::IsActiveAndEnabled() const { return enabled_ && GetGameObject() && GetGameObject()->ActiveInHierarchy(); }
+bool Behaviour::IsActiveAndEnabled() const {
+  return enabled_ && GetGameObject() && GetGameObject()->ActiveInHierarchy();
+}
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) { return Routines::Start(std::move(routine), this); }
 void Behaviour::StopRoutine(RoutineHandle handle) { Routines::Stop(handle); }

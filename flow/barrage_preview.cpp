@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "barrage/barrage_profile.h"
-#include "stg/bullet_object.h"
 #include "engine/behaviour.h"
 #include "engine/log.h"
-#include "stg/game_context.h"
 #include "flow/game_director.h"
 #include "flow/play_field.h"
+#include "stg/bullet_object.h"
+#include "stg/game_context.h"
 #include "stg/sorting_order_counter.h"
 #include "stg/stg_random.h"
 

@@ -1,9 +1,10 @@
 #include "flow/boot_scenes.h"
-#include "engine/render/camera.h"
-#include "presentation/background_scene.h"
 
 #include "data/data_manager.h"
+#include "data/game_settings.h"
+#include "engine/app.h"
 #include "engine/game_object.h"
+#include "engine/render/camera.h"
 #include "engine/scene.h"
 #include "engine/template.h"
 #include "flow/data_loader.h"
@@ -13,19 +14,18 @@
 #include "flow/play_field.h"
 #include "flow/replay_manager.h"
 #include "flow/stage_resource_mgr.h"
-#include "engine/app.h"
 #include "menus/my_standalone_input_module.h"
 #include "menus/panel_virtual_button.h"
+#include "menus/run_panels.h"
 #include "menus/title_panels_builder.h"
 #include "menus/touch_controls_builder.h"
-#include "menus/run_panels.h"
+#include "presentation/background_scene.h"
 #include "presentation/ed_controller.h"
 #include "presentation/hud_links.h"
 #include "presentation/loading_panels.h"
 #include "presentation/panel_play.h"
 #include "presentation/sound_mgr.h"
 #include "presentation/ui_root_builder.h"
-#include "data/game_settings.h"
 #include "stg/game_context.h"
 #include "stg/game_input.h"
 #include "stg/my_plane_object.h"
@@ -156,9 +156,8 @@ void BootScenes::Register() {
     overlay->GetTransform()->SetParent(play->GetTransform(), false);
     panel->playLoading = overlay->AddComponent<PlayLoading>();
   });
-  SceneManager::RegisterBuilder(kEnding, [](eng::Scene&) {
-    eng::GameObject::Create("EDController")->AddComponent<EDController>();
-  });
+  SceneManager::RegisterBuilder(
+      kEnding, [](eng::Scene&) { eng::GameObject::Create("EDController")->AddComponent<EDController>(); });
 }
 
 }  // namespace qv

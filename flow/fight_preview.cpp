@@ -31,7 +31,8 @@ PreviewBoss* MakeBoss() {
   eng::GameObject* go = eng::GameObject::Create("Boss_Oyla_Preview");
   go->GetTransform()->SetPosition({0.0f, kBossY, 0.0f});
   // The circles and fire every boss template wears.
-  for (const char* part : {"Prefabs/Boss/boss_magic_circle", "Prefabs/Boss/boss_sc_circle", "Prefabs/Boss/boss_back_fire"})
+  for (const char* part :
+       {"Prefabs/Boss/boss_magic_circle", "Prefabs/Boss/boss_sc_circle", "Prefabs/Boss/boss_back_fire"})
     if (auto tpl = Template(part)) tpl->Instantiate(go->GetTransform());
   auto* body = eng::GameObject::Create("body");
   body->GetTransform()->SetParent(go->GetTransform(), false);
@@ -58,7 +59,8 @@ PreviewBoss* MakeBoss() {
     card->bonus = 1000000;
     card->script.barrageAt = 1;
     card->scBgObjTemplate = Template("Prefabs/Effect/SpellCard/eff_sc_bg");
-    if (auto cutIn = Template("Prefabs/Effect/SpellCard/eff_sc_start_oyla")) card->scStartAnimObjTemplates.push_back(cutIn);
+    if (auto cutIn = Template("Prefabs/Effect/SpellCard/eff_sc_start_oyla"))
+      card->scStartAnimObjTemplates.push_back(cutIn);
     life->barrage2 = card;
     holder->lifes.push_back(life);
   }

@@ -267,7 +267,8 @@ void GameController::ContinueGame() {
   PlayerStatus::ResetForContinue();
   ReplayManager::GetInstance().Reset();
   if (StageRegistry::LogicTasks())
-    LogicTask::Create<PlayerRespawnTask>(PlayerStatus::character, 1, PlayerRespawnReason::ReliveAndContinuePlay)->Start();
+    LogicTask::Create<PlayerRespawnTask>(PlayerStatus::character, 1, PlayerRespawnReason::ReliveAndContinuePlay)
+        ->Start();
 }
 
 }  // namespace qv

@@ -1,11 +1,11 @@
 #include "flow/game_director.h"
 
 #include "engine/time.h"
-#include "stg/game_context.h"
+#include "flow/stage_director.h"
 #include "menus/panel_virtual_button.h"
+#include "stg/game_context.h"
 #include "stg/game_input.h"
 #include "stg/menu_input.h"
-#include "flow/stage_director.h"
 
 namespace qv {
 

@@ -118,7 +118,8 @@ void GameManager::SetupReplayMode(std::int32_t startStage) {
     return;
   }
   const auto& stages = replay_->stageDatas;
-  auto first = std::find_if(stages.begin(), stages.end(), [&](const StageReplayData& s) { return s.stageID == startStage; });
+  auto first =
+      std::find_if(stages.begin(), stages.end(), [&](const StageReplayData& s) { return s.stageID == startStage; });
   replays.StartPlayback(stages);
   if (first != stages.end()) PlayerStatus::RestoreSnapshot(&first->startPlayData);
   PlayerStatus::character = replay_->planeType;

@@ -1,7 +1,6 @@
 #include "flow/launch_options.h"
 
 #include <CLI/CLI.hpp>
-
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -13,9 +12,9 @@ namespace {
 
 const std::map<std::string, PlayerCharacter>& CharacterNames() {
   static const std::map<std::string, PlayerCharacter> names = {{"Velda", PlayerCharacter::Velda},
-                                                                {"Taskel", PlayerCharacter::Taskel},
-                                                                {"Pirell", PlayerCharacter::Pirell},
-                                                                {"Wenla", PlayerCharacter::Wenla}};
+                                                               {"Taskel", PlayerCharacter::Taskel},
+                                                               {"Pirell", PlayerCharacter::Pirell},
+                                                               {"Wenla", PlayerCharacter::Wenla}};
   return names;
 }
 
@@ -47,8 +46,7 @@ std::string OneLine(std::string s) {
 
 LaunchParse ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out) {
   LaunchOptions o;
-  CLI::App app{"Quorvane: a vertically scrolling shooter. Without a preview the game boots to the title.",
-               "quorvane"};
+  CLI::App app{"Quorvane: a vertically scrolling shooter. Without a preview the game boots to the title.", "quorvane"};
   app.get_formatter()->column_width(34);
   auto number = [&app](const char* flag, auto& field, const char* what, auto lo, auto hi) {
     return app.add_option(flag, field, what)->type_name("N")->check(CLI::Range(lo, hi));
@@ -97,8 +95,7 @@ LaunchParse ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
   number("--debug-page", o.debugPage, "The overlay, opened at page N (0 console .. 5 environment)", 0, 5);
   app.add_flag("--title-preview", o.titlePreview, "The title screen alone, with the touch controls");
   number("--title-step", o.titleStep,
-         "With --title-preview: 1 opens the difficulty menu, 2 the character choice, 3 shows the touch controls", 0,
-         3);
+         "With --title-preview: 1 opens the difficulty menu, 2 the character choice, 3 shows the touch controls", 0, 3);
 
   try {
     app.parse(argc, argv);

@@ -1,14 +1,14 @@
 #include "flow/play_field.h"
 
-#include "stg/my_plane_object.h"
-#include "barrage/emitter_object_cs.h"
 #include <algorithm>
 
+#include "barrage/emitter_object_cs.h"
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/transform.h"
 #include "stg/game_context.h"
+#include "stg/my_plane_object.h"
 #include "stg/stg_math.h"
 
 namespace qv {
@@ -30,13 +30,16 @@ FactorySet::~FactorySet() {
 void FactorySet::LoadNow() {
   using eng::Resources;
   sharedEffectTemplates.LoadNow();
-  if (auto c = Resources::Load<BulletAssetCollection>(AssetSetPaths::kBulletAssetCollection)) bulletFactory.IndexAssets(*c);
+  if (auto c = Resources::Load<BulletAssetCollection>(AssetSetPaths::kBulletAssetCollection))
+    bulletFactory.IndexAssets(*c);
   if (auto t = Resources::Load<BulletTemplateSet>(AssetSetPaths::kBulletTemplateSet)) bulletFactory.IndexTemplates(*t);
   effectFactory.SetDefaultTemplates(Resources::Load<eng::ObjectTemplate>(EffectFactory::kSpawnEffectPath),
                                     Resources::Load<eng::ObjectTemplate>(EffectFactory::kEndEffectPath));
-  if (auto s = Resources::Load<BulletSpawnAssetSet>(AssetSetPaths::kBulletSpawnAssetSet)) effectFactory.IndexSpawnAssets(*s);
+  if (auto s = Resources::Load<BulletSpawnAssetSet>(AssetSetPaths::kBulletSpawnAssetSet))
+    effectFactory.IndexSpawnAssets(*s);
   if (auto e = Resources::Load<BulletEndAssetSet>(AssetSetPaths::kBulletEndAssetSet)) effectFactory.IndexEndAssets(*e);
-  if (auto i = Resources::Load<DropItemTemplateSet>(AssetSetPaths::kDropItemTemplateSet)) itemFactory.IndexTemplates(*i);
+  if (auto i = Resources::Load<DropItemTemplateSet>(AssetSetPaths::kDropItemTemplateSet))
+    itemFactory.IndexTemplates(*i);
 }
 
 void FactorySet::Publish() {
@@ -71,9 +74,9 @@ StageDirector* PlayField::Create(bool withCamera) {
     camera->SetMain(true);
     camera->SetOrthographic(true);
     // The whole field: its height, or its width on a narrower screen.
-    const float aspect = eng::Application::ScreenHeight() > 0
-                             ? static_cast<float>(eng::Application::ScreenWidth()) / static_cast<float>(eng::Application::ScreenHeight())
-                             : 384.0f / 448.0f;
+    const float aspect = eng::Application::ScreenHeight() > 0 ? static_cast<float>(eng::Application::ScreenWidth()) /
+                                                                    static_cast<float>(eng::Application::ScreenHeight())
+                                                              : 384.0f / 448.0f;
     camera->SetOrthographicSize(std::max(PlayfieldBounds::halfHeight, PlayfieldBounds::halfWidth / aspect));
     camera->Settings().backgroundColor = {0.05f, 0.05f, 0.09f, 1.0f};
   }

@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
+#include "core/stg_util.h"
 #include "data/data_manager.h"
-#include "stg/my_plane_object.h"
 #include "engine/app.h"
 #include "engine/log.h"
-#include "stg/game_context.h"
 #include "flow/game_controller.h"
-#include "stg/game_input.h"
-#include "stg/logic_task.h"
-#include "stg/player_status.h"
 #include "flow/stage_director.h"
-#include "stg/stg_random.h"
-#include "core/stg_util.h"
 #include "presentation/hud.h"
 #include "presentation/ui_mgr.h"
+#include "stg/game_context.h"
+#include "stg/game_input.h"
+#include "stg/logic_task.h"
+#include "stg/my_plane_object.h"
+#include "stg/player_status.h"
+#include "stg/stg_random.h"
 
 namespace qv {
 
@@ -204,9 +204,7 @@ void ReplayManager::Reset() {
 void ReplayManager::OnStageBegin() {
   const std::int32_t stageId = CurrentStageId();
   if (mode_ == ReplayMode::Replay) {
-    auto byId = [](std::int32_t id) {
-      return [id](const StageReplayData& s) { return s.stageID == id; };
-    };
+    auto byId = [](std::int32_t id) { return [id](const StageReplayData& s) { return s.stageID == id; }; };
     auto it = std::find_if(stageRecords_.begin(), stageRecords_.end(), byId(stageId));
     const bool last = std::none_of(stageRecords_.begin(), stageRecords_.end(), byId(stageId + 1));
     player_.SetStage(it != stageRecords_.end() ? &*it : nullptr, last);

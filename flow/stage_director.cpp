@@ -1,9 +1,9 @@
 #include "flow/stage_director.h"
 
-#include "stg/game_context.h"
 #include "flow/replay_manager.h"
 #include "presentation/panel_play.h"
 #include "presentation/sound_mgr.h"
+#include "stg/game_context.h"
 
 namespace qv {
 

@@ -30,7 +30,9 @@ class StageResourceMgr : public eng::Behaviour, public ResourceCache {
   eng::Routine Preload(std::vector<std::string> paths);
   eng::Routine PreloadOne(std::string path) { return Preload({std::move(path)}); }
   void PreloadWithCallback(std::vector<std::string> paths, Callback done);
-  void PreloadOneWithCallback(std::string path, Callback done) { PreloadWithCallback({std::move(path)}, std::move(done)); }
+  void PreloadOneWithCallback(std::string path, Callback done) {
+    PreloadWithCallback({std::move(path)}, std::move(done));
+  }
   // One path after another: empty, cached or failed paths add nothing.
   eng::Routine PreloadRoutine(std::vector<std::string> paths, Callback done);
 

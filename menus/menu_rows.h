@@ -48,8 +48,10 @@ void PlaceReplaySlotLabels(Row* row, eng::GameObject* content) {
   row->lb_date = menu_parts::Label("lb_date", content, {295, 17}, {430, 40}, 28, TextAnchor::MiddleRight);
   row->lb_plane = menu_parts::Label("lb_plane", content, {-300, -19}, {250, 34}, 26, TextAnchor::MiddleLeft);
   row->lb_rank = menu_parts::Label("lb_rank", content, {-40, -19}, {250, 34}, 26, TextAnchor::MiddleLeft);
-  row->lb_stageProgress = menu_parts::Label("lb_stageProgress", content, {405, -19}, {210, 34}, 26, TextAnchor::MiddleRight);
-  row->tintedTexts = {row->lb_index, row->lb_playerName, row->lb_date, row->lb_plane, row->lb_rank, row->lb_stageProgress};
+  row->lb_stageProgress =
+      menu_parts::Label("lb_stageProgress", content, {405, -19}, {210, 34}, 26, TextAnchor::MiddleRight);
+  row->tintedTexts = {row->lb_index, row->lb_playerName, row->lb_date,
+                      row->lb_plane, row->lb_rank,       row->lb_stageProgress};
 }
 
 // The texts of a replay slot's row that come from the replay's run; the

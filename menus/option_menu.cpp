@@ -1,8 +1,8 @@
 #include "menus/option_menu.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "data/data_manager.h"
 #include "data/game_settings.h"

@@ -55,9 +55,7 @@ eng::Text* Value(GameObject* face, const char* name, float y, float size, const 
   return MakeUIText(name, face, {kValueX, y}, {200, 70}, "", size, eng::TextAnchor::MiddleCenter, color);
 }
 
-eng::GameObject* Face(Qvn_OptionMenuItemBase* row) {
-  return row->pos_leftArrow->GetParent()->GetGameObject();
-}
+eng::GameObject* Face(Qvn_OptionMenuItemBase* row) { return row->pos_leftArrow->GetParent()->GetGameObject(); }
 
 // An on-screen left or right key, greyed at the row's limit.
 eng::Image* Arrow(GameObject* holder, const char* name, UIKeyEventPoster::KeyType key, const char* caption,
@@ -94,8 +92,8 @@ Qvn_OptionMenuCtrl* BuildOptionMenu(GameObject* parent) {
   bgm->lb_Volume = Value(Face(bgm), "lb_Volume", 0, 54.0f, kValue);
   auto* se = MakeRow<Qvn_OptionMenu_SoundVolume>(holderGo, "SoundVolume", "btn_SoundVolume", "Sound Volume", column);
   se->lb_Volume = Value(Face(se), "lb_Volume", 0, 54.0f, kValue);
-  auto* render = MakeRow<Qvn_OptionMenu_RenderPercent>(holderGo, "RenderPercent", "btn_RenderPercent", "Render Size",
-                                                       column);
+  auto* render =
+      MakeRow<Qvn_OptionMenu_RenderPercent>(holderGo, "RenderPercent", "btn_RenderPercent", "Render Size", column);
   render->lb_RenderPercent = Value(Face(render), "lb_RenderPercent", 20, 54.0f, kValue);
   render->lb_Resolution = Value(Face(render), "lb_Resolution", -40, 38.0f, kSmall);
   auto* spell = MakeRow<Qvn_OptionMenu_AutoSpell>(holderGo, "AutoSpell", "btn_AutoSpell", "Auto Spell", column);

@@ -264,7 +264,8 @@ void Qvn_ReplayDetailPanel::BuildStageItems() {
     Hook(extra);
     rows_.emplace_back(extra);
   }
-  if (auto* rt = dynamic_cast<eng::RectTransform*>(itemHolder.Get())) eng::LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+  if (auto* rt = dynamic_cast<eng::RectTransform*>(itemHolder.Get()))
+    eng::LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
   if (rows_.empty() || !rows_.front()) return;
   Qvn_ReplayStageItem* first = rows_.front().Get();
   eng::Vec3 local = first->contentRoot ? first->contentRoot->GetLocalPosition() : eng::Vec3(0.0f);
@@ -420,7 +421,8 @@ void Qvn_ReplayDetailPanel::Close(bool animated, std::function<void()> action) {
         Qvn_ReplayDetailPanel* p = self.Get();
         if (!p) return;
         SetAlpha(p->canvasGroup, a0 * (1.0f - v));
-        if (Qvn_ReplayMenuItem* h = p->replayItem.Get()) h->GetTransform()->SetPosition(h0 + v * (p->headerStart_ - h0));
+        if (Qvn_ReplayMenuItem* h = p->replayItem.Get())
+          h->GetTransform()->SetPosition(h0 + v * (p->headerStart_ - h0));
         PlaceContents(p->rows_, 1.0f - v);
       },
       [self, action = std::move(action)] {
@@ -469,7 +471,8 @@ void Qvn_ReplayMenuCtrl::BuildItems() {
     row->Hook(row->lb_playerName.Get());
     rows_.emplace_back(row);
   }
-  if (auto* rt = dynamic_cast<eng::RectTransform*>(itemHolder.Get())) eng::LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+  if (auto* rt = dynamic_cast<eng::RectTransform*>(itemHolder.Get()))
+    eng::LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
   SetShowStart(rows_, itemShowStartPosMark ? itemShowStartPosMark->GetPosition() : eng::Vec3(0.0f));
 }
 
@@ -491,8 +494,7 @@ void Qvn_ReplayMenuCtrl::Open(std::function<void()> back) {
   SetAlpha(itemListCanvasGroup, 1.0f);
   PlaceContents(rows_, 0.0f);
   eng::Ref<Qvn_ReplayMenuCtrl> self(this);
-  Run(
-      kFadeTime,
+  Run(kFadeTime,
       [self](float v) {
         Qvn_ReplayMenuCtrl* m = self.Get();
         if (!m) return;
@@ -588,8 +590,7 @@ void Qvn_ReplayMenuCtrl::ShowListAgain() {
   if (Qvn_ReplayMenuItem* row = focused_.Get()) row->SetContentVisible(false);
   SetAlpha(itemListCanvasGroup, 0.0f);
   eng::Ref<Qvn_ReplayMenuCtrl> self(this);
-  Run(
-      kFadeTime,
+  Run(kFadeTime,
       [self](float v) {
         if (auto* m = self.Get()) SetAlpha(m->itemListCanvasGroup, v);
       },

@@ -75,8 +75,8 @@ Qvn_ReplayDetailPanel* BuildDetail(GameObject* parent) {
     if (eng::Graphic* g = b->GetTargetGraphic()) g->raycastTarget = false;
   }
   detail->replayItem = header;
-  GameObject* holder = Holder("itemHolder", go, {0, -30}, {kStageRowSize.x, 7 * kStageRowSize.y + 6 * kStageGap},
-                              kStageGap);
+  GameObject* holder =
+      Holder("itemHolder", go, {0, -30}, {kStageRowSize.x, 7 * kStageRowSize.y + 6 * kStageGap}, kStageGap);
   detail->itemHolder = holder->GetTransform();
   Qvn_ReplayStageItem* base = MakeStageRow(holder);
   base->GetGameObject()->SetActive(false);
@@ -85,8 +85,8 @@ Qvn_ReplayDetailPanel* BuildDetail(GameObject* parent) {
   GameObject* warning = Rect("warningObj", go, {0, -580}, {1000, 130});
   warning->AddComponent<eng::CanvasGroup>();
   MakeUIText("lb_warning", warning, {0, 0}, {1000, 130},
-                               "This replay was saved by another version of the game:\nit may not play as it was recorded.",
-                               34, TextAnchor::MiddleCenter, kWarning);
+             "This replay was saved by another version of the game:\nit may not play as it was recorded.", 34,
+             TextAnchor::MiddleCenter, kWarning);
   warning->SetActive(false);
   detail->warningObj = warning;
   go->SetActive(false);

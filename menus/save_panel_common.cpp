@@ -215,7 +215,8 @@ template <class Base>
 void SavePanelCommon<Base>::CaptureShowPositions() {
   if (!captureNeeded_) return;
   captureNeeded_ = false;
-  if (auto* rt = dynamic_cast<eng::RectTransform*>(itemHolder.Get())) eng::LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+  if (auto* rt = dynamic_cast<eng::RectTransform*>(itemHolder.Get()))
+    eng::LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
   if (rows_.empty() || !rows_.front()) return;
   Qvn_SavePanelItem* first = rows_.front().Get();
   eng::Vec3 local = first->contentRoot ? first->contentRoot->GetLocalPosition() : eng::Vec3(0.0f);
@@ -356,7 +357,8 @@ void SavePanelCommon<Base>::UpdateKeyboardOffset(bool active) {
 template <class Base>
 void SavePanelCommon<Base>::UpdateKeyboardLift(float dt) {
   UpdateKeyboardOffset(focused_.Get() != nullptr && MobileKeyboardHelper::IsKeyboardVisible());
-  if (eng::Transform* content = contentRoot.Get()) content->SetLocalPosition(lift_.Ease(content->GetLocalPosition(), dt));
+  if (eng::Transform* content = contentRoot.Get())
+    content->SetLocalPosition(lift_.Ease(content->GetLocalPosition(), dt));
 }
 
 template <class Base>

@@ -60,7 +60,8 @@ MenuInputField* NameField(GameObject* content, Vec2 pos, Vec2 size, float fontSi
   auto* placeholder = MakeUIText("placeholder", go, {8, 0}, {size.x - 24, size.y}, "Your name", fontSize,
                                  TextAnchor::MiddleLeft, kPlaceholder);
   field->SetPlaceholder(placeholder);
-  field->SetTextComponent(menu_parts::Label("text", go, {8, 0}, {size.x - 24, size.y}, fontSize, TextAnchor::MiddleLeft));
+  field->SetTextComponent(
+      menu_parts::Label("text", go, {8, 0}, {size.x - 24, size.y}, fontSize, TextAnchor::MiddleLeft));
   field->SetCharacterLimit(kNameLimit);
   auto* menuField = go->AddComponent<MenuInputField>();
   go->SetActive(false);
@@ -75,7 +76,8 @@ Qvn_SavePanelItem* MakeScoreRow(GameObject* holder) {
   item->lb_playerName = menu_parts::Label("lb_playerName", content, {-200, 0}, {370, 90}, 44, TextAnchor::MiddleLeft);
   item->lb_score = menu_parts::Label("lb_score", content, {135, 0}, {290, 90}, 46, TextAnchor::MiddleRight);
   item->lb_plane = menu_parts::Label("lb_plane", content, {343, 0}, {128, 90}, 32, TextAnchor::MiddleCenter);
-  item->lb_stageProgress = menu_parts::Label("lb_stageProgress", content, {455, 0}, {90, 90}, 30, TextAnchor::MiddleCenter);
+  item->lb_stageProgress =
+      menu_parts::Label("lb_stageProgress", content, {455, 0}, {90, 90}, 30, TextAnchor::MiddleCenter);
   item->inputField_PlayerName = NameField(content, {-200, 0}, {380, 80}, 44);
   item->borderObj = Border(content, size);
   item->tintedTexts = {item->lb_index, item->lb_playerName, item->lb_score, item->lb_plane, item->lb_stageProgress};
@@ -94,8 +96,8 @@ Qvn_SavePanelItem* MakeReplayRow(GameObject* holder) {
 
 // The panel's object, backdrop, content root, title and row holder.
 template <typename Panel>
-Panel* PanelBase(const char* name, GameObject* layer, const char* title, float titleY, Vec2 holderPos,
-                 Vec2 holderSize, float spacing, GameObject*& content) {
+Panel* PanelBase(const char* name, GameObject* layer, const char* title, float titleY, Vec2 holderPos, Vec2 holderSize,
+                 float spacing, GameObject*& content) {
   GameObject* go = MakeUIRect(name, layer)->GetGameObject();
   auto* group = go->AddComponent<eng::CanvasGroup>();
   // Catches pointers, so nothing under the panel takes them.
@@ -128,7 +130,7 @@ Qvn_Panel_ScoreSave* BuildScoreSavePanel(GameObject* saveLayer) {
   eng::ActivationBatch batch;
   GameObject* content = nullptr;
   auto* panel = PanelBase<Qvn_Panel_ScoreSave>("Qvn_Panel_ScoreSave", saveLayer, "Score Ranking", 790, {0, 120},
-                                                {1000, 1090}, 10, content);
+                                               {1000, 1090}, 10, content);
   MenuButton* ok = MakeMenuButton(content, "btn_ok", "OK", {360, 110});
   static_cast<eng::RectTransform*>(ok->GetTransform()->GetParent())->SetAnchoredPosition({0, -570});
   panel->menuBtn_ok = ok;
@@ -142,7 +144,7 @@ Qvn_Panel_ReplaySave* BuildReplaySavePanel(GameObject* saveLayer) {
   eng::ActivationBatch batch;
   GameObject* content = nullptr;
   auto* panel = PanelBase<Qvn_Panel_ReplaySave>("Qvn_Panel_ReplaySave", saveLayer, "Save Replay", 860, {0, 20},
-                                                 {1040, 20 * 74 + 19 * 4}, 4, content);
+                                                {1040, 20 * 74 + 19 * 4}, 4, content);
   panel->itemPF = MakeReplayRow;
   GameObject* panelGo = panel->GetGameObject();
   // After the ending the touch controls are hidden: an on-screen Back.

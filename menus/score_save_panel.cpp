@@ -166,7 +166,8 @@ void Qvn_Panel_ScoreSave::RefreshItems() {
   const std::vector<ScoreRankData> sorted =
       store ? store->GetSortedScores(PlayerStatus::character, GameContext::gameRank) : std::vector<ScoreRankData>{};
   for (std::size_t k = 0; k < rows_.size(); ++k)
-    if (auto* row = static_cast<Qvn_ScoreSavePanelItem*>(rows_[k].Get())) row->SetRecord(k < sorted.size() ? &sorted[k] : nullptr);
+    if (auto* row = static_cast<Qvn_ScoreSavePanelItem*>(rows_[k].Get()))
+      row->SetRecord(k < sorted.size() ? &sorted[k] : nullptr);
 }
 
 void Qvn_Panel_ScoreSave::BeginNameEntry(Qvn_SavePanelItem* row) {

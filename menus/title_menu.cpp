@@ -11,11 +11,11 @@
 #include "menus/character_select_menu.h"
 #include "menus/manual_menu.h"
 #include "menus/menu_button_list.h"
-#include "menus/player_data_menu.h"
 #include "menus/option_menu.h"
+#include "menus/player_data_menu.h"
 #include "menus/rank_select_menu.h"
-#include "menus/stage_select_menu.h"
 #include "menus/replay_menu.h"
+#include "menus/stage_select_menu.h"
 #include "menus/title_menu_parts.h"
 #include "presentation/menu_widgets.h"
 #include "stg/game_context.h"
@@ -196,7 +196,8 @@ void Qvn_Panel_MainMenu::OnInit() {
       eng::Ref<Qvn_RankSelectMenuCtrl> back(from);
       SetHeader(Qvn_MenuTitleType::PlayerSelect);
       eng::Ref<Qvn_Panel_MainMenu> self(this);
-      if (Qvn_CharacterSelectMenuCtrl* c = characterSelectMenuCtrl.Get()) c->Open([self, back] {
+      if (Qvn_CharacterSelectMenuCtrl* c = characterSelectMenuCtrl.Get())
+        c->Open([self, back] {
           if (auto* p = self.Get()) p->SetHeader(Qvn_MenuTitleType::RankSelect);
           if (back) back->OnPlaneSelectBack();
         });
@@ -293,8 +294,8 @@ void Qvn_Panel_MainMenu::Hide() {
 void Qvn_Panel_MainMenu::OnTitleButtonClick(MenuButton* button) {
   if (!button) return;
   const std::string name = button->GetGameObject()->GetName();
-  static const std::set<std::string> kKnown = {"btn_gamestart", "btn_extrastart", "btn_practice", "btn_replay",
-                                               "btn_playerdata", "btn_manual", "btn_option", "btn_quit"};
+  static const std::set<std::string> kKnown = {"btn_gamestart",  "btn_extrastart", "btn_practice", "btn_replay",
+                                               "btn_playerdata", "btn_manual",     "btn_option",   "btn_quit"};
   if (!kKnown.count(name)) return;
   lastButtonName = name;
   isBusy = true;

@@ -13,8 +13,8 @@
 
 #include "engine/object.h"
 #include "engine/tween/tween.h"
-#include "presentation/ui_mgr.h"
 #include "menus/title_menu_parts.h"
+#include "presentation/ui_mgr.h"
 #include "stg/game_types.h"
 
 namespace eng {

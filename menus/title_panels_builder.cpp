@@ -14,11 +14,11 @@
 #include "menus/character_select_menu.h"
 #include "menus/info_screens_builder.h"
 #include "menus/manual_menu.h"
-#include "menus/player_data_menu.h"
 #include "menus/option_menu.h"
+#include "menus/player_data_menu.h"
 #include "menus/rank_select_menu.h"
-#include "menus/stage_select_menu.h"
 #include "menus/replay_menu.h"
+#include "menus/stage_select_menu.h"
 #include "menus/title_menu.h"
 #include "menus/title_menu_parts.h"
 #include "menus/ui_event_helper.h"
@@ -71,7 +71,10 @@ struct CharacterText {
   eng::Color color;
 };
 constexpr std::array<CharacterText, 4> kCharacters = {{
-    {"velda", "Velda", "Talismans; homing amulets, needles when focused", "Quenrath circle / Yin-Yang orb (focused)",
+    {"velda",
+     "Velda",
+     "Talismans; homing amulets, needles when focused",
+     "Quenrath circle / Yin-Yang orb (focused)",
      {1.0f, 0.55f, 0.55f, 1.0f}},
     {"taskel", "Taskel", "Needles with four forward beams", "Kelvorax beam", {0.55f, 0.75f, 1.0f, 1.0f}},
     {"pirell", "Pirell", "Leaves with seed missiles", "Blooming circle", {0.6f, 1.0f, 0.6f, 1.0f}},
@@ -146,7 +149,8 @@ Menu* BuildRankMenu(const char* name, GameObject* parent, const std::vector<std:
   std::vector<MenuButton*> column;
   for (int i = 0; i < n; ++i) {
     const float y = 330.0f - 220.0f * static_cast<float>(i);
-    GameObject* slot = Place((std::string("slot_") + cards[static_cast<std::size_t>(i)].first).c_str(), root, {0, y}, {640, 200});
+    GameObject* slot =
+        Place((std::string("slot_") + cards[static_cast<std::size_t>(i)].first).c_str(), root, {0, y}, {640, 200});
     MenuButton* b = MakeMenuButton(slot, cards[static_cast<std::size_t>(i)].first, "", {640, 200});
     if (auto s = setup ? setup->Find(cards[static_cast<std::size_t>(i)].second) : nullptr)
       b->GetGameObject()->GetComponent<eng::Image>()->SetSprite(std::move(s));
@@ -250,9 +254,14 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   auto* col = column->AddComponent<Qvn_MainMenuButtonCtrl>();
   col->hiddenOffset = {-1100.0f, 90.0f};  // parked off the left edge: the column sits in the middle
   static constexpr std::array<std::pair<const char*, const char*>, 8> kButtons = {{
-      {"btn_gamestart", "Game Start"}, {"btn_extrastart", "Extra Start"}, {"btn_practice", "Practice"},
-      {"btn_replay", "Replay"},        {"btn_playerdata", "Player Data"}, {"btn_manual", "Manual"},
-      {"btn_option", "Option"},        {"btn_quit", "Quit"},
+      {"btn_gamestart", "Game Start"},
+      {"btn_extrastart", "Extra Start"},
+      {"btn_practice", "Practice"},
+      {"btn_replay", "Replay"},
+      {"btn_playerdata", "Player Data"},
+      {"btn_manual", "Manual"},
+      {"btn_option", "Option"},
+      {"btn_quit", "Quit"},
   }};
   std::vector<MenuButton*> titleButtons;
   for (std::size_t i = 0; i < kButtons.size(); ++i) {
@@ -268,10 +277,12 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
   cursor->img = Picture("img", cursorGo, {0, 0}, {80, 72}, menus, "cursor", {1, 0.9f, 0.4f, 1});
   col->selectCursor = cursor;
 
-  auto* rank = BuildRankMenu<Qvn_RankSelectMenuCtrl>(
-      "Qvn_RankSelectMenuCtrl", panelGo,
-      {{"Easy", "rank_card_easy"}, {"Normal", "rank_card_normal"}, {"Hard", "rank_card_hard"}, {"Lunatic", "rank_card_lunatic"}},
-      setup, menus);
+  auto* rank = BuildRankMenu<Qvn_RankSelectMenuCtrl>("Qvn_RankSelectMenuCtrl", panelGo,
+                                                     {{"Easy", "rank_card_easy"},
+                                                      {"Normal", "rank_card_normal"},
+                                                      {"Hard", "rank_card_hard"},
+                                                      {"Lunatic", "rank_card_lunatic"}},
+                                                     setup, menus);
   auto* extra = BuildRankMenu<Qvn_RankExtraSelectMenuCtrl>("Qvn_RankExtraSelectMenuCtrl", panelGo,
                                                            {{"Extra", "rank_card_extra"}}, setup, menus);
 
@@ -310,10 +321,10 @@ Qvn_Panel_MainMenu* BuildTitlePanels(GameObject* titleLayer) {
     Picture("panel", infoGo, {0, 0}, {960, 360}, setup, "char_info_panel", {0.1f, 0.1f, 0.25f, 0.9f});
     const eng::Color ivory{0.96f, 0.93f, 0.86f, 1.0f};
     MakeUIText("lb_name", infoGo, {0, 110}, {880, 90}, who.name, 68.0f, eng::TextAnchor::MiddleLeft, who.color);
-    MakeUIText("lb_shot", infoGo, {0, 10}, {880, 80}, std::string("Shot: ") + who.shot, 38.0f, eng::TextAnchor::MiddleLeft,
-          ivory);
+    MakeUIText("lb_shot", infoGo, {0, 10}, {880, 80}, std::string("Shot: ") + who.shot, 38.0f,
+               eng::TextAnchor::MiddleLeft, ivory);
     MakeUIText("lb_bombs", infoGo, {0, -80}, {880, 80}, std::string("Bombs: ") + who.bombs, 38.0f,
-          eng::TextAnchor::MiddleLeft, ivory);
+               eng::TextAnchor::MiddleLeft, ivory);
     auto* shot = infoGo->AddComponent<eng::CanvasGroup>();
     auto* ci = infoGo->AddComponent<Qvn_CharacterSelect_CharacterInfo>();
     ci->canvasGroup = shot;

@@ -64,7 +64,8 @@ Panel_VirtualButton* BuildTouchControls(GameObject* touchLayer) {
   pad->touchRange = range;
 
   // The idle alternative: a floating stick in the lower half.
-  RectTransform* joyRange = Place("joystick", panelGo, {0, -L::kReference.y * 0.25f}, {L::kReference.x, L::kReference.y * 0.5f});
+  RectTransform* joyRange =
+      Place("joystick", panelGo, {0, -L::kReference.y * 0.25f}, {L::kReference.x, L::kReference.y * 0.5f});
   auto* joy = joyRange->GetGameObject()->AddComponent<VirtualJoystick>();
   RectTransform* joyPad = Place("handlePad", joyRange->GetGameObject(), {0, 0}, {300, 300});
   Paint(joyPad->GetGameObject(), sheet, "joy_range", {1, 1, 1, 0.3f});

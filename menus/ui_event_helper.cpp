@@ -126,7 +126,7 @@ DirectionQuantizer::Direction4 DirectionQuantizer::Classify4(eng::Vec2 v) {
 DirectionQuantizer::Direction8 DirectionQuantizer::Classify8(eng::Vec2 v) {
   using D = Direction8;
   static constexpr Sector<D> kOrder[] = {
-      {{1, 0}, D::Right}, {{kCos45, kCos45}, D::RightUp},   {{0, 1}, D::Up},   {{-kCos45, kCos45}, D::LeftUp},
+      {{1, 0}, D::Right}, {{kCos45, kCos45}, D::RightUp},    {{0, 1}, D::Up},    {{-kCos45, kCos45}, D::LeftUp},
       {{-1, 0}, D::Left}, {{-kCos45, -kCos45}, D::LeftDown}, {{0, -1}, D::Down}, {{kCos45, -kCos45}, D::RightDown}};
   return Classify(v, kOrder, kCos22_5);
 }

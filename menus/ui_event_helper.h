@@ -44,7 +44,17 @@ class UIEventHelper {
 class DirectionQuantizer {
  public:
   enum class Direction4 { None = 0, Left = 1, Right = 2, Up = 3, Down = 4 };
-  enum class Direction8 { None = 0, Left = 1, Right = 2, Up = 3, Down = 4, LeftUp = 5, RightUp = 6, LeftDown = 7, RightDown = 8 };
+  enum class Direction8 {
+    None = 0,
+    Left = 1,
+    Right = 2,
+    Up = 3,
+    Down = 4,
+    LeftUp = 5,
+    RightUp = 6,
+    LeftDown = 7,
+    RightDown = 8
+  };
   // A vector exactly on a sector border goes to the earlier direction of
   // the order right, up, left, down (eight: right, right-up, up, ... right-down).
   static Direction4 Classify4(eng::Vec2 v);

@@ -73,9 +73,13 @@ void BackgroundMask::Fade(float from, float to, float seconds, bool disableAtEnd
                });
 }
 
-void BackgroundMask::FadeIn(float seconds, std::function<void()> done) { Fade(0.0f, 1.0f, seconds, false, std::move(done)); }
+void BackgroundMask::FadeIn(float seconds, std::function<void()> done) {
+  Fade(0.0f, 1.0f, seconds, false, std::move(done));
+}
 
-void BackgroundMask::FadeOut(float seconds, std::function<void()> done) { Fade(1.0f, 0.0f, seconds, true, std::move(done)); }
+void BackgroundMask::FadeOut(float seconds, std::function<void()> done) {
+  Fade(1.0f, 0.0f, seconds, true, std::move(done));
+}
 
 eng::Routine BackgroundMask::FadeInAndWait(float seconds) {
   auto finished = std::make_shared<bool>(false);

@@ -6,8 +6,8 @@
 #include "effects/shake_controller.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/render/sprite_ref.h"
@@ -195,7 +195,8 @@ void BackgroundCamera::Attach() {
   eng::Camera* c = camera_.Get();
   if (!c) return;
   c->SetEnabled(true);
-  if (BackgroundRenderer* r = BackgroundRenderer::GetInstance(); r && r->GetTexture()) c->SetTargetTexture(r->GetTexture());
+  if (BackgroundRenderer* r = BackgroundRenderer::GetInstance(); r && r->GetTexture())
+    c->SetTargetTexture(r->GetTexture());
 }
 
 void BackgroundCamera::Detach() {
@@ -286,8 +287,8 @@ void MaskObject(const char* name, int order, float alpha, bool shown) {
   r->SetSortingOrder(order);
   r->SetEnabled(shown);
   // The white sprite is 8 units wide; a little more than the field, for shake.
-  go->GetTransform()->SetLocalScale({PlayfieldBounds::halfWidth * 2.0f / 8.0f + 4.0f,
-                                     PlayfieldBounds::halfHeight * 2.0f / 8.0f + 4.0f, 1.0f});
+  go->GetTransform()->SetLocalScale(
+      {PlayfieldBounds::halfWidth * 2.0f / 8.0f + 4.0f, PlayfieldBounds::halfHeight * 2.0f / 8.0f + 4.0f, 1.0f});
   go->AddComponent<Mask>();
 }
 

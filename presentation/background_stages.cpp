@@ -61,7 +61,9 @@ GameObject* Layer(const char* name, GameObject* parent, const std::string& textu
   if (!tex) return nullptr;
   auto mesh = std::make_shared<eng::Mesh>(name);
   mesh->vertices = {{-halfWidth, y, z0}, {halfWidth, y, z0}, {halfWidth, y, z1}, {-halfWidth, y, z1}};
-  mesh->uv = {{-halfWidth / tile, z0 / tile}, {halfWidth / tile, z0 / tile}, {halfWidth / tile, z1 / tile},
+  mesh->uv = {{-halfWidth / tile, z0 / tile},
+              {halfWidth / tile, z0 / tile},
+              {halfWidth / tile, z1 / tile},
               {-halfWidth / tile, z1 / tile}};
   mesh->triangles = {0, 2, 1, 0, 3, 2};
   mesh->RecalculateBounds();
@@ -234,11 +236,13 @@ void BuildStage01(eng::Scene&) {
   GameObject* rig = Child("CameraRoot", root);
   // 48 units is a whole number of every layer's tiles, so the loop is seamless.
   BgCameraMoveController* move = Flight(rig, 0.09f, 48.0f);
-  Camera("Camera", rig, {0.0f, 14.0f, -6.0f}, 52.0f, Color(0.02f, 0.025f, 0.035f, 1.0f), BackgroundCamera::CtrlType::Auto);
-  if (GameObject* ground = StackedGround(root, "St01/ground", 60.0f, -40.0f, 260.0f, 16.0f, Color(0.85f, 0.85f, 0.9f, 1.0f),
-                                         Plane{"St01/canopy", 5.5f, 24.0f, Color(0.8f, 0.8f, 0.85f, 0.9f)},
-                                         Plane{"St01/mist", 8.5f, 48.0f, Color(0.6f, 0.65f, 0.75f, 0.35f)}, "St01/fog",
-                                         Color(0.05f, 0.06f, 0.09f, 1.0f))) {
+  Camera("Camera", rig, {0.0f, 14.0f, -6.0f}, 52.0f, Color(0.02f, 0.025f, 0.035f, 1.0f),
+         BackgroundCamera::CtrlType::Auto);
+  if (GameObject* ground =
+          StackedGround(root, "St01/ground", 60.0f, -40.0f, 260.0f, 16.0f, Color(0.85f, 0.85f, 0.9f, 1.0f),
+                        Plane{"St01/canopy", 5.5f, 24.0f, Color(0.8f, 0.8f, 0.85f, 0.9f)},
+                        Plane{"St01/mist", 8.5f, 48.0f, Color(0.6f, 0.65f, 0.75f, 0.35f)}, "St01/fog",
+                        Color(0.05f, 0.06f, 0.09f, 1.0f))) {
     auto* drift = ground->AddComponent<TextureDrift>();
     drift->texture = "_MistTex";
     drift->speed = Vec2(0.012f, 0.0f);
@@ -249,7 +253,8 @@ void BuildStage01(eng::Scene&) {
 // A plain tinted ground under a flying camera, for the stages whose scenery
 // is still to come.
 GameObject* PlainGround(const char* name, Color tint, GameObject*& rig, BackgroundCamera*& cam,
-                        BackgroundCamera::CtrlType ctrl = BackgroundCamera::CtrlType::Auto, GameObject** ground = nullptr) {
+                        BackgroundCamera::CtrlType ctrl = BackgroundCamera::CtrlType::Auto,
+                        GameObject** ground = nullptr) {
   GameObject* root = GameObject::Create(name);
   rig = Child("CameraRoot", root);
   cam = Camera("Camera", rig, {0.0f, 14.0f, -6.0f}, 52.0f, Color(0.02f, 0.02f, 0.03f, 1.0f), ctrl);
@@ -317,7 +322,8 @@ void BuildStage05(eng::Scene&) {
 void BuildStage06(eng::Scene&) {
   GameObject* root1 = nullptr;
   BackgroundCamera* cam1 = nullptr;
-  GameObject* root = PlainGround("BG_St06", Color(0.45f, 0.45f, 0.6f, 1.0f), root1, cam1, BackgroundCamera::CtrlType::Manual);
+  GameObject* root =
+      PlainGround("BG_St06", Color(0.45f, 0.45f, 0.6f, 1.0f), root1, cam1, BackgroundCamera::CtrlType::Manual);
   GameObject* root2 = Child("CamRoot2", root, {0.0f, -6.0f, 60.0f});
   BackgroundCamera* cam2 = Camera("Camera2", root2, {0.0f, 14.0f, 0.0f}, 40.0f, Color(0.03f, 0.03f, 0.06f, 1.0f),
                                   BackgroundCamera::CtrlType::Manual);
@@ -350,12 +356,15 @@ void BuildStage06(eng::Scene&) {
 void RegisterBackgroundScenes() {
   using eng::SceneManager;
   SceneManager::RegisterBuilder("BG_St01", BuildStage01);
-  SceneManager::RegisterBuilder("BG_St02", [](eng::Scene&) { BuildFlight<BgCtrl_St02>("BG_St02", Color(0.5f, 0.6f, 0.7f, 1.0f)); });
-  SceneManager::RegisterBuilder("BG_St03", [](eng::Scene&) { BuildFlight<BgCtrl_St03>("BG_St03", Color(0.6f, 0.55f, 0.5f, 1.0f)); });
+  SceneManager::RegisterBuilder(
+      "BG_St02", [](eng::Scene&) { BuildFlight<BgCtrl_St02>("BG_St02", Color(0.5f, 0.6f, 0.7f, 1.0f)); });
+  SceneManager::RegisterBuilder(
+      "BG_St03", [](eng::Scene&) { BuildFlight<BgCtrl_St03>("BG_St03", Color(0.6f, 0.55f, 0.5f, 1.0f)); });
   SceneManager::RegisterBuilder("BG_St04", BuildStage04);
   SceneManager::RegisterBuilder("BG_St05", BuildStage05);
   SceneManager::RegisterBuilder("BG_St06", BuildStage06);
-  SceneManager::RegisterBuilder("BG_StEx", [](eng::Scene&) { BuildFlight<BgCtrl_StEx>("BG_StEx", Color(0.55f, 0.45f, 0.6f, 1.0f)); });
+  SceneManager::RegisterBuilder(
+      "BG_StEx", [](eng::Scene&) { BuildFlight<BgCtrl_StEx>("BG_StEx", Color(0.55f, 0.45f, 0.6f, 1.0f)); });
 }
 
 void RegisterBackgroundTypes() {

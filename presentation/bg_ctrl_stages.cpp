@@ -118,7 +118,8 @@ void BgCtrl_St05::Step() {
   }
   if (n == p2AtFrame) {
     SetMove(bgCamMove.Get(), false);
-    if (eng::Transform* cam = bgCamera.Get(); cam && bgCameraHolder2.Get()) cam->SetParent(bgCameraHolder2.Get(), false);
+    if (eng::Transform* cam = bgCamera.Get(); cam && bgCameraHolder2.Get())
+      cam->SetParent(bgCameraHolder2.Get(), false);
     if (SpriteFadeGroup* g = fogFadeGroup.Get()) {
       eng::Ref<eng::GameObject> fog = g->GetGameObject();
       g->FadeOut(2.0f, [fog] {

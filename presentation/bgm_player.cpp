@@ -26,7 +26,8 @@ Jump JumpAt(const BGMProfile& p, float threshold, int frequency) {
     return samples ? static_cast<float>(s) : static_cast<float>(static_cast<double>(s) / frequency);
   };
   const double scale = samples ? 1.0 : frequency;
-  std::int64_t s = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(static_cast<double>(threshold) * scale)));
+  std::int64_t s =
+      std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(static_cast<double>(threshold) * scale)));
   while (s > 0 && pos(s - 1) >= threshold) --s;
   while (pos(s) < threshold) ++s;
   const float value = std::max(pos(s) - threshold + p.LoopStart(), 0.0f);
@@ -158,7 +159,8 @@ void BGMPlayer::SyncToFrame(std::int32_t frame) {
 }
 
 void BGMPlayer::ApplyVolume() {
-  if (eng::AudioSource* src = Source()) src->SetVolume(ClampVolume(initialVolume_ * fadeFactor_ * AudioVolumes::bgmVolume));
+  if (eng::AudioSource* src = Source())
+    src->SetVolume(ClampVolume(initialVolume_ * fadeFactor_ * AudioVolumes::bgmVolume));
 }
 
 float BGMPlayer::GetPosition(BGMTimeType type) const {

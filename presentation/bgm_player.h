@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "data/profiles.h"
 #include "engine/audio/audio_source.h"
 #include "engine/behaviour.h"
 #include "engine/object.h"
 #include "presentation/audio_volumes.h"
-#include "data/profiles.h"
 
 namespace qv {
 

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
+#include "data/profiles.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/behaviour.h"
 #include "engine/fields.h"
 #include "engine/object.h"
 #include "engine/resources.h"
 #include "presentation/bgm_player.h"
-#include "data/profiles.h"
 
 namespace qv {
 
@@ -22,7 +22,9 @@ class BGMPlayerCtrl : public eng::Behaviour {
   bool playOnAwake = false;
 
   static void Describe(eng::FieldList<BGMPlayerCtrl>& f) {
-    f.Add("clip", &BGMPlayerCtrl::clip).Add("profile", &BGMPlayerCtrl::profile).Add("playOnAwake", &BGMPlayerCtrl::playOnAwake);
+    f.Add("clip", &BGMPlayerCtrl::clip)
+        .Add("profile", &BGMPlayerCtrl::profile)
+        .Add("playOnAwake", &BGMPlayerCtrl::playOnAwake);
   }
 
   // The clip from its profile's start, at full fade factor; nothing without a clip.

@@ -40,8 +40,10 @@ eng::Image* Picture(const char* name, GameObject* parent, Vec2 pos, const std::s
                     const char* sprite, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
   auto* image = Place(name, parent, pos, size, pivot)->GetGameObject()->AddComponent<eng::Image>();
   image->raycastTarget = false;
-  if (std::shared_ptr<eng::Sprite> s = sheet ? sheet->Find(sprite) : nullptr) image->SetSprite(std::move(s));
-  else image->SetColor({0.9f, 0.3f, 0.5f, 0.8f});
+  if (std::shared_ptr<eng::Sprite> s = sheet ? sheet->Find(sprite) : nullptr)
+    image->SetSprite(std::move(s));
+  else
+    image->SetColor({0.9f, 0.3f, 0.5f, 0.8f});
   return image;
 }
 
@@ -101,7 +103,8 @@ BossStatusBar* BuildStatusBar(GameObject* hud, const std::shared_ptr<eng::Sprite
   bar->lb_time = Label("lb_time", timer, {-10.0f, 0.0f}, {52.0f, 44.0f}, 34.0f, eng::TextAnchor::MiddleRight);
   // The point and the tenths ride on the seconds, so hiding the time hides all three.
   GameObject* whole = bar->lb_time->GetGameObject();
-  bar->lb_time_point = Label("lb_time_point", whole, {30.0f, -2.0f}, {12.0f, 44.0f}, 30.0f, eng::TextAnchor::MiddleCenter);
+  bar->lb_time_point =
+      Label("lb_time_point", whole, {30.0f, -2.0f}, {12.0f, 44.0f}, 30.0f, eng::TextAnchor::MiddleCenter);
   bar->lb_time_point->SetText(".");
   bar->lb_time_decimals =
       Label("lb_time_decimals", whole, {44.0f, -3.0f}, {20.0f, 44.0f}, 26.0f, eng::TextAnchor::MiddleLeft);
@@ -118,7 +121,8 @@ BossStatusBar* BuildStatusBar(GameObject* hud, const std::shared_ptr<eng::Sprite
 BossPositionMarker* BuildMarker(GameObject* hud, const std::shared_ptr<eng::SpriteSheet>& sheet) {
   GameObject* go = Place("BossPositionMarker", hud, {0.0f, 0.0f}, {1080.0f, 1920.0f})->GetGameObject();
   auto* marker = go->AddComponent<BossPositionMarker>();
-  marker->img_marker = Picture("img_marker", go, {0.0f, L::kFieldFoot}, sheet, "boss_marker", {120.0f, 40.0f}, {0.5f, 0.0f});
+  marker->img_marker =
+      Picture("img_marker", go, {0.0f, L::kFieldFoot}, sheet, "boss_marker", {120.0f, 40.0f}, {0.5f, 0.0f});
   marker->img_marker->GetGameObject()->SetActive(false);
   return marker;
 }
@@ -148,9 +152,9 @@ DialogController* BuildDialog(GameObject* hud) {
   box->lb_content = text;
 
   // Held, it skips as Ctrl does.
-  GameObject* skip = Place("touch_ctrl", boxGo, {L::kBoxWidth * 0.5f - 80.0f, L::kBoxHeight * 0.5f + 36.0f},
-                           {150.0f, 64.0f})
-                         ->GetGameObject();
+  GameObject* skip =
+      Place("touch_ctrl", boxGo, {L::kBoxWidth * 0.5f - 80.0f, L::kBoxHeight * 0.5f + 36.0f}, {150.0f, 64.0f})
+          ->GetGameObject();
   auto* skipBg = skip->AddComponent<eng::Image>();
   skipBg->SetColor({0.03f, 0.04f, 0.1f, 0.78f});
   skip->AddComponent<DialogTouchInputListener>()->keyType = DialogTouchInputListener::KeyType::KeyCtrl;

@@ -1,9 +1,9 @@
 #include "presentation/boss_bars.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "actors/boss_common_base.h"
 #include "data/data_manager.h"
@@ -150,9 +150,10 @@ void BossStatusBar::ShowWithMode(BarMode mode) {
     fade_.Kill();
     SetBarAlpha(0.0f);
     eng::Ref<BossStatusBar> self(this);
-    fade_ = eng::Tweens::Float(0.0f, 1.0f, 0.5f, [self](float a) {
-              if (BossStatusBar* bar = self.Get()) bar->SetBarAlpha(a);
-            })
+    fade_ = eng::Tweens::Float(0.0f, 1.0f, 0.5f,
+                               [self](float a) {
+                                 if (BossStatusBar* bar = self.Get()) bar->SetBarAlpha(a);
+                               })
                 .SetEase(eng::Ease::Linear)
                 .SetLink(self);
   }
@@ -261,7 +262,7 @@ void BossPositionMarker::FollowBoss() {
   const eng::Vec3 screen = main->WorldToScreenPoint(boss->GetTransform()->GetPosition());
   eng::Vec3 world;
   if (!eng::RectTransformUtility::ScreenPointToWorldPointInRectangle(marker->GetRectTransform(), {screen.x, screen.y},
-                                                                      ui->GetUICamera(), world))
+                                                                     ui->GetUICamera(), world))
     return;
   eng::Transform* t = marker->GetTransform();
   const eng::Vec3 p = t->GetPosition();

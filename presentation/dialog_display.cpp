@@ -294,8 +294,7 @@ void DialogController::Tick() {
         FireEvents(DialogEventTrigger::OnSayEnd);
       }
       break;
-    case DialogState::None:
-      break;
+    case DialogState::None: break;
   }
   HandleInput();
 }

@@ -99,7 +99,9 @@ class DialogCharacter : public eng::Behaviour {
   std::vector<std::shared_ptr<eng::Sprite>> faceSprites;
 
   static void Describe(eng::FieldList<DialogCharacter>& f) {
-    f.Add("face", &DialogCharacter::face).Add("nameCard", &DialogCharacter::nameCard).Add("faceSheet", &DialogCharacter::faceSheet);
+    f.Add("face", &DialogCharacter::face)
+        .Add("nameCard", &DialogCharacter::nameCard)
+        .Add("faceSheet", &DialogCharacter::faceSheet);
   }
 
   // An unknown face name leaves the face as it was.
@@ -202,7 +204,9 @@ class DialogTouchInputListener : public eng::Behaviour, public eng::IPointerDown
   enum class KeyType : std::int32_t { KeyZ = 0, KeyCtrl = 1 };
   KeyType keyType = KeyType::KeyZ;
 
-  static void Describe(eng::FieldList<DialogTouchInputListener>& f) { f.Add("keyType", &DialogTouchInputListener::keyType); }
+  static void Describe(eng::FieldList<DialogTouchInputListener>& f) {
+    f.Add("keyType", &DialogTouchInputListener::keyType);
+  }
 
   void OnPointerDown(eng::PointerEventData&) override;
   void OnPointerUp(eng::PointerEventData&) override;

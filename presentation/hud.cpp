@@ -1,5 +1,4 @@
 #include "presentation/hud.h"
-#include "presentation/sound_mgr.h"
 
 #include <algorithm>
 #include <string>
@@ -9,12 +8,13 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/number_format.h"
 #include "engine/ui/rect_transform.h"
+#include "presentation/hud_links.h"
+#include "presentation/sound_mgr.h"
+#include "presentation/ui_camera.h"
 #include "stg/game_context.h"
 #include "stg/menu_input.h"
 #include "stg/player_status.h"
 #include "stg/time_controller.h"
-#include "presentation/hud_links.h"
-#include "presentation/ui_camera.h"
 
 namespace qv {
 
@@ -51,8 +51,7 @@ eng::Tween AlphaTween(eng::Graphic* graphic, float to, float seconds) {
 namespace {
 // Only the image of n fragments (1 to N), or only the whole one.
 template <std::size_t N>
-void ShowPieces(const std::array<eng::Ref<eng::Image>, N>& parts, const eng::Ref<eng::Image>& full, int n,
-                bool whole) {
+void ShowPieces(const std::array<eng::Ref<eng::Image>, N>& parts, const eng::Ref<eng::Image>& full, int n, bool whole) {
   for (std::size_t i = 0; i < N; ++i) ShowImage(parts[i], !whole && n == static_cast<int>(i) + 1);
   ShowImage(full, whole);
 }
@@ -128,8 +127,10 @@ void ShowCounted(const std::vector<eng::Ref<Item>>& items, std::int32_t whole, s
     Item* item = items[i].Get();
     if (!item) continue;
     const auto n = static_cast<std::int32_t>(i);
-    if (n < whole) item->SetFull();
-    else item->SetFragments(n == whole ? fragments : 0);
+    if (n < whole)
+      item->SetFull();
+    else
+      item->SetFragments(n == whole ? fragments : 0);
   }
 }
 }  // namespace
@@ -290,8 +291,10 @@ eng::Rect PlayFieldCameraFit::FitViewport(eng::Rect field, eng::Vec2 screen) {
   screen = glm::max(screen, eng::Vec2(1.0f));
   constexpr float aspect = kFieldWidth / kFieldHeight;
   float w = std::max(field.width, 0.0f), h = std::max(field.height, 0.0f);
-  if (w > h * aspect) w = h * aspect;
-  else h = w / aspect;
+  if (w > h * aspect)
+    w = h * aspect;
+  else
+    h = w / aspect;
   w = std::max(w, 1.0f);
   h = std::max(h, 1.0f);
   const float x = field.x + (field.width - w) * 0.5f;
@@ -404,8 +407,7 @@ void Panel_PlayUI::OpenToBeContinueMenu() {
 }
 
 bool Panel_PlayUI::CanPauseNow() const {
-  return GameContext::stageState == GameControllerState::Play && !GameContext::isPaused &&
-         !IsAnyMenuOpen();
+  return GameContext::stageState == GameControllerState::Play && !GameContext::isPaused && !IsAnyMenuOpen();
 }
 
 void Panel_PlayUI::Update() {

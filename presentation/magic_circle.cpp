@@ -104,7 +104,9 @@ void MagicCircle::Step(float dt) {
 
 // ---- pulsing circle ----
 
-void MagicCircle_Qvn::Describe(eng::FieldList<MagicCircle_Qvn>& f) { f.Add("spRenderer", &MagicCircle_Qvn::spRenderer); }
+void MagicCircle_Qvn::Describe(eng::FieldList<MagicCircle_Qvn>& f) {
+  f.Add("spRenderer", &MagicCircle_Qvn::spRenderer);
+}
 
 void MagicCircle_Qvn::Show() {
   GetGameObject()->SetActive(true);

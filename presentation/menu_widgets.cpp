@@ -37,9 +37,7 @@ eng::Button* MenuButton::GetButton() {
   return button_.Get();
 }
 
-eng::RectTransform* MenuButton::GetRectTransform() const {
-  return dynamic_cast<eng::RectTransform*>(GetTransform());
-}
+eng::RectTransform* MenuButton::GetRectTransform() const { return dynamic_cast<eng::RectTransform*>(GetTransform()); }
 
 bool MenuButton::IsInteractable() {
   eng::Button* button = GetButton();

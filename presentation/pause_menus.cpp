@@ -5,11 +5,11 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/ui/rect_transform.h"
-#include "stg/game_context.h"
-#include "stg/time_controller.h"
 #include "presentation/hud.h"
 #include "presentation/hud_links.h"
 #include "presentation/menu_widgets.h"
+#include "stg/game_context.h"
+#include "stg/time_controller.h"
 
 namespace qv {
 

@@ -7,9 +7,9 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
-#include "stg/game_types.h"
 #include "presentation/audio_listener_mgr.h"
 #include "presentation/bgm_player_ctrl.h"
+#include "stg/game_types.h"
 
 namespace qv {
 namespace {

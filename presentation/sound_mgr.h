@@ -11,20 +11,20 @@
 #include <string_view>
 #include <vector>
 
+#include "data/asset_sets.h"
+#include "data/profiles.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/behaviour.h"
 #include "engine/event.h"
 #include "engine/fields.h"
-#include "data/asset_sets.h"
 #include "engine/object.h"
-#include "stg/game_events.h"
-#include "stg/sound_effects.h"
 #include "engine/resources.h"
 #include "engine/routine.h"
 #include "engine/template.h"
 #include "presentation/bgm_player.h"
-#include "data/profiles.h"
 #include "presentation/sound_player.h"
+#include "stg/game_events.h"
+#include "stg/sound_effects.h"
 
 namespace qv {
 
@@ -105,7 +105,9 @@ class SoundMgr : public eng::Behaviour, public SoundEffectQueue {
   bool IsBGMClipCached(const std::string& name) const { return clips_.count(name) != 0; }
 
   using BgmChangedEvent = eng::Event<const std::string&>;
-  static BgmChangedEvent::HandlerId AddBgmChangedListener(BgmChangedEvent::Handler h) { return BgmChanged().Add(std::move(h)); }
+  static BgmChangedEvent::HandlerId AddBgmChangedListener(BgmChangedEvent::Handler h) {
+    return BgmChanged().Add(std::move(h));
+  }
   static void RemoveBgmChangedListener(BgmChangedEvent::HandlerId id) { BgmChanged().Remove(id); }
 
  protected:

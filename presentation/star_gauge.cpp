@@ -283,20 +283,23 @@ StarPointBar* BuildBar(GameObject* gauge, const char* name, const char* fill, co
 void BuildStarGaugeAndMusicTitle(GameObject* hud, Panel_PlayUI* panel) {
   constexpr float kFieldHeight = 1260.0f;
   // Bottom left of the field, just above the score band.
-  GameObject* gauge = Rect("StarGauge", hud, {56.0f, -kFieldHeight + 52.0f}, {480.0f, 60.0f}, {0.0f, 1.0f}, {0.0f, 0.5f})
-                          ->GetGameObject();
+  GameObject* gauge =
+      Rect("StarGauge", hud, {56.0f, -kFieldHeight + 52.0f}, {480.0f, 60.0f}, {0.0f, 1.0f}, {0.0f, 0.5f})
+          ->GetGameObject();
   auto* ctrl = gauge->AddComponent<StarPointBarCtrl>();
   ctrl->canvasGroup = gauge->AddComponent<eng::CanvasGroup>();
   ctrl->redBar = BuildBar(gauge, "redBar", "star_gauge_fill_red", "star_gauge_icon_red");
   ctrl->greenBar = BuildBar(gauge, "greenBar", "star_gauge_fill_green", "star_gauge_icon_green");
   ctrl->blueBar = BuildBar(gauge, "blueBar", "star_gauge_fill_blue", "star_gauge_icon_blue");
   // Where the plane flies under the gauge: a little wider and taller than it.
-  ctrl->playerOverlayRange = Rect("playerOverlayRange", gauge, {-30.0f, 0.0f}, {560.0f, 140.0f}, {0.0f, 0.5f}, {0.0f, 0.5f});
+  ctrl->playerOverlayRange =
+      Rect("playerOverlayRange", gauge, {-30.0f, 0.0f}, {560.0f, 140.0f}, {0.0f, 0.5f}, {0.0f, 0.5f});
   ctrl->opaqueAlpha = 1.0f;
   ctrl->transparentAlpha = 0.25f;
   panel->starPointBar = ctrl;
 
-  GameObject* music = Rect("MusicName", hud, {0.0f, -180.0f}, {720.0f, 88.0f}, {0.5f, 1.0f}, {0.5f, 0.5f})->GetGameObject();
+  GameObject* music =
+      Rect("MusicName", hud, {0.0f, -180.0f}, {720.0f, 88.0f}, {0.5f, 1.0f}, {0.5f, 0.5f})->GetGameObject();
   auto* title = music->AddComponent<MusicNameCtrl>();
   GameObject* banner = Rect("img_MusicName", music, {0.0f, 0.0f}, {720.0f, 88.0f})->GetGameObject();
   auto* img = banner->AddComponent<eng::Image>();

@@ -1,7 +1,5 @@
 #include "presentation/ui_mgr.h"
 
-#include "presentation/hud.h"
-
 #include <algorithm>
 #include <vector>
 
@@ -11,8 +9,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
-#include "stg/game_types.h"
+#include "presentation/hud.h"
 #include "presentation/ui_camera.h"
+#include "stg/game_types.h"
 
 namespace qv {
 
@@ -96,9 +95,7 @@ BasePanel* UIMgr::Find(const std::type_info& type) const {
   return it == panels_.end() ? nullptr : it->second.Get();
 }
 
-bool UIMgr::IsRegistered(const BasePanel* panel) const {
-  return panel && Find(typeid(*panel)) == panel;
-}
+bool UIMgr::IsRegistered(const BasePanel* panel) const { return panel && Find(typeid(*panel)) == panel; }
 
 void UIMgr::FocusPanel(BasePanel* panel) {
   if (IsRegistered(panel)) current_ = panel;

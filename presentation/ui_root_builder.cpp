@@ -1,5 +1,4 @@
 #include "presentation/ui_root_builder.h"
-#include "presentation/star_gauge.h"
 
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "presentation/loading_panels.h"
 #include "presentation/menu_widgets.h"
 #include "presentation/pause_menus.h"
+#include "presentation/star_gauge.h"
 #include "presentation/ui_camera.h"
 #include "presentation/ui_mgr.h"
 
@@ -174,10 +174,14 @@ void BuildScorePanel(GameObject* hud, Panel_PlayUI* panel) {
   // Right column: difficulty and auto-bomb marker, power, point value, graze.
   GameObject* rank = Row("row_rank", band, {370.0f, 124.0f}, {300.0f, 70.0f}, score->tt_Rank);
   score->img_rank = AddImage(Rect("img_rank", rank, {-40.0f, 0.0f}, {200.0f, 56.0f})->GetGameObject(), kValue);
-  const Color rankColors[5] = {{0.4f, 0.9f, 0.5f, 1}, {0.4f, 0.7f, 1.0f, 1}, {1.0f, 0.6f, 0.3f, 1},
-                               {0.85f, 0.4f, 1.0f, 1}, {1.0f, 0.35f, 0.35f, 1}};
+  const Color rankColors[5] = {{0.4f, 0.9f, 0.5f, 1},
+                               {0.4f, 0.7f, 1.0f, 1},
+                               {1.0f, 0.6f, 0.3f, 1},
+                               {0.85f, 0.4f, 1.0f, 1},
+                               {1.0f, 0.35f, 0.35f, 1}};
   const char* rankNames[5] = {"rank_easy", "rank_normal", "rank_hard", "rank_lunatic", "rank_extra"};
-  for (int i = 0; i < 5; ++i) score->rankSprites[static_cast<std::size_t>(i)] = FlatSprite(rankNames[i], 180, 56, rankColors[i]);
+  for (int i = 0; i < 5; ++i)
+    score->rankSprites[static_cast<std::size_t>(i)] = FlatSprite(rankNames[i], 180, 56, rankColors[i]);
   score->img_autoSpell = ImageRect("img_autoSpell", rank, {110.0f, 0.0f}, {56.0f, 56.0f}, kBomb);
   TextRect("caption", score->img_autoSpell->GetGameObject(), {0, 0}, {56.0f, 56.0f}, "A", 40.0f,
            eng::TextAnchor::MiddleCenter, kBand);
@@ -227,8 +231,7 @@ PauseMenu_ConfirmMenu* BuildConfirmBox(GameObject* menu) {
   confirm->btnRoot = root->GetTransform();
   confirm->btnTweenRoot = tweenRoot->GetTransform();
   ImageRect("bg", tweenRoot, {0, 0}, {300.0f, 290.0f}, Color(0.05f, 0.06f, 0.12f, 0.95f));
-  TextRect("lb_sure", tweenRoot, {0, 100.0f}, {300.0f, 70.0f}, "Sure?", 44.0f, eng::TextAnchor::MiddleCenter,
-           kLabel);
+  TextRect("lb_sure", tweenRoot, {0, 100.0f}, {300.0f, 70.0f}, "Sure?", 44.0f, eng::TextAnchor::MiddleCenter, kLabel);
   MenuButton* yes = MakeMenuButton(tweenRoot, "btn_yes", "Yes", {240.0f, 90.0f});
   MenuButton* no = MakeMenuButton(tweenRoot, "btn_no", "No", {240.0f, 90.0f});
   static_cast<RectTransform*>(yes->GetTransform()->GetParent())->SetAnchoredPosition({0.0f, 10.0f});
@@ -248,8 +251,8 @@ Menu* BuildMenu(GameObject* hud, const char* name, const char* title,
   menu->img_title = ImageRect("img_title", go, {0.0f, 520.0f}, {640.0f, 130.0f}, Color(0.1f, 0.12f, 0.3f, 0.9f));
   TextRect("caption", menu->img_title->GetGameObject(), {0, 0}, {640.0f, 130.0f}, title, 76.0f,
            eng::TextAnchor::MiddleCenter, kValue);
-  GameObject* root = Rect("btnsRoot", go, {-140.0f, 260.0f}, {560.0f, 700.0f}, {0.5f, 0.5f}, {0.5f, 1.0f})
-                         ->GetGameObject();
+  GameObject* root =
+      Rect("btnsRoot", go, {-140.0f, 260.0f}, {560.0f, 700.0f}, {0.5f, 0.5f}, {0.5f, 1.0f})->GetGameObject();
   auto* layout = root->AddComponent<eng::VerticalLayoutGroup>();
   layout->spacing = 26.0f;
   layout->childAlignment = eng::TextAnchor::UpperCenter;
@@ -269,17 +272,17 @@ void BuildHud(UIRoot& ui) {
   auto* panel = hud->AddComponent<Panel_PlayUI>();
   ui.hud = panel;
 
-  auto* mark = Rect("PlayUIScreenAreaMark", hud, {0, 0}, {L::kReference.x, L::kFieldHeight}, {0.5f, 1.0f},
-                    {0.5f, 1.0f});
+  auto* mark =
+      Rect("PlayUIScreenAreaMark", hud, {0, 0}, {L::kReference.x, L::kFieldHeight}, {0.5f, 1.0f}, {0.5f, 1.0f});
   ui.fieldMark = mark->GetGameObject()->AddComponent<PlayUIScreenAreaMark>();
   BuildScorePanel(hud, panel);
 
-  GameObject* noteGo = Rect("ScoreNote", hud, {0.0f, L::kReference.y * 0.5f - L::kFieldHeight * 0.5f},
-                            {1080.0f, 400.0f})
-                           ->GetGameObject();
+  GameObject* noteGo =
+      Rect("ScoreNote", hud, {0.0f, L::kReference.y * 0.5f - L::kFieldHeight * 0.5f}, {1080.0f, 400.0f})
+          ->GetGameObject();
   auto* note = noteGo->AddComponent<ScoreNoteCtrl>();
-  note->img_StageClear = ImageRect("img_StageClear", noteGo, {0.0f, 60.0f}, {760.0f, 150.0f},
-                                   Color(0.1f, 0.12f, 0.3f, 0.85f));
+  note->img_StageClear =
+      ImageRect("img_StageClear", noteGo, {0.0f, 60.0f}, {760.0f, 150.0f}, Color(0.1f, 0.12f, 0.3f, 0.85f));
   TextRect("caption", note->img_StageClear->GetGameObject(), {0, 0}, {760.0f, 150.0f}, "Stage Clear", 88.0f,
            eng::TextAnchor::MiddleCenter, kValue);
   note->lb_StageBonusScore = TextRect("lb_StageBonusScore", noteGo, {0.0f, -70.0f}, {760.0f, 90.0f}, "", 64.0f,
@@ -293,7 +296,8 @@ void BuildHud(UIRoot& ui) {
   const std::pair<std::string, std::string> restart{"btn_restart", "Restart"};
   const std::pair<std::string, std::string> title{"btn_returnToTitle", "Return to Title"};
   const std::pair<std::string, std::string> save{"btn_SaveReplayAndReturnToTitle", "Save Replay & Quit"};
-  panel->pauseMenu = BuildMenu<PauseMenuCtrl>(hud, "PauseMenu", "Paused", {{"btn_UnPause", "Resume"}, restart, title, save});
+  panel->pauseMenu =
+      BuildMenu<PauseMenuCtrl>(hud, "PauseMenu", "Paused", {{"btn_UnPause", "Resume"}, restart, title, save});
   panel->pauseMenu_DeadAndContinuePlay = BuildMenu<PauseMenuCtrl_DeadAndContinuePlay>(
       hud, "PauseMenu_DeadAndContinuePlay", "Game Over", {{"btn_continuePlay", "Continue"}, restart, title, save});
   auto* tbc = BuildMenu<PauseMenuCtrl_ToBeContinue>(hud, "PauseMenu_ToBeContinue", "The End", {restart, title, save});
@@ -370,8 +374,8 @@ UIRoot BuildUIRoot(const std::function<void(UIRoot&)>& fill) {
   ui.loading = LoadingPanel<Panel_Loading>(ui.loadingLayer, "Panel_Loading", "Loading");
   GameObject* debug = Rect("Panel_DebugInfo", ui.loadingLayer, {-420.0f, 900.0f}, {200.0f, 60.0f})->GetGameObject();
   ui.debugInfo = debug->AddComponent<Panel_DebugInfo>();
-  ui.debugInfo->lb_frameRate = TextRect("lb_frameRate", debug, {0, 0}, {200.0f, 60.0f}, "", 36.0f,
-                                        eng::TextAnchor::MiddleLeft, kValue);
+  ui.debugInfo->lb_frameRate =
+      TextRect("lb_frameRate", debug, {0, 0}, {200.0f, 60.0f}, "", 36.0f, eng::TextAnchor::MiddleLeft, kValue);
   ui.debugInfo->lb_frameRate->GetGameObject()->AddComponent<FPSLabel>();
   debug->SetActive(false);
 

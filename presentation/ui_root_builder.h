@@ -74,7 +74,8 @@ eng::Text* MakeUIText(const char* name, eng::GameObject* parent, eng::Vec2 ancho
 
 // A menu button named `name` with a text caption, inside a slot of the same
 // size (the slot holds the resting place; the button slides inside it).
-MenuButton* MakeMenuButton(eng::GameObject* parent, const std::string& name, const std::string& caption, eng::Vec2 size);
+MenuButton* MakeMenuButton(eng::GameObject* parent, const std::string& name, const std::string& caption,
+                           eng::Vec2 size);
 
 // `fill` may add panels under the layer holders; the manager is added last.
 UIRoot BuildUIRoot(const std::function<void(UIRoot&)>& fill = {});

@@ -42,7 +42,8 @@ class AuthoredAttack : public Base {
         .Add("totalHP", &BossBarrageCtrlBase::totalHP)
         .Add("totalDurationFrame", &BossBarrageCtrlBase::totalDurationFrame);
     if constexpr (std::is_base_of_v<BossSpellCard, Base>)
-      f.Add("scBgObjTemplate", &AuthoredAttack::scBgPath).Add("scStartAnimObjTemplates", &AuthoredAttack::scStartAnimPaths);
+      f.Add("scBgObjTemplate", &AuthoredAttack::scBgPath)
+          .Add("scStartAnimObjTemplates", &AuthoredAttack::scStartAnimPaths);
   }
 };
 

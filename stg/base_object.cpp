@@ -110,8 +110,9 @@ void BaseObject::OnDestroy() {
   }
   OnDestroyed();
   if (objIndex != -1)
-    eng::Log::Error("BaseObject: '{0}' is destroyed while still registered at {1}; its class must unregister in OnDestroyed",
-                    GetGameObject() ? GetGameObject()->GetName() : std::string("?"), objIndex);
+    eng::Log::Error(
+        "BaseObject: '{0}' is destroyed while still registered at {1}; its class must unregister in OnDestroyed",
+        GetGameObject() ? GetGameObject()->GetName() : std::string("?"), objIndex);
   // Nothing may keep a pointer to an object that is gone.
   if (childOf_) childOf_->UnlinkChild(this);
   ReleaseChildren();

@@ -17,13 +17,13 @@
 #include <string_view>
 #include <vector>
 
-#include "stg/factory_pool.h"
-#include "stg/flight.h"
-#include "stg/stg_collider.h"
 #include "engine/behaviour.h"
 #include "engine/math_types.h"
 #include "engine/object.h"
 #include "engine/transform.h"
+#include "stg/factory_pool.h"
+#include "stg/flight.h"
+#include "stg/stg_collider.h"
 
 namespace qv {
 class ObjController;
@@ -169,12 +169,14 @@ class BaseObject : public eng::Behaviour, public IPoolable, private eng::Transfo
   bool IsFlying() const { return flying_; }
   // Takes back what the flight holds (counters, hit shape); it flies on.
   void Settle() const {
-    if (flying_) [[unlikely]] const_cast<BaseObject*>(this)->SettleFlight();
+    if (flying_) [[unlikely]]
+      const_cast<BaseObject*>(this)->SettleFlight();
   }
   // Ends the flight: whatever changes the object other than its own step
   // lands it first.
   void Land() {
-    if (flying_) [[unlikely]] EndFlight(false);
+    if (flying_) [[unlikely]]
+      EndFlight(false);
   }
   // After a tick and the hit shape's refresh: lets the object fly from its
   // list's flight when the step it just made can be repeated there. Called

@@ -1,8 +1,8 @@
 #include "stg/bullet_object.h"
 
-#include "stg/item_object.h"
 #include "engine/transform.h"
 #include "stg/game_context.h"
+#include "stg/item_object.h"
 #include "stg/stage_registry.h"
 
 namespace qv {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "stg/base_object.h"
 #include "engine/component.h"
 #include "engine/fields.h"
 #include "engine/object.h"
+#include "stg/base_object.h"
 
 namespace qv {
 

@@ -67,7 +67,9 @@ void EnemyObject::DropItems() {
   }
 }
 
-ItemObject* EnemyObject::SpawnItem(DropItemType type) { return ItemDrops::acquire ? ItemDrops::acquire(type) : nullptr; }
+ItemObject* EnemyObject::SpawnItem(DropItemType type) {
+  return ItemDrops::acquire ? ItemDrops::acquire(type) : nullptr;
+}
 
 void EnemyObject::Register() {
   if (ObjController* objects = StageRegistry::Objects()) objects->AddEnemy(this);

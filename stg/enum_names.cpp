@@ -15,10 +15,10 @@ std::string Pick(const std::array<const char*, N>& names, int v) {
 
 std::string EnumName(BulletStyle v) {
   static constexpr std::array<const char*, 30> kNames = {
-      "Blank",     "Scale",     "Dot",       "Rice",      "SmallRice",  "Capsule",  "Talisman", "Crystal",
-      "SmallStar", "LargeStar", "SmallOrb",  "MediumOrb", "LargeOrb",   "LargeGlow", "RingOrb", "Ellipse",
-      "Butterfly", "Kunai",     "Knife",     "Arrow",     "Heart",      "BlackHeart", "Germ",   "Drop",
-      "Lightning", "Coin",      "Fire",      "FourPointStar", "RoundGlow", "HexGlow"};
+      "Blank",     "Scale",     "Dot",      "Rice",          "SmallRice", "Capsule",    "Talisman", "Crystal",
+      "SmallStar", "LargeStar", "SmallOrb", "MediumOrb",     "LargeOrb",  "LargeGlow",  "RingOrb",  "Ellipse",
+      "Butterfly", "Kunai",     "Knife",    "Arrow",         "Heart",     "BlackHeart", "Germ",     "Drop",
+      "Lightning", "Coin",      "Fire",     "FourPointStar", "RoundGlow", "HexGlow"};
   if (v == BulletStyle::Random) return "Random";
   if (v == BulletStyle::Custom) return "Custom";
   return Pick(kNames, static_cast<int>(v));

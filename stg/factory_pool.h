@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-
 namespace qv {
 
 // Marks an object as sitting in a pool, so that it can never be pushed twice.

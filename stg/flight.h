@@ -14,8 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "stg/hit_bound.h"
 #include "engine/math_types.h"
+#include "stg/hit_bound.h"
 
 namespace eng {
 class SpriteBatch;

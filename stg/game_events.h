@@ -29,11 +29,11 @@ struct PauseChangedArgs {
 };
 // Which counters of the player status a setter changed.
 enum class PlayerStatusField : std::int32_t {
-  All,         // every counter and the star gauge (a continue)
-  Lives,       // lives and life fragments
-  Spellcards,  // bombs and bomb fragments
-  Border,      // last-spell marks lit
-  BorderQuota, // the stage's last-spell quota; shown only while the HUD shows
+  All,          // every counter and the star gauge (a continue)
+  Lives,        // lives and life fragments
+  Spellcards,   // bombs and bomb fragments
+  Border,       // last-spell marks lit
+  BorderQuota,  // the stage's last-spell quota; shown only while the HUD shows
   Power,
   MaxPoint,
   Graze,

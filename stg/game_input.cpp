@@ -24,8 +24,7 @@ bool KeyboardHeld(eng::KeyCode key) {
       return eng::Input::GetKey(eng::KeyCode::LeftShift) || eng::Input::GetKey(eng::KeyCode::RightShift);
     case eng::KeyCode::LeftControl:
       return eng::Input::GetKey(eng::KeyCode::LeftControl) || eng::Input::GetKey(eng::KeyCode::RightControl);
-    default:
-      return eng::Input::GetKey(key);
+    default: return eng::Input::GetKey(key);
   }
 }
 
@@ -139,8 +138,8 @@ void GameInput::UpdateFromVirtualButtons() {
 
 void GameInput::ReleaseForRunStart() {
   inputEnabled = false;
-  for (KeyStateInfo* key : {&keyLeft, &keyRight, &keyUp, &keyDown, &keyZ, &keyX, &keyC, &keyShift, &keyCtrl, &keyEsc,
-                            &virtualKeyShoot})
+  for (KeyStateInfo* key :
+       {&keyLeft, &keyRight, &keyUp, &keyDown, &keyZ, &keyX, &keyC, &keyShift, &keyCtrl, &keyEsc, &virtualKeyShoot})
     key->Clear();
   stickVector = {0.0f, 0.0f};
   touchMoveVector = {0.0f, 0.0f};
@@ -153,8 +152,8 @@ std::int32_t GameInput::GetVertical() { return Direction(keyDown.hasKey, keyUp.h
 // ---- ReplayInput ----
 
 void ReplayInput::ClearAll() {
-  for (KeyStateInfo* key : {&keyLeft, &keyRight, &keyUp, &keyDown, &keyZ, &keyX, &keyC, &keyShift, &keyCtrl, &keyEsc,
-                            &virtualKeyShoot})
+  for (KeyStateInfo* key :
+       {&keyLeft, &keyRight, &keyUp, &keyDown, &keyZ, &keyX, &keyC, &keyShift, &keyCtrl, &keyEsc, &virtualKeyShoot})
     ClearKey(*key);
   moveVector = {0.0f, 0.0f};
 }

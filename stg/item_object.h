@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "stg/base_object.h"
 #include "engine/math_types.h"
+#include "stg/base_object.h"
 #include "stg/item_types.h"
 
 namespace qv {

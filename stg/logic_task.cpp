@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "stg/value_changer.h"
 #include "engine/compact_slots.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "stg/game_context.h"
-#include "stg/stg_math.h"
 #include "stg/stage_registry.h"
+#include "stg/stg_math.h"
+#include "stg/value_changer.h"
 
 namespace qv {
 
@@ -266,7 +266,8 @@ void LogicObjController::RemoveTask(LogicTask* task) {
 void LogicObjController::AddObject(LogicObject_Component* object) {
   if (!object) return;
   if (object->objIndex != -1) {
-    eng::Log::Warn("LogicObjController: object '{0}' is already listed at {1}; refused", object->GetGameObject() ? object->GetGameObject()->GetName() : std::string(), object->objIndex);
+    eng::Log::Warn("LogicObjController: object '{0}' is already listed at {1}; refused",
+                   object->GetGameObject() ? object->GetGameObject()->GetName() : std::string(), object->objIndex);
     return;
   }
   object->objIndex = static_cast<std::int32_t>(objects_.size());

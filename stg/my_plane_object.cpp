@@ -5,9 +5,9 @@
 
 #include "engine/anim/animator.h"
 #include "engine/game_object.h"
-#include "engine/template.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/template.h"
 #include "engine/transform.h"
 #include "stg/bullet_object.h"
 #include "stg/enemy_object.h"
@@ -94,8 +94,10 @@ void MyPlaneObject::OnUpdate() {
   if (lifeState == PlaneLifeState::PreDead) {
     if (preDeadFrames++ == kDeathBombFrames) Die();
   } else if (lifeState == PlaneLifeState::Alive) {
-    if (isGliding) UpdateGlide();
-    else UpdateMove();
+    if (isGliding)
+      UpdateGlide();
+    else
+      UpdateMove();
     UpdateFocusVisuals();
     UpdateInvincibility();
   }
@@ -158,7 +160,7 @@ void MyPlaneObject::UpdateMove() {
   const auto [delta, raw] = ComputeMoveDelta();
   const eng::Vec3 p = GetTransform()->GetPosition();
   MoveTo(ClampToField({p.x + delta.x, p.y + delta.y, p.z}));
-  SetMoveAnimState(raw.x < 0.0f ? MoveAnimState::MoveLeft
+  SetMoveAnimState(raw.x < 0.0f   ? MoveAnimState::MoveLeft
                    : raw.x > 0.0f ? MoveAnimState::MoveRight
                                   : MoveAnimState::Idle);
 }
@@ -185,7 +187,7 @@ void MyPlaneObject::UpdateGlide() {
     const eng::Vec2 step = dir * glideSpeed;
     MoveTo({p.x + step.x, p.y + step.y, p.z});
     glideSpeed += glideDecel;
-    SetMoveAnimState(step.x < 0.0f ? MoveAnimState::MoveLeft
+    SetMoveAnimState(step.x < 0.0f   ? MoveAnimState::MoveLeft
                      : step.x > 0.0f ? MoveAnimState::MoveRight
                                      : MoveAnimState::Idle);
   } else {
@@ -292,8 +294,8 @@ void MyPlaneObject::CheckCollisions(ObjList<BulletObject>& enemyBullets, ObjList
   }
   HitBound area = CurrentHitBound();
   if (sweep)
-    area = HitBound::Union(area, HitBound::Circle(sweep->center.x, sweep->center.y,
-                                                  std::hypot(sweep->extents_w, sweep->extents_h)));
+    area = HitBound::Union(
+        area, HitBound::Circle(sweep->center.x, sweep->center.y, std::hypot(sweep->extents_w, sweep->extents_h)));
   bool absorbed = false;
   if (!isInvincible) {
     bool hit = false;
@@ -331,8 +333,10 @@ void MyPlaneObject::CheckCollisions(ObjList<BulletObject>& enemyBullets, ObjList
   });
   if (absorbed || hitFrame) {
     if (PlaneHitRecord::recordHit) PlaneHitRecord::recordHit();
-    if (IsGreenBuffRunning()) AbsorbBuffHit();
-    else OnHit();
+    if (IsGreenBuffRunning())
+      AbsorbBuffHit();
+    else
+      OnHit();
   }
 }
 
@@ -356,8 +360,10 @@ void MyPlaneObject::Die() {
 
 void MyPlaneObject::AfterDeath(const eng::Vec3& position) {
   PlaneDeathArgs args{GetCharacter(), position, false};
-  if (PlayerStatus::lifeCount > 0 || GameContext::debugInvincible) PlayerStatus::LoseLife();
-  else args.gameOver = true;
+  if (PlayerStatus::lifeCount > 0 || GameContext::debugInvincible)
+    PlayerStatus::LoseLife();
+  else
+    args.gameOver = true;
   PlaneDied.Invoke(args);
 }
 

@@ -2,20 +2,20 @@
 
 #include <string>
 
-#include "stg/item_object.h"
-#include "stg/my_bullet_object_base.h"
-#include "stg/my_plane_object.h"
+#include "engine/compact_slots.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render/sprite_batch.h"
+#include "engine/transform.h"
 #include "stg/base_object.h"
 #include "stg/bullet_force_field.h"
 #include "stg/bullet_object.h"
+#include "stg/effect_object.h"
 #include "stg/emitter_object.h"
 #include "stg/enemy_object.h"
-#include "engine/compact_slots.h"
-#include "engine/render/sprite_batch.h"
-#include "engine/game_object.h"
-#include "engine/transform.h"
-#include "engine/log.h"
-#include "stg/effect_object.h"
+#include "stg/item_object.h"
+#include "stg/my_bullet_object_base.h"
+#include "stg/my_plane_object.h"
 #include "stg/obj_list_prefetch.h"
 
 namespace qv {
@@ -76,8 +76,7 @@ constexpr std::size_t kFar = kPrefetchFar, kNear = kPrefetchNear, kNearest = kPr
 // it then lands and takes it.
 inline bool Move(Flight& f, HitBound& bound, float vx, float vy) {
   const float x = (f.x + 0.0f) + vx, y = (f.y + 0.0f) + vy;
-  if (x - f.halfX > f.edgeX || x + f.halfX < -f.edgeX || y - f.halfY > f.edgeY || y + f.halfY < -f.edgeY)
-    return false;
+  if (x - f.halfX > f.edgeX || x + f.halfX < -f.edgeX || y - f.halfY > f.edgeY || y + f.halfY < -f.edgeY) return false;
   f.x = x, f.y = y;
   --f.left;
   if (f.bounded) bound = HitBound::Circle(x, y, f.reach);

@@ -124,9 +124,7 @@ bool PlayerStatus::ClampSnapshot(ReplayPlayerDataArchive& a) {
     case StarShardColor::Red:
     case StarShardColor::Green:
     case StarShardColor::Blue: break;
-    default:
-      clamped = true;
-      a.starPointType = StarShardColor::Red;
+    default: clamped = true; a.starPointType = StarShardColor::Red;
   }
   a.score = Restored<std::int64_t>(a.score, 0, StgConstants::MaxScore, clamped);
   a.maxItemScore = Restored(a.maxItemScore, 0, std::numeric_limits<std::int32_t>::max(), clamped);

@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "stg/item_types.h"
 #include "stg/game_types.h"
+#include "stg/item_types.h"
 #include "stg/replay_player_data.h"
 
 namespace qv {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "stg/item_types.h"
 #include "engine/math_types.h"
+#include "stg/item_types.h"
 
 namespace qv {
 

@@ -1,13 +1,13 @@
 #include "stg/rt_number.h"
 
-#include "stg/game_context.h"
-#include "stg/stg_math.h"
-#include "stg/stg_random.h"
-
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <type_traits>
+
+#include "stg/game_context.h"
+#include "stg/stg_math.h"
+#include "stg/stg_random.h"
 
 namespace qv {
 
@@ -25,8 +25,7 @@ bool Contains(std::string_view s, std::string_view what) { return s.find(what) !
 
 // The first two parts of s split at sep. With dropEmpty, empty parts are
 // skipped (so "+-5" has a single part). False when there are fewer than two.
-bool FirstTwoParts(std::string_view s, std::string_view sep, bool dropEmpty, std::string_view& a,
-                   std::string_view& b) {
+bool FirstTwoParts(std::string_view s, std::string_view sep, bool dropEmpty, std::string_view& a, std::string_view& b) {
   int found = 0;
   std::size_t start = 0;
   while (found < 2) {
@@ -73,8 +72,8 @@ bool MakeRange(float a, float b, float valueMinus, float rangeTimes, float& valu
   return std::isfinite(value) && std::isfinite(range);
 }
 
-bool MakeRange(std::int32_t a, std::int32_t b, std::int32_t valueMinus, std::int32_t rangeTimes,
-               std::int32_t& value, std::int32_t& range) {
+bool MakeRange(std::int32_t a, std::int32_t b, std::int32_t valueMinus, std::int32_t rangeTimes, std::int32_t& value,
+               std::int32_t& range) {
   const std::int64_t v = static_cast<std::int64_t>(a) - static_cast<std::int64_t>(valueMinus) * b;
   const std::int64_t r = static_cast<std::int64_t>(rangeTimes) * b;
   constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();

@@ -13,11 +13,11 @@
 // "src" with the same sign forms, where b is a random range around the live
 // value, not an offset.
 
-#include "engine/math_types.h"
-
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "engine/math_types.h"
 
 namespace qv {
 
@@ -81,9 +81,9 @@ struct RTIntNumber {
 };
 
 struct RTDirNumber {
-  float value = 0.0f;  // fixed direction, lower end of a range, or fallback of an aimed number
-  float range = 0.0f;  // half-width for AddMinus
-  float offset = 0.0f; // added after evaluation; only event results change it
+  float value = 0.0f;   // fixed direction, lower end of a range, or fallback of an aimed number
+  float range = 0.0f;   // half-width for AddMinus
+  float offset = 0.0f;  // added after evaluation; only event results change it
   DirMode mode = DirMode::Fixed;
   RangeMode rangeMode = RangeMode::Add;
 

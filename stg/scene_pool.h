@@ -17,13 +17,13 @@
 #include <utility>
 #include <vector>
 
-#include "stg/base_object.h"
-#include "stg/factory_pool.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/template.h"
 #include "engine/transform.h"
+#include "stg/base_object.h"
+#include "stg/factory_pool.h"
 
 namespace qv {
 
@@ -47,7 +47,6 @@ class TemplatePoolKey {
 
 template <typename T, typename... StoredArgs>
 class ScenePool {
-
  public:
   using FactoryFunction = std::function<T*(StoredArgs...)>;
 

@@ -31,12 +31,29 @@ class SortingOrderCounter {
 
 // The sorting layers the renderer set-up must provide, in this order.
 inline constexpr std::array<std::string_view, 23> SortingLayerNames = {
-    "bg_normal",          "bg_highlight",         "bg2_highlight",       "bg2_normal",
-    "boss",               "bullet_player",        "player",              "enemy",
-    "item_normal",        "bullet_trail_highlight", "bullet_highlight",  "bullet_highlight2",
-    "effect_highlight",   "player_spell_normal",  "player_spell_hightlight", "item_highlight",
-    "bullet_trail_normal", "bullet_normal",       "bullet_normal2",      "enemy_fg",
-    "effect_normal",      "effect_fg",            "player_hitpoint",
+    "bg_normal",
+    "bg_highlight",
+    "bg2_highlight",
+    "bg2_normal",
+    "boss",
+    "bullet_player",
+    "player",
+    "enemy",
+    "item_normal",
+    "bullet_trail_highlight",
+    "bullet_highlight",
+    "bullet_highlight2",
+    "effect_highlight",
+    "player_spell_normal",
+    "player_spell_hightlight",
+    "item_highlight",
+    "bullet_trail_normal",
+    "bullet_normal",
+    "bullet_normal2",
+    "enemy_fg",
+    "effect_normal",
+    "effect_fg",
+    "player_hitpoint",
 };
 
 }  // namespace qv

@@ -1,11 +1,11 @@
 #include "stg/stg_collider.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/transform.h"
 #include "stg/base_object.h"
 #include "stg/stg_math.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace qv {
 
@@ -282,9 +282,9 @@ HitBound STGCollider::Bound() const {
     case ColliderType::OBB:
       // Tests read both the box and the live half sizes; the box is remade
       // only at a refresh.
-      return HitBound::Circle(rectangleCenter.x, rectangleCenter.y,
-                              std::max(std::hypot(GetScaledHalfWidth(), GetScaledHalfHeight()),
-                                       std::hypot(obb.extents_w, obb.extents_h)));
+      return HitBound::Circle(
+          rectangleCenter.x, rectangleCenter.y,
+          std::max(std::hypot(GetScaledHalfWidth(), GetScaledHalfHeight()), std::hypot(obb.extents_w, obb.extents_h)));
     default: return HitBound::Never();
   }
 }

@@ -7,13 +7,13 @@
 // of a transform): the argument-less forms take it from the component's own
 // transform, the pose forms let code and tests place a shape directly.
 
+#include <cstdint>
+
 #include "engine/component.h"
 #include "engine/fields.h"
 #include "engine/math_types.h"
 #include "engine/object.h"
 #include "stg/hit_bound.h"
-
-#include <cstdint>
 
 namespace qv {
 

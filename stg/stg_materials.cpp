@@ -1,12 +1,12 @@
 #include "stg/stg_materials.h"
 
+#include <memory>
+#include <string>
+
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/render/sorting_layers.h"
 #include "stg/sorting_order_counter.h"
-
-#include <memory>
-#include <string>
 
 namespace qv {
 

@@ -1,12 +1,12 @@
 #include "stg/stg_math.h"
 
-#include "engine/render/camera_view.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include "engine/render/camera_view.h"
 
 namespace qv {
 
@@ -38,9 +38,7 @@ float StgMath::DirectionToAngle(eng::Vec2 v) { return std::atan2(v.y, v.x) * kRa
 eng::Vec3 StgMath::AngleToEuler(float a) { return {0.0f, 0.0f, -90.0f - a}; }
 float StgMath::EulerToAngle(eng::Vec3 euler) { return -90.0f - euler.z; }
 
-eng::Vec2 StgMath::RotateDirection(eng::Vec2 v, float b) {
-  return AngleToDirection(DirectionToAngle(v) + b);
-}
+eng::Vec2 StgMath::RotateDirection(eng::Vec2 v, float b) { return AngleToDirection(DirectionToAngle(v) + b); }
 
 float StgMath::DeltaAngle(float a, float b) {
   const float d = std::fmod(b, 360.0f) - std::fmod(a, 360.0f);
@@ -105,9 +103,7 @@ std::int32_t StgMath::SaturateToInt(std::int64_t v) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, kIntMin, kIntMax));
 }
 
-std::int32_t StgMath::AddInt(std::int32_t a, std::int32_t b) {
-  return SaturateToInt(static_cast<std::int64_t>(a) + b);
-}
+std::int32_t StgMath::AddInt(std::int32_t a, std::int32_t b) { return SaturateToInt(static_cast<std::int64_t>(a) + b); }
 
 std::int32_t StgMath::SubtractInt(std::int32_t a, std::int32_t b) {
   return SaturateToInt(static_cast<std::int64_t>(a) - b);
@@ -137,8 +133,7 @@ eng::Vec2 StgMath::ScreenToWorldDelta(eng::Vec2 s, const eng::CameraView* camera
   return b - a;
 }
 
-bool StgMath::TryParseResolutionPreset(std::string_view presetName, std::int32_t& width,
-                                       std::int32_t& height) {
+bool StgMath::TryParseResolutionPreset(std::string_view presetName, std::int32_t& width, std::int32_t& height) {
   width = 0;
   height = 0;
   const auto x = presetName.find('x');

@@ -3,15 +3,15 @@
 // screen, 0 pointing right), play-field tests and clamps, event comparisons and
 // the Set/Increase/Decrease operations on plain and data numbers.
 
-#include "stg/barrage_enums.h"
-#include "stg/rt_number.h"
-#include "engine/compact_slots.h"
-#include "engine/math_types.h"
-
 #include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/compact_slots.h"
+#include "engine/math_types.h"
+#include "stg/barrage_enums.h"
+#include "stg/rt_number.h"
 
 namespace eng {
 class CameraView;
@@ -113,8 +113,7 @@ class StgMath {
   static eng::Vec2 ScreenToWorldDelta(eng::Vec2 s, const eng::CameraView* camera, eng::Vec2 screenSize);
   // Reads width and height from a resolution preset's member name such as
   // "_800x600"; false with both 0 when the name does not carry a size.
-  static bool TryParseResolutionPreset(std::string_view presetName, std::int32_t& width,
-                                       std::int32_t& height);
+  static bool TryParseResolutionPreset(std::string_view presetName, std::int32_t& width, std::int32_t& height);
 
   // --- Changes on data numbers ---
   // Apply forms return the number that replaces the current one; Eval forms
@@ -123,45 +122,39 @@ class StgMath {
   // below must not change.
   static RTFloatNumber ApplyChangeRTFloat(EventActionType action, const RTFloatNumber& current,
                                           const RTFloatNumber& value, bool fixOnSet);
-  static std::pair<RTFloatNumber, RTFloatNumber> ApplyChangeRTFloatRange(
-      EventActionType action, const RTFloatNumber& first, const RTFloatNumber& second,
-      const RTFloatNumber& value, bool fixOnSet);
-  static RTIntNumber ApplyChangeRTInt(EventActionType action, const RTIntNumber& current,
-                                      const RTIntNumber& value, bool fixOnSet);
+  static std::pair<RTFloatNumber, RTFloatNumber> ApplyChangeRTFloatRange(EventActionType action,
+                                                                         const RTFloatNumber& first,
+                                                                         const RTFloatNumber& second,
+                                                                         const RTFloatNumber& value, bool fixOnSet);
+  static RTIntNumber ApplyChangeRTInt(EventActionType action, const RTIntNumber& current, const RTIntNumber& value,
+                                      bool fixOnSet);
   static RTIntNumber ApplyChangeRTIntByFloat(EventActionType action, const RTIntNumber& current,
                                              const RTFloatNumber& value, bool fixOnSet);
-  static RTDirNumber ApplyChangeRTDir(EventActionType action, const RTDirNumber& current,
-                                      const RTDirNumber& value, const RTSubject& subject,
-                                      bool fixOnSet);
-  static RTDirNumber ApplyChangeRTDirAt(EventActionType action, const RTDirNumber& current,
-                                        const RTDirNumber& value, eng::Vec2 point, bool fixOnSet);
-  static std::pair<RTDirNumber, RTDirNumber> ApplyChangeRTDirRange(
-      EventActionType action, const RTDirNumber& first, const RTDirNumber& second,
-      const RTDirNumber& value, eng::Vec2 point, bool fixOnSet);
-  static RTPosNumber ApplyChangeRTPos(EventActionType action, const RTPosNumber& current,
-                                      const RTPosNumber& value, const RTSubject& subject,
-                                      bool fixOnSet);
+  static RTDirNumber ApplyChangeRTDir(EventActionType action, const RTDirNumber& current, const RTDirNumber& value,
+                                      const RTSubject& subject, bool fixOnSet);
+  static RTDirNumber ApplyChangeRTDirAt(EventActionType action, const RTDirNumber& current, const RTDirNumber& value,
+                                        eng::Vec2 point, bool fixOnSet);
+  static std::pair<RTDirNumber, RTDirNumber> ApplyChangeRTDirRange(EventActionType action, const RTDirNumber& first,
+                                                                   const RTDirNumber& second, const RTDirNumber& value,
+                                                                   eng::Vec2 point, bool fixOnSet);
+  static RTPosNumber ApplyChangeRTPos(EventActionType action, const RTPosNumber& current, const RTPosNumber& value,
+                                      const RTSubject& subject, bool fixOnSet);
 
-  static float EvalChangeFloat(EventActionType action, const RTFloatNumber& current,
-                               const RTFloatNumber& value);
-  static std::pair<float, float> EvalChangeFloatRange(EventActionType action,
-                                                      const RTFloatNumber& first,
-                                                      const RTFloatNumber& second,
-                                                      const RTFloatNumber& value);
-  static std::int32_t EvalChangeInt(EventActionType action, const RTIntNumber& current,
-                                    const RTIntNumber& value);
+  static float EvalChangeFloat(EventActionType action, const RTFloatNumber& current, const RTFloatNumber& value);
+  static std::pair<float, float> EvalChangeFloatRange(EventActionType action, const RTFloatNumber& first,
+                                                      const RTFloatNumber& second, const RTFloatNumber& value);
+  static std::int32_t EvalChangeInt(EventActionType action, const RTIntNumber& current, const RTIntNumber& value);
   static std::int32_t EvalChangeIntByFloat(EventActionType action, const RTIntNumber& current,
                                            const RTFloatNumber& value);
-  static float EvalChangeDir(EventActionType action, const RTDirNumber& current,
-                             const RTDirNumber& value, const RTSubject& subject);
-  static float EvalChangeDirAt(EventActionType action, const RTDirNumber& current,
-                               const RTDirNumber& value, eng::Vec2 point);
-  static std::pair<float, float> EvalChangeDirRange(EventActionType action,
-                                                    const RTDirNumber& first,
-                                                    const RTDirNumber& second,
-                                                    const RTDirNumber& value, eng::Vec2 point);
-  static float EvalChangePos(EventActionType action, const RTPosNumber& current,
-                             const RTPosNumber& value, const RTSubject& subject);
+  static float EvalChangeDir(EventActionType action, const RTDirNumber& current, const RTDirNumber& value,
+                             const RTSubject& subject);
+  static float EvalChangeDirAt(EventActionType action, const RTDirNumber& current, const RTDirNumber& value,
+                               eng::Vec2 point);
+  static std::pair<float, float> EvalChangeDirRange(EventActionType action, const RTDirNumber& first,
+                                                    const RTDirNumber& second, const RTDirNumber& value,
+                                                    eng::Vec2 point);
+  static float EvalChangePos(EventActionType action, const RTPosNumber& current, const RTPosNumber& value,
+                             const RTSubject& subject);
 };
 
 }  // namespace qv

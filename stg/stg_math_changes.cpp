@@ -2,9 +2,9 @@
 // random number is one draw from StgRandom; the count and order of
 // evaluations here is what replays reproduce, so every one is its own statement.
 
-#include "stg/stg_math.h"
-
 #include <type_traits>
+
+#include "stg/stg_math.h"
 
 namespace qv {
 
@@ -26,9 +26,10 @@ RTFloatNumber StgMath::ApplyChangeRTFloat(EventActionType action, const RTFloatN
   return value;
 }
 
-std::pair<RTFloatNumber, RTFloatNumber> StgMath::ApplyChangeRTFloatRange(
-    EventActionType action, const RTFloatNumber& first, const RTFloatNumber& second,
-    const RTFloatNumber& value, bool fixOnSet) {
+std::pair<RTFloatNumber, RTFloatNumber> StgMath::ApplyChangeRTFloatRange(EventActionType action,
+                                                                         const RTFloatNumber& first,
+                                                                         const RTFloatNumber& second,
+                                                                         const RTFloatNumber& value, bool fixOnSet) {
   switch (action) {
     case EventActionType::Increase: {
       const float v = value.GetValue();
@@ -48,8 +49,8 @@ std::pair<RTFloatNumber, RTFloatNumber> StgMath::ApplyChangeRTFloatRange(
   return {value, value};
 }
 
-RTIntNumber StgMath::ApplyChangeRTInt(EventActionType action, const RTIntNumber& current,
-                                      const RTIntNumber& value, bool fixOnSet) {
+RTIntNumber StgMath::ApplyChangeRTInt(EventActionType action, const RTIntNumber& current, const RTIntNumber& value,
+                                      bool fixOnSet) {
   switch (action) {
     case EventActionType::Increase: {
       const std::int32_t v = value.GetValue();
@@ -92,8 +93,7 @@ namespace {
 
 // Shared body of the direction and position Apply forms; eval draws once.
 template <typename Number, typename Eval>
-Number ApplyShift(EventActionType action, const Number& current, const Number& value, bool fixOnSet,
-                  Eval eval) {
+Number ApplyShift(EventActionType action, const Number& current, const Number& value, bool fixOnSet, Eval eval) {
   switch (action) {
     case EventActionType::Increase: {
       const float v = eval();
@@ -131,19 +131,19 @@ float EvalShift(EventActionType action, const Number& current, Eval eval) {
 
 }  // namespace
 
-RTDirNumber StgMath::ApplyChangeRTDir(EventActionType action, const RTDirNumber& current,
-                                      const RTDirNumber& value, const RTSubject& subject, bool fixOnSet) {
+RTDirNumber StgMath::ApplyChangeRTDir(EventActionType action, const RTDirNumber& current, const RTDirNumber& value,
+                                      const RTSubject& subject, bool fixOnSet) {
   return ApplyShift(action, current, value, fixOnSet, [&] { return value.GetValue(subject); });
 }
 
-RTDirNumber StgMath::ApplyChangeRTDirAt(EventActionType action, const RTDirNumber& current,
-                                        const RTDirNumber& value, eng::Vec2 point, bool fixOnSet) {
+RTDirNumber StgMath::ApplyChangeRTDirAt(EventActionType action, const RTDirNumber& current, const RTDirNumber& value,
+                                        eng::Vec2 point, bool fixOnSet) {
   return ApplyShift(action, current, value, fixOnSet, [&] { return value.GetValueAt(point.x, point.y); });
 }
 
-std::pair<RTDirNumber, RTDirNumber> StgMath::ApplyChangeRTDirRange(
-    EventActionType action, const RTDirNumber& first, const RTDirNumber& second,
-    const RTDirNumber& value, eng::Vec2 point, bool fixOnSet) {
+std::pair<RTDirNumber, RTDirNumber> StgMath::ApplyChangeRTDirRange(EventActionType action, const RTDirNumber& first,
+                                                                   const RTDirNumber& second, const RTDirNumber& value,
+                                                                   eng::Vec2 point, bool fixOnSet) {
   switch (action) {
     case EventActionType::Increase: {
       const float v = value.GetValueAt(point.x, point.y);
@@ -163,13 +163,12 @@ std::pair<RTDirNumber, RTDirNumber> StgMath::ApplyChangeRTDirRange(
   return {value, value};
 }
 
-RTPosNumber StgMath::ApplyChangeRTPos(EventActionType action, const RTPosNumber& current,
-                                      const RTPosNumber& value, const RTSubject& subject, bool fixOnSet) {
+RTPosNumber StgMath::ApplyChangeRTPos(EventActionType action, const RTPosNumber& current, const RTPosNumber& value,
+                                      const RTSubject& subject, bool fixOnSet) {
   return ApplyShift(action, current, value, fixOnSet, [&] { return value.GetValue(subject); });
 }
 
-float StgMath::EvalChangeFloat(EventActionType action, const RTFloatNumber& current,
-                               const RTFloatNumber& value) {
+float StgMath::EvalChangeFloat(EventActionType action, const RTFloatNumber& current, const RTFloatNumber& value) {
   const float v = value.GetValue();
   switch (action) {
     case EventActionType::Increase: return current.m_Value + v;
@@ -179,8 +178,7 @@ float StgMath::EvalChangeFloat(EventActionType action, const RTFloatNumber& curr
 }
 
 std::pair<float, float> StgMath::EvalChangeFloatRange(EventActionType action, const RTFloatNumber& first,
-                                                      const RTFloatNumber& second,
-                                                      const RTFloatNumber& value) {
+                                                      const RTFloatNumber& second, const RTFloatNumber& value) {
   const float v = value.GetValue();
   switch (action) {
     case EventActionType::Increase: return {first.m_Value + v, second.m_Value + v};
@@ -189,8 +187,7 @@ std::pair<float, float> StgMath::EvalChangeFloatRange(EventActionType action, co
   }
 }
 
-std::int32_t StgMath::EvalChangeInt(EventActionType action, const RTIntNumber& current,
-                                    const RTIntNumber& value) {
+std::int32_t StgMath::EvalChangeInt(EventActionType action, const RTIntNumber& current, const RTIntNumber& value) {
   const std::int32_t v = value.GetValue();
   switch (action) {
     case EventActionType::Increase: return AddInt(current.m_Value, v);
@@ -219,8 +216,8 @@ float StgMath::EvalChangeDir(EventActionType action, const RTDirNumber& current,
   return EvalShift(action, current, [&] { return value.GetValue(subject); });
 }
 
-float StgMath::EvalChangeDirAt(EventActionType action, const RTDirNumber& current,
-                               const RTDirNumber& value, eng::Vec2 point) {
+float StgMath::EvalChangeDirAt(EventActionType action, const RTDirNumber& current, const RTDirNumber& value,
+                               eng::Vec2 point) {
   return EvalShift(action, current, [&] { return value.GetValueAt(point.x, point.y); });
 }
 

@@ -1,10 +1,10 @@
 #include "stg/stg_random.h"
 
-#include "engine/log.h"
-#include "stg/stg_math.h"
-
 #include <limits>
 #include <random>
+
+#include "engine/log.h"
+#include "stg/stg_math.h"
 
 namespace qv {
 
@@ -41,9 +41,7 @@ std::mt19937& EffectEngine() {
 }  // namespace
 
 SubtractiveRandom::SubtractiveRandom(std::int32_t seed) {
-  const std::int32_t t = seed == std::numeric_limits<std::int32_t>::min() ? kModulus
-                         : seed < 0                                      ? -seed
-                                                                         : seed;
+  const std::int32_t t = seed == std::numeric_limits<std::int32_t>::min() ? kModulus : seed < 0 ? -seed : seed;
   std::int32_t mj = kSeedConstant - t;
   s_[55] = mj;
   std::int32_t mk = 1;

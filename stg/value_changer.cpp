@@ -1,8 +1,8 @@
 #include "stg/value_changer.h"
 
-#include "stg/stg_math.h"
-
 #include <cmath>
+
+#include "stg/stg_math.h"
 
 namespace qv {
 
@@ -16,8 +16,8 @@ float Diff(std::int32_t a, std::int32_t b) {
 // Shared integer stepping: fractions accumulate in remainder and only whole
 // units are written. In Addtive mode the property is read only when writing.
 template <typename Read, typename Write>
-void StepInteger(const ValueChanger& c, std::int32_t target, std::int32_t totalDelta, float& remainder,
-                 Read read, Write write) {
+void StepInteger(const ValueChanger& c, std::int32_t target, std::int32_t totalDelta, float& remainder, Read read,
+                 Write write) {
   if (c.calculateMode == CalculateMode::Explicit) {
     const std::int32_t v = read();
     remainder += c.remainingFraction * Diff(target, v);
@@ -91,8 +91,8 @@ void ValueChanger::Step() {
 
 // ------------------------------------------------------------------ float
 
-void FloatValueChanger::Setup(Getter getter, float targetValue, ChangeMode mode, std::int32_t time,
-                              CalculateMode calc, Setter setter) {
+void FloatValueChanger::Setup(Getter getter, float targetValue, ChangeMode mode, std::int32_t time, CalculateMode calc,
+                              Setter setter) {
   SetupCurve(mode, time, calc);
   getter_ = std::move(getter);
   target = targetValue;

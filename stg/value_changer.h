@@ -10,13 +10,13 @@
 // list. An owner must recycle or drop its changers when it despawns, since the
 // getter and setter refer to it.
 
-#include "stg/barrage_enums.h"
-#include "stg/rt_number.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "stg/barrage_enums.h"
+#include "stg/rt_number.h"
 
 namespace qv {
 
@@ -126,8 +126,8 @@ class ValueChangerOf : public ValueChanger {
 class FloatValueChanger : public ValueChangerOf<float> {
  public:
   static FloatValueChanger* Obtain() { return ValueChangerPool::Obtain<FloatValueChanger>(); }
-  void Setup(Getter getter, float target, ChangeMode changeMode, std::int32_t changeTime,
-             CalculateMode calculateMode, Setter setter);
+  void Setup(Getter getter, float target, ChangeMode changeMode, std::int32_t changeTime, CalculateMode calculateMode,
+             Setter setter);
   void Step() override;
   void Recycle() override;
 
@@ -166,8 +166,8 @@ class AngleValueChanger : public ValueChangerOf<float> {
 class RTFloatValueChanger : public ValueChangerOf<RTFloatNumber> {
  public:
   static RTFloatValueChanger* Obtain() { return ValueChangerPool::Obtain<RTFloatValueChanger>(); }
-  void Setup(Getter getter, float target, ChangeMode changeMode, std::int32_t changeTime,
-             CalculateMode calculateMode, Setter setter);
+  void Setup(Getter getter, float target, ChangeMode changeMode, std::int32_t changeTime, CalculateMode calculateMode,
+             Setter setter);
   void Step() override;
   void Recycle() override;
 
@@ -197,8 +197,8 @@ class RTRelativeValueChanger : public ValueChangerOf<Number> {
   using typename ValueChangerOf<Number>::Getter;
   using typename ValueChangerOf<Number>::Setter;
   static RTRelativeValueChanger* Obtain() { return ValueChangerPool::Obtain<RTRelativeValueChanger>(); }
-  void Setup(Getter getter, float target, ChangeMode changeMode, std::int32_t changeTime,
-             CalculateMode calculateMode, Setter setter);
+  void Setup(Getter getter, float target, ChangeMode changeMode, std::int32_t changeTime, CalculateMode calculateMode,
+             Setter setter);
   void Step() override;
   void Recycle() override;
 

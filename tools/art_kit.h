@@ -10,8 +10,6 @@
 #include FT_STROKER_H
 #include FT_OUTLINE_H
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -21,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -123,8 +122,8 @@ struct Entry {
   int w, h;
   Shape shape;
   float pivotX = 0.5f, pivotY = 0.5f;
-  int x = 0, yTop = 0;  // placed position, top-left origin
-  int samples = 4;      // supersampling per axis
+  int x = 0, yTop = 0;      // placed position, top-left origin
+  int samples = 4;          // supersampling per axis
   float pixelsPerUnit = 0;  // written for the sprite when above 0
   // Ready pixels (rows from the top, RGBA bytes) used instead of the shape.
   std::shared_ptr<const std::vector<std::uint8_t>> pixels = nullptr;
@@ -303,14 +302,15 @@ inline std::vector<std::uint8_t> ReadPng(const std::filesystem::path& file, int&
 
 // Packs entries on shelves in listing order, rasterises them and writes
 // <name>.png and <name>.json into out.
-inline bool WriteSheet(const std::filesystem::path& out, const std::string& name, std::vector<Entry> entries,
-                       int width, const std::string& filter = "bilinear") {
+inline bool WriteSheet(const std::filesystem::path& out, const std::string& name, std::vector<Entry> entries, int width,
+                       const std::string& filter = "bilinear") {
   namespace fs = std::filesystem;
   constexpr int kPad = 2;
   int x = kPad, y = kPad, rowH = 0;
   for (Entry& e : entries) {
     if (e.w + 2 * kPad > width || e.w <= 0 || e.h <= 0) {
-      std::fprintf(stderr, "%s: sprite %s (%dx%d) does not fit a sheet %d wide\n", name.c_str(), e.name.c_str(), e.w, e.h, width);
+      std::fprintf(stderr, "%s: sprite %s (%dx%d) does not fit a sheet %d wide\n", name.c_str(), e.name.c_str(), e.w,
+                   e.h, width);
       return false;
     }
     if (e.pixels && e.pixels->size() != std::size_t(e.w) * std::size_t(e.h) * 4) {
@@ -475,7 +475,8 @@ class Typesetter {
       const unsigned char c = static_cast<unsigned char>(s[i]);
       int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
       char32_t v = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-      for (int k = 1; k < n && i + std::size_t(k) < s.size(); ++k) v = (v << 6) | (static_cast<unsigned char>(s[i + std::size_t(k)]) & 0x3F);
+      for (int k = 1; k < n && i + std::size_t(k) < s.size(); ++k)
+        v = (v << 6) | (static_cast<unsigned char>(s[i + std::size_t(k)]) & 0x3F);
       out.push_back(v);
       i += std::size_t(n);
     }
@@ -503,7 +504,8 @@ inline Shape TextShape(std::shared_ptr<const TextMask> m, float cx, float cy, st
 }
 
 inline Shape TextShape(std::shared_ptr<const TextMask> m, float cx, float cy, Rgba fill, Rgba edge) {
-  return TextShape(std::move(m), cx, cy, [fill](float) { return fill; }, edge);
+  return TextShape(
+      std::move(m), cx, cy, [fill](float) { return fill; }, edge);
 }
 
 using OJson = nlohmann::ordered_json;

@@ -124,7 +124,8 @@ Rgba SetupBg(float x, float y) {
 }
 
 bool Write(const fs::path& file, int w, int h, Rgba (*f)(float, float)) {
-  return WriteTexture(file, w, h, [f](float x, float y) { return f(x, y); }, 1);
+  return WriteTexture(
+      file, w, h, [f](float x, float y) { return f(x, y); }, 1);
 }
 
 }  // namespace

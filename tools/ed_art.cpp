@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
       {"ed_wenla.png", 0x4aa88a, 260},
   };
   for (const Ending& e : endings)
-    if (!WriteTexture(out / e.file, kWidth, kHeight, [&e](float x, float y) { return Page(x, y, e); }, 1)) return 1;
+    if (!WriteTexture(
+            out / e.file, kWidth, kHeight, [&e](float x, float y) { return Page(x, y, e); }, 1))
+      return 1;
   return 0;
 }

@@ -47,24 +47,29 @@ std::vector<Entry> LaserEntries() {
     const std::string c = std::to_string(ci);
     // Line laser: a square whose width is the beam's length; the beam is a
     // narrow glow down the middle, so an aiming laser at small x scale stays a thread.
-    e.push_back({"line_" + c, 64, 64, [col](float x, float y) {
+    e.push_back({"line_" + c, 64, 64,
+                 [col](float x, float y) {
                    const float d = std::abs(x - 32) / 14.0f;
                    if (d >= 1) return kNone;
                    Rgba p = Mix(kWhite, col, Smooth(0.08f, 0.45f, d));
                    p.a = std::pow(1 - d, 1.8f);
                    return p;
-                 }, 0.5f, 0.0f});
+                 },
+                 0.5f, 0.0f});
     // Segment laser body: runs down from the head (pivot at the top).
-    e.push_back({"segment_" + c, 16, 64, [col](float x, float y) {
+    e.push_back({"segment_" + c, 16, 64,
+                 [col](float x, float y) {
                    const float d = std::abs(x - 8) / 8.0f;
                    if (d >= 1) return kNone;
                    const float tail = Smooth(0, 12, y);
                    Rgba p = Mix(kWhite, col, Smooth(0.15f, 0.6f, d));
                    p.a = std::pow(1 - d, 1.3f) * tail;
                    return p;
-                 }, 0.5f, 1.0f});
+                 },
+                 0.5f, 1.0f});
     e.push_back({"head_" + c, 24, 24, RadialGlow(col, 12, 12, 12, 0.35f)});
-    e.push_back({"shootpoint_" + c, 40, 40, Layers({RadialGlow(col, 20, 20, 20, 0.3f, 2.0f), Ring(col, 20, 20, 13, 2.5f, 0.6f)})});
+    e.push_back({"shootpoint_" + c, 40, 40,
+                 Layers({RadialGlow(col, 20, 20, 20, 0.3f, 2.0f), Ring(col, 20, 20, 13, 2.5f, 0.6f)})});
   }
   return e;
 }
@@ -101,24 +106,25 @@ std::vector<Entry> EffectEntries(Typesetter& type) {
   std::vector<Entry> e;
   e.push_back({"white", 8, 8, [](float, float) { return kWhite; }});
   // Player-shot hit sparks: four frames each in the four characters' colours.
-  const std::array<NamedColour, 4> sparkColours = {{{"red", Hex(0xff5a6e)},
-                                                    {"blue", Hex(0x5aa8ff)},
-                                                    {"green", Hex(0x6ef08c)},
-                                                    {"purple", Hex(0xc27bff)}}};
+  const std::array<NamedColour, 4> sparkColours = {
+      {{"red", Hex(0xff5a6e)}, {"blue", Hex(0x5aa8ff)}, {"green", Hex(0x6ef08c)}, {"purple", Hex(0xc27bff)}}};
   for (const auto& [cname, col] : sparkColours) {
     for (int f = 0; f < 4; ++f) {
       const float t = float(f) / 3.0f;
       const float len = 7 + 8 * t, fade = 1 - 0.7f * t;
       e.push_back({std::string("hit_") + cname + "_" + std::to_string(f), 32, 32,
-                   Faded(Layers({RadialGlow(col, 16, 16, 9 - 3 * t, 0.5f, 1.5f), Spark(col, 16, 16, len, 3.0f - t, 0.35f + t * 0.4f),
-                                 Ring(col, 16, 16, 4 + 9 * t, 2.0f, 0.8f * (1 - t))}), fade)});
+                   Faded(Layers({RadialGlow(col, 16, 16, 9 - 3 * t, 0.5f, 1.5f),
+                                 Spark(col, 16, 16, len, 3.0f - t, 0.35f + t * 0.4f),
+                                 Ring(col, 16, 16, 4 + 9 * t, 2.0f, 0.8f * (1 - t))}),
+                         fade)});
     }
   }
   // Death burst: six expanding white ring frames, plus particles.
   for (int f = 0; f < 6; ++f) {
     const float t = float(f) / 5.0f;
     e.push_back({"burst_ring_" + std::to_string(f), 96, 96,
-                 Layers({RadialGlow(kWhite, 48, 48, 10 + 30 * t, 0.5f, 2.0f) , Ring(Hex(0xdde8ff), 48, 48, 12 + 32 * t, 5 - 3 * t, 1 - 0.8f * t)})});
+                 Layers({RadialGlow(kWhite, 48, 48, 10 + 30 * t, 0.5f, 2.0f),
+                         Ring(Hex(0xdde8ff), 48, 48, 12 + 32 * t, 5 - 3 * t, 1 - 0.8f * t)})});
   }
   e.push_back({"burst_particle", 16, 16, RadialGlow(kWhite, 8, 8, 8, 0.4f, 1.5f)});
   e.push_back({"burst_flare", 64, 64, Spark(kWhite, 32, 32, 31, 3.5f)});
@@ -140,7 +146,8 @@ std::vector<Entry> EffectEntries(Typesetter& type) {
                  return WithAlpha(Mix(kWhite, Hex(0x9fd8ff), d), (1 - d) * dash);
                }});
   // Star-gauge buff field around the plane, one per star colour.
-  const std::array<NamedColour, 3> stars = {{{"red", Hex(0xff4a5a)}, {"green", Hex(0x4aff7a)}, {"blue", Hex(0x4a8aff)}}};
+  const std::array<NamedColour, 3> stars = {
+      {{"red", Hex(0xff4a5a)}, {"green", Hex(0x4aff7a)}, {"blue", Hex(0x4a8aff)}}};
   for (const auto& [sname, col] : stars) {
     auto star = StarPolygon(96, 96, 92, 40, 5);
     e.push_back({std::string("starfield_") + sname, 192, 192, [col, star](float x, float y) {
@@ -148,7 +155,8 @@ std::vector<Entry> EffectEntries(Typesetter& type) {
                    const float sd = SdPolygon(star, x, y);
                    Rgba fill = kNone;
                    if (r < 95) fill = WithAlpha(col, 0.18f * Smooth(95, 60, r));
-                   if (std::abs(sd) < 3) fill = Over(WithAlpha(Mix(kWhite, col, std::abs(sd) / 3), 0.85f * (1 - std::abs(sd) / 3)), fill);
+                   if (std::abs(sd) < 3)
+                     fill = Over(WithAlpha(Mix(kWhite, col, std::abs(sd) / 3), 0.85f * (1 - std::abs(sd) / 3)), fill);
                    const float ring = std::abs(r - 88) / 3;
                    if (ring < 1) fill = Over(WithAlpha(col, 0.7f * (1 - ring)), fill);
                    return fill;
@@ -174,7 +182,8 @@ std::vector<Entry> EffectEntries(Typesetter& type) {
                }});
   e.push_back({"backfire_ember", 12, 12, RadialGlow(Hex(0xffb060), 6, 6, 6, 0.4f, 1.2f)});
   // Boss entry: a bright ring, a light pillar and an orb.
-  e.push_back({"boss_entry_ring", 256, 256, Layers({Ring(Hex(0xb8d0ff), 128, 128, 118, 8), Ring(kWhite, 128, 128, 100, 2.5f, 0.8f)})});
+  e.push_back({"boss_entry_ring", 256, 256,
+               Layers({Ring(Hex(0xb8d0ff), 128, 128, 118, 8), Ring(kWhite, 128, 128, 100, 2.5f, 0.8f)})});
   e.push_back({"boss_entry_ray", 32, 256, [](float x, float y) {
                  const float d = std::abs(x - 16) / 16;
                  const float ends = Smooth(0, 60, y) * Smooth(256, 180, y);
@@ -183,7 +192,8 @@ std::vector<Entry> EffectEntries(Typesetter& type) {
                }});
   e.push_back({"boss_entry_orb", 64, 64, RadialGlow(Hex(0xa8c4ff), 32, 32, 32, 0.35f, 1.8f)});
   // The plane's focus circle: a ring with eight ticks, turned by its template.
-  e.push_back({"focus_ring", 96, 96, [](float x, float y) {
+  e.push_back({"focus_ring", 96, 96,
+               [](float x, float y) {
                  const float dx = x - 48, dy = y - 48, r = std::hypot(dx, dy);
                  float a = std::max(0.0f, 1 - std::abs(r - 40) / 1.6f) * 0.9f;
                  a = std::max(a, std::max(0.0f, 1 - std::abs(r - 34) / 0.9f) * 0.5f);
@@ -191,7 +201,8 @@ std::vector<Entry> EffectEntries(Typesetter& type) {
                  if (r > 40 && r < 47 && std::abs(ang - std::round(ang)) < 0.08f) a = std::max(a, 0.9f);
                  if (a <= 0) return kNone;
                  return WithAlpha(Mix(kWhite, Hex(0xa8d8ff), r / 48), a);
-               }, 0.5f, 0.5f, 0, 0, 4, 2.5f});
+               },
+               0.5f, 0.5f, 0, 0, 4, 2.5f});
   return e;
 }
 
@@ -199,7 +210,8 @@ std::vector<Entry> EffectEntries(Typesetter& type) {
 std::vector<Entry> WordEntries(Typesetter& type) {
   std::vector<Entry> e;
   {
-    auto m = std::make_shared<TextMask>(type.Render("ITEM GET BORDER LINE", 16 * kFine, 0.4f * kFine, 2.0f * kFine, 1.5f * kFine));
+    auto m = std::make_shared<TextMask>(
+        type.Render("ITEM GET BORDER LINE", 16 * kFine, 0.4f * kFine, 2.0f * kFine, 1.5f * kFine));
     Entry t{"item_line_text", m->w, m->h, TextShape(m, float(m->w) / 2, float(m->h) / 2, kWhite, Hex(0x1a4a7a, 0.85f))};
     t.pixelsPerUnit = kFine;
     e.push_back(std::move(t));
@@ -207,9 +219,12 @@ std::vector<Entry> WordEntries(Typesetter& type) {
   // Tips shown over the field, and the stage title.
   // Words on the field are set at three pixels per unit, so they stay sharp
   // on the canvas; sizes below are in units.
-  auto label = [&](const char* name, const char* text, int px, Rgba low, Rgba high, Rgba edge, float outline, float bold) {
+  auto label = [&](const char* name, const char* text, int px, Rgba low, Rgba high, Rgba edge, float outline,
+                   float bold) {
     auto m = std::make_shared<TextMask>(type.Render(text, px * kFine, bold * kFine, outline * kFine, 1.5f * kFine));
-    Entry t{name, m->w, m->h, TextShape(m, float(m->w) / 2, float(m->h) / 2, [=](float v) { return Mix(low, high, v); }, edge)};
+    Entry t{name, m->w, m->h,
+            TextShape(
+                m, float(m->w) / 2, float(m->h) / 2, [=](float v) { return Mix(low, high, v); }, edge)};
     t.pixelsPerUnit = kFine;
     e.push_back(std::move(t));
   };
@@ -230,8 +245,9 @@ Shape MagicCircle(std::shared_ptr<const TextMask> band, float size) {
   auto hex2 = RegularPolygon(c, c, c * 0.62f, 3, -kPi / 2);
   return [=](float x, float y) {
     const float dx = x - c, dy = y - c, r = std::hypot(dx, dy) / c;
-    float a = std::max({LineAt(r, 0.97f, 0.012f), LineAt(r, 0.90f, 0.008f), LineAt(r, 0.66f, 0.010f), LineAt(r, 0.30f, 0.008f),
-                        0.9f * LineAt(SdPolygon(hex1, x, y) / c, 0, 0.008f), 0.9f * LineAt(SdPolygon(hex2, x, y) / c, 0, 0.008f)});
+    float a = std::max({LineAt(r, 0.97f, 0.012f), LineAt(r, 0.90f, 0.008f), LineAt(r, 0.66f, 0.010f),
+                        LineAt(r, 0.30f, 0.008f), 0.9f * LineAt(SdPolygon(hex1, x, y) / c, 0, 0.008f),
+                        0.9f * LineAt(SdPolygon(hex2, x, y) / c, 0, 0.008f)});
     // Runes: the band's text wrapped round between radii 0.70 and 0.87.
     if (r > 0.70f && r < 0.87f) {
       const float ang = std::atan2(dy, dx);
@@ -334,10 +350,14 @@ Shape Gem(Rgba col) {
     const float sd = SdPolygon(outline, x, y);
     if (sd * kFine <= -0.5f) return kNone;
     float shade = 0.55f;
-    if (x < 7 && y > 10) shade = 0.95f;
-    else if (x >= 7 && y > 10) shade = 0.75f;
-    else if (x < 7) shade = 0.6f;
-    else shade = 0.4f;
+    if (x < 7 && y > 10)
+      shade = 0.95f;
+    else if (x >= 7 && y > 10)
+      shade = 0.75f;
+    else if (x < 7)
+      shade = 0.6f;
+    else
+      shade = 0.4f;
     if (std::abs(x - 7) < 2.5f && std::abs(y - 10) < 5) shade = std::min(1.0f, shade + 0.25f);
     Rgba p = Mix(Mix(col, Rgba{0, 0, 0, 1}, 0.5f), Mix(col, kWhite, 0.5f), shade);
     if (sd < 1.0f) p = Mix(p, kWhite, 0.6f);
@@ -410,24 +430,29 @@ bool WriteItemTemplates(const fs::path& assets) {
     OJson item = {{"type", k.component}};
     if (k.type == 10) {
       OJson sprites = OJson::array();
-      for (const char* c : {"red", "green", "blue"}) sprites.push_back({{"sheet", sheet}, {"sprite", std::string("item_star_") + c}});
+      for (const char* c : {"red", "green", "blue"})
+        sprites.push_back({{"sheet", sheet}, {"sprite", std::string("item_star_") + c}});
       item["fields"] = {{"sprites", sprites}};
     }
     OJson components = OJson::array();
-    components.push_back({{"type", "SpriteRenderer"},
-                          {"fields", {{"sheet", sheet}, {"sprite", k.sprite}, {"sortingLayer", k.special ? "item_highlight" : "item_normal"}}}});
+    components.push_back(
+        {{"type", "SpriteRenderer"},
+         {"fields",
+          {{"sheet", sheet}, {"sprite", k.sprite}, {"sortingLayer", k.special ? "item_highlight" : "item_normal"}}}});
     components.push_back({{"type", "STGCollider"}, {"fields", {{"type", 0}, {"circle_radius", k.size * 0.75}}}});
-    components.push_back({{"type", "STGBoundingBox"}, {"fields", {{"type", 1}, {"width", k.size}, {"height", k.size}}}});
+    components.push_back(
+        {{"type", "STGBoundingBox"}, {"fields", {{"type", 1}, {"width", k.size}, {"height", k.size}}}});
     components.push_back(item);
-    ok &= WriteJson(assets / (path + ".json"), {{"$type", "ObjectTemplate"}, {"root", {{"name", name}, {"components", components}}}});
+    ok &= WriteJson(assets / (path + ".json"),
+                    {{"$type", "ObjectTemplate"}, {"root", {{"name", name}, {"components", components}}}});
     list.push_back({{"itemType", k.type}, {"template", path}});
   }
-  ok &= WriteJson(assets / "AssetSet/drop_item_asset_set(qvn).json", {{"$type", "DropItemTemplateSet"}, {"templateList", list}});
+  ok &= WriteJson(assets / "AssetSet/drop_item_asset_set(qvn).json",
+                  {{"$type", "DropItemTemplateSet"}, {"templateList", list}});
   return ok;
 }
 
 }  // namespace
-
 
 // ---- effect templates: the kinds' authored values over the sheets above ----
 
@@ -477,8 +502,9 @@ OJson Particles(const std::string& sprite, OJson settings, int id = 0) {
   OJson ps = {{"type", "ParticleSystem"}};
   if (id) ps["id"] = id;
   ps["fields"] = {{"settings", settings}};
-  return OJson::array({ps, {{"type", "ParticleSystemRenderer"},
-                            {"fields", {{"sheet", kFxSheet}, {"sprite", sprite}, {"sortingLayer", "effect_highlight"}}}}});
+  return OJson::array({ps,
+                       {{"type", "ParticleSystemRenderer"},
+                        {"fields", {{"sheet", kFxSheet}, {"sprite", sprite}, {"sortingLayer", "effect_highlight"}}}}});
 }
 
 OJson Ref(int id) { return {{"$ref", id}}; }
@@ -487,83 +513,140 @@ bool WriteEffectTemplates(const fs::path& assets) {
   const fs::path dir = assets / "Effect";
   bool ok = true;
   // Boss entry: a ring and pillar first, the core flash as the boss appears.
-  ok &= WriteTemplate(dir / "eff_boss_spawn.json",
-      Node("eff_boss_spawn", OJson::array({Info(120), Kind("BossSpawnEffect", {{"root", Ref(1)}, {"triggerShowObj", Ref(2)}, {"triggerSpawnBossFrame", 60}})}),
-           {{"children", OJson::array({
-               Node("root", OJson::array({Sprite(kFxSheet, "boss_entry_ring", "effect_highlight", 0, {1.0, 0.85, 0.95, 0.8})}),
-                    {{"id", 1}, {"active", false}, {"scale", {1.2, 1.2, 1}},
-                     {"children", OJson::array({Node("ray", OJson::array({Sprite(kFxSheet, "boss_entry_ray", "effect_highlight", 0, {1, 1, 1, 0.6})}))})}}),
-               Node("trigger", OJson::array({Sprite(kFxSheet, "boss_entry_orb", "effect_highlight"),
-                                             Kind("BossSpawnEffectMover", {{"moveSpeed", 0.8}, {"speedDir", 90}, {"speedDirIncreaseSpeed", 7},
-                                                                           {"speedDirIncreaseStartFrame", 64}, {"endFrame", 160}})}),
-                    {{"id", 2}, {"active", false}, {"position", {0, -36, 0}}, {"scale", {2, 2, 1}}})})}}));
+  ok &= WriteTemplate(
+      dir / "eff_boss_spawn.json",
+      Node("eff_boss_spawn",
+           OJson::array(
+               {Info(120), Kind("BossSpawnEffect",
+                                {{"root", Ref(1)}, {"triggerShowObj", Ref(2)}, {"triggerSpawnBossFrame", 60}})}),
+           {{"children",
+             OJson::array({Node("root",
+                                OJson::array({Sprite(kFxSheet, "boss_entry_ring", "effect_highlight", 0,
+                                                     {1.0, 0.85, 0.95, 0.8})}),
+                                {{"id", 1},
+                                 {"active", false},
+                                 {"scale", {1.2, 1.2, 1}},
+                                 {"children", OJson::array({Node("ray", OJson::array({Sprite(kFxSheet, "boss_entry_ray",
+                                                                                             "effect_highlight", 0,
+                                                                                             {1, 1, 1, 0.6})}))})}}),
+                           Node("trigger",
+                                OJson::array({Sprite(kFxSheet, "boss_entry_orb", "effect_highlight"),
+                                              Kind("BossSpawnEffectMover", {{"moveSpeed", 0.8},
+                                                                            {"speedDir", 90},
+                                                                            {"speedDirIncreaseSpeed", 7},
+                                                                            {"speedDirIncreaseStartFrame", 64},
+                                                                            {"endFrame", 160}})}),
+                                {{"id", 2}, {"active", false}, {"position", {0, -36, 0}}, {"scale", {2, 2, 1}}})})}}));
   // Player death: three rings of inverting circles.
   OJson around = OJson::array();
   OJson aroundNodes = OJson::array();
   for (int i = 0; i < 4; ++i) {
     const float a = 0.785398f + 1.570796f * float(i);
-    aroundNodes.push_back(Node("around_" + std::to_string(i), OJson::array({Sprite(kFxSheet, "inverse_circle", "effect_highlight", 10 + i)}),
+    aroundNodes.push_back(Node("around_" + std::to_string(i),
+                               OJson::array({Sprite(kFxSheet, "inverse_circle", "effect_highlight", 10 + i)}),
                                {{"position", {std::round(std::cos(a) * 48.0f), std::round(std::sin(a) * 48.0f), 0}}}));
     around.push_back(Ref(10 + i));
   }
   aroundNodes.push_back(Node("start", OJson::array({Sprite(kFxSheet, "inverse_circle", "effect_highlight", 20)})));
   aroundNodes.push_back(Node("end", OJson::array({Sprite(kFxSheet, "inverse_circle", "effect_highlight", 21)})));
   ok &= WriteTemplate(dir / "eff_ColorInverseCircle.json",
-      Node("eff_ColorInverseCircle", OJson::array({Kind("ColorInverseCircleEffect",
-               {{"circle_start", Ref(20)}, {"circles_around", around}, {"circle_end", Ref(21)}, {"lifeTime", 90},
-                {"scaleSpeed", 1}, {"aroundStartTime", 12}, {"endStartTime", 30}, {"maxScale", 8.0}})}),
-           {{"children", aroundNodes}}));
+                      Node("eff_ColorInverseCircle",
+                           OJson::array({Kind("ColorInverseCircleEffect", {{"circle_start", Ref(20)},
+                                                                           {"circles_around", around},
+                                                                           {"circle_end", Ref(21)},
+                                                                           {"lifeTime", 90},
+                                                                           {"scaleSpeed", 1},
+                                                                           {"aroundStartTime", 12},
+                                                                           {"endStartTime", 30},
+                                                                           {"maxScale", 8.0}})}),
+                           {{"children", aroundNodes}}));
   // Tips: in quickly, hold, fade.
   const OJson tipCurve = OJson::array({{0, 0}, {0.1, 1}, {0.75, 1}, {1, 0}});
-  const std::pair<const char*, const char*> tips[] = {
-      {"eff_ExtendTips", "tip_extend"}, {"eff_SpellExtendTips", "tip_spell_extend"}, {"eff_SpellCardBonusTips", "tip_spellcard_bonus"}};
+  const std::pair<const char*, const char*> tips[] = {{"eff_ExtendTips", "tip_extend"},
+                                                      {"eff_SpellExtendTips", "tip_spell_extend"},
+                                                      {"eff_SpellCardBonusTips", "tip_spellcard_bonus"}};
   for (const auto& [name, sprite] : tips) {
     const char* kind = std::string(name) == "eff_SpellCardBonusTips" ? "SpellCardBonusTipsEffect" : "ExtendTipsEffect";
-    ok &= WriteTemplate(dir / "BonusTips" / (std::string(name) + ".json"),
-        Node(name, OJson::array({Sprite(kWordSheet, sprite, "effect_fg", 1),
-                                 Kind(kind, {{"spRenderer", Ref(1)}, {"lifeTime", 120}, {"alphaAnimCurve", tipCurve}})}),
+    ok &= WriteTemplate(
+        dir / "BonusTips" / (std::string(name) + ".json"),
+        Node(name,
+             OJson::array({Sprite(kWordSheet, sprite, "effect_fg", 1),
+                           Kind(kind, {{"spRenderer", Ref(1)}, {"lifeTime", 120}, {"alphaAnimCurve", tipCurve}})}),
              {{"position", {0, 120, 0}}}));
   }
   // Bonus number: each digit rises 8 units and fades.
-  ok &= WriteTemplate(dir / "BonusTips" / "eff_ScoreBonusNumber.json",
+  ok &= WriteTemplate(
+      dir / "BonusTips" / "eff_ScoreBonusNumber.json",
       Node("eff_ScoreBonusNumber",
-           OJson::array({Kind("ScoreBonusNumberEffect",
-               {{"lb_score", Ref(1)}, {"frameDuration", 120}, {"intervalBetweenCharacter", 5}, {"moveDistY", 8.0},
-                {"moveYCurve", OJson::array({{0, 0}, {0.2, 1}, {1, 1}})},
-                {"alphaCurve", OJson::array({{0, 0}, {0.1, 1}, {0.8, 1}, {1, 0}})}})}),
+           OJson::array(
+               {Kind("ScoreBonusNumberEffect", {{"lb_score", Ref(1)},
+                                                {"frameDuration", 120},
+                                                {"intervalBetweenCharacter", 5},
+                                                {"moveDistY", 8.0},
+                                                {"moveYCurve", OJson::array({{0, 0}, {0.2, 1}, {1, 1}})},
+                                                {"alphaCurve", OJson::array({{0, 0}, {0.1, 1}, {0.8, 1}, {1, 0}})}})}),
            {{"position", {0, 96, 0}},
-            {"children", OJson::array({Node("lb_score", OJson::array({{{"type", "Text"}, {"id", 1}, {"fields", {{"fontSize", 18}, {"alignment", 4}}}}}))})}}));
+            {"children",
+             OJson::array({Node(
+                 "lb_score",
+                 OJson::array({{{"type", "Text"}, {"id", 1}, {"fields", {{"fontSize", 18}, {"alignment", 4}}}}}))})}}));
   // The play field's other kinds.
   const fs::path more = assets / "Prefabs" / "Effect";
-  ok &= WriteTemplate(more / "eff_item_border_line.json",
-      Node("eff_item_border_line", OJson::array({Sprite(kFxSheet, "item_line", "effect_highlight", 1),
-                                                  Kind("ItemGetBorderLineEffect", {{"spRenderer", Ref(1)}, {"spRenderer2", Ref(2)}})}),
-           {{"children", OJson::array({Node("caption", OJson::array({Sprite(kWordSheet, "item_line_text", "effect_highlight", 2)}), {{"position", {0, 12, 0}}})})}}));
+  ok &= WriteTemplate(
+      more / "eff_item_border_line.json",
+      Node("eff_item_border_line",
+           OJson::array({Sprite(kFxSheet, "item_line", "effect_highlight", 1),
+                         Kind("ItemGetBorderLineEffect", {{"spRenderer", Ref(1)}, {"spRenderer2", Ref(2)}})}),
+           {{"children",
+             OJson::array({Node("caption", OJson::array({Sprite(kWordSheet, "item_line_text", "effect_highlight", 2)}),
+                                {{"position", {0, 12, 0}}})})}}));
   const char* hitColors[] = {"red", "blue", "green", "purple"};
   for (const char* c : hitColors) {
     const std::string name = std::string("eff_hit_") + c;
     OJson frames = OJson::array();
-    ok &= WriteTemplate(more / (name + ".json"),
-        Node(name, OJson::array({Sprite(kFxSheet, std::string("hit_") + c + "_0", "effect_highlight", 1, {1, 1, 1, 0.8}),
-                                 {{"type", "SpriteFrameAnimation"}, {"fields", {{"animFPS", 30}, {"spriteList", [&] {
-                                     for (int f = 0; f < 4; ++f) frames.push_back({{"sheet", kFxSheet}, {"sprite", std::string("hit_") + c + "_" + std::to_string(f)}});
-                                     return frames; }()}}}},
-                                 Kind("MyBulletHitEffect", {{"spRenderer", Ref(1)}, {"frameDuration", 8}, {"moveSpeed", 1.5},
-                                                            {"moveDir", 90}, {"forwardDirSameToMoveDir", true}, {"customMoveDirType", 1}})})));
+    ok &= WriteTemplate(
+        more / (name + ".json"),
+        Node(name,
+             OJson::array({Sprite(kFxSheet, std::string("hit_") + c + "_0", "effect_highlight", 1, {1, 1, 1, 0.8}),
+                           {{"type", "SpriteFrameAnimation"},
+                            {"fields",
+                             {{"animFPS", 30},
+                              {"spriteList",
+                               [&] {
+                                 for (int f = 0; f < 4; ++f)
+                                   frames.push_back({{"sheet", kFxSheet},
+                                                     {"sprite", std::string("hit_") + c + "_" + std::to_string(f)}});
+                                 return frames;
+                               }()}}}},
+                           Kind("MyBulletHitEffect", {{"spRenderer", Ref(1)},
+                                                      {"frameDuration", 8},
+                                                      {"moveSpeed", 1.5},
+                                                      {"moveDir", 90},
+                                                      {"forwardDirSameToMoveDir", true},
+                                                      {"customMoveDirType", 1}})})));
   }
   // Enemy death burst: ring flipbook plus sparks.
   OJson ring = OJson::array();
   for (int f = 0; f < 6; ++f) ring.push_back({{"sheet", kFxSheet}, {"sprite", "burst_ring_" + std::to_string(f)}});
-  OJson burst = Particles("burst_particle", {{"duration", 0.5}, {"looping", false}, {"playOnAwake", false}, {"startLifetime", {0.25, 0.5}},
-                                             {"startSpeed", {60, 160}}, {"startSize", {4, 10}}, {"rateOverTime", 0},
-                                             {"bursts", OJson::array({{{"time", 0}, {"count", 24}}})}, {"shapeRadius", 4},
+  OJson burst = Particles("burst_particle", {{"duration", 0.5},
+                                             {"looping", false},
+                                             {"playOnAwake", false},
+                                             {"startLifetime", {0.25, 0.5}},
+                                             {"startSpeed", {60, 160}},
+                                             {"startSize", {4, 10}},
+                                             {"rateOverTime", 0},
+                                             {"bursts", OJson::array({{{"time", 0}, {"count", 24}}})},
+                                             {"shapeRadius", 4},
                                              {"sizeOverLifetime", OJson::array({{0, 1}, {1, 0}})}});
-  ok &= WriteTemplate(more / "eff_enemy_death.json",
+  ok &= WriteTemplate(
+      more / "eff_enemy_death.json",
       Node("eff_enemy_death", OJson::array({Kind("ParticleEffect")}),
-           {{"children", OJson::array({
-               Node("ring", OJson::array({Sprite(kFxSheet, "burst_ring_0", "effect_highlight", 0, {1, 1, 1, 0.7}),
-                                          {{"type", "SpriteFrameAnimation"}, {"fields", {{"animFPS", 24}, {"spriteList", ring}}}}})),
-               Node("sparks", burst)})}}));
+           {{"children",
+             OJson::array(
+                 {Node("ring", OJson::array({Sprite(kFxSheet, "burst_ring_0", "effect_highlight", 0, {1, 1, 1, 0.7}),
+                                             {{"type", "SpriteFrameAnimation"},
+                                              {"fields", {{"animFPS", 24}, {"spriteList", ring}}}}})),
+                  Node("sparks", burst)})}}));
   // Velda's orb: a ring opening round it and a spray of sparkles as it is
   // cast; when it bursts, a flash, a shock ring as wide as the circle that
   // erases bullets (5 + 14 x 25 units of radius) and shards flung outward.
@@ -571,50 +654,97 @@ bool WriteEffectTemplates(const fs::path& assets) {
                                       {{"time", 1}, {"color", {{"r", 1}, {"g", 1}, {"b", 1}, {"a", 0}}}}});
   const OJson warm = {{"r", 1.0}, {"g", 0.86}, {"b", 0.9}, {"a", 0.9}};
   auto once = [&](int count, OJson life, OJson speed, OJson size, OJson color, OJson growth, float radius = 0.0f) {
-    return OJson{{"duration", 0.8}, {"looping", false}, {"playOnAwake", false}, {"startLifetime", life},
-                 {"startSpeed", speed}, {"startSize", size}, {"startColor", color}, {"rateOverTime", 0},
-                 {"bursts", OJson::array({{{"time", 0}, {"count", count}}})}, {"shapeRadius", radius},
-                 {"sizeOverLifetime", growth}, {"colorOverLifetime", fadeOut}};
+    return OJson{{"duration", 0.8},
+                 {"looping", false},
+                 {"playOnAwake", false},
+                 {"startLifetime", life},
+                 {"startSpeed", speed},
+                 {"startSize", size},
+                 {"startColor", color},
+                 {"rateOverTime", 0},
+                 {"bursts", OJson::array({{{"time", 0}, {"count", count}}})},
+                 {"shapeRadius", radius},
+                 {"sizeOverLifetime", growth},
+                 {"colorOverLifetime", fadeOut}};
   };
-  ok &= WriteTemplate(more / "eff_orb_start.json",
+  ok &= WriteTemplate(
+      more / "eff_orb_start.json",
       Node("eff_orb_start", OJson::array({Kind("ParticleEffect")}),
-           {{"children", OJson::array({
-               Node("ring", Particles("burst_ring_2", once(1, 0.4, 0, 140, warm, OJson::array({{0, 0.1}, {1, 1}})))),
-               Node("sparkles", Particles("sparkle", once(28, {0.3, 0.6}, {80, 220}, {6, 14}, {{"r", 1}, {"g", 0.75}, {"b", 0.85}, {"a", 1}},
-                                                          OJson::array({{0, 1}, {1, 0}}), 8.0f)))})}}));
-  ok &= WriteTemplate(more / "eff_orb_end.json",
-      Node("eff_orb_end", OJson::array({Kind("ParticleEffect")}),
-           {{"children", OJson::array({
-               Node("flash", Particles("burst_flare", once(1, 0.25, 0, 260, {{"r", 1}, {"g", 0.95}, {"b", 0.97}, {"a", 0.55}},
-                                                           OJson::array({{0, 0.4}, {1, 1}})))),
-               Node("shock", Particles("burst_ring_3", once(1, 0.45, 0, 710, warm, OJson::array({{0, 0.02}, {1, 1}})))),
-               Node("shards", Particles("burst_shard", once(64, {0.4, 0.8}, {250, 650}, {8, 18}, {{"r", 1}, {"g", 0.7}, {"b", 0.8}, {"a", 1}},
-                                                            OJson::array({{0, 1}, {1, 0.2}}), 20.0f)))})}}));
+           {{"children",
+             OJson::array(
+                 {Node("ring", Particles("burst_ring_2", once(1, 0.4, 0, 140, warm, OJson::array({{0, 0.1}, {1, 1}})))),
+                  Node("sparkles", Particles("sparkle", once(28, {0.3, 0.6}, {80, 220}, {6, 14},
+                                                             {{"r", 1}, {"g", 0.75}, {"b", 0.85}, {"a", 1}},
+                                                             OJson::array({{0, 1}, {1, 0}}), 8.0f)))})}}));
+  ok &= WriteTemplate(
+      more / "eff_orb_end.json",
+      Node(
+          "eff_orb_end", OJson::array({Kind("ParticleEffect")}),
+          {{"children",
+            OJson::array({Node("flash", Particles("burst_flare", once(1, 0.25, 0, 260,
+                                                                      {{"r", 1}, {"g", 0.95}, {"b", 0.97}, {"a", 0.55}},
+                                                                      OJson::array({{0, 0.4}, {1, 1}})))),
+                          Node("shock", Particles("burst_ring_3",
+                                                  once(1, 0.45, 0, 710, warm, OJson::array({{0, 0.02}, {1, 1}})))),
+                          Node("shards", Particles("burst_shard", once(64, {0.4, 0.8}, {250, 650}, {8, 18},
+                                                                       {{"r", 1}, {"g", 0.7}, {"b", 0.8}, {"a", 1}},
+                                                                       OJson::array({{0, 1}, {1, 0.2}}), 20.0f)))})}}));
   // Star buff visuals.
   OJson fields = OJson::array();
-  for (const char* c : {"red", "green", "blue"}) fields.push_back({{"sheet", kFxSheet}, {"sprite", std::string("starfield_") + c}});
-  ok &= WriteTemplate(more / "eff_player_star_field.json",
-      Node("eff_player_star_field", OJson::array({Sprite(kFxSheet, "starfield_red", "effect_highlight", 1, {1, 1, 1, 0.5}),
-                                                   Kind("PlayerStarFieldEffect", {{"spRenderer", Ref(1)}, {"sprites", fields}})})));
-  ok &= WriteTemplate(more / "eff_player_star_field_bg.json",
-      Node("eff_player_star_field_bg", OJson::array({Sprite(kFxSheet, "white", "bg2_highlight", 0, {1, 1, 1, 1}), Kind("PlayerStarFieldBgEffect")}),
+  for (const char* c : {"red", "green", "blue"})
+    fields.push_back({{"sheet", kFxSheet}, {"sprite", std::string("starfield_") + c}});
+  ok &=
+      WriteTemplate(more / "eff_player_star_field.json",
+                    Node("eff_player_star_field",
+                         OJson::array({Sprite(kFxSheet, "starfield_red", "effect_highlight", 1, {1, 1, 1, 0.5}),
+                                       Kind("PlayerStarFieldEffect", {{"spRenderer", Ref(1)}, {"sprites", fields}})})));
+  ok &= WriteTemplate(
+      more / "eff_player_star_field_bg.json",
+      Node("eff_player_star_field_bg",
+           OJson::array({Sprite(kFxSheet, "white", "bg2_highlight", 0, {1, 1, 1, 1}), Kind("PlayerStarFieldBgEffect")}),
            {{"scale", {48, 56, 1}}}));
-  OJson cells = Particles("white", {{"duration", 1}, {"looping", false}, {"playOnAwake", false}, {"startLifetime", 1.2}, {"startSpeed", 0},
-                                    {"startColor", {{"r", 1}, {"g", 1}, {"b", 1}, {"a", 0.35}}}, {"rateOverTime", 0}, {"simulationSpace", 1}, {"maxParticles", 200},
-                                    {"sizeOverLifetime", OJson::array({{0, 1}, {1, 0.2}})}}, 1);
+  OJson cells = Particles("white",
+                          {{"duration", 1},
+                           {"looping", false},
+                           {"playOnAwake", false},
+                           {"startLifetime", 1.2},
+                           {"startSpeed", 0},
+                           {"startColor", {{"r", 1}, {"g", 1}, {"b", 1}, {"a", 0.35}}},
+                           {"rateOverTime", 0},
+                           {"simulationSpace", 1},
+                           {"maxParticles", 200},
+                           {"sizeOverLifetime", OJson::array({{0, 1}, {1, 0.2}})}},
+                          1);
   cells.push_back(Kind("PlayerStarFieldEndEffect", {{"ps", Ref(1)}}));
   ok &= WriteTemplate(more / "eff_player_star_field_end.json", Node("eff_player_star_field_end", cells));
   ok &= WriteTemplate(more / "eff_star_destroy_bullet.json",
-      Node("eff_star_destroy_bullet", OJson::array({Sprite(kFxSheet, "star_destroy", "effect_highlight", 0, {0.6, 1, 0.6, 1}),
-                                                     Kind("PlayerStarFieldDestroyBulletEffect")})));
-  OJson fall = Particles("star_particle", {{"duration", 1}, {"looping", true}, {"playOnAwake", false}, {"startLifetime", {0.4, 0.8}},
-                                           {"startSpeed", {5, 20}}, {"startSize", {4, 8}}, {"rateOverTime", 30}, {"simulationSpace", 1},
-                                           {"sizeOverLifetime", OJson::array({{0, 1}, {1, 0}})}}, 1);
+                      Node("eff_star_destroy_bullet",
+                           OJson::array({Sprite(kFxSheet, "star_destroy", "effect_highlight", 0, {0.6, 1, 0.6, 1}),
+                                         Kind("PlayerStarFieldDestroyBulletEffect")})));
+  OJson fall = Particles("star_particle",
+                         {{"duration", 1},
+                          {"looping", true},
+                          {"playOnAwake", false},
+                          {"startLifetime", {0.4, 0.8}},
+                          {"startSpeed", {5, 20}},
+                          {"startSize", {4, 8}},
+                          {"rateOverTime", 30},
+                          {"simulationSpace", 1},
+                          {"sizeOverLifetime", OJson::array({{0, 1}, {1, 0}})}},
+                         1);
   fall.push_back(Kind("Stage06StarFallEffect", {{"particleSystems", OJson::array({Ref(1)})}}));
   ok &= WriteTemplate(more / "eff_stage06_star_fall.json", Node("eff_stage06_star_fall", fall));
-  OJson trail = Particles("trail_particle", {{"duration", 1}, {"looping", true}, {"playOnAwake", false}, {"startLifetime", 0.35},
-                                             {"startSpeed", 0}, {"startSize", 6}, {"rateOverTime", 0}, {"simulationSpace", 1},
-                                             {"sizeOverLifetime", OJson::array({{0, 1}, {1, 0}})}}, 1);
+  OJson trail = Particles("trail_particle",
+                          {{"duration", 1},
+                           {"looping", true},
+                           {"playOnAwake", false},
+                           {"startLifetime", 0.35},
+                           {"startSpeed", 0},
+                           {"startSize", 6},
+                           {"rateOverTime", 0},
+                           {"simulationSpace", 1},
+                           {"sizeOverLifetime", OJson::array({{0, 1}, {1, 0}})}},
+                          1);
   trail.push_back(Kind("StarShardItemTrailEffect", {{"ps", Ref(1)}}));
   ok &= WriteTemplate(more / "eff_star_shard_trail.json", Node("eff_star_shard_trail", trail));
   return ok;
@@ -626,43 +756,77 @@ bool WriteStageAndBossVisuals(const fs::path& assets) {
   bool ok = true;
   const fs::path more = assets / "Prefabs" / "Effect";
   // Title and subtitle fade in one after the other, hold, and fade together.
-  ok &= WriteJson(assets / "Anim" / "Effects" / "stage_title.json",
-      OJson{{"$type", "AnimatorController"}, {"defaultState", "show"},
-            {"states", OJson::array({{{"name", "show"}, {"length", 5.0}, {"curves", OJson::array({
-                {{"path", "title"}, {"property", "color.a"}, {"keys", OJson::array({{0, 0}, {0.8, 1}, {4.2, 1}, {5.0, 0}})}},
-                {{"path", "title"}, {"property", "localPosition.y"}, {"keys", OJson::array({{0, 56}, {0.8, 40}})}},
-                {{"path", "subtitle"}, {"property", "color.a"}, {"keys", OJson::array({{0, 0}, {0.6, 0}, {1.4, 1}, {4.2, 1}, {5.0, 0}})}}})}}})}});
-  ok &= WriteTemplate(more / "eff_stage_title_01.json",
-      Node("eff_stage_title_01", OJson::array({{{"type", "Animator"}, {"id", 1}, {"fields", {{"controller", "Anim/Effects/stage_title"}}}},
-                                               Kind("StageTitleEffect", {{"anim", Ref(1)}})}),
-           {{"position", {0, 60, 0}},
-            {"children", OJson::array({
-                Node("title", OJson::array({Sprite(kWordSheet, "stage_title_01", "effect_fg", 0, {1, 1, 1, 0})}), {{"position", {0, 40, 0}}}),
-                Node("subtitle", OJson::array({Sprite(kWordSheet, "stage_subtitle_01", "effect_fg", 0, {1, 1, 1, 0})}), {{"position", {0, -24, 0}}})})}}));
+  ok &= WriteJson(
+      assets / "Anim" / "Effects" / "stage_title.json",
+      OJson{{"$type", "AnimatorController"},
+            {"defaultState", "show"},
+            {"states",
+             OJson::array(
+                 {{{"name", "show"},
+                   {"length", 5.0},
+                   {"curves",
+                    OJson::array({{{"path", "title"},
+                                   {"property", "color.a"},
+                                   {"keys", OJson::array({{0, 0}, {0.8, 1}, {4.2, 1}, {5.0, 0}})}},
+                                  {{"path", "title"},
+                                   {"property", "localPosition.y"},
+                                   {"keys", OJson::array({{0, 56}, {0.8, 40}})}},
+                                  {{"path", "subtitle"},
+                                   {"property", "color.a"},
+                                   {"keys", OJson::array({{0, 0}, {0.6, 0}, {1.4, 1}, {4.2, 1}, {5.0, 0}})}}})}}})}});
+  ok &= WriteTemplate(
+      more / "eff_stage_title_01.json",
+      Node(
+          "eff_stage_title_01",
+          OJson::array({{{"type", "Animator"}, {"id", 1}, {"fields", {{"controller", "Anim/Effects/stage_title"}}}},
+                        Kind("StageTitleEffect", {{"anim", Ref(1)}})}),
+          {{"position", {0, 60, 0}},
+           {"children",
+            OJson::array(
+                {Node("title", OJson::array({Sprite(kWordSheet, "stage_title_01", "effect_fg", 0, {1, 1, 1, 0})}),
+                      {{"position", {0, 40, 0}}}),
+                 Node("subtitle", OJson::array({Sprite(kWordSheet, "stage_subtitle_01", "effect_fg", 0, {1, 1, 1, 0})}),
+                      {{"position", {0, -24, 0}}})})}}));
   // The spell card's background: the tiled pattern turning slowly over the
   // darkened field, under every play-field object.
-  ok &= WriteJson(assets / "Sprites" / "Backgrounds" / "spell_bg.json",
-      OJson{{"$type", "SpriteSheet"}, {"texture", "spell_bg.png"}, {"pixelsPerUnit", 1}, {"filter", "bilinear"},
+  ok &= WriteJson(
+      assets / "Sprites" / "Backgrounds" / "spell_bg.json",
+      OJson{{"$type", "SpriteSheet"},
+            {"texture", "spell_bg.png"},
+            {"pixelsPerUnit", 1},
+            {"filter", "bilinear"},
             {"sprites", OJson::array({{{"name", "spell_bg"}, {"rect", {0, 0, 512, 512}}, {"pivot", {0.5, 0.5}}}})}});
   const fs::path sc = more / "SpellCard";
-  ok &= WriteTemplate(sc / "eff_sc_bg.json",
+  ok &= WriteTemplate(
+      sc / "eff_sc_bg.json",
       Node("eff_sc_bg", OJson::array({Kind("SpellCardBgAnim")}),
            {{"active", false},
-            {"children", OJson::array({
-                Node("pattern", OJson::array({Sprite("Sprites/Backgrounds/spell_bg", "spell_bg", "bg_highlight", 0, {0.55, 0.45, 0.75, 0.0}),
-                                              Kind("Rotator", {{"rotateSpeed", 4}}),
-                                              Kind("SpriteColorFadeAnimation", {{"startAlpha", 0}, {"endAlpha", 0.8}, {"time", 0.6}, {"playOnAwake", true}})}),
-                     {{"scale", {1.4, 1.4, 1}}})})}}));
+            {"children",
+             OJson::array({Node(
+                 "pattern",
+                 OJson::array(
+                     {Sprite("Sprites/Backgrounds/spell_bg", "spell_bg", "bg_highlight", 0, {0.55, 0.45, 0.75, 0.0}),
+                      Kind("Rotator", {{"rotateSpeed", 4}}),
+                      Kind("SpriteColorFadeAnimation",
+                           {{"startAlpha", 0}, {"endAlpha", 0.8}, {"time", 0.6}, {"playOnAwake", true}})}),
+                 {{"scale", {1.4, 1.4, 1}}})})}}));
   // Oyla's cut-in: slides in from the right, holds, hides itself.
-  ok &= WriteTemplate(sc / "eff_sc_start_oyla.json",
+  ok &= WriteTemplate(
+      sc / "eff_sc_start_oyla.json",
       Node("eff_sc_start_oyla", OJson::array({Kind("SpellCardStartAnim", {{"autoHide", true}, {"autoHideTime", 1.6}})}),
            {{"active", false},
-            {"children", OJson::array({
-                Node("portrait", OJson::array({Sprite("Sprites/Portraits/oyla", "oyla_angry", "effect_fg", 0, {1, 1, 1, 0}),
-                                               Kind("MovePositionAnimation", {{"startPos", {230, -60, 0}}, {"endPos", {70, -40, 0}}, {"time", 0.5},
-                                                                              {"playOnAwake", true}, {"curveType", 1}}),
-                                               Kind("SpriteColorFadeAnimation", {{"startAlpha", 0}, {"endAlpha", 0.9}, {"time", 0.3}, {"playOnAwake", true}})}),
-                     {{"scale", {0.5, 0.5, 1}}})})}}));
+            {"children",
+             OJson::array({Node(
+                 "portrait",
+                 OJson::array({Sprite("Sprites/Portraits/oyla", "oyla_angry", "effect_fg", 0, {1, 1, 1, 0}),
+                               Kind("MovePositionAnimation", {{"startPos", {230, -60, 0}},
+                                                              {"endPos", {70, -40, 0}},
+                                                              {"time", 0.5},
+                                                              {"playOnAwake", true},
+                                                              {"curveType", 1}}),
+                               Kind("SpriteColorFadeAnimation",
+                                    {{"startAlpha", 0}, {"endAlpha", 0.9}, {"time", 0.3}, {"playOnAwake", true}})}),
+                 {{"scale", {0.5, 0.5, 1}}})})}}));
   const fs::path boss = assets / "Prefabs" / "Boss";
   // The circles lie under the boss's own sprite on its layer, the fire under both.
   OJson circle = Sprite("Sprites/Effects/circles", "magic_circle", "boss", 1, {0.85, 0.6, 1.0, 0.7});
@@ -670,19 +834,30 @@ bool WriteStageAndBossVisuals(const fs::path& assets) {
   OJson scCircle = Sprite("Sprites/Effects/circles", "sc_circle", "boss", 0, {1.0, 0.7, 0.85, 0.8});
   scCircle["fields"]["sortingOrder"] = -5;
   ok &= WriteTemplate(boss / "boss_magic_circle.json",
-      Node("boss_magic_circle", OJson::array({Kind("MagicCircle_Qvn", {{"spRenderer", Ref(1)}})}),
-           {{"active", false},
-            {"children", OJson::array({Node("circle", OJson::array({circle}))})}}));
-  ok &= WriteTemplate(boss / "boss_sc_circle.json",
-      Node("boss_sc_circle", OJson::array({scCircle,
-                                           {{"type", "Animator"}, {"id", 1}, {"fields", {{"controller", "Anim/Placeholder/sc_circle"}}}},
-                                           Kind("SCCircle", {{"anim", Ref(1)}}), Kind("Rotator", {{"rotateSpeed", 24}})}),
+                      Node("boss_magic_circle", OJson::array({Kind("MagicCircle_Qvn", {{"spRenderer", Ref(1)}})}),
+                           {{"active", false}, {"children", OJson::array({Node("circle", OJson::array({circle}))})}}));
+  ok &= WriteTemplate(
+      boss / "boss_sc_circle.json",
+      Node("boss_sc_circle",
+           OJson::array({scCircle,
+                         {{"type", "Animator"}, {"id", 1}, {"fields", {{"controller", "Anim/Placeholder/sc_circle"}}}},
+                         Kind("SCCircle", {{"anim", Ref(1)}}),
+                         Kind("Rotator", {{"rotateSpeed", 24}})}),
            {{"active", false}}));
-  OJson fire = Particles("backfire_flame", {{"duration", 1}, {"looping", true}, {"playOnAwake", false}, {"startLifetime", {0.5, 0.9}},
-                                            {"startSpeed", {30, 60}}, {"startSize", {14, 26}}, {"rateOverTime", 36}, {"shapeRadius", 14},
-                                            {"shapeAngle", 18}, {"simulationSpace", 1},
-                                            {"startColor", {{"r", 0.8}, {"g", 0.45}, {"b", 1.0}, {"a", 0.55}}},
-                                            {"sizeOverLifetime", OJson::array({{0, 1}, {1, 0.3}})}}, 1);
+  OJson fire = Particles("backfire_flame",
+                         {{"duration", 1},
+                          {"looping", true},
+                          {"playOnAwake", false},
+                          {"startLifetime", {0.5, 0.9}},
+                          {"startSpeed", {30, 60}},
+                          {"startSize", {14, 26}},
+                          {"rateOverTime", 36},
+                          {"shapeRadius", 14},
+                          {"shapeAngle", 18},
+                          {"simulationSpace", 1},
+                          {"startColor", {{"r", 0.8}, {"g", 0.45}, {"b", 1.0}, {"a", 0.55}}},
+                          {"sizeOverLifetime", OJson::array({{0, 1}, {1, 0.3}})}},
+                         1);
   fire[1]["fields"]["sortingLayer"] = "boss";
   fire[1]["fields"]["sortingOrder"] = -20;
   fire.push_back(Kind("BackFire", {{"ps", Ref(1)}}));
@@ -697,7 +872,8 @@ int main(int argc, char** argv) {
   const fs::path sprites = assets / "Sprites";
   if (!WriteSheet(sprites / "Lasers", "lasers", LaserEntries(), 512)) return 1;
   for (int ci = 0; ci < int(kPalette.size()); ++ci)
-    if (!WriteTexture(sprites / "Lasers" / ("bent_" + std::to_string(ci) + ".png"), 32, 16, BentLaser(kPalette[std::size_t(ci)].c), 4))
+    if (!WriteTexture(sprites / "Lasers" / ("bent_" + std::to_string(ci) + ".png"), 32, 16,
+                      BentLaser(kPalette[std::size_t(ci)].c), 4))
       return 1;
   if (!WriteSheet(sprites / "Effects", "effects", EffectEntries(type), 1024)) return 1;
   if (!WriteSheet(sprites / "Effects", "words", WordEntries(type), 1024)) return 1;

@@ -12,17 +12,17 @@
 // "<assets>/_Configs/_BGMProfiles/<name>.json". Same input, same bytes: the
 // mix is plain double arithmetic and the encoder runs with a fixed serial.
 
+#include <vorbis/codec.h>
+#include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-#include <vorbis/codec.h>
-#include <vorbis/vorbisenc.h>
-#include <vorbis/vorbisfile.h>
 
 #include "tools/synth/score.h"
 #include "tools/synth/synth.h"
@@ -342,12 +342,12 @@ int main(int argc, char** argv) {
     profile += "  \"loopStartTime\": " + std::to_string(loopStart) + ",\n";
     profile += "  \"loopEndTime\": " + std::to_string(loopEnd) + "\n}\n";
     synth::WriteBytes(assets / "_Configs" / "_BGMProfiles" / (sc.name + ".json"), profile);
-    std::printf("%s: %.2f s (intro %.2f s, loop %.2f s from %zu to %zu), peak %.2f dBFS, decoded %.2f dBFS, "
-                "rms %.1f dBFS, seam %.2g, %zu kB\n",
-                sc.name.c_str(), static_cast<double>(length) / kRate,
-                static_cast<double>(sc.Steps(sc.intro) * sps) / kRate,
-                static_cast<double>(loopEnd - loopStart) / kRate, loopStart, loopEnd, peakDb, decodedPeakDb, rmsDb,
-                seam, ogg.size() / 1024);
+    std::printf(
+        "%s: %.2f s (intro %.2f s, loop %.2f s from %zu to %zu), peak %.2f dBFS, decoded %.2f dBFS, "
+        "rms %.1f dBFS, seam %.2g, %zu kB\n",
+        sc.name.c_str(), static_cast<double>(length) / kRate, static_cast<double>(sc.Steps(sc.intro) * sps) / kRate,
+        static_cast<double>(loopEnd - loopStart) / kRate, loopStart, loopEnd, peakDb, decodedPeakDb, rmsDb, seam,
+        ogg.size() / 1024);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "music_render: %s\n", e.what());
     return 1;

@@ -8,9 +8,8 @@
 
 #include <cstdio>
 #include <exception>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "tools/synth/synth.h"
 #include "tools/synth/wav.h"

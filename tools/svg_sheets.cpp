@@ -11,10 +11,11 @@
 // (its own viewBox; several small sprites share one drawing). rsvg-convert draws the
 // same bytes for the same input, so the sheets are reproducible.
 
-#include "tools/art_kit.h"
+#include <unistd.h>
 
 #include <sstream>
-#include <unistd.h>
+
+#include "tools/art_kit.h"
 
 namespace {
 
@@ -51,10 +52,12 @@ bool Split(const std::string& svg, Drawing& d) {
 
 std::string Wrap(const Drawing& d, int w, int h, const json& sprite) {
   std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
-                    std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" viewBox=\"" + sprite.value("viewBox", d.viewBox) + "\">";
+                    std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" viewBox=\"" +
+                    sprite.value("viewBox", d.viewBox) + "\">";
   std::string css = sprite.value("css", std::string());
   if (sprite.contains("hide") && !sprite["hide"].empty()) {
-    for (std::size_t i = 0; i < sprite["hide"].size(); ++i) css += (i ? ",#" : "#") + sprite["hide"][i].get<std::string>();
+    for (std::size_t i = 0; i < sprite["hide"].size(); ++i)
+      css += (i ? ",#" : "#") + sprite["hide"][i].get<std::string>();
     css += "{display:none}";
   }
   if (!css.empty()) out += "<style>" + css + "</style>";

@@ -33,8 +33,10 @@ Shape Box(float w, float h, float radius, Gradient fill, Rgba trim, float border
     const float sd = SdRoundRect(x, y, w / 2, h / 2, w / 2 - 1, h / 2 - 1, radius);
     if (sd <= -0.5f) return kNone;
     Rgba p = fill(y / h);
-    if (sd < border) p = Over(trim, p);
-    else if (innerLine && std::abs(sd - border - 5) < 0.8f) p = Over(WithAlpha(trim, 0.35f), p);
+    if (sd < border)
+      p = Over(trim, p);
+    else if (innerLine && std::abs(sd - border - 5) < 0.8f)
+      p = Over(WithAlpha(trim, 0.35f), p);
     p.a *= std::min(1.0f, sd + 0.5f);
     return p;
   };
@@ -98,34 +100,35 @@ std::vector<Entry> HudEntries(Writer& w) {
   e.push_back({"life_empty", 52, 52, LifeIcon(lifeCol, 0, 5, true)});
   e.push_back({"sc_empty", 52, 52, LifeIcon(bombCol, 0, 4, false)});
   // Border cells: empty and filled.
-  e.push_back({"border_bg", 40, 40, Box(40, 40, 8, Vertical(Hex(0x10182c, 0.6f), Hex(0x18223c, 0.6f)), Hex(0x7f8fb8), 2, false)});
+  e.push_back({"border_bg", 40, 40,
+               Box(40, 40, 8, Vertical(Hex(0x10182c, 0.6f), Hex(0x18223c, 0.6f)), Hex(0x7f8fb8), 2, false)});
   e.push_back({"border_full", 40, 40, Box(40, 40, 8, Vertical(Hex(0x2aa8d8), Hex(0x9ff0ff)), kWhite, 2, false)});
   // Row headers of the score panel.
   const Gradient headFill = Vertical(Hex(0xcfc2a0), Hex(0xfffaf0));
   const Rgba headEdge = Hex(0x101428, 0.9f);
   const std::array<std::array<const char*, 2>, 8> heads = {{{"hdr_hiscore", "HiScore"},
-                                                             {"hdr_score", "Score"},
-                                                             {"hdr_life", "Player"},
-                                                             {"hdr_bomb", "Bomb"},
-                                                             {"hdr_border", "Border"},
-                                                             {"hdr_power", "Power"},
-                                                             {"hdr_point", "Point"},
-                                                             {"hdr_graze", "Graze"}}};
+                                                            {"hdr_score", "Score"},
+                                                            {"hdr_life", "Player"},
+                                                            {"hdr_bomb", "Bomb"},
+                                                            {"hdr_border", "Border"},
+                                                            {"hdr_power", "Power"},
+                                                            {"hdr_point", "Point"},
+                                                            {"hdr_graze", "Graze"}}};
   for (const auto& [name, text] : heads) e.push_back(w.Label(name, text, 34, headFill, headEdge, 3, 0.6f, 1));
   // Difficulty images, Easy to Extra, each in its colour.
   const ColouredWord ranks[] = {
-      {"rank_easy", "Easy", 0x7cf08a, 0x1f7a3a},
-      {"rank_normal", "Normal", 0x8cc8ff, 0x1f4f9a},
-      {"rank_hard", "Hard", 0xffc070, 0x9a4a10},
-      {"rank_lunatic", "Lunatic", 0xe0a0ff, 0x6a2a9a},
+      {"rank_easy", "Easy", 0x7cf08a, 0x1f7a3a},   {"rank_normal", "Normal", 0x8cc8ff, 0x1f4f9a},
+      {"rank_hard", "Hard", 0xffc070, 0x9a4a10},   {"rank_lunatic", "Lunatic", 0xe0a0ff, 0x6a2a9a},
       {"rank_extra", "Extra", 0xff8a8a, 0x9a1f2a},
   };
   for (const auto& [name, text, light, dark] : ranks)
     e.push_back(w.Label(name, text, 48, Vertical(Hex(dark), Hex(light)), Hex(0x080a14, 0.95f), 4, 1.2f, 2));
-  e.push_back({"auto_bomb", 200, 44, Layers({Box(200, 44, 12, Vertical(Hex(0x3a1a20, 0.85f), Hex(0x5a2430, 0.85f)), Hex(0xff9a9a), 2, false),
-                                              w.Words("AUTO BOMB", 24, 100, 22, Vertical(Hex(0xffd0d0), kWhite), kNone, 0, 0.6f, 2)})});
+  e.push_back({"auto_bomb", 200, 44,
+               Layers({Box(200, 44, 12, Vertical(Hex(0x3a1a20, 0.85f), Hex(0x5a2430, 0.85f)), Hex(0xff9a9a), 2, false),
+                       w.Words("AUTO BOMB", 24, 100, 22, Vertical(Hex(0xffd0d0), kWhite), kNone, 0, 0.6f, 2)})});
   // Star gauge: frame, the fill of each colour (a horizontally filled image) and its star.
-  e.push_back({"star_gauge_frame", 420, 44, Box(420, 44, 10, Vertical(Hex(0x080a18, 0.75f), Hex(0x141a30, 0.75f)), kTrim, 2, false)});
+  e.push_back({"star_gauge_frame", 420, 44,
+               Box(420, 44, 10, Vertical(Hex(0x080a18, 0.75f), Hex(0x141a30, 0.75f)), kTrim, 2, false)});
   const std::array<std::tuple<const char*, std::uint32_t, std::uint32_t>, 3> gauges = {
       {{"red", 0xff3a50, 0xffb0b8}, {"green", 0x2acf5a, 0xb0ffc8}, {"blue", 0x3a64ff, 0xb0c8ff}}};
   for (const auto& [name, dark, light] : gauges) {
@@ -138,13 +141,14 @@ std::vector<Entry> HudEntries(Writer& w) {
                    return p;
                  }});
     auto star = StarPolygon(22, 21, 21, 9, 5);
-    e.push_back({std::string("star_gauge_icon_") + name, 44, 44, [d = Hex(dark), l = Hex(light), star](float x, float y) {
-                   const float sd = SdPolygon(star, x, y);
-                   if (sd <= -0.5f) return kNone;
-                   Rgba p = sd < 2 ? kWhite : Mix(d, l, y / 44);
-                   p.a = std::min(1.0f, sd + 0.5f);
-                   return p;
-                 }});
+    e.push_back(
+        {std::string("star_gauge_icon_") + name, 44, 44, [d = Hex(dark), l = Hex(light), star](float x, float y) {
+           const float sd = SdPolygon(star, x, y);
+           if (sd <= -0.5f) return kNone;
+           Rgba p = sd < 2 ? kWhite : Mix(d, l, y / 44);
+           p.a = std::min(1.0f, sd + 0.5f);
+           return p;
+         }});
   }
   // Music title banner frame; the title picture of each piece sits on it.
   e.push_back({"music_banner", 720, 88, [](float x, float y) {
@@ -157,10 +161,12 @@ std::vector<Entry> HudEntries(Writer& w) {
                  const float nx = 52, ny = 40;
                  if (std::hypot((x - nx) / 9, (y - ny) / 7) < 1) p = Over(kTrim, p);
                  if (std::abs(x - (nx + 7.5f)) < 1.8f && y > ny && y < ny + 30) p = Over(kTrim, p);
-                 if (x > nx + 6 && x < nx + 20 && std::abs(y - (ny + 29 - (x - nx - 6) * 0.5f)) < 2.5f) p = Over(kTrim, p);
+                 if (x > nx + 6 && x < nx + 20 && std::abs(y - (ny + 29 - (x - nx - 6) * 0.5f)) < 2.5f)
+                   p = Over(kTrim, p);
                  return p;
                }});
-  e.push_back(w.Label("stage_clear", "Stage Clear", 96, Vertical(Hex(0xd0a040), Hex(0xfff6c8)), Hex(0x201408, 0.95f), 6, 1.6f, 4));
+  e.push_back(w.Label("stage_clear", "Stage Clear", 96, Vertical(Hex(0xd0a040), Hex(0xfff6c8)), Hex(0x201408, 0.95f), 6,
+                      1.6f, 4));
   return e;
 }
 
@@ -179,14 +185,19 @@ std::vector<Entry> MenuEntries(Writer& w) {
   e.push_back(w.Label("header_stage_select", "Select Stage", 72, silver, titleEdge, 5, 1.0f, 3));
   e.push_back(w.Label("header_player_data", "Player Data", 72, silver, titleEdge, 5, 1.0f, 3));
   // Confirm box (its two buttons are menu buttons with text captions).
-  e.push_back({"confirm_box", 440, 240, Layers({Box(440, 240, 22, Vertical(kPanelBottom, kPanelTop), kTrim, 3),
-                                                 w.Words("Are you sure?", 44, 220, 176, Vertical(Hex(0xd8d0c0), kIvory), titleEdge, 3, 0.6f, 1)})});
+  e.push_back(
+      {"confirm_box", 440, 240,
+       Layers({Box(440, 240, 22, Vertical(kPanelBottom, kPanelTop), kTrim, 3),
+               w.Words("Are you sure?", 44, 220, 176, Vertical(Hex(0xd8d0c0), kIvory), titleEdge, 3, 0.6f, 1)})});
   // Menu buttons: resting, selected, disabled.
-  e.push_back({"button", 560, 96, Box(560, 96, 20, Vertical(Hex(0x141a34, 0.85f), Hex(0x222c52, 0.85f)), Hex(0x8f9cc8), 2.5f)});
+  e.push_back(
+      {"button", 560, 96, Box(560, 96, 20, Vertical(Hex(0x141a34, 0.85f), Hex(0x222c52, 0.85f)), Hex(0x8f9cc8), 2.5f)});
   e.push_back({"button_selected", 560, 96,
                Box(560, 96, 20, Vertical(Hex(0x3a3020, 0.92f), Hex(0x7a6030, 0.92f)), Hex(0xffe6a0), 3.5f)});
-  e.push_back({"button_disabled", 560, 96, Box(560, 96, 20, Vertical(Hex(0x101018, 0.6f), Hex(0x181822, 0.6f)), Hex(0x50505a), 2)});
-  e.push_back({"button_small", 200, 96, Box(200, 96, 20, Vertical(Hex(0x141a34, 0.85f), Hex(0x222c52, 0.85f)), Hex(0x8f9cc8), 2.5f)});
+  e.push_back({"button_disabled", 560, 96,
+               Box(560, 96, 20, Vertical(Hex(0x101018, 0.6f), Hex(0x181822, 0.6f)), Hex(0x50505a), 2)});
+  e.push_back({"button_small", 200, 96,
+               Box(200, 96, 20, Vertical(Hex(0x141a34, 0.85f), Hex(0x222c52, 0.85f)), Hex(0x8f9cc8), 2.5f)});
   e.push_back({"button_small_selected", 200, 96,
                Box(200, 96, 20, Vertical(Hex(0x3a3020, 0.92f), Hex(0x7a6030, 0.92f)), Hex(0xffe6a0), 3.5f)});
   // Title cursor: a small star with a tail pointing right.
@@ -217,15 +228,21 @@ std::vector<Entry> SetupEntries(Writer& w) {
   }};
   for (const auto& [name, text, sub, light, dark] : ranks) {
     const Rgba l = Hex(light), d = Hex(dark);
-    e.push_back({name, 640, 200, Layers({Box(640, 200, 28, Vertical(WithAlpha(Mix(d, kInk, 0.5f), 0.9f), WithAlpha(d, 0.9f)), l, 4),
-                                         w.Words(text, 88, 320, 118, Vertical(d, Mix(l, kWhite, 0.5f)), Hex(0x06080e, 0.95f), 6, 1.6f, 4),
-                                         w.Words(sub, 32, 320, 42, Vertical(Mix(l, kWhite, 0.3f), kWhite), Hex(0x06080e, 0.8f), 2.5f, 0, 1)}),
-                 0.5f, 0.5f, 0, 0, 2});
+    e.push_back(
+        {name, 640, 200,
+         Layers({Box(640, 200, 28, Vertical(WithAlpha(Mix(d, kInk, 0.5f), 0.9f), WithAlpha(d, 0.9f)), l, 4),
+                 w.Words(text, 88, 320, 118, Vertical(d, Mix(l, kWhite, 0.5f)), Hex(0x06080e, 0.95f), 6, 1.6f, 4),
+                 w.Words(sub, 32, 320, 42, Vertical(Mix(l, kWhite, 0.3f), kWhite), Hex(0x06080e, 0.8f), 2.5f, 0, 1)}),
+         0.5f, 0.5f, 0, 0, 2});
   }
   // Character choice information panel (name, shot and bombs are UI texts on it).
-  e.push_back({"char_info_panel", 960, 360, Box(960, 360, 30, Vertical(kPanelBottom, kPanelTop), kTrim, 3), 0.5f, 0.5f, 0, 0, 2});
-  e.push_back({"title_logo", 940, 250, Layers({w.Words("QUORVANE", 150, 470, 146, Vertical(Hex(0x9a7a30), Hex(0xfff8d8)), Hex(0x0a0a18, 0.95f), 8, 2.5f, 10),
-                                               w.Words("a vertical shooting tale", 40, 470, 30, Vertical(Hex(0xb8c4e0), kWhite), Hex(0x0a0a18, 0.8f), 3, 0.3f, 6)}),
+  e.push_back({"char_info_panel", 960, 360, Box(960, 360, 30, Vertical(kPanelBottom, kPanelTop), kTrim, 3), 0.5f, 0.5f,
+               0, 0, 2});
+  e.push_back({"title_logo", 940, 250,
+               Layers({w.Words("QUORVANE", 150, 470, 146, Vertical(Hex(0x9a7a30), Hex(0xfff8d8)), Hex(0x0a0a18, 0.95f),
+                               8, 2.5f, 10),
+                       w.Words("a vertical shooting tale", 40, 470, 30, Vertical(Hex(0xb8c4e0), kWhite),
+                               Hex(0x0a0a18, 0.8f), 3, 0.3f, 6)}),
                0.5f, 0.5f, 0, 0, 2});
   // Character names for the cards, each in its plane's colour.
   const ColouredWord names[] = {
@@ -247,8 +264,10 @@ Shape CharacterCard() {
     Rgba p = WithAlpha(Mix(Hex(0x0a0e1e), Hex(0x26305a), Smooth(0, 860, y)), 0.9f);
     // A soft light behind the bust.
     p = Mix(p, WithAlpha(Hex(0x4a5a9a), 0.9f), 0.5f * Smooth(380, 0, std::hypot(x - 300, y - 520)));
-    if (sd < 4) p = Over(kTrim, p);
-    else if (std::abs(sd - 14) < 1) p = Over(WithAlpha(kTrim, 0.4f), p);
+    if (sd < 4)
+      p = Over(kTrim, p);
+    else if (std::abs(sd - 14) < 1)
+      p = Over(WithAlpha(kTrim, 0.4f), p);
     p.a *= std::min(1.0f, sd + 0.5f);
     return p;
   };
@@ -268,7 +287,8 @@ bool WriteTitles(Writer& w, const fs::path& ui) {
   }
   std::vector<Entry> cards, music;
   for (const auto& t : j.value("spellCards", nlohmann::json::array()))
-    cards.push_back(w.Label(t.get<std::string>(), t.get<std::string>(), 40, Vertical(Hex(0xffc8d8), kWhite), Hex(0x2a0814, 0.95f), 3.5f, 0.6f, 1));
+    cards.push_back(w.Label(t.get<std::string>(), t.get<std::string>(), 40, Vertical(Hex(0xffc8d8), kWhite),
+                            Hex(0x2a0814, 0.95f), 3.5f, 0.6f, 1));
   // A music entry is its name, or {"name", "title"} when the banner shows a title.
   for (const auto& t : j.value("music", nlohmann::json::array())) {
     const std::string name = t.is_object() ? t.value("name", "") : t.get<std::string>();
@@ -291,8 +311,11 @@ Shape RoundButton(Writer& w, float size, const std::string& key, const std::stri
     p.a *= std::min(1.0f, c - 0.5f - d);
     return p;
   };
-  return Layers({face, w.Words(key, int(size * 0.36f), c, c + size * 0.07f, Vertical(Mix(tint, kWhite, 0.5f), kWhite), Hex(0x000000, 0.6f), 3, 1.0f),
-                 w.Words(what, int(size * 0.13f), c, c - size * 0.25f, Vertical(Mix(tint, kWhite, 0.6f), kWhite), kNone, 0, 0.3f, 2)});
+  return Layers({face,
+                 w.Words(key, int(size * 0.36f), c, c + size * 0.07f, Vertical(Mix(tint, kWhite, 0.5f), kWhite),
+                         Hex(0x000000, 0.6f), 3, 1.0f),
+                 w.Words(what, int(size * 0.13f), c, c - size * 0.25f, Vertical(Mix(tint, kWhite, 0.6f), kWhite), kNone,
+                         0, 0.3f, 2)});
 }
 
 std::vector<Entry> TouchEntries(Writer& w) {
@@ -304,11 +327,13 @@ std::vector<Entry> TouchEntries(Writer& w) {
     // Pause: two bars instead of a letter.
     Shape face = RoundButton(w, 140, "", "PAUSE", Hex(0xd8c48a));
     e.push_back({"btn_esc", 140, 140, Layers({face, [](float x, float y) {
-                                                const bool bar = (std::abs(x - 58) < 7 || std::abs(x - 82) < 7) && std::abs(y - 78) < 22;
+                                                const bool bar = (std::abs(x - 58) < 7 || std::abs(x - 82) < 7) &&
+                                                                 std::abs(y - 78) < 22;
                                                 return bar ? WithAlpha(kWhite, 0.95f) : kNone;
                                               }})});
   }
-  e.push_back({"pad", 360, 360, [](float x, float y) {
+  e.push_back({"pad", 360, 360,
+               [](float x, float y) {
                  const float d = std::hypot(x - 180, y - 180);
                  Rgba p = kNone;
                  if (d < 178) p = WithAlpha(kWhite, 0.06f);
@@ -322,14 +347,17 @@ std::vector<Entry> TouchEntries(Writer& w) {
                    if (u > 120 && u < 150 && std::abs(v) < (150 - u) * 0.8f) p = Over(WithAlpha(kWhite, 0.55f), p);
                  }
                  return p;
-               }, 0.5f, 0.5f, 0, 0, 2});
-  e.push_back({"joy_range", 300, 300, [](float x, float y) {
+               },
+               0.5f, 0.5f, 0, 0, 2});
+  e.push_back({"joy_range", 300, 300,
+               [](float x, float y) {
                  const float d = std::hypot(x - 150, y - 150);
                  if (d > 149.5f) return kNone;
                  Rgba p = WithAlpha(Hex(0x0c1224), 0.35f);
                  if (d > 144) p = WithAlpha(kWhite, 0.5f);
                  return p;
-               }, 0.5f, 0.5f, 0, 0, 2});
+               },
+               0.5f, 0.5f, 0, 0, 2});
   e.push_back({"joy_handle", 120, 120, [](float x, float y) {
                  const float d = std::hypot(x - 60, y - 60);
                  if (d > 59.5f) return kNone;
@@ -364,6 +392,7 @@ int main(int argc, char** argv) {
   if (!WriteTexture(ui / "score_panel.png", 1080, 300, ScorePanel(), 1)) return 1;
   if (!WriteTexture(ui / "char_card.png", 600, 860, CharacterCard(), 2)) return 1;
   if (!WriteTitles(w, ui)) return 1;
-  if (!WriteTexture(ui / "menu_panel.png", 720, 960, Box(720, 960, 36, Vertical(kPanelBottom, kPanelTop), kTrim, 4), 2)) return 1;
+  if (!WriteTexture(ui / "menu_panel.png", 720, 960, Box(720, 960, 36, Vertical(kPanelBottom, kPanelTop), kTrim, 4), 2))
+    return 1;
   return 0;
 }

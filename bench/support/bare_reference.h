@@ -6,6 +6,7 @@
 // time, so a ratio holds while other work shares the machine.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
-#include <time.h>
 #include <vector>
 
 namespace qv::bench {

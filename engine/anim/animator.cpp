@@ -1,5 +1,7 @@
 #include "engine/anim/animator.h"
 
+#include <algorithm>
+
 #include "engine/anim/frame_registry.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -8,8 +10,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-
-#include <algorithm>
 
 namespace eng {
 
@@ -29,9 +29,12 @@ int AxisOf(std::string_view property, std::string_view& head) {
   }
   head = property.substr(0, dot);
   switch (property[dot + 1]) {
-    case 'x': case 'r': return 0;
-    case 'y': case 'g': return 1;
-    case 'z': case 'b': return 2;
+    case 'x':
+    case 'r': return 0;
+    case 'y':
+    case 'g': return 1;
+    case 'z':
+    case 'b': return 2;
     case 'a': return 3;
     default: return -1;
   }
@@ -80,9 +83,8 @@ void Animator::Update(float seconds) {
 }
 
 void Animator::UpdateAll(float scaledDelta, float unscaledDelta) {
-  Registry().ForEach([&](Animator& a) {
-    a.Update(a.updateMode_ == AnimatorUpdateMode::UnscaledTime ? unscaledDelta : scaledDelta);
-  });
+  Registry().ForEach(
+      [&](Animator& a) { a.Update(a.updateMode_ == AnimatorUpdateMode::UnscaledTime ? unscaledDelta : scaledDelta); });
 }
 
 void Animator::ApplyPose() {
@@ -152,15 +154,18 @@ void Animator::ApplyCurve(const AnimatedCurve& curve, float time) {
     auto* rt = static_cast<RectTransform*>(target);
     Vec2 p = head == "sizeDelta" ? rt->GetSizeDelta() : rt->GetAnchoredPosition();
     p[axis] = v;
-    if (head == "sizeDelta") rt->SetSizeDelta(p);
-    else rt->SetAnchoredPosition(p);
+    if (head == "sizeDelta")
+      rt->SetSizeDelta(p);
+    else
+      rt->SetAnchoredPosition(p);
   } else if (curve.property == "active") {
     target->GetGameObject()->SetActive(v > 0.5f);
   } else {
     // Everything else, a colour without a sprite renderer included (UI
     // graphics), goes to the components that take it by name.
     for (Component* c : target->GetGameObject()->Components())
-      if (auto* p = dynamic_cast<AnimatedProperties*>(c); p && !c->IsDestroying() && p->SetAnimatedProperty(curve.property, v))
+      if (auto* p = dynamic_cast<AnimatedProperties*>(c);
+          p && !c->IsDestroying() && p->SetAnimatedProperty(curve.property, v))
         return;
     WarnOnce("nothing on \"" + curve.path + "\" takes " + curve.property);
   }

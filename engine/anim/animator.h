@@ -11,16 +11,16 @@
 // one with AnimatorUpdateMode::UnscaledTime) times its speed. Enabling it
 // again starts over from the default states unless keepStateOnDisable.
 
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/anim/animator_playback.h"
 #include "engine/behaviour.h"
 #include "engine/fields.h"
 #include "engine/object.h"
 #include "engine/resources.h"
-
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace eng {
 

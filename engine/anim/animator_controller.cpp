@@ -1,11 +1,11 @@
 #include "engine/anim/animator_controller.h"
 
+#include <cmath>
+#include <optional>
+
 #include "engine/anim/curve_keys.h"
 #include "engine/log.h"
 #include "engine/resources.h"
-
-#include <cmath>
-#include <optional>
 
 namespace eng {
 

@@ -11,7 +11,8 @@
 //     "states": [
 //       { "name": "idle", "clip": "Anim/Plane/idle" },               // a SpriteAnimationClip resource ...
 //       { "name": "move_left_begin", "next": "move_left_stay",
-//         "clip": { "sheet": "Sprites/plane", "frames": ["l0", "l1"], "frameRate": 20, "loop": false } },  // ... or one inline
+//         "clip": { "sheet": "Sprites/plane", "frames": ["l0", "l1"], "frameRate": 20, "loop": false } },  // ... or
+//         one inline
 //       { "name": "start", "length": 1.5, "speed": 2,
 //         "curves": [ { "path": "ring", "property": "localScale.x", "keys": [[0, 0], [0.5, 1.2], [1.5, 1, 0, 0]] } ] }
 //     ]
@@ -34,14 +35,14 @@
 // there, goes to the components of the target that implement
 // AnimatedProperties.
 
-#include "engine/anim/sprite_clip.h"
-#include "engine/fields.h"
-#include "engine/ui/animation_curve.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/anim/sprite_clip.h"
+#include "engine/fields.h"
+#include "engine/ui/animation_curve.h"
 
 namespace eng {
 

@@ -1,9 +1,9 @@
 #include "engine/anim/animator_playback.h"
 
-#include "engine/log.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/log.h"
 
 namespace eng {
 
@@ -84,8 +84,7 @@ void AnimatorPlayback::AdvanceLayer(const AnimatorLayer& layer, LayerRun& run, d
     if (run.normalizedTime < 1.0) return;
     if (state->next >= 0 && hops < kMaxTransitionsPerAdvance) {
       // Time past the end, back in seconds, goes to the next state.
-      if (state->length > 0.0f && rate != 0.0)
-        leftover = (run.normalizedTime - 1.0) * double(state->length) / rate;
+      if (state->length > 0.0f && rate != 0.0) leftover = (run.normalizedTime - 1.0) * double(state->length) / rate;
       run.state = state->next;
       run.normalizedTime = 0.0;
       state = &layer.states[static_cast<std::size_t>(run.state)];
@@ -101,7 +100,8 @@ AnimatorStateInfo AnimatorPlayback::CurrentState(int layer) const {
   if (!controller_ || layer < 0 || layer >= LayerCount()) return info;
   const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
   if (run.state < 0) return info;
-  const AnimatorState& s = controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(run.state)];
+  const AnimatorState& s =
+      controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(run.state)];
   info.state = &s;
   info.normalizedTime = run.normalizedTime;
   info.length = s.speed != 0.0f ? s.length / std::fabs(s.speed) : s.length;

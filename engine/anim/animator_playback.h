@@ -7,13 +7,13 @@
 // its end. A looping state keeps counting (1.25 is a quarter into its second
 // pass); a state that does not loop holds at 1.
 
-#include "engine/anim/animator_controller.h"
-
 #include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/anim/animator_controller.h"
 
 namespace eng {
 

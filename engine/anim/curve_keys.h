@@ -3,10 +3,10 @@
 // ...] with increasing times; slopes left out follow straight lines to the
 // neighbouring keys; with step every key holds until the next.
 
-#include "engine/ui/animation_curve.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/ui/animation_curve.h"
 
 namespace eng {
 

@@ -1,15 +1,14 @@
 #include "engine/anim/particle_renderer.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <limits>
+
 #include "engine/anim/particle_system.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/transform.h"
-
-#include <glm/gtc/matrix_transform.hpp>
-
-#include <limits>
 
 namespace eng {
 
@@ -25,13 +24,17 @@ void ParticleSystemRenderer::Awake() {
   if (!spriteName_.empty()) {
     auto sheet = sheetRef_.Get();
     auto sprite = sheet ? sheet->Find(spriteName_) : nullptr;
-    if (sprite) sprite_ = std::move(sprite);
-    else Log::Error("ParticleSystemRenderer: Awake(): no sprite \"{0}\" in \"{1}\"", spriteName_, sheetRef_.Path());
+    if (sprite)
+      sprite_ = std::move(sprite);
+    else
+      Log::Error("ParticleSystemRenderer: Awake(): no sprite \"{0}\" in \"{1}\"", spriteName_, sheetRef_.Path());
   }
   if (!sortingLayerName_.empty()) SetSortingLayerName(sortingLayerName_);
   if (!shaderName_.empty()) {
-    if (Material* m = Material::SharedForShader(shaderName_)) SetSharedMaterial(m);
-    else Log::Error("ParticleSystemRenderer: Awake(): no shader \"{0}\"", shaderName_);
+    if (Material* m = Material::SharedForShader(shaderName_))
+      SetSharedMaterial(m);
+    else
+      Log::Error("ParticleSystemRenderer: Awake(): no shader \"{0}\"", shaderName_);
   }
 }
 
@@ -64,8 +67,8 @@ void ParticleSystemRenderer::Submit(RenderList& list) const {
   const ParticleSettings& s = ps->Settings();
   const Vec2 spriteSize = sprite_->Size();
   if (!(spriteSize.x > 0.0f) || !(spriteSize.y > 0.0f)) return;
-  const Mat4 space = s.simulationSpace == ParticleSimulationSpace::Local ? GetTransform()->GetLocalToWorldMatrix()
-                                                                          : Mat4(1.0f);
+  const Mat4 space =
+      s.simulationSpace == ParticleSimulationSpace::Local ? GetTransform()->GetLocalToWorldMatrix() : Mat4(1.0f);
   SpriteDraw d;
   d.sprite = sprite_.get();
   d.material = material_;

@@ -9,13 +9,13 @@
 // it), "sortingLayer" (name), "sortingOrder", "shader" (a shader name; the
 // renderers naming the same shader share one material, so they batch).
 
+#include <memory>
+#include <string>
+
 #include "engine/fields.h"
 #include "engine/render/renderer_component.h"
 #include "engine/render/sprite.h"
 #include "engine/resources.h"
-
-#include <memory>
-#include <string>
 
 namespace eng {
 

@@ -1,12 +1,12 @@
 #include "engine/anim/particle_system.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/frame_registry.h"
 #include "engine/game_object.h"
 #include "engine/time.h"
 #include "engine/transform.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace eng {
 
@@ -72,9 +72,8 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::SimulateAll(float scaledDelta, float unscaledDelta) {
-  Registry().ForEach([&](ParticleSystem& ps) {
-    ps.Simulate(ps.settings_.useUnscaledTime ? unscaledDelta : scaledDelta);
-  });
+  Registry().ForEach(
+      [&](ParticleSystem& ps) { ps.Simulate(ps.settings_.useUnscaledTime ? unscaledDelta : scaledDelta); });
 }
 
 void ParticleSystem::CollectTree(std::vector<ParticleSystem*>& out) const {
@@ -109,8 +108,10 @@ void ParticleSystem::Play(bool withChildren) {
 
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
   std::vector<ParticleSystem*> tree;
-  if (withChildren) CollectTree(tree);
-  else tree.push_back(this);
+  if (withChildren)
+    CollectTree(tree);
+  else
+    tree.push_back(this);
   for (ParticleSystem* ps : tree) {
     ps->playing_ = ps->emitting_ = ps->paused_ = false;
     if (behavior == ParticleStopBehavior::StopEmittingAndClear) ps->particles_.clear();
@@ -119,8 +120,10 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
 
 void ParticleSystem::Pause(bool withChildren) {
   std::vector<ParticleSystem*> tree;
-  if (withChildren) CollectTree(tree);
-  else tree.push_back(this);
+  if (withChildren)
+    CollectTree(tree);
+  else
+    tree.push_back(this);
   for (ParticleSystem* ps : tree)
     if (ps->playing_ || !ps->particles_.empty()) {
       ps->paused_ = true;
@@ -130,8 +133,10 @@ void ParticleSystem::Pause(bool withChildren) {
 
 void ParticleSystem::Clear(bool withChildren) {
   std::vector<ParticleSystem*> tree;
-  if (withChildren) CollectTree(tree);
-  else tree.push_back(this);
+  if (withChildren)
+    CollectTree(tree);
+  else
+    tree.push_back(this);
   for (ParticleSystem* ps : tree) ps->particles_.clear();
 }
 
@@ -195,7 +200,8 @@ void ParticleSystem::EmitOne(const ParticleEmitParams* params) {
   }
   p.velocity = direction * speed;
   if (params) {
-    if (params->position) p.position = params->applyShapeToPosition ? *params->position + shapePoint : *params->position;
+    if (params->position)
+      p.position = params->applyShapeToPosition ? *params->position + shapePoint : *params->position;
     if (params->velocity) p.velocity = *params->velocity;
     if (params->startSize) p.startSize = Vec3(*params->startSize);
     if (params->startSize3D) p.startSize = *params->startSize3D;

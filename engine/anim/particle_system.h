@@ -15,14 +15,14 @@
 // shapeAngle is the emission direction in degrees counter-clockwise from
 // the system's +x axis, spread over shapeArc degrees.
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "engine/anim/particle_types.h"
 #include "engine/behaviour.h"
 #include "engine/fields.h"
 #include "engine/math_types.h"
-
-#include <cstdint>
-#include <optional>
-#include <vector>
 
 namespace eng {
 
@@ -32,7 +32,9 @@ enum class ParticleStopBehavior { StopEmitting = 0, StopEmittingAndClear = 1 };
 struct ParticleBurst {
   float time = 0.0f;  // seconds into each cycle of the system
   int count = 1;
-  static void Describe(FieldList<ParticleBurst>& f) { f.Add("time", &ParticleBurst::time).Add("count", &ParticleBurst::count); }
+  static void Describe(FieldList<ParticleBurst>& f) {
+    f.Add("time", &ParticleBurst::time).Add("count", &ParticleBurst::count);
+  }
 };
 
 struct ParticleSettings {
@@ -71,9 +73,9 @@ struct ParticleSettings {
 // One particle emitted with its own values; what is left unset comes from
 // the settings as usual.
 struct ParticleEmitParams {
-  std::optional<Vec3> position;  // in the simulation space; replaces the shape's point
+  std::optional<Vec3> position;       // in the simulation space; replaces the shape's point
   bool applyShapeToPosition = false;  // with a position: the shape's point is added to it
-  std::optional<Vec3> velocity;  // replaces direction and start speed
+  std::optional<Vec3> velocity;       // replaces direction and start speed
   std::optional<float> startSize;
   std::optional<Vec3> startSize3D;  // width, height (and depth, unused)
   std::optional<float> rotation;    // degrees, clockwise

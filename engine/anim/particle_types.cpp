@@ -22,7 +22,8 @@ Color ParticleColor::Pick(ParticleRandom& rng) const {
 }
 
 Gradient::Gradient(std::vector<GradientKey> k) : keys(std::move(k)) {
-  std::stable_sort(keys.begin(), keys.end(), [](const GradientKey& x, const GradientKey& y) { return x.time < y.time; });
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const GradientKey& x, const GradientKey& y) { return x.time < y.time; });
 }
 
 Color Gradient::Evaluate(float time) const {
@@ -45,8 +46,7 @@ void FieldCodec<ParticleRange>::Read(const Json& j, ParticleRange& out, FieldRea
     out = ParticleRange(j.get<float>());
     return;
   }
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-    r.FailType("number or [min, max]", j);
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) r.FailType("number or [min, max]", j);
   out = ParticleRange(j[0].get<float>(), j[1].get<float>());
 }
 

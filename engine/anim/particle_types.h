@@ -5,13 +5,13 @@
 //   Gradient       [{"time": 0, "color": {...}}, {"time": 1, "color": {...}}]
 //   LifetimeCurve  [[0, 1], [1, 0]]        (keys as in animation controllers, over 0..1 of a particle's life)
 
+#include <random>
+#include <vector>
+
 #include "engine/anim/curve_keys.h"
 #include "engine/fields.h"
 #include "engine/math_types.h"
 #include "engine/ui/animation_curve.h"
-
-#include <random>
-#include <vector>
 
 namespace eng {
 
@@ -51,7 +51,9 @@ struct ParticleColor {
 struct GradientKey {
   float time = 0.0f;
   Color color = Color::White();
-  static void Describe(FieldList<GradientKey>& f) { f.Add("time", &GradientKey::time).Add("color", &GradientKey::color); }
+  static void Describe(FieldList<GradientKey>& f) {
+    f.Add("time", &GradientKey::time).Add("color", &GradientKey::color);
+  }
   bool operator==(const GradientKey&) const = default;
 };
 

@@ -1,11 +1,11 @@
 #include "engine/anim/sprite_animation.h"
 
+#include <cmath>
+
 #include "engine/anim/frame_registry.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/sprite_renderer.h"
-
-#include <cmath>
 
 namespace eng {
 

@@ -5,13 +5,13 @@
 // stops. It moves on once per rendered frame in the PreLateUpdate pass, on
 // scaled time unless useUnscaledTime.
 
+#include <memory>
+
 #include "engine/anim/sprite_clip.h"
 #include "engine/behaviour.h"
 #include "engine/fields.h"
 #include "engine/object.h"
 #include "engine/resources.h"
-
-#include <memory>
 
 namespace eng {
 

@@ -1,8 +1,8 @@
 #include "engine/anim/sprite_clip.h"
 
-#include "engine/resources.h"
-
 #include <cmath>
+
+#include "engine/resources.h"
 
 namespace eng {
 
@@ -52,8 +52,7 @@ SpriteAnimationClip::SpriteResolver SpriteAnimationClip::ResourceResolver() {
 }
 
 std::shared_ptr<SpriteAnimationClip> SpriteAnimationClip::FromJson(const Json& json, const std::string& source,
-                                                                   const SpriteResolver& resolve,
-                                                                   std::string& error) {
+                                                                   const SpriteResolver& resolve, std::string& error) {
   SpriteClipData data;
   if (!TryReadFields(json, data, {}, &error)) return nullptr;
   if (!(data.frameRate > 0.0f) || !std::isfinite(data.frameRate)) {

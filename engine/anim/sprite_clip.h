@@ -12,13 +12,13 @@
 //     "loop": true                                // default true
 //   }
 
-#include "engine/fields.h"
-#include "engine/render/sprite.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/fields.h"
+#include "engine/render/sprite.h"
 
 namespace eng {
 

@@ -1,14 +1,14 @@
 #include "engine/audio/audio_clip.h"
 
-#include "engine/audio/audio_decoders.h"
-#include "engine/log.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "engine/audio/audio_decoders.h"
+#include "engine/log.h"
 
 namespace eng {
 namespace {
@@ -30,7 +30,8 @@ class PcmReader final : public ClipReader {
   int Read(std::int16_t* out, int frames) override {
     const int n = static_cast<int>(std::min<std::int64_t>(frames, clip_->Samples() - at_));
     const auto channels = static_cast<std::size_t>(clip_->Channels());
-    const auto pcm = clip_->Pcm().subspan(static_cast<std::size_t>(at_) * channels, static_cast<std::size_t>(n) * channels);
+    const auto pcm =
+        clip_->Pcm().subspan(static_cast<std::size_t>(at_) * channels, static_cast<std::size_t>(n) * channels);
     std::copy(pcm.begin(), pcm.end(), out);
     at_ += n;
     return n;
@@ -75,8 +76,8 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, int frequency, i
   if (frequency <= 0 || channels <= 0 || interleaved.empty() ||
       interleaved.size() % static_cast<std::size_t>(channels) != 0 ||
       interleaved.size() / static_cast<std::size_t>(channels) > static_cast<std::size_t>(INT_MAX)) {
-    Log::Error("AudioClip: {0} has no usable samples ({1} Hz, {2} channels, {3} values)", name, frequency,
-               channels, interleaved.size());
+    Log::Error("AudioClip: {0} has no usable samples ({1} Hz, {2} channels, {3} values)", name, frequency, channels,
+               interleaved.size());
     return nullptr;
   }
   std::shared_ptr<AudioClip> clip(new AudioClip());

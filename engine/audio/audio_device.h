@@ -3,12 +3,12 @@
 // real device, and a null device that plays nothing but advances every voice
 // with the frame clock, so positions stay meaningful without a sound card.
 
-#include "engine/audio/clip_stream.h"
-#include "engine/math_types.h"
-
 #include <cstdint>
 #include <memory>
 #include <string_view>
+
+#include "engine/audio/clip_stream.h"
+#include "engine/math_types.h"
 
 namespace eng {
 

@@ -1,13 +1,13 @@
 #include "engine/audio/audio_system.h"
 
+#include <algorithm>
+
 #include "engine/app.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip_player.h"
 #include "engine/resources.h"
 #include "engine/time.h"
-
-#include <algorithm>
 
 namespace eng {
 namespace {
@@ -25,14 +25,15 @@ void RegisterAudioResources() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  Resources::RegisterLoader<AudioClip>("AudioClip", {".ogg", ".wav"},
-                                       [](const ResourceSource& src, std::string& error) {
-                                         auto clip = AudioClip::LoadFromMemory(src.bytes, src.Name());
-                                         if (!clip) error = "not a playable sound";
-                                         return clip;
-                                       },
-                                       // Decoding touches no device: music decodes on a worker.
-                                       ResourceLoaderOptions{.anyThread = true});
+  Resources::RegisterLoader<AudioClip>(
+      "AudioClip", {".ogg", ".wav"},
+      [](const ResourceSource& src, std::string& error) {
+        auto clip = AudioClip::LoadFromMemory(src.bytes, src.Name());
+        if (!clip) error = "not a playable sound";
+        return clip;
+      },
+      // Decoding touches no device: music decodes on a worker.
+      ResourceLoaderOptions{.anyThread = true});
 }
 
 AudioSystem::AudioSystem(AudioSystemOptions options) : AudioSystem(OpenAudioDevice(options.nullDevice)) {}

@@ -5,10 +5,10 @@
 // frame time; the one made by Get() goes at engine shutdown, so the next
 // engine start opens a fresh one.
 
-#include "engine/audio/audio_device.h"
-
 #include <memory>
 #include <vector>
+
+#include "engine/audio/audio_device.h"
 
 namespace eng {
 

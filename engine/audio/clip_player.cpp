@@ -1,10 +1,10 @@
 #include "engine/audio/clip_player.h"
 
-#include "engine/audio/audio_device.h"
-#include "engine/audio/audio_system.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_system.h"
 
 namespace eng {
 namespace {

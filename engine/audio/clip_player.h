@@ -2,11 +2,11 @@
 // A clip player: one clip, a volume, looping, and a play position that reads
 // and seeks in seconds or in exact samples. Plain class: components wrap it.
 
+#include <memory>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/clip_stream.h"
 #include "engine/math_types.h"
-
-#include <memory>
 
 namespace eng {
 

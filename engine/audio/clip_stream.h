@@ -6,11 +6,11 @@
 // device moves on as it plays, back to a position in the clip. Every backend
 // shares it, so a jump lands on the same sample everywhere.
 
-#include "engine/audio/audio_clip.h"
-
 #include <cstdint>
 #include <deque>
 #include <memory>
+
+#include "engine/audio/audio_clip.h"
 
 namespace eng {
 

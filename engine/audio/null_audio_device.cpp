@@ -1,10 +1,10 @@
 #include "engine/audio/null_audio_device.h"
 
-#include "engine/audio/audio_clip.h"
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
+
+#include "engine/audio/audio_clip.h"
 
 namespace eng {
 

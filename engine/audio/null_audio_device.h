@@ -4,10 +4,10 @@
 // plans the clip's play order as a real device does (loops, loop points) but
 // decodes nothing unless asked to capture what it would have played.
 
-#include "engine/audio/audio_device.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "engine/audio/audio_device.h"
 
 namespace eng {
 

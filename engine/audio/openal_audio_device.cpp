@@ -4,22 +4,22 @@
 // voice's ClipStream; the position is the stream's play point plus the
 // offset into the buffer now playing.
 
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_device.h"
-#include "engine/audio/null_audio_device.h"
-#include "engine/log.h"
-
 #include <AL/al.h>
 #include <AL/alc.h>
 
 #include <array>
 #include <cstdlib>
-#include <deque>
-#include <optional>
-#include <vector>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <optional>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/null_audio_device.h"
+#include "engine/log.h"
 
 namespace eng {
 namespace {

@@ -1,11 +1,11 @@
 // The one translation unit that compiles the Vorbis decoder itself.
 
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_decoders.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_decoders.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -49,8 +49,8 @@ class VorbisReader final : public ClipReader {
     const int want = static_cast<int>(std::min<std::int64_t>(frames, clip_->Samples() - at_));
     int done = 0;
     while (done < want) {
-      const int got = stb_vorbis_get_samples_short_interleaved(v_, channels, out + done * channels,
-                                                               (want - done) * channels);
+      const int got =
+          stb_vorbis_get_samples_short_interleaved(v_, channels, out + done * channels, (want - done) * channels);
       if (got <= 0) break;
       done += got;
     }

@@ -1,12 +1,12 @@
 // WAV through SDL's reader, which knows the PCM, float and ADPCM variants;
 // whatever it reads is converted to 16-bit samples at the file's own rate.
 
-#include "engine/audio/audio_decoders.h"
-
 #include <SDL.h>
 
 #include <climits>
 #include <cstring>
+
+#include "engine/audio/audio_decoders.h"
 
 namespace eng::audio_detail {
 
@@ -48,8 +48,7 @@ bool DecodeWav(std::span<const std::uint8_t> bytes, DecodedPcm& out, std::string
     SDL_FreeWAV(buf);
   } else {
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, wav.channels,
-                          wav.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, wav.channels, wav.freq) < 0) {
       SDL_FreeWAV(buf);
       error = SDL_GetError();
       return false;

@@ -27,8 +27,8 @@ bool SdlPlatform::Init(const AppConfig& config) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
   const std::string title = config.title.empty() ? Application::Name() : config.title;
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                             config.height, flags);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width, config.height,
+                             flags);
   if (!window_) {
     Log::Error("SdlPlatform: SDL_CreateWindow failed: {0}", SDL_GetError());
     SDL_Quit();

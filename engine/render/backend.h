@@ -2,14 +2,14 @@
 // What a graphics backend must do: run a camera's pass (clear, then the
 // list's batches), clear a render texture, and read pixels back.
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/math_types.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/render_list.h"
 #include "engine/render/texture.h"
-
-#include <cstdint>
-#include <string>
-#include <vector>
 
 namespace eng {
 

@@ -2,12 +2,12 @@
 // The camera component: a CameraView placed by its object's transform.
 // Conversions use the Renderer's screen size (or the target texture's).
 
-#include "engine/fields.h"
+#include <vector>
+
 #include "engine/component.h"
+#include "engine/fields.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/renderer.h"
-
-#include <vector>
 
 namespace eng {
 

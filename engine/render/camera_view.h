@@ -5,13 +5,13 @@
 // camera's target (the screen or its render texture), z the distance in
 // front of the camera in world units.
 
-#include "engine/fields.h"
-#include "engine/math_types.h"
-#include "engine/render/texture.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "engine/fields.h"
+#include "engine/math_types.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 
@@ -42,7 +42,7 @@ class CameraView {
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 0.0f};
   std::shared_ptr<RenderTexture> targetTexture;
-  Rect viewport{0, 0, 1, 1};      // fraction of the target
+  Rect viewport{0, 0, 1, 1};        // fraction of the target
   std::uint32_t cullingMask = ~0u;  // bit n draws renderers on object layer n
 
   // Size of what the camera draws into: its render texture, or the screen.

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <limits>
+
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
@@ -6,9 +9,6 @@
 #include "engine/render/sprite_batch.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/transform.h"
-
-#include <algorithm>
-#include <limits>
 
 namespace eng {
 

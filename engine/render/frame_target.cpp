@@ -1,7 +1,6 @@
 #include "engine/render/frame_target.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/app.h"

@@ -1,14 +1,13 @@
 #include "engine/render/gl_backend.h"
 
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+
 #include "engine/log.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
-
-#include <epoxy/gl.h>
-
-#include <glm/gtc/type_ptr.hpp>
-
-#include <cstring>
 
 namespace eng {
 
@@ -51,7 +50,8 @@ GLuint Compile(GLenum kind, const std::string& src, const std::string& shaderNam
 std::string WithDefines(const std::string& src, const std::string& defines) {
   if (defines.empty()) return src;
   const auto nl = src.find('\n');
-  if (src.rfind("#version", 0) == 0 && nl != std::string::npos) return src.substr(0, nl + 1) + defines + src.substr(nl + 1);
+  if (src.rfind("#version", 0) == 0 && nl != std::string::npos)
+    return src.substr(0, nl + 1) + defines + src.substr(nl + 1);
   return defines + src;
 }
 
@@ -96,7 +96,8 @@ GlBackend::GlBackend() : alive_(std::make_shared<bool>(true)) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, rgba)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, rgba)));
   glBindVertexArray(0);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -346,16 +347,13 @@ void GlBackend::DrawOne(const DrawBatch& b, const Mat4& viewProj) {
         glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(val));
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   glActiveTexture(GL_TEXTURE0);
 
   switch (shader->Blend()) {
-    case BlendMode::Opaque:
-      glDisable(GL_BLEND);
-      break;
+    case BlendMode::Opaque: glDisable(GL_BLEND); break;
     case BlendMode::Alpha:
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

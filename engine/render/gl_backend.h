@@ -3,14 +3,14 @@
 // is made and whenever it is used; the SDL platform's window provides one,
 // and so does SDL's offscreen video driver through EGL and Mesa.
 
-#include "engine/render/backend.h"
-
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/render/backend.h"
 
 namespace eng {
 

@@ -1,10 +1,10 @@
 #include "engine/render/material.h"
 
-#include "engine/render/id_pool.h"
-#include "engine/render/shader.h"
-
 #include <memory>
 #include <vector>
+
+#include "engine/render/id_pool.h"
+#include "engine/render/shader.h"
 
 namespace eng {
 
@@ -50,8 +50,12 @@ Material::Material(std::shared_ptr<Shader> shader, std::string name)
     : name_(std::move(name)), id_(MaterialIds().Acquire()), shader_(std::move(shader)) {}
 
 Material::Material(const Material& other)
-    : PropertyAccess(other), name_(other.name_), id_(MaterialIds().Acquire()), shader_(other.shader_),
-      props_(other.props_), keywords_(other.keywords_) {}
+    : PropertyAccess(other),
+      name_(other.name_),
+      id_(MaterialIds().Acquire()),
+      shader_(other.shader_),
+      props_(other.props_),
+      keywords_(other.keywords_) {}
 
 Material::~Material() { MaterialIds().Release(id_); }
 

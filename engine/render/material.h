@@ -3,14 +3,14 @@
 // per-renderer property blocks that override a shared material's values
 // without copying it.
 
-#include "engine/math_types.h"
-#include "engine/render/shader.h"
-
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+
+#include "engine/math_types.h"
+#include "engine/render/shader.h"
 
 namespace eng {
 
@@ -40,7 +40,9 @@ class PropertyAccess {
     return {v.x, v.y, v.z, v.w};
   }
   Mat4 GetMatrix(std::string_view name) const { return Props().GetMatrix(ShaderProperty::ToId(name)); }
-  std::shared_ptr<Texture> GetTexture(std::string_view name) const { return Props().GetTexture(ShaderProperty::ToId(name)); }
+  std::shared_ptr<Texture> GetTexture(std::string_view name) const {
+    return Props().GetTexture(ShaderProperty::ToId(name));
+  }
   bool HasProperty(std::string_view name) const { return Props().Find(ShaderProperty::ToId(name)) != nullptr; }
 
   // Scale and offset of a texture property live in "<name>_ST" (xy scale, zw offset).

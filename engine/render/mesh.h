@@ -2,11 +2,11 @@
 // Dynamic meshes: the caller fills vertices, triangles, uvs and (optionally)
 // colours each frame; the batcher copies them into its vertex stream.
 
-#include "engine/math_types.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/math_types.h"
 
 namespace eng {
 

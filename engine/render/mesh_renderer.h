@@ -2,10 +2,10 @@
 // A mesh and the renderer that draws it: MeshFilter holds the mesh,
 // MeshRenderer on the same object draws it with its material.
 
+#include <memory>
+
 #include "engine/component.h"
 #include "engine/render/renderer_component.h"
-
-#include <memory>
 
 namespace eng {
 

@@ -11,7 +11,8 @@ void NullBackend::BeginFrame(int, int) {
 void NullBackend::Execute(const RenderPass& pass) {
   const std::string target = pass.target ? pass.target->Name() : std::string();
   passes_.push_back(pass.cameraName);
-  if (pass.clearColor || pass.clearDepth) clears_.push_back({target, pass.clearColor, pass.clearDepth, pass.clearValue});
+  if (pass.clearColor || pass.clearDepth)
+    clears_.push_back({target, pass.clearColor, pass.clearDepth, pass.clearValue});
   if (!pass.list) return;
   for (const DrawBatch& b : pass.list->Batches()) {
     draws_.push_back({pass.cameraName, target, b.firstLayer, b.lastLayer, b.firstOrder, b.lastOrder, b.material->Name(),

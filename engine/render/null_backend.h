@@ -2,10 +2,10 @@
 // A backend that draws nothing and writes down what it was asked to draw,
 // for tests that check draw order and batching without a GPU.
 
-#include "engine/render/backend.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/render/backend.h"
 
 namespace eng {
 

@@ -1,12 +1,12 @@
 #include "engine/render/render_list.h"
 
-#include "engine/log.h"
-#include "engine/render/sprite_batch.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+
+#include "engine/log.h"
+#include "engine/render/sprite_batch.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -103,7 +103,8 @@ void RenderList::FlippedCorners(const Sprite& s, bool flipX, bool flipY, Vec2& m
 
 void RenderList::Push(const Ref& ref) {
   indexTotal_ += ref.indexCount;
-  keys_.push_back({SortKey(ref.layer, ref.order, ref.material, ref.texture), std::uint32_t(refs_.size()), ref.firstVertex});
+  keys_.push_back(
+      {SortKey(ref.layer, ref.order, ref.material, ref.texture), std::uint32_t(refs_.size()), ref.firstVertex});
   refs_.push_back(ref);
   refs_.back().serial = serial_;
 }
@@ -137,7 +138,8 @@ void RenderList::AddSprite(const SpriteDraw& d) {
   v[1] = {p1.x, p1.y, p1.z, uv1.x, uv0.y, rgba};
   v[2] = {p2.x, p2.y, p2.z, uv1.x, uv1.y, rgba};
   v[3] = {p3.x, p3.y, p3.z, uv0.x, uv1.y, rgba};
-  Push({m, MainTextureOf(m, d.properties, s.GetTexture().get()), d.properties, first, 4, 0, 6, d.layer, d.order, false, 0});
+  Push({m, MainTextureOf(m, d.properties, s.GetTexture().get()), d.properties, first, 4, 0, 6, d.layer, d.order, false,
+        0});
 }
 
 void RenderList::AddMesh(const MeshDraw& d) {
@@ -159,8 +161,8 @@ void RenderList::AddMesh(const MeshDraw& d) {
   }
   const auto firstIndex = std::uint32_t(meshIndices_.size());
   meshIndices_.insert(meshIndices_.end(), mesh.triangles.begin(), mesh.triangles.end());
-  Push({m, MainTextureOf(m, d.properties, nullptr), d.properties, first, std::uint32_t(mesh.vertices.size()), firstIndex,
-        std::uint32_t(mesh.triangles.size()), d.layer, d.order, true, 0});
+  Push({m, MainTextureOf(m, d.properties, nullptr), d.properties, first, std::uint32_t(mesh.vertices.size()),
+        firstIndex, std::uint32_t(mesh.triangles.size()), d.layer, d.order, true, 0});
 }
 
 namespace {
@@ -237,7 +239,8 @@ inline void WriteQuad(const SpriteBatch::Quad& q, const Lanes& s, Vertex* out) {
   const __m128 c0 = _mm_loadu_ps(f), c1 = _mm_loadu_ps(f + 3), c3rgba = _mm_loadu_ps(f + 6);
   // The colour's bits in lane 3 could read as a denormal and slow the adds.
   const __m128 c3 = _mm_and_ps(c3rgba, _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0)));
-  const __m128 p0 = _mm_add_ps(_mm_add_ps(c3, _mm_mul_ps(c0, _mm_load_ps(s.minX))), _mm_mul_ps(c1, _mm_load_ps(s.minY)));
+  const __m128 p0 =
+      _mm_add_ps(_mm_add_ps(c3, _mm_mul_ps(c0, _mm_load_ps(s.minX))), _mm_mul_ps(c1, _mm_load_ps(s.minY)));
   const __m128 ex = _mm_mul_ps(c0, _mm_load_ps(s.sizeX)), ey = _mm_mul_ps(c1, _mm_load_ps(s.sizeY));
   const __m128 p1 = _mm_add_ps(p0, ex), p2 = _mm_add_ps(p1, ey), p3 = _mm_add_ps(p0, ey);
   const __m128 u0 = _mm_load_ps(s.u0), u1 = _mm_load_ps(s.u1);
@@ -270,8 +273,7 @@ inline void WriteQuad(const SpriteBatch::Quad& q, const Lanes& s, Vertex* out) {
 // where material, texture or property values change.
 class RenderList::Writer {
  public:
-  explicit Writer(RenderList& list)
-      : list_(list), out_(list.vertices_.data()), idx_(list.indices_.data()) {}
+  explicit Writer(RenderList& list) : list_(list), out_(list.vertices_.data()), idx_(list.indices_.data()) {}
 
   void Item(const Ref& r) {
     if (Breaks(r.material, r.texture, r.properties)) Open(r.material, r.texture, r.properties, r.layer, r.order);

@@ -6,13 +6,13 @@
 // The list holds plain pointers to sprites, meshes, materials and property
 // blocks: they must outlive the frame that draws them.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/math_types.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/sprite.h"
-
-#include <cstdint>
-#include <vector>
 
 namespace eng {
 
@@ -123,7 +123,7 @@ class RenderList {
   };
   class Writer;
   struct Key {
-    std::uint64_t key;  // layer, biased order, material id, texture id
+    std::uint64_t key;     // layer, biased order, material id, texture id
     std::uint32_t ref;     // submission number
     std::uint32_t vertex;  // its first staged vertex, for prefetching
   };

@@ -1,21 +1,21 @@
 #include "engine/render/renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/app.h"
 #include "engine/log.h"
+#include "engine/render/camera.h"
 #include "engine/render/frame_target.h"
 #include "engine/render/gl_backend.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_batch.h"
-#include "engine/render/camera.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources.h"
 #include "engine/template.h"
 #include "engine/world.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace eng {
 
@@ -209,7 +209,8 @@ void Renderer::RenderFrame() {
     if (!c) continue;
     if (const CameraView* v = c->GetView()) views.push_back(v);
   }
-  std::stable_sort(views.begin(), views.end(), [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
+  std::stable_sort(views.begin(), views.end(),
+                   [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
   for (std::size_t v = 0; v < views.size(); ++v) {
     const CameraView* view = views[v];
     if (v + 1 < views.size() && Overwritten(*view, *views[v + 1], screen_)) continue;
@@ -219,7 +220,8 @@ void Renderer::RenderFrame() {
       // (the bytes around the interface cover the component's own fields).
       if (i + 8 < renderables_.size())
         if (const auto ahead = reinterpret_cast<std::uintptr_t>(renderables_[i + 8]))
-          for (std::uintptr_t k = 0; k < 7; ++k) __builtin_prefetch(reinterpret_cast<const void*>(ahead - 128 + 64 * k));
+          for (std::uintptr_t k = 0; k < 7; ++k)
+            __builtin_prefetch(reinterpret_cast<const void*>(ahead - 128 + 64 * k));
       const Renderable* r = renderables_[i];
       // A renderable removed while submitting leaves a hole; skip it.
       if (!r || !(r->RenderLayerBit() & view->cullingMask) || !r->IsRenderVisible()) continue;
@@ -271,8 +273,9 @@ void Renderer::SetScanned(Renderable* r, bool scanned) {
   }
   // Back where its serial puts it.
   Compact();
-  auto at = std::lower_bound(renderables_.begin(), renderables_.end(), r,
-                             [](const Renderable* a, const Renderable* b) { return a->renderSerial_ < b->renderSerial_; });
+  auto at = std::lower_bound(renderables_.begin(), renderables_.end(), r, [](const Renderable* a, const Renderable* b) {
+    return a->renderSerial_ < b->renderSerial_;
+  });
   at = renderables_.insert(at, r);
   for (auto it = at; it != renderables_.end(); ++it) (*it)->renderSlot_ = std::int32_t(it - renderables_.begin());
 }

@@ -3,17 +3,17 @@
 // a frame either from explicit (camera, list) pairs or from the registered
 // cameras and renderables (the scene components register themselves).
 
-#include "engine/math_types.h"
-#include "engine/render/backend.h"
-#include "engine/render/camera_view.h"
-#include "engine/render/render_list.h"
-
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/math_types.h"
+#include "engine/render/backend.h"
+#include "engine/render/camera_view.h"
+#include "engine/render/render_list.h"
 
 namespace eng {
 

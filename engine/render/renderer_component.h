@@ -5,14 +5,14 @@
 // with the Renderer for as long as it exists and draws while it is enabled
 // and its object is active.
 
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "engine/component.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
-
-#include <memory>
-#include <string>
-#include <string_view>
 
 namespace eng {
 

@@ -1,11 +1,11 @@
 #include "engine/render/shader.h"
 
-#include "engine/log.h"
-#include "engine/render/id_pool.h"
-
 #include <map>
 #include <mutex>
 #include <unordered_map>
+
+#include "engine/log.h"
+#include "engine/render/id_pool.h"
 
 namespace eng {
 
@@ -121,8 +121,13 @@ int ShaderProperty::Color() {
 
 Shader::Shader(std::string name, BlendMode blend, std::string vertexSource, std::string fragmentSource, bool depthTest,
                bool depthWrite, std::vector<std::string> keywords)
-    : name_(std::move(name)), id_(ShaderIds().Acquire()), blend_(blend), vertexSource_(std::move(vertexSource)),
-      fragmentSource_(std::move(fragmentSource)), depthTest_(depthTest), depthWrite_(depthWrite),
+    : name_(std::move(name)),
+      id_(ShaderIds().Acquire()),
+      blend_(blend),
+      vertexSource_(std::move(vertexSource)),
+      fragmentSource_(std::move(fragmentSource)),
+      depthTest_(depthTest),
+      depthWrite_(depthWrite),
       keywords_(std::move(keywords)) {
   if (keywords_.size() > 16) {
     Log::Warn("Shader: {0}: only the first 16 keywords get variants", name_);
@@ -213,8 +218,12 @@ void ShaderGlobals::SetGlobalTexture(std::string_view name, std::shared_ptr<Text
     G().values.Remove(ShaderProperty::ToId(name));
   }
 }
-void ShaderGlobals::SetGlobalMatrix(std::string_view name, const Mat4& m) { G().values.Set(ShaderProperty::ToId(name), m); }
-void ShaderGlobals::SetGlobalVector(std::string_view name, const Vec4& v) { G().values.Set(ShaderProperty::ToId(name), v); }
+void ShaderGlobals::SetGlobalMatrix(std::string_view name, const Mat4& m) {
+  G().values.Set(ShaderProperty::ToId(name), m);
+}
+void ShaderGlobals::SetGlobalVector(std::string_view name, const Vec4& v) {
+  G().values.Set(ShaderProperty::ToId(name), v);
+}
 void ShaderGlobals::SetGlobalFloat(std::string_view name, float f) { G().values.Set(ShaderProperty::ToId(name), f); }
 std::shared_ptr<Texture> ShaderGlobals::GetGlobalTexture(std::string_view name) {
   return G().values.GetTexture(ShaderProperty::ToId(name));

@@ -11,9 +11,6 @@
 // All of them draw texture("_MainTex") x vertex colour x "_Color", with the
 // main texture's scale and offset in "_MainTex_ST" (scale xy, offset zw).
 
-#include "engine/math_types.h"
-#include "engine/render/texture.h"
-
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -21,6 +18,9 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "engine/math_types.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 
@@ -41,8 +41,8 @@ class Shader {
  public:
   // vertexSource and fragmentSource are GLSL 3.30 core bodies that start with
   // "#version 330 core"; keyword defines are inserted after that line.
-  Shader(std::string name, BlendMode blend, std::string vertexSource, std::string fragmentSource, bool depthTest = false,
-         bool depthWrite = false, std::vector<std::string> keywords = {});
+  Shader(std::string name, BlendMode blend, std::string vertexSource, std::string fragmentSource,
+         bool depthTest = false, bool depthWrite = false, std::vector<std::string> keywords = {});
   ~Shader();
   Shader(const Shader&) = delete;
   Shader& operator=(const Shader&) = delete;

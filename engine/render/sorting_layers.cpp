@@ -1,11 +1,11 @@
 #include "engine/render/sorting_layers.h"
 
-#include "engine/log.h"
-
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "engine/log.h"
 
 namespace eng {
 

@@ -1,15 +1,14 @@
 #include "engine/render/sprite.h"
 
-#include "engine/log.h"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/log.h"
 
 namespace eng {
 
@@ -58,7 +57,10 @@ class SheetTextures {
 }  // namespace
 
 Sprite::Sprite(std::string name, std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot, float pixelsPerUnit)
-    : name_(std::move(name)), texture_(std::move(texture)), rect_(rect), pivot_(pivot),
+    : name_(std::move(name)),
+      texture_(std::move(texture)),
+      rect_(rect),
+      pivot_(pivot),
       pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f) {
   const Vec2 size = Size();
   localMin_ = -pivot_ * size;
@@ -159,19 +161,21 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Parse(const std::string& jsonText, std
   for (const auto& entry : doc["sprites"]) {
     ++index;
     auto numbers = [](const nlohmann::json& j, std::size_t n) {
-      return j.is_array() && j.size() == n && std::all_of(j.begin(), j.end(), [](const auto& v) { return v.is_number(); });
+      return j.is_array() && j.size() == n &&
+             std::all_of(j.begin(), j.end(), [](const auto& v) { return v.is_number(); });
     };
-    if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() || entry["name"].get<std::string>().empty() ||
-        !entry.contains("rect") || !numbers(entry["rect"], 4)) {
-      Log::Error("SpriteSheet: Parse(): {0}: sprite {1} needs a name and a rect [x, y, w, h]; skipped", sheetName, index);
+    if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() ||
+        entry["name"].get<std::string>().empty() || !entry.contains("rect") || !numbers(entry["rect"], 4)) {
+      Log::Error("SpriteSheet: Parse(): {0}: sprite {1} needs a name and a rect [x, y, w, h]; skipped", sheetName,
+                 index);
       continue;
     }
     const std::string name = entry["name"].get<std::string>();
     const auto& r = entry["rect"];
     const float x = r[0].get<float>(), yTop = r[1].get<float>(), w = r[2].get<float>(), h = r[3].get<float>();
     if (!(w > 0) || !(h > 0) || x < 0 || yTop < 0 || x + w > texW || yTop + h > texH) {
-      Log::Error("SpriteSheet: Parse(): {0}: sprite {1} rect lies outside the {2}x{3} texture; skipped", sheetName, name,
-                 texture->Width(), texture->Height());
+      Log::Error("SpriteSheet: Parse(): {0}: sprite {1} rect lies outside the {2}x{3} texture; skipped", sheetName,
+                 name, texture->Width(), texture->Height());
       continue;
     }
     Vec2 pivot{0.5f, 0.5f};
@@ -183,7 +187,8 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Parse(const std::string& jsonText, std
       }
     }
     float ppu = sheetPpu;
-    if (entry.contains("pixelsPerUnit") && entry["pixelsPerUnit"].is_number() && entry["pixelsPerUnit"].get<float>() > 0) {
+    if (entry.contains("pixelsPerUnit") && entry["pixelsPerUnit"].is_number() &&
+        entry["pixelsPerUnit"].get<float>() > 0) {
       ppu = entry["pixelsPerUnit"].get<float>();
     }
     if (sheet->Find(name)) {

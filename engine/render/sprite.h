@@ -17,14 +17,14 @@
 // A broken entry (bad rect, missing name, rect outside the texture) is logged
 // and skipped; a repeated name is logged and the first one stays.
 
-#include "engine/math_types.h"
-#include "engine/render/texture.h"
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/math_types.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 

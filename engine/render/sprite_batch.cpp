@@ -1,14 +1,14 @@
 #include "engine/render/sprite_batch.h"
 
-#include "engine/game_object.h"
-#include "engine/render/render_list.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/transform.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
+
+#include "engine/game_object.h"
+#include "engine/render/render_list.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/transform.h"
 
 namespace eng {
 
@@ -74,8 +74,8 @@ void SpriteBatch::TakeColumns(Member& m, Quad& quad) {
   quad.c1 = Vec3(world[1]);
   quad.c3 = Vec3(world[3]);
   const Vec3 scale = t->GetLocalScale();
-  m.plain = m.listening && t->PlainPlacement() && std::isfinite(scale.x) && std::isfinite(scale.y) &&
-            std::isfinite(scale.z);
+  m.plain =
+      m.listening && t->PlainPlacement() && std::isfinite(scale.x) && std::isfinite(scale.y) && std::isfinite(scale.z);
   m.stale = false;
   if (!m.listening) MarkStale(m);
 }
@@ -228,8 +228,8 @@ void SpriteBatch::Rebuild(std::vector<Fresh>& fresh) {
       ++i;
       continue;
     }
-    const bool old = j == fresh.size() ||
-                     (i < quads_.size() && Before(keys_[i], serials_[i], fresh[j].key, fresh[j].serial));
+    const bool old =
+        j == fresh.size() || (i < quads_.size() && Before(keys_[i], serials_[i], fresh[j].key, fresh[j].serial));
     handles_[old ? owners_[i] : fresh[j].member].at = std::int32_t(quads.size());
     if (old) {
       quads.push_back(quads_[i]);

@@ -9,15 +9,15 @@
 // vertices come from the record with the same arithmetic, bit for bit, as a
 // sprite the list is handed one by one. Main thread only.
 
-#include "engine/math_types.h"
-#include "engine/render/material.h"
-#include "engine/render/texture.h"
-
 #include <cstdint>
 #include <map>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/math_types.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 

@@ -1,14 +1,14 @@
 #pragma once
 // Draws one sprite at its object's transform.
 
+#include <memory>
+#include <string>
+
 #include "engine/fields.h"
 #include "engine/render/renderer_component.h"
 #include "engine/render/sprite.h"
 #include "engine/resources.h"
 #include "engine/transform.h"
-
-#include <memory>
-#include <string>
 
 namespace eng {
 

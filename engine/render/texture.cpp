@@ -1,8 +1,5 @@
 #include "engine/render/texture.h"
 
-#include "engine/log.h"
-#include "engine/render/id_pool.h"
-
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -12,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "engine/log.h"
+#include "engine/render/id_pool.h"
 
 namespace eng {
 
@@ -68,7 +68,10 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
 }  // namespace
 
 Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
-    : name_(std::move(name)), id_(TextureIds().Acquire()), width_(std::max(width, 1)), height_(std::max(height, 1)),
+    : name_(std::move(name)),
+      id_(TextureIds().Acquire()),
+      width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
       pixels_(std::move(rgba)) {
   // A render texture keeps no CPU copy; an image always has a full one.
   if (!pixels_.empty() && pixels_.size() != std::size_t(width_) * std::size_t(height_) * 4) {
@@ -118,7 +121,8 @@ std::shared_ptr<Texture> Texture::LoadPngFromMemory(std::span<const std::uint8_t
 bool Texture::Reread() const {
   int w = 0, h = 0;
   std::vector<std::uint8_t> bytes = ReadFile(file_);
-  std::vector<std::uint8_t> px = bytes.empty() ? std::vector<std::uint8_t>{} : DecodeRgba(bytes.data(), bytes.size(), name_, w, h);
+  std::vector<std::uint8_t> px =
+      bytes.empty() ? std::vector<std::uint8_t>{} : DecodeRgba(bytes.data(), bytes.size(), name_, w, h);
   if (px.empty() || w != width_ || h != height_) {
     Log::Error("Texture: {0}: its pixels were dropped after upload and {1} no longer gives them", name_, file_);
     return false;

@@ -9,13 +9,13 @@
 // with KeepPixels() (or PixelUse::Keep at load); a read of a dropped copy
 // logs once and gives clear pixels. Textures made in code keep theirs.
 
-#include "engine/math_types.h"
-
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "engine/math_types.h"
 
 namespace eng {
 

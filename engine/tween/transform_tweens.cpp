@@ -32,8 +32,8 @@ Tween VectorTween(Transform* t, Getter get, Setter set, Vec3 end, float duration
   return tw;
 }
 
-Tween ShakeTween(Transform* t, Getter get, Setter set, float duration, Vec3 strength, int vibrato,
-                 float randomness, bool snapping, bool fadeOut) {
+Tween ShakeTween(Transform* t, Getter get, Setter set, float duration, Vec3 strength, int vibrato, float randomness,
+                 bool snapping, bool fadeOut) {
   Ref<Transform> ref(t);
   auto getter = [ref, get]() -> Vec3 {
     Transform* x = ref.Get();
@@ -79,14 +79,14 @@ Tween DoShakePosition(Transform* t, float duration, Vec3 strength, int vibrato, 
   return ShakeTween(t, &Transform::GetPosition, &Transform::SetPosition, duration, strength, vibrato, randomness,
                     snapping, fadeOut);
 }
-Tween DoShakeLocalPosition(Transform* t, float duration, Vec3 strength, int vibrato, float randomness,
-                           bool snapping, bool fadeOut) {
+Tween DoShakeLocalPosition(Transform* t, float duration, Vec3 strength, int vibrato, float randomness, bool snapping,
+                           bool fadeOut) {
   return ShakeTween(t, &Transform::GetLocalPosition, &Transform::SetLocalPosition, duration, strength, vibrato,
                     randomness, snapping, fadeOut);
 }
 Tween DoShakeScale(Transform* t, float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
-  return ShakeTween(t, &Transform::GetLocalScale, &Transform::SetLocalScale, duration, strength, vibrato,
-                    randomness, false, fadeOut);
+  return ShakeTween(t, &Transform::GetLocalScale, &Transform::SetLocalScale, duration, strength, vibrato, randomness,
+                    false, fadeOut);
 }
 
 }  // namespace eng

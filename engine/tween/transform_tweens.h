@@ -21,8 +21,8 @@ Tween DoScale(Transform* t, float end, float duration);  // all three axes
 // starts, and puts it back there at the end.
 Tween DoShakePosition(Transform* t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90.0f,
                       bool snapping = false, bool fadeOut = true);
-Tween DoShakeLocalPosition(Transform* t, float duration, Vec3 strength, int vibrato = 10,
-                           float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
+Tween DoShakeLocalPosition(Transform* t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90.0f,
+                           bool snapping = false, bool fadeOut = true);
 Tween DoShakeScale(Transform* t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90.0f,
                    bool fadeOut = true);
 

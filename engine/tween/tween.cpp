@@ -1,14 +1,14 @@
 #include "engine/tween/tween.h"
 
-#include "engine/app.h"
-#include "engine/log.h"
-#include "engine/time.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
+
+#include "engine/app.h"
+#include "engine/log.h"
+#include "engine/time.h"
 
 namespace eng {
 namespace detail {
@@ -31,13 +31,13 @@ struct TweenCore {
   std::function<void()> onUpdate, onComplete, onKill;
 
   // State.
-  bool started = false;    // start values taken
+  bool started = false;  // start values taken
   bool completed = false;
   bool killed = false;
   bool paused = false;
-  bool nested = false;     // owned by a sequence
-  bool endReached = false; // inside a sequence: OnComplete ran for this pass
-  double position = 0.0;   // delay included
+  bool nested = false;      // owned by a sequence
+  bool endReached = false;  // inside a sequence: OnComplete ran for this pass
+  double position = 0.0;    // delay included
   int completedLoops = 0;
 
   virtual double LoopDuration() const = 0;
@@ -271,8 +271,8 @@ struct SequenceCore final : TweenCore {
   double LoopDuration() const override { return duration; }
 
   void Add(Item item, double end) {
-    auto at = std::upper_bound(items.begin(), items.end(), item.start,
-                               [](double s, const Item& it) { return s < it.start; });
+    auto at =
+        std::upper_bound(items.begin(), items.end(), item.start, [](double s, const Item& it) { return s < it.start; });
     items.insert(at, std::move(item));
     duration = std::max(duration, end);
   }
@@ -600,8 +600,8 @@ Tween Tweens::FadeColor(std::function<Color()> getter, std::function<void(Color)
   return Tween(core);
 }
 
-Tween Tweens::Shake(std::function<Vec3()> getter, std::function<void(Vec3)> setter, float duration,
-                    Vec3 strength, int vibrato, float randomness, bool snapping, bool fadeOut) {
+Tween Tweens::Shake(std::function<Vec3()> getter, std::function<void(Vec3)> setter, float duration, Vec3 strength,
+                    int vibrato, float randomness, bool snapping, bool fadeOut) {
   auto core = std::make_shared<detail::ShakeCore>();
   core->getter = std::move(getter);
   core->setter = std::move(setter);
@@ -709,11 +709,10 @@ void TweenManager::InstallEngineHooks() {
                   [] { TweenManager::Update(Time::DeltaTime(), Time::UnscaledDeltaTime(), UpdateType::Normal); });
   // Render hooks run after LateUpdate; this one goes before any drawing.
   FrameHooks::Add(
-      FramePhase::Render,
-      [] { TweenManager::Update(Time::DeltaTime(), Time::UnscaledDeltaTime(), UpdateType::Late); }, -1000);
-  FrameHooks::Add(FramePhase::FixedUpdate, [] {
-    TweenManager::Update(Time::FixedDeltaTime(), Time::FixedDeltaTime(), UpdateType::Fixed);
-  });
+      FramePhase::Render, [] { TweenManager::Update(Time::DeltaTime(), Time::UnscaledDeltaTime(), UpdateType::Late); },
+      -1000);
+  FrameHooks::Add(FramePhase::FixedUpdate,
+                  [] { TweenManager::Update(Time::FixedDeltaTime(), Time::FixedDeltaTime(), UpdateType::Fixed); });
   // The scene objects are gone by now: drop every tween without running
   // callbacks that might reach them.
   FrameHooks::Add(FramePhase::Shutdown, [] {

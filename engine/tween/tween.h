@@ -19,14 +19,14 @@
 // Defaults: ease OutQuad for tweens, Linear for sequences; one loop; scaled
 // time in the normal update.
 
-#include "engine/math_types.h"
-#include "engine/object.h"
-#include "engine/tween/ease.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
+
+#include "engine/math_types.h"
+#include "engine/object.h"
+#include "engine/tween/ease.h"
 
 namespace eng {
 
@@ -79,10 +79,7 @@ class Tween {
     return SetLink([object] { return object.IsAlive(); });
   }
   template <typename T>
-    requires std::is_base_of_v<Object, T>
-  Tween& SetLink(T* object) {
-    return SetLink(Ref<T>(object));
-  }
+  requires std::is_base_of_v<Object, T> Tween& SetLink(T* object) { return SetLink(Ref<T>(object)); }
   Tween& OnUpdate(std::function<void()> fn);
   // After the last loop, with the end value applied.
   Tween& OnComplete(std::function<void()> fn);
@@ -151,10 +148,7 @@ class Sequence : public Tween {
     return Self(Tween::SetLink(object));
   }
   template <typename T>
-    requires std::is_base_of_v<Object, T>
-  Sequence& SetLink(T* object) {
-    return Self(Tween::SetLink(object));
-  }
+  requires std::is_base_of_v<Object, T> Sequence& SetLink(T* object) { return Self(Tween::SetLink(object)); }
   Sequence& OnUpdate(std::function<void()> fn) { return Self(Tween::OnUpdate(std::move(fn))); }
   Sequence& OnComplete(std::function<void()> fn) { return Self(Tween::OnComplete(std::move(fn))); }
   Sequence& OnKill(std::function<void()> fn) { return Self(Tween::OnKill(std::move(fn))); }
@@ -189,9 +183,8 @@ class Tweens {
   // the end: `vibrato` swings per second, each one turned from the opposite
   // of the last by up to `randomness` degrees, strength per axis, fading
   // out to nothing when fadeOut is set; snapping rounds to whole units.
-  static Tween Shake(std::function<Vec3()> getter, std::function<void(Vec3)> setter, float duration,
-                     Vec3 strength, int vibrato = 10, float randomness = 90.0f, bool snapping = false,
-                     bool fadeOut = true);
+  static Tween Shake(std::function<Vec3()> getter, std::function<void(Vec3)> setter, float duration, Vec3 strength,
+                     int vibrato = 10, float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
 
   static Sequence NewSequence();
 };

@@ -43,8 +43,7 @@ float AnimationCurve::Evaluate(float time) const {
 
   // First key strictly after `time`; the segment starts one before it. Keys
   // sharing a time form a zero-length segment that is never chosen here.
-  auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+  auto next = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   const Keyframe& k1 = *next;
   const Keyframe& k0 = *(next - 1);
 

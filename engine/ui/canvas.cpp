@@ -1,19 +1,5 @@
 #include "engine/ui/canvas.h"
 
-#include "engine/app.h"
-#include "engine/ui/event_system.h"
-#include "engine/game_object.h"
-#include "engine/render/camera_view.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
-#include "engine/render/renderer.h"
-#include "engine/render/sorting_layers.h"
-#include "engine/time.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/layout.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_pass.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -21,6 +7,20 @@
 #include <map>
 #include <memory>
 #include <type_traits>
+
+#include "engine/app.h"
+#include "engine/game_object.h"
+#include "engine/render/camera_view.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sorting_layers.h"
+#include "engine/time.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_pass.h"
 
 namespace eng {
 namespace {
@@ -41,7 +41,6 @@ const CameraView* ViewOf(Component* c) {
 
 Canvas::Canvas() = default;
 Canvas::~Canvas() { std::erase(EnabledList(), this); }
-
 
 void Canvas::OnEnable() {
   if (std::find(EnabledList().begin(), EnabledList().end(), this) == EnabledList().end()) EnabledList().push_back(this);
@@ -276,7 +275,8 @@ void UIPass::EnsureInstalled() {
   if (installed) return;
   installed = true;
   // Before the renderer's own Render hook draws the cameras.
-  FrameHooks::Add(FramePhase::Render, [] { Get().Prepare(); }, -100);
+  FrameHooks::Add(
+      FramePhase::Render, [] { Get().Prepare(); }, -100);
   FrameHooks::Add(FramePhase::Shutdown, [] {
     UIPass& p = Get();
     p.units_.clear();
@@ -324,7 +324,8 @@ void Walk(GameObject* go, std::size_t unitIndex, float alpha, bool isRoot, std::
     units[unitIndex].graphics.push_back(gr);
     units[unitIndex].alpha.push_back(alpha);
   }
-  for (int i = 0; i < t->GetChildCount(); ++i) Walk(t->GetChild(i)->GetGameObject(), unitIndex, alpha, false, units, sequence);
+  for (int i = 0; i < t->GetChildCount(); ++i)
+    Walk(t->GetChild(i)->GetGameObject(), unitIndex, alpha, false, units, sequence);
 }
 
 }  // namespace

@@ -8,13 +8,13 @@
 // Screen-space canvases draw in a UI pass after every world camera; world
 // canvases draw with the world cameras, on their sorting layer and order.
 
+#include <string>
+#include <vector>
+
 #include "engine/behaviour.h"
 #include "engine/fields.h"
 #include "engine/math_types.h"
 #include "engine/object.h"
-
-#include <string>
-#include <vector>
 
 namespace eng {
 

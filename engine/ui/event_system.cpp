@@ -1,5 +1,8 @@
 #include "engine/ui/event_system.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/render/camera_view.h"
@@ -7,9 +10,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_pass.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace eng {
 namespace {
@@ -527,7 +527,8 @@ void StandaloneInputModule::PreparePress(PointerEventData& d, GameObject* over) 
 }
 
 void StandaloneInputModule::SendPress(PointerEventData& d, GameObject* over) {
-  GameObject* pressedGo = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, d, &IPointerDownHandler::OnPointerDown);
+  GameObject* pressedGo =
+      ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, d, &IPointerDownHandler::OnPointerDown);
   if (!pressedGo) pressedGo = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
   const float now = float(Time::UnscaledTime());
   if (pressedGo && pressedGo == d.lastPress.Get()) {
@@ -540,7 +541,8 @@ void StandaloneInputModule::SendPress(PointerEventData& d, GameObject* over) {
   d.rawPointerPress = over;
   d.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
   if (d.pointerDrag)
-    ExecuteEvents::Execute<IInitializePotentialDragHandler>(d.Drag(), d, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+    ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+        d.Drag(), d, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
 }
 
 void StandaloneInputModule::ProcessTouchPress(PointerEventData& d, bool pressed, bool released) {
@@ -562,8 +564,7 @@ void StandaloneInputModule::ProcessTouchPress(PointerEventData& d, bool pressed,
     d.eligibleForClick = false;
     SetPress(d, nullptr);
     d.rawPointerPress = nullptr;
-    if (d.pointerDrag && d.dragging)
-      ExecuteEvents::Execute<IEndDragHandler>(d.Drag(), d, &IEndDragHandler::OnEndDrag);
+    if (d.pointerDrag && d.dragging) ExecuteEvents::Execute<IEndDragHandler>(d.Drag(), d, &IEndDragHandler::OnEndDrag);
     d.dragging = false;
     d.pointerDrag = nullptr;
     ExecuteEvents::ExecuteHierarchy<IPointerExitHandler>(d.Enter(), d, &IPointerExitHandler::OnPointerExit);
@@ -606,8 +607,7 @@ void StandaloneInputModule::ProcessMousePress(const MouseButtonEventData& data) 
     d.eligibleForClick = false;
     SetPress(d, nullptr);
     d.rawPointerPress = nullptr;
-    if (d.pointerDrag && d.dragging)
-      ExecuteEvents::Execute<IEndDragHandler>(d.Drag(), d, &IEndDragHandler::OnEndDrag);
+    if (d.pointerDrag && d.dragging) ExecuteEvents::Execute<IEndDragHandler>(d.Drag(), d, &IEndDragHandler::OnEndDrag);
     d.dragging = false;
     d.pointerDrag = nullptr;
     if (over != d.Enter()) {
@@ -637,7 +637,8 @@ bool StandaloneInputModule::SendMoveEventToSelectedObject() {
   const bool fresh = Input::GetButtonDown(horizontalAxis) || Input::GetButtonDown(verticalAxis);
   const bool similar = glm::dot(move, lastMoveVector_) > 0;
   if (!fresh) {
-    const double wait = similar && consecutiveMoveCount_ == 1 ? repeatDelay : 1.0 / std::max(inputActionsPerSecond, 0.001f);
+    const double wait =
+        similar && consecutiveMoveCount_ == 1 ? repeatDelay : 1.0 / std::max(inputActionsPerSecond, 0.001f);
     if (now <= prevActionTime_ + wait) return false;
   }
   AxisEventData& axis = GetAxisEventData(move.x, move.y, 0.6f);

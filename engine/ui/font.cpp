@@ -1,10 +1,10 @@
 #include "engine/ui/font.h"
 
+#include <ft2build.h>
+
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/resources.h"
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 

@@ -4,14 +4,14 @@
 // italic are synthesised from the outline when the face has no such style.
 // Main thread only.
 
-#include "engine/ui/glyph_atlas.h"
-#include "engine/ui/glyph_atlas_textures.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/ui/glyph_atlas.h"
+#include "engine/ui/glyph_atlas_textures.h"
 
 namespace eng {
 
@@ -24,11 +24,11 @@ constexpr bool HasStyle(FontStyle s, FontStyle bit) { return (static_cast<int>(s
 
 // Everything in pixels at the rasterised size; y grows upward from the baseline.
 struct Glyph {
-  float advance = 0;        // pen movement to the next character
-  int left = 0;             // bitmap's left edge from the pen
-  int top = 0;              // bitmap's top edge above the baseline
+  float advance = 0;          // pen movement to the next character
+  int left = 0;               // bitmap's left edge from the pen
+  int top = 0;                // bitmap's top edge above the baseline
   int width = 0, height = 0;  // 0 for blanks
-  int page = 0;             // atlas page holding the bitmap
+  int page = 0;               // atlas page holding the bitmap
   // Texture coordinates of the top-left and bottom-right corners (v grows
   // upward, so v0 > v1).
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;

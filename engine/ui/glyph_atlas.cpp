@@ -1,9 +1,9 @@
 #include "engine/ui/glyph_atlas.h"
 
-#include "engine/log.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "engine/log.h"
 
 // Static so another user of stb_rect_pack in the program cannot clash with us.
 #define STBRP_STATIC

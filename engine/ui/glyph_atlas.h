@@ -7,12 +7,12 @@
 // coordinates grow upward. Each page's `version` and `dirty` rect tell a
 // consumer (GlyphAtlasTextures) what to copy since it last looked.
 
-#include "engine/event.h"
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "engine/event.h"
 
 namespace eng {
 
@@ -45,8 +45,8 @@ class GlyphAtlas {
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
   // Copies a width x height coverage bitmap, given top row first with rows
-  // `pitch` bytes apart (FreeType's layout), into the atlas. Empty bitmaps take no space and give an empty rect on page 0.
-  // A bitmap larger than a page gives nullopt.
+  // `pitch` bytes apart (FreeType's layout), into the atlas. Empty bitmaps take no space and give an empty rect on page
+  // 0. A bitmap larger than a page gives nullopt.
   std::optional<Region> Add(int width, int height, const std::uint8_t* pixels, int pitch);
 
   // Drops every page. Regions handed out before are no longer valid.

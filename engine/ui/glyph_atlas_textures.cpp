@@ -30,7 +30,8 @@ void GlyphAtlasTextures::Sync() {
     std::vector<std::uint8_t>& rgba = textures_[static_cast<size_t>(p)]->MutablePixels();
     for (int y = d.y; y < d.y + d.height; ++y) {
       size_t row = static_cast<size_t>(y) * static_cast<size_t>(page.width);
-      for (int x = d.x; x < d.x + d.width; ++x) rgba[(row + static_cast<size_t>(x)) * 4 + 3] = page.pixels[row + static_cast<size_t>(x)];
+      for (int x = d.x; x < d.x + d.width; ++x)
+        rgba[(row + static_cast<size_t>(x)) * 4 + 3] = page.pixels[row + static_cast<size_t>(x)];
     }
     atlas_.ClearDirty(p);
   }

@@ -4,13 +4,13 @@
 // rows and columns that changed since the last Sync are copied; the
 // renderer re-uploads a texture when its version moves.
 
-#include "engine/render/texture.h"
-#include "engine/ui/glyph_atlas.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/render/texture.h"
+#include "engine/ui/glyph_atlas.h"
 
 namespace eng {
 

@@ -1,13 +1,13 @@
 #include "engine/ui/graphic.h"
 
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
 #include "engine/game_object.h"
 #include "engine/render/sprite.h"
 #include "engine/time.h"
 #include "engine/ui/canvas.h"
-
-#include <algorithm>
-#include <cmath>
-#include <typeinfo>
 
 namespace eng {
 

@@ -5,21 +5,21 @@
 // transition or a cross-fade drives) is separate, and the two multiply when
 // drawn, together with the canvas-group alpha above the graphic.
 
-#include "engine/behaviour.h"
-#include "engine/event.h"
-#include "engine/fields.h"
-#include "engine/resources.h"
-#include "engine/math_types.h"
-#include "engine/render/mesh.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text_mesh.h"
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/event.h"
+#include "engine/fields.h"
+#include "engine/math_types.h"
+#include "engine/render/mesh.h"
+#include "engine/resources.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text_mesh.h"
 
 namespace eng {
 
@@ -249,28 +249,36 @@ class Text : public Graphic {
 
   void SetFont(std::shared_ptr<Font> font) {
     EnsureAuthored();
-    mesh_.SetFont(std::move(font)); }
+    mesh_.SetFont(std::move(font));
+  }
   void SetFontSize(float size) {
     EnsureAuthored();
-    mesh_.SetFontSize(size); }
+    mesh_.SetFontSize(size);
+  }
   void SetFontStyle(FontStyle style) {
     EnsureAuthored();
-    mesh_.SetFontStyle(style); }
+    mesh_.SetFontStyle(style);
+  }
   void SetAlignment(TextAnchor a) {
     EnsureAuthored();
-    mesh_.SetAlignment(a); }
+    mesh_.SetAlignment(a);
+  }
   void SetLineSpacing(float s) {
     EnsureAuthored();
-    mesh_.SetLineSpacing(s); }
+    mesh_.SetLineSpacing(s);
+  }
   void SetRichText(bool on) {
     EnsureAuthored();
-    mesh_.SetRichText(on); }
+    mesh_.SetRichText(on);
+  }
   void SetHorizontalOverflow(HorizontalWrapMode m) {
     EnsureAuthored();
-    mesh_.SetHorizontalOverflow(m); }
+    mesh_.SetHorizontalOverflow(m);
+  }
   void SetVerticalOverflow(VerticalWrapMode m) {
     EnsureAuthored();
-    mesh_.SetVerticalOverflow(m); }
+    mesh_.SetVerticalOverflow(m);
+  }
   const TextSettings& Settings() const {
     EnsureAuthored();
     return mesh_.Settings();

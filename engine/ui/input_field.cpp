@@ -1,16 +1,16 @@
 #include "engine/ui/input_field.h"
 
-#include "engine/game_object.h"
-#include "engine/input.h"
-#include "engine/time.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/utf8.h"
-#include "engine/ui/graphic.h"
-
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/utf8.h"
 
 namespace eng {
 

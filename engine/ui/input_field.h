@@ -12,14 +12,14 @@
 // the field are not typed into it, nor the repeats of a key held since before
 // the edit began (until it is let go).
 
-#include "engine/event.h"
-#include "engine/input.h"
-#include "engine/ui/selectable.h"
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/event.h"
+#include "engine/input.h"
+#include "engine/ui/selectable.h"
 
 namespace eng {
 
@@ -46,7 +46,10 @@ class ScreenKeyboard {
   static float GetHeight();
 };
 
-class InputField : public Selectable, public IUpdateSelectedHandler, public ISubmitHandler, public IPointerClickHandler {
+class InputField : public Selectable,
+                   public IUpdateSelectedHandler,
+                   public ISubmitHandler,
+                   public IPointerClickHandler {
  public:
   // The label that shows the text, and what shows while it is empty.
   void SetTextComponent(Text* t);

@@ -1,10 +1,10 @@
 #include "engine/ui/layout.h"
 
-#include "engine/game_object.h"
-#include "engine/ui/rect_transform.h"
-
 #include <algorithm>
 #include <vector>
+
+#include "engine/game_object.h"
+#include "engine/ui/rect_transform.h"
 
 namespace eng {
 namespace {
@@ -77,8 +77,7 @@ std::uint64_t VerticalLayoutGroup::LayoutCount() { return layoutCount; }
 bool VerticalLayoutGroup::Seen::operator==(const Seen& o) const {
   return padding.left == o.padding.left && padding.right == o.padding.right && padding.top == o.padding.top &&
          padding.bottom == o.padding.bottom && spacing == o.spacing && childAlignment == o.childAlignment &&
-         childControlWidth == o.childControlWidth && fitHeightToChildren == o.fitHeightToChildren &&
-         rect == o.rect;
+         childControlWidth == o.childControlWidth && fitHeightToChildren == o.fitHeightToChildren && rect == o.rect;
 }
 
 VerticalLayoutGroup::Seen VerticalLayoutGroup::Current() const {
@@ -87,10 +86,17 @@ VerticalLayoutGroup::Seen VerticalLayoutGroup::Current() const {
 }
 
 VerticalLayoutGroup::ChildSeen VerticalLayoutGroup::SeeChild(const Transform* child, const bool* rect) {
-  const auto* rt = rect ? (*rect ? static_cast<const RectTransform*>(child) : nullptr)
-                        : dynamic_cast<const RectTransform*>(child);
-  ChildSeen c{child, rt != nullptr, child->GetGameObject()->ActiveSelf(), child->GetLocalPosition(),
-              child->GetLocalScale(), {}, {}, {}, {}};
+  const auto* rt =
+      rect ? (*rect ? static_cast<const RectTransform*>(child) : nullptr) : dynamic_cast<const RectTransform*>(child);
+  ChildSeen c{child,
+              rt != nullptr,
+              child->GetGameObject()->ActiveSelf(),
+              child->GetLocalPosition(),
+              child->GetLocalScale(),
+              {},
+              {},
+              {},
+              {}};
   // Non-rect children take no part; their shape stays zero.
   if (rt) {
     c.sizeDelta = rt->GetSizeDelta();
@@ -112,8 +118,8 @@ void VerticalLayoutGroup::Remember() {
 bool VerticalLayoutGroup::SetLayoutIfChanged() {
   if (!dynamic_cast<RectTransform*>(GetTransform())) return false;
   const Transform* t = GetTransform();
-  bool changed = !laidOut_ || static_cast<std::size_t>(t->GetChildCount()) != seenChildren_.size() ||
-                 !(Current() == seen_);
+  bool changed =
+      !laidOut_ || static_cast<std::size_t>(t->GetChildCount()) != seenChildren_.size() || !(Current() == seen_);
   for (int i = 0; !changed && i < t->GetChildCount(); ++i) {
     const Transform* child = t->GetChild(i);
     const ChildSeen& was = seenChildren_[static_cast<std::size_t>(i)];
@@ -153,7 +159,8 @@ void VerticalLayoutGroup::SetLayout() {
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
   if (!root) return;
-  if (auto* g = root->GetGameObject()->GetComponent<VerticalLayoutGroup>(); g && g->IsActiveAndEnabled()) g->SetLayout();
+  if (auto* g = root->GetGameObject()->GetComponent<VerticalLayoutGroup>(); g && g->IsActiveAndEnabled())
+    g->SetLayout();
   for (int i = 0; i < root->GetChildCount(); ++i)
     ForceRebuildLayoutImmediate(dynamic_cast<RectTransform*>(root->GetChild(i)));
 }

@@ -7,13 +7,13 @@
 // so an unchanged screen costs a comparison per child. LayoutRebuilder lays
 // out at once whatever changed.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/behaviour.h"
 #include "engine/fields.h"
 #include "engine/math_types.h"
 #include "engine/ui/text_layout.h"
-
-#include <cstdint>
-#include <vector>
 
 namespace eng {
 
@@ -22,7 +22,10 @@ class RectTransform;
 struct RectOffset {
   float left = 0, right = 0, top = 0, bottom = 0;
   static void Describe(FieldList<RectOffset>& f) {
-    f.Add("left", &RectOffset::left).Add("right", &RectOffset::right).Add("top", &RectOffset::top).Add("bottom", &RectOffset::bottom);
+    f.Add("left", &RectOffset::left)
+        .Add("right", &RectOffset::right)
+        .Add("top", &RectOffset::top)
+        .Add("bottom", &RectOffset::bottom);
   }
 };
 

@@ -1,13 +1,13 @@
 #include "engine/ui/number_format.h"
 
-#include "engine/log.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <optional>
+
+#include "engine/log.h"
 
 namespace eng::NumberFormat {
 
@@ -123,7 +123,10 @@ std::optional<Parsed> Parse(std::string_view f) {
     std::string_view rest = f.substr(1);
     if (rest.size() > 2 || !std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
       return std::nullopt;
-    p.kind = letter == 'N' ? Kind::Grouped : letter == 'F' ? Kind::Fixed : letter == 'D' ? Kind::Decimal : Kind::General;
+    p.kind = letter == 'N'   ? Kind::Grouped
+             : letter == 'F' ? Kind::Fixed
+             : letter == 'D' ? Kind::Decimal
+                             : Kind::General;
     if (!rest.empty()) p.precision = std::stoi(std::string(rest));
     return p;
   }
@@ -181,8 +184,7 @@ std::string Format(std::int64_t value, std::string_view format) {
     return fmt::format("{}", value);
   }
   switch (p->kind) {
-    case Kind::General:
-      return fmt::format("{}", value);
+    case Kind::General: return fmt::format("{}", value);
     case Kind::Decimal: {
       Layout l;
       l.minInteger = Clamp(p->precision, 1, kMaxIntegerDigits);
@@ -195,8 +197,7 @@ std::string Format(std::int64_t value, std::string_view format) {
       l.grouped = p->kind == Kind::Grouped;
       return Render(FromInteger(value, l.maxDecimals), l);
     }
-    case Kind::Pattern:
-      return Render(FromInteger(value, p->layout.maxDecimals), p->layout);
+    case Kind::Pattern: return Render(FromInteger(value, p->layout.maxDecimals), p->layout);
   }
   return {};
 }

@@ -20,7 +20,9 @@ namespace eng::NumberFormat {
 
 std::string Format(std::int64_t value, std::string_view format);
 std::string Format(double value, std::string_view format);
-inline std::string Format(int value, std::string_view format) { return Format(static_cast<std::int64_t>(value), format); }
+inline std::string Format(int value, std::string_view format) {
+  return Format(static_cast<std::int64_t>(value), format);
+}
 inline std::string Format(float value, std::string_view format) { return Format(static_cast<double>(value), format); }
 
 // Shorthands for the common forms.

@@ -1,13 +1,13 @@
 #include "engine/ui/rect_transform.h"
 
+#include <cmath>
+#include <vector>
+
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/renderer.h"
-
-#include <cmath>
-#include <vector>
 
 namespace eng {
 

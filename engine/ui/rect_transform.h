@@ -9,13 +9,13 @@
 // positions: the change walks down at once, and objects whose size changed
 // hear about it through OnRectSizeChanged and onRectSizeChanged.
 
+#include <array>
+#include <optional>
+
 #include "engine/event.h"
 #include "engine/fields.h"
 #include "engine/math_types.h"
 #include "engine/transform.h"
-
-#include <array>
-#include <optional>
 
 namespace eng {
 
@@ -94,7 +94,7 @@ class RectTransform : public Transform {
   Vec2 anchorMax_{0.5f, 0.5f};
   Vec2 pivot_{0.5f, 0.5f};
   Vec2 sizeDelta_{100.0f, 100.0f};
-  Rect seenParent_{};   // parent rect the local position was last based on
+  Rect seenParent_{};  // parent rect the local position was last based on
   Vec2 seenSize_{-1, -1};
   RectTransform* parentRect_ = nullptr;  // the parent when it is a RectTransform
   // Template fields, waiting for EnsureAuthored.

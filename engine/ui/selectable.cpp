@@ -1,11 +1,11 @@
 #include "engine/ui/selectable.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/game_object.h"
 #include "engine/routine.h"
 #include "engine/ui/canvas.h"
-
-#include <algorithm>
-#include <limits>
 
 namespace eng {
 namespace {
@@ -115,14 +115,16 @@ Selectable* Selectable::FindSelectable(Vec3 dir) {
   dir = glm::normalize(dir);
   auto* rt = dynamic_cast<RectTransform*>(GetTransform());
   const Vec3 localDir = glm::inverse(GetTransform()->GetRotation()) * dir;
-  const Vec3 from = rt ? GetTransform()->TransformPoint(PointOnRectEdge(rt->GetRect(), Vec2(localDir))) : GetTransform()->GetPosition();
+  const Vec3 from = rt ? GetTransform()->TransformPoint(PointOnRectEdge(rt->GetRect(), Vec2(localDir)))
+                       : GetTransform()->GetPosition();
   float best = -std::numeric_limits<float>::infinity();
   Selectable* found = nullptr;
   for (Selectable* s : List()) {
     if (s == this || !s->IsInteractable() || s->navigation.mode == Navigation::Mode::None) continue;
     if (!s->IsActiveAndEnabled()) continue;
     auto* srt = dynamic_cast<RectTransform*>(s->GetTransform());
-    const Vec3 centre = srt ? s->GetTransform()->TransformPoint(Vec3(srt->GetRect().Center(), 0)) : s->GetTransform()->GetPosition();
+    const Vec3 centre =
+        srt ? s->GetTransform()->TransformPoint(Vec3(srt->GetRect().Center(), 0)) : s->GetTransform()->GetPosition();
     const Vec3 v = centre - from;
     const float dot = glm::dot(dir, v);
     // Prefer what lies straight ahead and near: dot / distance squared.
@@ -137,33 +139,40 @@ Selectable* Selectable::FindSelectable(Vec3 dir) {
 }
 
 namespace {
-bool Has(Navigation::Mode m, Navigation::Mode bit) { return (int(m) & int(bit)) != 0 && m != Navigation::Mode::Explicit; }
+bool Has(Navigation::Mode m, Navigation::Mode bit) {
+  return (int(m) & int(bit)) != 0 && m != Navigation::Mode::Explicit;
+}
 }  // namespace
 
 Selectable* Selectable::FindSelectableOnLeft() {
   if (navigation.mode == Navigation::Mode::Explicit) return navigation.selectOnLeft.Get();
-  if (Has(navigation.mode, Navigation::Mode::Horizontal)) return FindSelectable(GetTransform()->GetRotation() * Vec3(-1, 0, 0));
+  if (Has(navigation.mode, Navigation::Mode::Horizontal))
+    return FindSelectable(GetTransform()->GetRotation() * Vec3(-1, 0, 0));
   return nullptr;
 }
 Selectable* Selectable::FindSelectableOnRight() {
   if (navigation.mode == Navigation::Mode::Explicit) return navigation.selectOnRight.Get();
-  if (Has(navigation.mode, Navigation::Mode::Horizontal)) return FindSelectable(GetTransform()->GetRotation() * Vec3(1, 0, 0));
+  if (Has(navigation.mode, Navigation::Mode::Horizontal))
+    return FindSelectable(GetTransform()->GetRotation() * Vec3(1, 0, 0));
   return nullptr;
 }
 Selectable* Selectable::FindSelectableOnUp() {
   if (navigation.mode == Navigation::Mode::Explicit) return navigation.selectOnUp.Get();
-  if (Has(navigation.mode, Navigation::Mode::Vertical)) return FindSelectable(GetTransform()->GetRotation() * Vec3(0, 1, 0));
+  if (Has(navigation.mode, Navigation::Mode::Vertical))
+    return FindSelectable(GetTransform()->GetRotation() * Vec3(0, 1, 0));
   return nullptr;
 }
 Selectable* Selectable::FindSelectableOnDown() {
   if (navigation.mode == Navigation::Mode::Explicit) return navigation.selectOnDown.Get();
-  if (Has(navigation.mode, Navigation::Mode::Vertical)) return FindSelectable(GetTransform()->GetRotation() * Vec3(0, -1, 0));
+  if (Has(navigation.mode, Navigation::Mode::Vertical))
+    return FindSelectable(GetTransform()->GetRotation() * Vec3(0, -1, 0));
   return nullptr;
 }
 
 void Selectable::Navigate(AxisEventData& e, Selectable* target) {
   if (!target || !target->IsActiveAndEnabled()) return;
-  if (EventSystem* es = e.eventSystem ? e.eventSystem : EventSystem::current()) es->SetSelectedGameObject(target->GetGameObject(), e);
+  if (EventSystem* es = e.eventSystem ? e.eventSystem : EventSystem::current())
+    es->SetSelectedGameObject(target->GetGameObject(), e);
 }
 
 void Selectable::OnMove(AxisEventData& e) {

@@ -5,13 +5,13 @@
 // submit. The state transition and the four look-ups are virtual so that
 // game buttons can tint on sprite swap or skip neighbours.
 
+#include <memory>
+#include <vector>
+
 #include "engine/event.h"
 #include "engine/fields.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
-
-#include <memory>
-#include <vector>
 
 namespace eng {
 

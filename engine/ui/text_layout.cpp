@@ -1,10 +1,10 @@
 #include "engine/ui/text_layout.h"
 
-#include "engine/ui/rich_text.h"
-#include "engine/ui/utf8.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/ui/rich_text.h"
+#include "engine/ui/utf8.h"
 
 namespace eng {
 
@@ -22,12 +22,11 @@ bool IsGlue(char32_t c) {
 // Closing marks and small kana that must not begin a line.
 bool NoBreakBefore(char32_t c) {
   static constexpr char32_t kList[] = {
-      U'!', U')', U',', U'.', U':', U';', U'?', U']', U'}', U'%',
-      U'、', U'。', U'，', U'．', U'：', U'；', U'！', U'？', U'）', U'」', U'』', U'】', U'〕', U'〉', U'》',
-      U'〗', U'〙', U'〛', U'］', U'｝', U'｡', U'､', U'･', U'ｰ', U'’', U'”', U'・', U'ー', U'ゝ', U'ゞ',
-      U'ヽ', U'ヾ', U'々', U'…', U'‥', U'〜', U'～', U'％',
-      U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'っ', U'ゃ', U'ゅ', U'ょ', U'ゎ',
-      U'ァ', U'ィ', U'ゥ', U'ェ', U'ォ', U'ッ', U'ャ', U'ュ', U'ョ', U'ヮ', U'ヵ', U'ヶ',
+      U'!',  U')',  U',',  U'.',  U':',  U';',  U'?',  U']',  U'}',  U'%',  U'、', U'。', U'，', U'．',
+      U'：', U'；', U'！', U'？', U'）', U'」', U'』', U'】', U'〕', U'〉', U'》', U'〗', U'〙', U'〛',
+      U'］', U'｝', U'｡',  U'､',  U'･',  U'ｰ',  U'’',  U'”',  U'・', U'ー', U'ゝ', U'ゞ', U'ヽ', U'ヾ',
+      U'々', U'…',  U'‥',  U'〜', U'～', U'％', U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'っ', U'ゃ', U'ゅ',
+      U'ょ', U'ゎ', U'ァ', U'ィ', U'ゥ', U'ェ', U'ォ', U'ッ', U'ャ', U'ュ', U'ョ', U'ヮ', U'ヵ', U'ヶ',
   };
   return std::find(std::begin(kList), std::end(kList), c) != std::end(kList);
 }
@@ -35,7 +34,8 @@ bool NoBreakBefore(char32_t c) {
 // Opening marks that must not end a line.
 bool NoBreakAfter(char32_t c) {
   static constexpr char32_t kList[] = {
-      U'(', U'[', U'{', U'‘', U'“', U'「', U'『', U'【', U'〔', U'〈', U'《', U'〖', U'〘', U'〚', U'（', U'［', U'｛', U'｢',
+      U'(',  U'[',  U'{',  U'‘',  U'“',  U'「', U'『', U'【', U'〔',
+      U'〈', U'《', U'〖', U'〘', U'〚', U'（', U'［', U'｛', U'｢',
   };
   return std::find(std::begin(kList), std::end(kList), c) != std::end(kList);
 }
@@ -48,16 +48,16 @@ bool IsBreakingSpace(char32_t c) {
 }
 
 bool IsIdeographic(char32_t c) {
-  return InRange(c, 0x2E80, 0x2FFF) ||   // radicals
-         InRange(c, 0x3000, 0x33FF) ||   // CJK punctuation, kana, bopomofo, enclosed, compatibility
-         InRange(c, 0x3400, 0x4DBF) ||   // extension A
-         InRange(c, 0x4E00, 0x9FFF) ||   // unified ideographs
-         InRange(c, 0xA000, 0xA4CF) ||   // Yi
-         InRange(c, 0xAC00, 0xD7AF) ||   // Hangul syllables
-         InRange(c, 0xF900, 0xFAFF) ||   // compatibility ideographs
-         InRange(c, 0xFE30, 0xFE4F) ||   // compatibility forms
-         InRange(c, 0xFF00, 0xFFEF) ||   // full and half width forms
-         InRange(c, 0x20000, 0x3FFFF);   // supplementary ideographic planes
+  return InRange(c, 0x2E80, 0x2FFF) ||  // radicals
+         InRange(c, 0x3000, 0x33FF) ||  // CJK punctuation, kana, bopomofo, enclosed, compatibility
+         InRange(c, 0x3400, 0x4DBF) ||  // extension A
+         InRange(c, 0x4E00, 0x9FFF) ||  // unified ideographs
+         InRange(c, 0xA000, 0xA4CF) ||  // Yi
+         InRange(c, 0xAC00, 0xD7AF) ||  // Hangul syllables
+         InRange(c, 0xF900, 0xFAFF) ||  // compatibility ideographs
+         InRange(c, 0xFE30, 0xFE4F) ||  // compatibility forms
+         InRange(c, 0xFF00, 0xFFEF) ||  // full and half width forms
+         InRange(c, 0x20000, 0x3FFFF);  // supplementary ideographic planes
 }
 
 bool CanBreakBetween(char32_t before, char32_t after) {
@@ -201,7 +201,8 @@ TextLayout LayoutText(std::u32string_view text, const TextSettings& s) {
   std::vector<LineMetrics> lm(ranges.size());
   for (size_t l = 0; l < ranges.size(); ++l) {
     int largest = ranges[l].start == ranges[l].end ? basePixels : 0;
-    for (int i = ranges[l].start; i < ranges[l].end; ++i) largest = std::max(largest, m[static_cast<size_t>(i)].pixelSize);
+    for (int i = ranges[l].start; i < ranges[l].end; ++i)
+      largest = std::max(largest, m[static_cast<size_t>(i)].pixelSize);
     FontLineMetrics fm = font->LineMetrics(largest);
     lm[l] = {fm.ascent / ppu, fm.descent / ppu, fm.lineHeight / ppu * s.lineSpacing};
   }

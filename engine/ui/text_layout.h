@@ -3,21 +3,27 @@
 // overflow, rich text and partial reveal, giving one textured quad per
 // visible character. Layout units are the canvas's; y grows upward.
 
-#include "engine/math_types.h"
-#include "engine/ui/font.h"
-
 #include <array>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/math_types.h"
+#include "engine/ui/font.h"
+
 namespace eng {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 // Wrap: lines break to stay inside the rect's width. Overflow: only explicit
@@ -62,19 +68,19 @@ struct TextQuad {
 
 struct TextCharInfo {
   char32_t code = 0;
-  Vec2 pen;          // baseline position where the character starts
+  Vec2 pen;  // baseline position where the character starts
   float advance = 0;
-  int line = -1;     // -1 when truncated away
-  int quad = -1;     // its quad in TextLayout::quads, -1 for none
-  int source = 0;    // index among the code points of the marked-up text
+  int line = -1;   // -1 when truncated away
+  int quad = -1;   // its quad in TextLayout::quads, -1 for none
+  int source = 0;  // index among the code points of the marked-up text
 };
 
 struct TextLineInfo {
   int firstChar = 0;
   int charCount = 0;  // the line break character included
   float baseline = 0;
-  float top = 0;      // baseline + ascent
-  float width = 0;    // trailing spaces excluded
+  float top = 0;    // baseline + ascent
+  float width = 0;  // trailing spaces excluded
 };
 
 struct TextLayout {

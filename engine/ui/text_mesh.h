@@ -4,13 +4,13 @@
 // recolour characters) run over them on every rebuild, and `onVerticesDirty`
 // tells listeners that the mesh needs rebuilding. Main thread only.
 
-#include "engine/event.h"
-#include "engine/ui/text_layout.h"
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/event.h"
+#include "engine/ui/text_layout.h"
 
 namespace eng {
 

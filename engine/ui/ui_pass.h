@@ -4,10 +4,10 @@
 // sorting canvas, and draws them (screen canvases after the world cameras,
 // world canvases with the world cameras).
 
-#include "engine/math_types.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "engine/math_types.h"
 
 namespace eng {
 
@@ -31,8 +31,8 @@ class UIPass {
     int layer = 0;
     int order = 0;
     std::size_t sequence = 0;
-    std::vector<Graphic*> graphics;  // back to front
-    std::vector<float> alpha;        // canvas-group alpha per graphic
+    std::vector<Graphic*> graphics;    // back to front
+    std::vector<float> alpha;          // canvas-group alpha per graphic
     std::vector<CanvasGroup*> groups;  // every canvas group met in it
     bool filtered = false;             // it holds a raycast filter
   };

@@ -333,10 +333,10 @@ TEST(BarrageTemplates, RuntimeCopiesNeverReachTheTemplate) {
 
 }  // namespace
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <fmt/format.h>
 
 #include "engine/resources.h"
 #include "engine/testing.h"
@@ -385,7 +385,8 @@ class ProfileFileTest : public ::testing::Test {
   }
   // Writes Barrages/file.json with these members after its "$type".
   void Write(const std::string& members) {
-    std::ofstream(root_ / "Barrages" / "file.json", std::ios::trunc) << R"({"$type":"BarrageProfile",)" << members << "}";
+    std::ofstream(root_ / "Barrages" / "file.json", std::ios::trunc)
+        << R"({"$type":"BarrageProfile",)" << members << "}";
   }
   // The file fails to load with exactly one error line holding `line`.
   void ExpectRefused(const std::string& members, const std::string& line) {
@@ -410,7 +411,8 @@ std::string JsonList(std::size_t n, const std::string& item) {
 // records are built.
 TEST_F(ProfileFileTest, OversizedProfilesAreRefusedWithOneLine) {
   std::string chain = "[";
-  for (int i = 0; i < 20000; ++i) chain += fmt::format("{0}{{\"srcIndex\":{1},\"subIndex\":{2}}}", i ? "," : "", i, i + 1);
+  for (int i = 0; i < 20000; ++i)
+    chain += fmt::format("{0}{{\"srcIndex\":{1},\"subIndex\":{2}}}", i ? "," : "", i, i + 1);
   chain += "]";
   const std::string events = R"({"eventGroups":[{"eventDatas":)" + JsonList(256, R"({"result":{"type":28}})") + "}]}";
   const struct {
@@ -423,7 +425,8 @@ TEST_F(ProfileFileTest, OversizedProfilesAreRefusedWithOneLine) {
       {R"("layers":)" + JsonList(257, "{}"), "layers: 257 entries"},
       {R"("emitters":[{},{"eventGroups":[{"eventDatas":[{"conditions":)" + JsonList(300, "{}") + "}]}]}]",
        "emitters[1].eventGroups[0].eventDatas[0].conditions: 300 entries"},
-      {R"("emitters":[{"bullet":{"dropItems":)" + JsonList(257, "{}") + "}}]", "emitters[0].bullet.dropItems: 257 entries"},
+      {R"("emitters":[{"bullet":{"dropItems":)" + JsonList(257, "{}") + "}}]",
+       "emitters[0].bullet.dropItems: 257 entries"},
       {R"("emitters":[{"bullet":{"eventGroups":)" + JsonList(257, "{}") + "}}]",
        "emitters[0].bullet.eventGroups: 257 entries"},
       // Each list within its limit, but too many events together.

@@ -94,7 +94,7 @@ TEST_F(AssetBundlesTest, ABundleAndItsDependencyLoadAndServeLoadsBeforeTheFolder
   ASSERT_TRUE(sprite);
   EXPECT_EQ(sprite->GetTexture()->Width(), 4);
   EXPECT_EQ(ResourceManager::Load<Note>("Data/note.json")->text, "from the bundle");
-  EXPECT_EQ(ResourceManager::Load<Note>("Data/note")->text, "from the bundle");  // no extension given
+  EXPECT_EQ(ResourceManager::Load<Note>("Data/note")->text, "from the bundle");       // no extension given
   EXPECT_EQ(ResourceManager::Load<eng::TextAsset>("Data/extra.txt")->text, "extra");  // only in the bundle
 
   // Loaded names are not asked for again: done before the call returns.
@@ -116,13 +116,13 @@ TEST_F(AssetBundlesTest, PackingIsReproducibleAndRefusesBadPlans) {
     const char* plan;
     const char* error;
   };
-  for (const Case& c : {Case{R"({"bundles":[{"name":"a","dependencies":["b"]},{"name":"b","dependencies":["a"]}]})",
-                             "depends on itself"},
-                        Case{R"({"bundles":[{"name":"a","dependencies":["zz"]}]})", "unknown bundle"},
-                        Case{R"({"bundles":[{"name":"../a"}]})", "cannot name a bundle"},
-                        Case{R"({"bundles":[{"name":"a","folders":["Nope"]}]})", "no folder"},
-                        Case{R"({"bundles":[{"name":"a","folders":["Data"]},{"name":"b","folders":["Data"]}]})",
-                             "is in bundles"}}) {
+  for (const Case& c :
+       {Case{R"({"bundles":[{"name":"a","dependencies":["b"]},{"name":"b","dependencies":["a"]}]})",
+             "depends on itself"},
+        Case{R"({"bundles":[{"name":"a","dependencies":["zz"]}]})", "unknown bundle"},
+        Case{R"({"bundles":[{"name":"../a"}]})", "cannot name a bundle"},
+        Case{R"({"bundles":[{"name":"a","folders":["Nope"]}]})", "no folder"},
+        Case{R"({"bundles":[{"name":"a","folders":["Data"]},{"name":"b","folders":["Data"]}]})", "is in bundles"}}) {
     std::vector<qv::BundleSpec> specs;
     std::string error;
     ASSERT_TRUE(AssetBundlePacker::ParseSpec(c.plan, specs, error));
@@ -148,10 +148,10 @@ TEST_F(AssetBundlesTest, DamagedBundlesAreLoggedAndLoadsFallBackToTheFolder) {
     std::string bytes;
     const char* why;
   };
-  for (const Case& c : {Case{"not a zip at all", "not a zip"}, Case{zipOf({"Data/note.json", "../escape.txt"}), "not a resource path"},
-                        Case{zipOf({"/etc/passwd"}), "not a resource path"},
-                        Case{zipOf({"Data\\..\\x.txt"}), "not a resource path"},
-                        Case{zipOf(many), "more than 4096 entries"}}) {
+  for (const Case& c :
+       {Case{"not a zip at all", "not a zip"}, Case{zipOf({"Data/note.json", "../escape.txt"}), "not a resource path"},
+        Case{zipOf({"/etc/passwd"}), "not a resource path"}, Case{zipOf({"Data\\..\\x.txt"}), "not a resource path"},
+        Case{zipOf(many), "more than 4096 entries"}}) {
     AssetBundleManager::ResetTypeForTesting();
     ResourceManager::ResetTypeForTesting();
     WriteAt(bundleRoot_ / "bad", c.bytes);
@@ -170,15 +170,17 @@ TEST_F(AssetBundlesTest, DamagedBundlesAreLoggedAndLoadsFallBackToTheFolder) {
 }
 
 TEST_F(AssetBundlesTest, BuildInfoLinesAndAssetLookup) {
-  auto entries = BuildInfoParser::Parse("  UI/a.png |  ui |\n   \n\nno-bar-here\n|only\nv1.json/note.json|first\n"
-                                        "v1.json/note.txt|second\nUI/a.png|later\r\n");
+  auto entries = BuildInfoParser::Parse(
+      "  UI/a.png |  ui |\n   \n\nno-bar-here\n|only\nv1.json/note.json|first\n"
+      "v1.json/note.txt|second\nUI/a.png|later\r\n");
   ASSERT_TRUE(entries);
   ASSERT_EQ(entries->size(), 4u);
   EXPECT_EQ((*entries)[0].assetName, "UI/a.png");
   EXPECT_EQ((*entries)[0].bundleName, "ui");
   EXPECT_FALSE(BuildInfoParser::Parse(""));
 
-  Write("Config/build_info_temp.txt", "  UI/a.png |  ui |\nv1.json/note.json|first\nv1.json/note.txt|second\nUI/a.png|later\n");
+  Write("Config/build_info_temp.txt",
+        "  UI/a.png |  ui |\nv1.json/note.json|first\nv1.json/note.txt|second\nUI/a.png|later\n");
   AssetBundleManager* m = AssetBundleManager::GetInstance();
   std::string bundle;
   EXPECT_TRUE(m->TryGetBundleOfAsset("UI/a.png", bundle));

@@ -81,9 +81,8 @@ TEST_F(CommonUtilTest, ChildrenAndDescendantsInDepthFirstPreOrder) {
   for (auto* t : all) names.push_back(t->GetGameObject()->GetName());
   EXPECT_EQ(names, (std::vector<std::string>{"a", "a1", "a2", "b"}));
 
-  auto direct = CommonUtil::GetChildren(root->GetTransform(), [](eng::Transform* t) {
-    return t->GetGameObject()->GetName() != "a";
-  });
+  auto direct = CommonUtil::GetChildren(root->GetTransform(),
+                                        [](eng::Transform* t) { return t->GetGameObject()->GetName() != "a"; });
   ASSERT_TRUE(direct);
   ASSERT_EQ(direct->size(), 1u);
   EXPECT_EQ((*direct)[0]->GetGameObject()->GetName(), "b");
@@ -112,7 +111,8 @@ TEST_F(CommonUtilTest, RunToEndDrainsNestedRoutinesAndSkipsWaits) {
 TEST_F(CommonUtilTest, ListHelpers) {
   std::vector<int> src{5, 1, 4, 2};
   std::vector<int> out;
-  CommonUtil::FilterInto<int>(&src, [](const int& x) { return x > 2; }, &out);
+  CommonUtil::FilterInto<int>(
+      &src, [](const int& x) { return x > 2; }, &out);
   EXPECT_EQ(out, (std::vector<int>{5, 4}));
   CommonUtil::FilterInto<int>(&src, {}, &out);
   EXPECT_EQ(out.size(), 6u);
@@ -212,9 +212,9 @@ TEST(HSVColorTest, ConversionsClampAndLerp) {
     Color rgb;
     float h, s, v;
   };
-  for (const Case& c : {Case{Color(1, 0, 0), 0, 1, 1}, Case{Color(0, 1, 0), 1.0f / 3, 1, 1},
-                        Case{Color(0, 0, 0.5f), 2.0f / 3, 1, 0.5f}, Case{Color(0.5f, 0.5f, 0.5f), 0, 0, 0.5f},
-                        Case{Color(1, 0, 1), 5.0f / 6, 1, 1}}) {
+  for (const Case& c :
+       {Case{Color(1, 0, 0), 0, 1, 1}, Case{Color(0, 1, 0), 1.0f / 3, 1, 1}, Case{Color(0, 0, 0.5f), 2.0f / 3, 1, 0.5f},
+        Case{Color(0.5f, 0.5f, 0.5f), 0, 0, 0.5f}, Case{Color(1, 0, 1), 5.0f / 6, 1, 1}}) {
     const HSVColor hsv(c.rgb);
     EXPECT_NEAR(hsv.H, c.h, 1e-6f);
     EXPECT_NEAR(hsv.S, c.s, 1e-6f);

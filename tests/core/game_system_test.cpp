@@ -17,11 +17,11 @@ TEST(GameSystem, PlatformIdTable) {
     int id;
     PlatformType type;
   } cases[] = {
-      {0, PlatformType::MacOS},    {1, PlatformType::MacOS},    {2, PlatformType::Windows},
-      {3, PlatformType::Unknown},  {4, PlatformType::Unknown},  {5, PlatformType::Unknown},
-      {6, PlatformType::Unknown},  {7, PlatformType::Windows},  {8, PlatformType::iOS},
-      {9, PlatformType::Unknown},  {10, PlatformType::Unknown}, {11, PlatformType::Android},
-      {12, PlatformType::Unknown}, {13, PlatformType::Unknown}, {-1, PlatformType::Unknown},
+      {0, PlatformType::MacOS},      {1, PlatformType::MacOS},    {2, PlatformType::Windows},
+      {3, PlatformType::Unknown},    {4, PlatformType::Unknown},  {5, PlatformType::Unknown},
+      {6, PlatformType::Unknown},    {7, PlatformType::Windows},  {8, PlatformType::iOS},
+      {9, PlatformType::Unknown},    {10, PlatformType::Unknown}, {11, PlatformType::Android},
+      {12, PlatformType::Unknown},   {13, PlatformType::Unknown}, {-1, PlatformType::Unknown},
       {1000, PlatformType::Unknown},
   };
   for (const auto& c : cases) EXPECT_EQ(GameSystem::PlatformFromId(c.id), c.type) << "id " << c.id;

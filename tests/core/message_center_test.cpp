@@ -147,9 +147,9 @@ TEST_F(MessageCenterTest, MessagesCarryContentParametersAndReplies) {
   std::any got;
   const int key = 0;
   Center().AddListener("ask", MessageHandler(&key, [&](Message& m) {
-    ASSERT_TRUE(m.Reply());
-    m.Reply()(std::string("pong"));
-  }));
+                         ASSERT_TRUE(m.Reply());
+                         m.Reply()(std::string("pong"));
+                       }));
   Message::SendWithReply("ask", [&](const std::any& reply) { got = reply; });
   EXPECT_EQ(std::any_cast<std::string>(got), "pong");
 

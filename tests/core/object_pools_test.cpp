@@ -67,8 +67,7 @@ class PoolsTest : public TempAssetsTest {
     ObjPoolManager::ResetTypeForTesting();
     PoolManager::ResetTypeForTesting();
     qv::ResourceManager::ResetTypeForTesting();
-    WriteTemplate("Prefabs/thing", "Thing", R"([{"type":"PooledThing","fields":{"preInit":2,"max":3}}])",
-                  "[2, 2, 2]");
+    WriteTemplate("Prefabs/thing", "Thing", R"([{"type":"PooledThing","fields":{"preInit":2,"max":3}}])", "[2, 2, 2]");
     WriteTemplate("Prefabs/plain", "Plain");
     WriteTemplate("Prefabs/bare", "Bare");  // no pooled component
   }

@@ -57,9 +57,8 @@ TEST_F(ResourceManagerTest, TwoAsyncLoadsOfOnePathShareOneRequest) {
   ResourceManager::LoadAsyncWithProgress<TextAsset>(
       "Config/a", [&](std::shared_ptr<TextAsset> t) { calls.push_back("first"), first = t; },
       [&](float p) { progress.push_back(p); });
-  ResourceManager::LoadAsync<TextAsset>("Config/a", [&](std::shared_ptr<TextAsset> t) {
-    calls.push_back("second"), second = t;
-  });
+  ResourceManager::LoadAsync<TextAsset>("Config/a",
+                                        [&](std::shared_ptr<TextAsset> t) { calls.push_back("second"), second = t; });
   EXPECT_EQ(ResourceManager::PeekInstance()->PendingCount(), 1u);
   EXPECT_TRUE(calls.empty());
   ASSERT_TRUE(FramesUntilWorkers([&] { return calls.size() == 2; }));

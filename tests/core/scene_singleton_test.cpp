@@ -83,7 +83,7 @@ TEST(SceneSingleton, DestroyingAnInertDuplicateKillsTheType) {
   engine.Frame();
   EXPECT_TRUE(M::IsTypeDestroyed());
   EXPECT_EQ(M::GetInstance(), nullptr);
-  EXPECT_EQ(M::PeekInstance(), nullptr);  // the registered one was cleared too
+  EXPECT_EQ(M::PeekInstance(), nullptr);              // the registered one was cleared too
   EXPECT_EQ(eng::FindObjectsOfType<M>().size(), 1u);  // ... though its object lives on
 }
 

@@ -11,9 +11,14 @@ TEST(StgUtil, FormatSecondsHms) {
   const struct {
     std::int64_t seconds;
     const char* text;
-  } cases[] = {{3725, "01:02:05"}, {0, "00:00:00"}, {360000, "100:00:00"}, {59, "00:00:59"}, {3599, "00:59:59"},
+  } cases[] = {{3725, "01:02:05"},
+               {0, "00:00:00"},
+               {360000, "100:00:00"},
+               {59, "00:00:59"},
+               {3599, "00:59:59"},
                // Negative: one sign in front, two digits each.
-               {-5, "-00:00:05"}, {-3725, "-01:02:05"},
+               {-5, "-00:00:05"},
+               {-3725, "-01:02:05"},
                {INT64_MIN, "-2562047788015215:30:08"}};
   for (const auto& c : cases) EXPECT_EQ(StgUtil::FormatSecondsHms(c.seconds), c.text) << c.seconds;
 }
@@ -40,7 +45,10 @@ TEST(StgUtil, TryParseUnixSeconds) {
 TEST(StgUtil, NonBreakingSpacesKeepEverythingElse) {
   EXPECT_EQ(StgUtil::ToNonBreakingSpaces(""), "");
   EXPECT_EQ(StgUtil::ToNonBreakingSpaces("abc\ndef"), "abc\ndef");
-  EXPECT_EQ(StgUtil::ToNonBreakingSpaces("a b\n c"), "a\xC2\xA0" "b\n\xC2\xA0" "c");
+  EXPECT_EQ(StgUtil::ToNonBreakingSpaces("a b\n c"),
+            "a\xC2\xA0"
+            "b\n\xC2\xA0"
+            "c");
 }
 
 TEST(StgUtil, IsAllDigits) {

@@ -7,9 +7,9 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "engine/render/texture.h"
 #include "engine/resources.h"
@@ -44,7 +44,8 @@ class TempAssetsTest : public ::testing::Test {
   // A white picture of that size.
   void WritePng(const std::string& rel, int w, int h) {
     std::filesystem::create_directories((root_ / rel).parent_path());
-    eng::Texture("t", w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 255)).SavePng((root_ / rel).string());
+    eng::Texture("t", w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 255))
+        .SavePng((root_ / rel).string());
   }
   // An object template whose root is named `name`, with optional components.
   void WriteTemplate(const std::string& rel, const std::string& name, const std::string& components = "[]",

@@ -21,7 +21,8 @@ class TouchDetectorTest : public ::testing::Test {
   void SetUp() override {
     detector = eng::GameObject::Create("touch")->AddComponent<TouchDetector>();
     detector->onTouchBegin.Add([this](const TouchInfo& i) { log.push_back("begin"), infos.push_back(i); });
-    detector->onTouchStay.Add([this](const TouchInfo& i) { log.push_back(i.isMoved ? "stay moved" : "stay"), infos.push_back(i); });
+    detector->onTouchStay.Add(
+        [this](const TouchInfo& i) { log.push_back(i.isMoved ? "stay moved" : "stay"), infos.push_back(i); });
     detector->onTouchEnd.Add([this](const TouchInfo& i) { log.push_back("end"), infos.push_back(i); });
   }
   // One engine frame; it takes the queued touch events.
@@ -69,7 +70,7 @@ TEST_F(TouchDetectorTest, ATapInConsecutiveFramesBeginsAndEndsOnce) {
 TEST_F(TouchDetectorTest, StayReportsMovementPastTheThreshold) {
   const int f = input.TouchDown({100, 200});
   Step();
-  Step();  // held still
+  Step();                              // held still
   input.TouchMove(f, {100.01f, 200});  // 0.0001 squared: not a move
   Step();
   input.TouchMove(f, {130, 180});
@@ -127,8 +128,8 @@ TEST(ScreenAdaptScalerTest, NarrowerScreensScaleDown) {
   };
   // Design aspects around the screen's: wider designs shrink it by the
   // ratio, narrower ones keep 1.
-  for (const Case& c : {Case{4, 3, screen * 3 / 4}, Case{1920, 1080, screen * 1080 / 1920},
-                        Case{9, 21, 1.0f}, Case{1, 4, 1.0f}}) {
+  for (const Case& c :
+       {Case{4, 3, screen * 3 / 4}, Case{1920, 1080, screen * 1080 / 1920}, Case{9, 21, 1.0f}, Case{1, 4, 1.0f}}) {
     auto* s = eng::GameObject::Create("s")->AddComponent<qv::ScreenAdaptScaler>();
     s->designWidth = c.w;
     s->designHeight = c.h;

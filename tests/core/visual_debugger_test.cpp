@@ -138,7 +138,7 @@ TEST_F(VisualDebuggerTest, PagesShowTheirFacts) {
 
 TEST_F(VisualDebuggerTest, FpsLabelSitsInTheTopRightCorner) {
   auto* fps = eng::GameObject::Create("fps")->AddComponent<qv::FPS>();
-  engine.Frames(40);  // 60 frames a second, sampled every half second
+  engine.Frames(40);                       // 60 frames a second, sampled every half second
   EXPECT_NEAR(fps->Value(), 60.0f, 2.5f);  // the first sample also counts the frame it started in
   const qv::GuiItem* label = DebugGui::FindItem("FPS: ");
   ASSERT_NE(label, nullptr);

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 Bytes SampleBytes(std::size_t n, unsigned seed = 7) {
   std::mt19937 rng(seed);
   Bytes b(n);
-  for (std::size_t i = 0; i < n; ++i) b[i] = (i / 512) % 2 ? static_cast<std::uint8_t>(rng()) : static_cast<std::uint8_t>(i % 13);
+  for (std::size_t i = 0; i < n; ++i)
+    b[i] = (i / 512) % 2 ? static_cast<std::uint8_t>(rng()) : static_cast<std::uint8_t>(i % 13);
   return b;
 }
 

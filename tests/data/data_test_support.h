@@ -20,8 +20,8 @@ inline PlayerSaveData SampleSave() {
               {2, 10, "", 5000, 1767000200, 100, false}};
   d.spellInfos = {{0, 1, "1-1", 2, 5}, {3, 10, "ex-fsc", 0, 7}, {1, 2, "4-2-1", 1, 1}};
   d.playInfos = {{0, 1, 3725, 12, 2, 1}, {2, 10, 61, 1, 0, 0}};
-  d.playedStageDatas = {{1, 0, 1, StageBossState::Defeated}, {2, 0, 1, StageBossState::Fighting},
-                        {100, 2, 10, StageBossState::None}};
+  d.playedStageDatas = {
+      {1, 0, 1, StageBossState::Defeated}, {2, 0, 1, StageBossState::Fighting}, {100, 2, 10, StageBossState::None}};
   d.unlockedStageExPlanes = {0, 2};
   d.autoSpell = true;
   return d;
@@ -38,7 +38,8 @@ inline StageReplayData SampleStage(std::int32_t id, std::size_t frames, bool vec
     for (std::size_t i = 0; i < frames; ++i)
       s.joystickInputs->emplace_back(0.1f * static_cast<float>(i % 11) - 0.5f, 1.0f / static_cast<float>(i + 3));
   }
-  s.playerHitFrames = std::vector<std::int32_t>{static_cast<std::int32_t>(frames / 3), static_cast<std::int32_t>(frames / 2)};
+  s.playerHitFrames =
+      std::vector<std::int32_t>{static_cast<std::int32_t>(frames / 3), static_cast<std::int32_t>(frames / 2)};
   s.startPlayData.lifeCount = 2 + id % 3;
   s.startPlayData.spellcardCount = 3;
   s.startPlayData.power = 100 + 50 * id;
@@ -69,7 +70,9 @@ inline ReplayInfo SampleReplay() {
   return info;
 }
 
-inline std::string GoldenPath(const std::string& name) { return std::string(QV_SOURCE_DIR) + "/tests/data/golden/" + name; }
+inline std::string GoldenPath(const std::string& name) {
+  return std::string(QV_SOURCE_DIR) + "/tests/data/golden/" + name;
+}
 
 // The bytes must equal the committed golden file. On a mismatch the bytes
 // are left in /tmp for a look; the golden file is never

@@ -1,9 +1,10 @@
+#include "data/game_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "core/game_system.h"
-#include "data/game_settings.h"
 #include "engine/prefs.h"
 #include "engine/render/frame_target.h"
 #include "tests/engine/temp_data_root.h"
@@ -60,11 +61,9 @@ TEST_F(GameSettingsTest, RenderScaleSizesTheRenderTargetNotTheWindow) {
     ResolutionInfo target;
   };
   const Case cases[] = {
-      {{1366, 768}, 50, {683, 384}},
-      {{1365, 768}, 50, {682, 384}},  // 682.5 goes to the even neighbour
-      {{1367, 768}, 50, {684, 384}},  // 683.5 too
-      {{1080, 1920}, 100, {1080, 1920}},
-      {{1080, 1920}, 30, {324, 576}},
+      {{1366, 768}, 50, {683, 384}},     {{1365, 768}, 50, {682, 384}},  // 682.5 goes to the even neighbour
+      {{1367, 768}, 50, {684, 384}},                                     // 683.5 too
+      {{1080, 1920}, 100, {1080, 1920}}, {{1080, 1920}, 30, {324, 576}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GameSettings::ScaledSize(c.window, c.percent), c.target) << c.window.ToString() << " " << c.percent;

@@ -1,8 +1,9 @@
+#include "data/json_helper.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "data/json_helper.h"
 #include "data/player_save_data.h"
 #include "data/replay_records.h"
 

@@ -3,7 +3,6 @@
 // whole.
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,8 +56,8 @@ TEST_F(KillDuringWriteTest, EveryFileReadsBackOldOrNewWhole) {
     eng::Files::WriteBytes(savePath, saves[i % 2]);
     eng::Files::WriteBytes(replayPath, replays[i % 2]);
   }
-  const auto round = std::max<std::int64_t>(
-      200, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count() / 3);
+  const auto round =
+      std::max<std::int64_t>(200, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count() / 3);
 
   std::mt19937 random(20261230);
   std::uniform_int_distribution<std::int64_t> delay(0, round);

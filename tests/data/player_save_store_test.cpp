@@ -1,9 +1,10 @@
+#include "data/player_save_store.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
-#include "data/player_save_store.h"
 #include "stg/game_context.h"
 #include "stg/game_events.h"
 #include "stg/player_status.h"
@@ -56,13 +57,25 @@ TEST_F(PlayerSaveStoreTest, ScoreRankTable) {
   const Case cases[] = {
       {"empty table", {}, 100, 1, true, {100}},
       {"zero never enters", {}, 0, 1, false, {0}},
-      {"nine above", {900, 800, 700, 600, 500, 400, 300, 200, 150}, 100, 10, true,
+      {"nine above",
+       {900, 800, 700, 600, 500, 400, 300, 200, 150},
+       100,
+       10,
+       true,
        {900, 800, 700, 600, 500, 400, 300, 200, 150, 100}},
       {"ten equal", std::vector<std::int64_t>(10, 500), 500, -1, false, std::vector<std::int64_t>(10, 500)},
       {"equal is placed below", {900, 500, 300}, 500, 3, true, {900, 500, 500, 300}},
-      {"full table, new top", {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}, 2000, 1, true,
+      {"full table, new top",
+       {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000},
+       2000,
+       1,
+       true,
        {2000, 1000, 900, 800, 700, 600, 500, 400, 300, 200}},
-      {"full table, below all", {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}, 50, -1, false,
+      {"full table, below all",
+       {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000},
+       50,
+       -1,
+       false,
        {1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}},
   };
   for (const Case& c : cases) {

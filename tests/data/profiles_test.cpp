@@ -1,10 +1,11 @@
+#include "data/profiles.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
 #include "data/asset_sets.h"
-#include "data/profiles.h"
 #include "engine/fields.h"
 
 namespace qv {
@@ -72,10 +73,12 @@ TEST(AssetSetRecords, EmptyDocumentsReadAsEmptyListsAndSpritesAsSheetAndName) {
   EXPECT_FLOAT_EQ(tint.color.b, 0.9f);
   BulletAssetInfo info;
   eng::ReadFields(eng::ParseJson(R"({"bulletStyle": 3, "colorStyle": 2,
-      "sprite": {"sheet": "Sprites/placeholder_bullets", "sprite": "bullet_03_2"}})"), info);
+      "sprite": {"sheet": "Sprites/placeholder_bullets", "sprite": "bullet_03_2"}})"),
+                  info);
   EXPECT_EQ(info.sprite.sheet.Path(), "Sprites/placeholder_bullets");
   EXPECT_EQ(info.sprite.sprite, "bullet_03_2");
-  EXPECT_THROW(eng::ReadFields(eng::ParseJson(R"({"sprite": {"sheet": "../x", "sprite": "y"}})"), info), eng::FieldError);
+  EXPECT_THROW(eng::ReadFields(eng::ParseJson(R"({"sprite": {"sheet": "../x", "sprite": "y"}})"), info),
+               eng::FieldError);
 }
 
 }  // namespace

@@ -43,8 +43,12 @@ Bytes Craft(const std::string& headerJson, const std::string& dataJson, std::opt
   const Bytes h = Gzip(headerJson);
   const auto k = static_cast<std::uint8_t>(d.size() & 0xFF);
   const auto l = static_cast<std::uint32_t>(headerLength.value_or(static_cast<std::int32_t>(h.size())));
-  Bytes out = {0xE9, k, static_cast<std::uint8_t>(l), static_cast<std::uint8_t>(l >> 8),
-               static_cast<std::uint8_t>(l >> 16), static_cast<std::uint8_t>(l >> 24)};
+  Bytes out = {0xE9,
+               k,
+               static_cast<std::uint8_t>(l),
+               static_cast<std::uint8_t>(l >> 8),
+               static_cast<std::uint8_t>(l >> 16),
+               static_cast<std::uint8_t>(l >> 24)};
   out.insert(out.end(), h.begin(), h.end());
   out.insert(out.end(), d.begin(), d.end());
   ReplaySerializer::XorBytes(std::span<std::uint8_t>(out).subspan(2), k);
@@ -112,8 +116,7 @@ TEST_F(ReplayFileTest, ThreeStageReplayMatchesGoldenFileAndReadsBackWhole) {
 TEST_F(ReplayFileTest, DataBlockOfWholeKilobytesHasKeyZero) {
   // Short stages; the last one's length is the first that makes the data
   // block a multiple of 256 bytes.
-  sample.stageDatas = {test::SampleStage(1, 60, true), test::SampleStage(2, 45, true),
-                       test::SampleStage(3, 387, true)};
+  sample.stageDatas = {test::SampleStage(1, 60, true), test::SampleStage(2, 45, true), test::SampleStage(3, 387, true)};
   auto written = ReplaySerializer::Write(&sample);
   const Bytes& bytes = written->bytes;
   ASSERT_EQ(DataLength(bytes) % 256, 0);
@@ -139,8 +142,8 @@ TEST_F(ReplayFileTest, SlotNames) {
     std::int32_t slot;
   };
   const Case cases[] = {
-      {"OVQVN_07", true, 7},  {"OVQVN_20", true, 20},  {"OVQVN_01b", true, 1}, {"OVQVN_7x", false, -1},
-      {"OVQVN_1", false, -1}, {"OVQVN_", false, -1},   {"OVQVN_+1", false, -1}, {"OVQVN_ 1", false, -1},
+      {"OVQVN_07", true, 7},   {"OVQVN_20", true, 20},   {"OVQVN_01b", true, 1},  {"OVQVN_7x", false, -1},
+      {"OVQVN_1", false, -1},  {"OVQVN_", false, -1},    {"OVQVN_+1", false, -1}, {"OVQVN_ 1", false, -1},
       {"ovqvn_07", false, -1}, {"XOVQVN_07", false, -1}, {"OVQVN_-1", false, -1}, {"OVQVN_0٣", false, -1},
   };
   for (const Case& c : cases) {
@@ -285,12 +288,9 @@ TEST_F(ReplayReaderTest, LengthFieldsMustLieInsideTheFile) {
     bool ok;
   };
   const Case cases[] = {
-      {"as written", 0, dataLength, true},
-      {"negative start", -1, dataLength, false},
-      {"negative length", 0, -5, false},
-      {"past the end", 1, dataLength, false},
-      {"huge start", INT64_MAX - 2, 4, false},
-      {"huge length", 0, INT64_MAX, false},
+      {"as written", 0, dataLength, true},     {"negative start", -1, dataLength, false},
+      {"negative length", 0, -5, false},       {"past the end", 1, dataLength, false},
+      {"huge start", INT64_MAX - 2, 4, false}, {"huge length", 0, INT64_MAX, false},
   };
   auto header = ReplaySerializer::DecodeHeader(good, nullptr);
   ASSERT_TRUE(header.has_value());
@@ -309,9 +309,9 @@ TEST_F(ReplayReaderTest, RunSettingsOutOfTheirDomainRejectTheReplay) {
     bool ok;
   };
   const Case cases[] = {
-      {"planeType", 3, true},        {"planeType", 4, false},      {"planeType", -1, false},
-      {"gameRank", 10, true},        {"gameRank", 4, false},       {"gameRank", 9, false},
-      {"inputSourceType", 2, true},  {"inputSourceType", 3, false}, {"practiceMode", 1, true},
+      {"planeType", 3, true},       {"planeType", 4, false},       {"planeType", -1, false},
+      {"gameRank", 10, true},       {"gameRank", 4, false},        {"gameRank", 9, false},
+      {"inputSourceType", 2, true}, {"inputSourceType", 3, false}, {"practiceMode", 1, true},
       {"practiceMode", 2, false},
   };
   for (const Case& c : cases) {
@@ -344,13 +344,17 @@ TEST_F(ReplayReaderTest, DamagedValuesReadSafely) {
   header["playerName"] = "A@@B";
   header["data"]["length"] = Gzip(data).size();
   std::string headerText = eng::DumpJson(header);
-  headerText.replace(headerText.find("A@@B"), 4, "A\xFF\xFE" "B");  // not UTF-8
+  headerText.replace(headerText.find("A@@B"), 4,
+                     "A\xFF\xFE"
+                     "B");  // not UTF-8
   const Bytes file = Craft(headerText, data);
 
   std::string error;
   auto h = ReplaySerializer::DecodeHeader(file, &error);
   ASSERT_TRUE(h.has_value()) << error;
-  EXPECT_EQ(h->playerName, "A\xEF\xBF\xBD\xEF\xBF\xBD" "B");
+  EXPECT_EQ(h->playerName,
+            "A\xEF\xBF\xBD\xEF\xBF\xBD"
+            "B");
   eng::LogCapture log;
   auto stagesRead = ReplaySerializer::DecodeStageData(file, *h, &error);
   ASSERT_TRUE(stagesRead.has_value()) << error;

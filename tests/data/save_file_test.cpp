@@ -78,10 +78,7 @@ TEST_F(SaveFileTest, UnreadableSavesStartEmptyAndAreKeptAside) {
     std::vector<std::uint8_t> bytes;
   };
   const Case cases[] = {
-      {"zero bytes", {}},
-      {"XORed with another byte", wrongXor},
-      {"truncated gzip", truncated},
-      {"not JSON", notJson},
+      {"zero bytes", {}},  {"XORed with another byte", wrongXor}, {"truncated gzip", truncated}, {"not JSON", notJson},
       {"JSON null", null},
   };
   for (const Case& c : cases) {
@@ -138,7 +135,8 @@ TEST_F(SaveFileTest, FailedWriteKeepsDirtyAndIsRetriedAtTheNextSave) {
 
   EXPECT_TRUE(DataManager::GetInstance()->SaveAll());
   EXPECT_FALSE(store.IsDirty());
-  auto data = SaveFileCodec::Decode(eng::Files::ReadBytes(SavePaths::GetSaveFilePath()).value_or(std::vector<std::uint8_t>{}), nullptr);
+  auto data = SaveFileCodec::Decode(
+      eng::Files::ReadBytes(SavePaths::GetSaveFilePath()).value_or(std::vector<std::uint8_t>{}), nullptr);
   ASSERT_TRUE(data.has_value());
   EXPECT_TRUE(data->autoSpell);
 }

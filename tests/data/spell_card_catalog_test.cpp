@@ -1,8 +1,8 @@
+#include "data/spell_card_catalog.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "data/spell_card_catalog.h"
 
 namespace qv {
 namespace {

@@ -1,9 +1,10 @@
+#include "effects/anim_components.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "effects/anim_components.h"
 #include "effects/spell_card_anims.h"
 #include "engine/anim/animator.h"
 #include "engine/game_object.h"

@@ -1,10 +1,11 @@
+#include "effects/effect_kinds.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "effects/effect_kinds.h"
 #include "engine/game_object.h"
 #include "engine/testing.h"
 #include "engine/transform.h"
@@ -101,10 +102,18 @@ TEST_F(EffectKinds, BonusNumberRaisesCharactersInTurnAndEndsTwoStepsAfterTheLast
   int clearedAt = -1;
   for (int step = 1; step <= 152; ++step) {
     e->Tick();
-    if (step == 29) { EXPECT_FLOAT_EQ(e->Records()[6].alpha, 0.0f); }  // not started: invisible
-    if (step == 40) { EXPECT_GT(e->Records()[6].alpha, 0.0f); }
-    if (step == 151) { EXPECT_TRUE(e->Records()[6].done); }
-    if (step == 150) { EXPECT_FALSE(e->Records()[6].done); }
+    if (step == 29) {
+      EXPECT_FLOAT_EQ(e->Records()[6].alpha, 0.0f);
+    }  // not started: invisible
+    if (step == 40) {
+      EXPECT_GT(e->Records()[6].alpha, 0.0f);
+    }
+    if (step == 151) {
+      EXPECT_TRUE(e->Records()[6].done);
+    }
+    if (step == 150) {
+      EXPECT_FALSE(e->Records()[6].done);
+    }
     if (!e->IsRunning() && clearedAt < 0) clearedAt = step;
   }
   EXPECT_EQ(clearedAt, 152);

@@ -56,8 +56,8 @@ TEST(ShakeController, ARequestDuringAShakeOnlyExtendsIt) {
   struct Case {
     int first, ranFirst, second, expectedTotal;
   } cases[] = {
-      {50, 10, 25, 50},   // 40 left: the shorter request is ignored
-      {50, 10, 100, 110}, // a longer one replaces the rest
+      {50, 10, 25, 50},    // 40 left: the shorter request is ignored
+      {50, 10, 100, 110},  // a longer one replaces the rest
   };
   for (const Case& k : cases) {
     ShakeController c;

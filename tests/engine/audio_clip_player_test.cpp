@@ -1,14 +1,14 @@
-#include "engine/audio/clip_player.h"
-#include "engine/audio/audio_source.h"
-#include "engine/audio/audio_system.h"
-#include "engine/audio/null_audio_device.h"
-#include "engine/log.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/clip_player.h"
+#include "engine/audio/null_audio_device.h"
+#include "engine/log.h"
 
 namespace {
 
@@ -37,10 +37,8 @@ TEST(ClipPlayer, PositionFollowsTheFrameClockToTheSample) {
   };
   const Case cases[] = {
       {44100, 1.0 / 60, 60, 44100},  // 735 a frame
-      {44100, 1.0 / 60, 7, 5145},
-      {48000, 1.0 / 120, 13, 5200},
-      {22050, 1.0 / 30, 90, 66150},
-      {44100, 1.0 / 144, 4, 1225},  // 306.25 a frame: the fraction carries
+      {44100, 1.0 / 60, 7, 5145},     {48000, 1.0 / 120, 13, 5200},
+      {22050, 1.0 / 30, 90, 66150},   {44100, 1.0 / 144, 4, 1225},  // 306.25 a frame: the fraction carries
       {44100, 1.0 / 144, 144, 44100},
   };
   for (const Case& c : cases) {

@@ -1,12 +1,13 @@
 #include "engine/audio/audio_clip.h"
-#include "engine/log.h"
-#include "tests/engine/audio_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
 #include <thread>
+
+#include "engine/log.h"
+#include "tests/engine/audio_fixtures.h"
 
 namespace {
 
@@ -89,8 +90,7 @@ TEST(AudioClip, GetDataReadsFromAnOffsetAndWrapsAtTheEnd) {
 
 TEST(AudioClip, UnreadableInputGivesNullAndALogLine) {
   std::vector<std::uint8_t> wav = audio_test::WavBytes16(44100, 1, std::vector<std::int16_t>(64, 1));
-  std::vector<std::uint8_t> ogg =
-      audio_test::OggVorbisBytes(44100, 1, audio_test::Sine(44100, 220.0, 4096, 0.3));
+  std::vector<std::uint8_t> ogg = audio_test::OggVorbisBytes(44100, 1, audio_test::Sine(44100, 220.0, 4096, 0.3));
   std::vector<std::uint8_t> silentWav = audio_test::WavBytes16(44100, 1, {});
   struct Case {
     const char* what;

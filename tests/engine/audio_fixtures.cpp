@@ -1,5 +1,6 @@
 #include "tests/engine/audio_fixtures.h"
 
+#include <unistd.h>
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <numbers>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace audio_test {
 namespace {

@@ -2,15 +2,15 @@
 // time, so these checks hold positions still (stopped or paused) before
 // comparing them.
 
-#include "engine/audio/audio_device.h"
-#include "engine/audio/clip_player.h"
-#include "engine/audio/audio_system.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/clip_player.h"
 
 namespace {
 

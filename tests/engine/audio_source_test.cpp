@@ -1,4 +1,7 @@
 #include "engine/audio/audio_source.h"
+
+#include <gtest/gtest.h>
+
 #include "engine/audio/audio_system.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -6,12 +9,11 @@
 #include "engine/thread_pool.h"
 #include "tests/engine/audio_fixtures.h"
 
-#include <gtest/gtest.h>
-
 namespace {
 
 eng::AudioClipPtr Silence(int frequency, int frames) {
-  return eng::AudioClip::FromPcm("silence", frequency, 1, std::vector<std::int16_t>(static_cast<std::size_t>(frames), 0));
+  return eng::AudioClip::FromPcm("silence", frequency, 1,
+                                 std::vector<std::int16_t>(static_cast<std::size_t>(frames), 0));
 }
 
 TEST(AudioSourceComponent, TheFrameLoopMovesItOnTheHeadlessClock) {

@@ -1,19 +1,18 @@
 // Streamed clips: the chunked decoder against the whole decode, the play
 // order with loops and loop points, and the voices that play them.
 
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_system.h"
-#include "engine/audio/clip_player.h"
-#include "engine/audio/clip_stream.h"
-#include "engine/audio/null_audio_device.h"
-
-#include "audio_fixtures.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+
+#include "audio_fixtures.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/clip_player.h"
+#include "engine/audio/clip_stream.h"
+#include "engine/audio/null_audio_device.h"
 
 namespace {
 
@@ -25,7 +24,8 @@ struct Track {
   eng::AudioClipPtr streamed, whole;
   Track() {
     std::vector<float> pcm;
-    const auto left = audio_test::Sine(kRate, 441.0, kFrames, 0.5), right = audio_test::Sine(kRate, 313.0, kFrames, 0.4);
+    const auto left = audio_test::Sine(kRate, 441.0, kFrames, 0.5),
+               right = audio_test::Sine(kRate, 313.0, kFrames, 0.4);
     for (int i = 0; i < kFrames; ++i) {
       pcm.push_back(left[static_cast<std::size_t>(i)]);
       pcm.push_back(right[static_cast<std::size_t>(i)]);
@@ -59,8 +59,8 @@ TEST(StreamedClip, ReadsTheWholeDecodesSamplesFromAnySeekPoint) {
   ASSERT_TRUE(reader);
   const std::int64_t last = t.whole->Samples() - 1;
   // The start, inside the first packet, a long way in, backwards, the last sample.
-  for (std::int64_t at : {std::int64_t{0}, std::int64_t{37}, std::int64_t{40000}, std::int64_t{1025}, last - 700,
-                          last}) {
+  for (std::int64_t at :
+       {std::int64_t{0}, std::int64_t{37}, std::int64_t{40000}, std::int64_t{1025}, last - 700, last}) {
     reader->Seek(at);
     const int want = static_cast<int>(std::min<std::int64_t>(3000, t.whole->Samples() - at));
     std::vector<std::int16_t> got(static_cast<std::size_t>(want) * 2);

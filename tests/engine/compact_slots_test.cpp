@@ -35,7 +35,7 @@ TEST(CompactSlots, DropsBlanksKeepsOrderAndRewritesTheMovedIndices) {
     const char* kept;
     int moved;  // setIndex calls
   } cases[] = {
-      {"", "", 0},       {"---", "", 0},      {"abc", "abc", 0},   {"ab--", "ab", 0},
+      {"", "", 0},        {"---", "", 0},       {"abc", "abc", 0},     {"ab--", "ab", 0},
       {"-abc", "abc", 3}, {"a-b--c", "abc", 2}, {"ab-c-d", "abcd", 2},
   };
   for (const auto& c : cases) {

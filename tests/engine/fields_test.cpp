@@ -30,7 +30,9 @@ struct Condition {
   float compareValueF = 0;
   bool operator==(const Condition&) const = default;
   static void Describe(eng::FieldList<Condition>& f) {
-    f.Add("type", &Condition::type).Add("compareValue", &Condition::compareValue).Add("compareValueF", &Condition::compareValueF);
+    f.Add("type", &Condition::type)
+        .Add("compareValue", &Condition::compareValue)
+        .Add("compareValueF", &Condition::compareValueF);
   }
 };
 
@@ -38,7 +40,9 @@ struct Event {
   bool enable = false;
   std::vector<Condition> conditions;
   bool operator==(const Event&) const = default;
-  static void Describe(eng::FieldList<Event>& f) { f.Add("enable", &Event::enable).Add("conditions", &Event::conditions); }
+  static void Describe(eng::FieldList<Event>& f) {
+    f.Add("enable", &Event::enable).Add("conditions", &Event::conditions);
+  }
 };
 
 struct Bullet {
@@ -215,8 +219,8 @@ TEST(Fields, MissingMembersKeepTheirDefaults) {
 
 TEST(Fields, UnknownMembersWarnWithTheirPathAndAreSkipped) {
   eng::LogCapture cap;
-  Profile p = eng::FromJsonText<Profile>(
-      R"({"emitters":[{},{"bullet":{"sped":3,"speed":4}}],"extra":{"deep":1}})", {"AssetSet/test"});
+  Profile p = eng::FromJsonText<Profile>(R"({"emitters":[{},{"bullet":{"sped":3,"speed":4}}],"extra":{"deep":1}})",
+                                         {"AssetSet/test"});
   EXPECT_EQ(p.emitters.at(1).bullet.speed, 4.0f);
   EXPECT_TRUE(cap.Contains("AssetSet/test: emitters[1].bullet.sped: unknown member, ignored"));
   EXPECT_TRUE(cap.Contains("AssetSet/test: extra: unknown member, ignored"));
@@ -241,10 +245,12 @@ TEST(Fields, WrongTypesNameTheSourceAndPath) {
        "AssetSet/bullet_asset_collection: emitters[0].bullet.lifeTime: expected string, got number"},
       {R"({"emitters":{}})", "AssetSet/bullet_asset_collection: emitters: expected array, got object"},
       {R"({"emitters":[5]})", "AssetSet/bullet_asset_collection: emitters[0]: expected object, got number"},
-      {R"({"emitters":[{"enable":1}]})", "AssetSet/bullet_asset_collection: emitters[0].enable: expected boolean, got number"},
+      {R"({"emitters":[{"enable":1}]})",
+       "AssetSet/bullet_asset_collection: emitters[0].enable: expected boolean, got number"},
       {R"({"layers":[{"duration":true}]})",
        "AssetSet/bullet_asset_collection: layers[0].duration: expected integer, got boolean"},
-      {R"({"layers":[{"duration":2.5}]})", "AssetSet/bullet_asset_collection: layers[0].duration: expected integer, got 2.5"},
+      {R"({"layers":[{"duration":2.5}]})",
+       "AssetSet/bullet_asset_collection: layers[0].duration: expected integer, got 2.5"},
       {R"({"emitters":[{"bullet":{"style":"1"}}]})",
        "AssetSet/bullet_asset_collection: emitters[0].bullet.style: expected integer, got string"},
       {R"({"emitters":[{"bullet":{"colorStyle":256}}]})",
@@ -254,7 +260,8 @@ TEST(Fields, WrongTypesNameTheSourceAndPath) {
       {R"({"emitters":[{"bullet":{"tint":{"g":"x"}}}]})",
        "AssetSet/bullet_asset_collection: emitters[0].bullet.tint.g: expected number, got string"},
       {R"({"emitters":[{"bullet":{"events":[{"conditions":[{},{"compareValue":[]}]}]}}]})",
-       "AssetSet/bullet_asset_collection: emitters[0].bullet.events[0].conditions[1].compareValue: expected integer, got array"},
+       "AssetSet/bullet_asset_collection: emitters[0].bullet.events[0].conditions[1].compareValue: expected integer, "
+       "got array"},
       {R"([1])", "AssetSet/bullet_asset_collection: expected object, got array"},
   };
   for (const auto& c : cases) {
@@ -402,7 +409,8 @@ class Private {
   void SetLevel(int v) { level_ = v < 0 ? 0 : v; }  // setters keep their own rules
   int Sets() const { return sets_; }
   static void Describe(eng::FieldList<Private>& f) {
-    f.AddProperty("tint", &Private::GetTint, &Private::SetTint).AddProperty("level", &Private::GetLevel, &Private::SetLevel);
+    f.AddProperty("tint", &Private::GetTint, &Private::SetTint)
+        .AddProperty("level", &Private::GetLevel, &Private::SetLevel);
   }
 
  private:

@@ -1,8 +1,5 @@
 #include "engine/files.h"
 
-#include "engine/log.h"
-#include "temp_data_root.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +8,9 @@
 #include <fstream>
 #include <thread>
 #include <vector>
+
+#include "engine/log.h"
+#include "temp_data_root.h"
 
 namespace {
 
@@ -115,9 +115,9 @@ TEST_F(FilesTest, ClaimRemovesOnlyOurTemporariesInTheRootAndItsFolders) {
   const std::vector<std::string> ours = {"PlayerPrefs.json.tmp", "PlayerPrefs.json.31-2.tmp",
                                          "SaveData/Player.save.tmp", "SaveData/Player.save.9000-15.tmp",
                                          "Replay/OVQVN_03.rep.77-1.tmp"};
-  const std::vector<std::string> kept = {"PlayerPrefs.json", "notes.tmp", ".tmp", "SaveData/Player.save",
-                                         "SaveData/Player.save.bad", "Replay/OVQVN_03.rep", "Replay/x.tmp",
-                                         "Replay/old/OVQVN_01.rep.1-1.tmp"};
+  const std::vector<std::string> kept = {
+      "PlayerPrefs.json",         "notes.tmp",           ".tmp",         "SaveData/Player.save",
+      "SaveData/Player.save.bad", "Replay/OVQVN_03.rep", "Replay/x.tmp", "Replay/old/OVQVN_01.rep.1-1.tmp"};
   for (const auto& name : ours) ASSERT_TRUE(Files::WriteText(name, "x"));
   for (const auto& name : kept) ASSERT_TRUE(Files::WriteText(name, "x"));
   ASSERT_TRUE(Files::ClaimDataRoot());
@@ -157,10 +157,8 @@ TEST_F(FilesTest, ListingMatchesWildcardsSortedFilesOnly) {
   for (const char* n : {"OVQVN_10.rep", "OVQVN_02.rep", "OVQVN_1.rep", "notes.txt", "b.rep.tmp"})
     ASSERT_TRUE(Files::WriteText(std::string("Replay/") + n, "x"));
   fs::create_directories(Path("Replay/folder.rep"));
-  EXPECT_EQ(Files::List("Replay", "*.rep"),
-            (std::vector<std::string>{"OVQVN_02.rep", "OVQVN_1.rep", "OVQVN_10.rep"}));
-  EXPECT_EQ(Files::List(Path("Replay"), "OVQVN_??.rep"),
-            (std::vector<std::string>{"OVQVN_02.rep", "OVQVN_10.rep"}));
+  EXPECT_EQ(Files::List("Replay", "*.rep"), (std::vector<std::string>{"OVQVN_02.rep", "OVQVN_1.rep", "OVQVN_10.rep"}));
+  EXPECT_EQ(Files::List(Path("Replay"), "OVQVN_??.rep"), (std::vector<std::string>{"OVQVN_02.rep", "OVQVN_10.rep"}));
   EXPECT_EQ(Files::List("Replay").size(), 5u);
   EXPECT_TRUE(Files::List("NoSuchFolder", "*").empty());
 }
@@ -171,11 +169,20 @@ TEST(FilesWildcard, Table) {
     const char* pattern;
     bool match;
   } cases[] = {
-      {"a.rep", "*.rep", true},      {"a.rep.tmp", "*.rep", false}, {".rep", "*.rep", true},
-      {"abc", "a?c", true},          {"ac", "a?c", false},          {"abc", "*", true},
-      {"", "*", true},               {"", "?", false},              {"aXbXc", "a*b*c", true},
-      {"aXbX", "a*b*c", false},      {"abab.rep", "*ab.rep", true}, {"A.REP", "*.rep", false},
-      {"x", "", false},              {"", "", true},
+      {"a.rep", "*.rep", true},
+      {"a.rep.tmp", "*.rep", false},
+      {".rep", "*.rep", true},
+      {"abc", "a?c", true},
+      {"ac", "a?c", false},
+      {"abc", "*", true},
+      {"", "*", true},
+      {"", "?", false},
+      {"aXbXc", "a*b*c", true},
+      {"aXbX", "a*b*c", false},
+      {"abab.rep", "*ab.rep", true},
+      {"A.REP", "*.rep", false},
+      {"x", "", false},
+      {"", "", true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Files::MatchWildcard(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;

@@ -66,8 +66,10 @@ TEST(FrameLoop, HooksRunInPhaseOrder) {
   std::vector<int> ids;
   ids.push_back(eng::FrameHooks::Add(eng::FramePhase::Render, [&] { seen.push_back("render"); }));
   ids.push_back(eng::FrameHooks::Add(eng::FramePhase::Input, [&] { seen.push_back("input"); }));
-  ids.push_back(eng::FrameHooks::Add(eng::FramePhase::Update, [&] { seen.push_back("update-late"); }, 10));
-  ids.push_back(eng::FrameHooks::Add(eng::FramePhase::Update, [&] { seen.push_back("update-early"); }, -10));
+  ids.push_back(eng::FrameHooks::Add(
+      eng::FramePhase::Update, [&] { seen.push_back("update-late"); }, 10));
+  ids.push_back(eng::FrameHooks::Add(
+      eng::FramePhase::Update, [&] { seen.push_back("update-early"); }, -10));
   engine.Frame();
   for (int id : ids) eng::FrameHooks::Remove(id);
   EXPECT_EQ(seen, (std::vector<std::string>{"input", "update-early", "update-late", "render"}));

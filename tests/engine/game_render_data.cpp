@@ -15,12 +15,29 @@ class GameRenderData : public ::testing::Environment {
  public:
   void SetUp() override {
     static constexpr std::array<std::string_view, 23> layers = {
-        "bg_normal",          "bg_highlight",         "bg2_highlight",       "bg2_normal",
-        "boss",               "bullet_player",        "player",              "enemy",
-        "item_normal",        "bullet_trail_highlight", "bullet_highlight",  "bullet_highlight2",
-        "effect_highlight",   "player_spell_normal",  "player_spell_hightlight", "item_highlight",
-        "bullet_trail_normal", "bullet_normal",       "bullet_normal2",      "enemy_fg",
-        "effect_normal",      "effect_fg",            "player_hitpoint",
+        "bg_normal",
+        "bg_highlight",
+        "bg2_highlight",
+        "bg2_normal",
+        "boss",
+        "bullet_player",
+        "player",
+        "enemy",
+        "item_normal",
+        "bullet_trail_highlight",
+        "bullet_highlight",
+        "bullet_highlight2",
+        "effect_highlight",
+        "player_spell_normal",
+        "player_spell_hightlight",
+        "item_highlight",
+        "bullet_trail_normal",
+        "bullet_normal",
+        "bullet_normal2",
+        "enemy_fg",
+        "effect_normal",
+        "effect_fg",
+        "player_hitpoint",
     };
     eng::SortingLayers::SetLayers(layers);
     eng::Shader::RegisterSprite("STG/Common/AlphaBlend", eng::BlendMode::Alpha);
@@ -28,7 +45,6 @@ class GameRenderData : public ::testing::Environment {
   }
 };
 
-[[maybe_unused]] ::testing::Environment* const installed =
-    ::testing::AddGlobalTestEnvironment(new GameRenderData);
+[[maybe_unused]] ::testing::Environment* const installed = ::testing::AddGlobalTestEnvironment(new GameRenderData);
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <vector>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/app.h"
 #include "engine/render/gl_backend.h"

@@ -1,11 +1,11 @@
 #include "engine/input.h"
 
+#include <SDL.h>
+#include <gtest/gtest.h>
+
 #include "engine/behaviour.h"
 #include "engine/log.h"
 #include "engine/testing.h"
-
-#include <SDL.h>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -103,8 +103,11 @@ TEST(Input, NamedAxesAndButtons) {
   struct Case {
     KeyCode key;
     const char* button;
-  } cases[] = {{KeyCode::Return, "Submit"}, {KeyCode::KeypadEnter, "Submit"}, {KeyCode::Space, "Submit"},
-               {KeyCode::Escape, "Cancel"}, {KeyCode::Backspace, "Cancel"}};
+  } cases[] = {{KeyCode::Return, "Submit"},
+               {KeyCode::KeypadEnter, "Submit"},
+               {KeyCode::Space, "Submit"},
+               {KeyCode::Escape, "Cancel"},
+               {KeyCode::Backspace, "Cancel"}};
   for (const auto& c : cases) {
     in.PressKey(c.key);
     in.NextFrame();

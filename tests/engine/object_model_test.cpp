@@ -3,12 +3,11 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -273,11 +272,42 @@ TEST_F(ObjectModel, DerivedWorldValuesFollowEveryChangeAbove) {
     bool readRotationOnly = false;  // before the change
   };
   const Case cases[] = {
-      {"moved", [](eng::Transform* r) { r->SetPosition({5, 0, 0}); }, {6, 0, 0}, 0, {1, 1, 1}},
-      {"turned", [](eng::Transform* r) { r->SetEulerAngles({0, 0, 90}); }, {5, 1, 0}, 90, {1, 1, 1}},
-      {"scaled", [](eng::Transform* r) { r->SetLocalScale({2, 2, 2}); }, {5, 2, 0}, 90, {2, 2, 2}},
-      {"set again", [](eng::Transform* r) { r->SetLocalScale({2, 2, 2}); }, {5, 2, 0}, 90, {2, 2, 2}},
-      {"turned back", [](eng::Transform* r) { r->SetEulerAngles({0, 0, 0}); }, {9, 0, 0}, 0, {2, 2, 2}, true},
+      {"moved",
+       [](eng::Transform* r) {
+         r->SetPosition({5, 0, 0});
+       },
+       {6, 0, 0},
+       0,
+       {1, 1, 1}},
+      {"turned",
+       [](eng::Transform* r) {
+         r->SetEulerAngles({0, 0, 90});
+       },
+       {5, 1, 0},
+       90,
+       {1, 1, 1}},
+      {"scaled",
+       [](eng::Transform* r) {
+         r->SetLocalScale({2, 2, 2});
+       },
+       {5, 2, 0},
+       90,
+       {2, 2, 2}},
+      {"set again",
+       [](eng::Transform* r) {
+         r->SetLocalScale({2, 2, 2});
+       },
+       {5, 2, 0},
+       90,
+       {2, 2, 2}},
+      {"turned back",
+       [](eng::Transform* r) {
+         r->SetEulerAngles({0, 0, 0});
+       },
+       {9, 0, 0},
+       0,
+       {2, 2, 2},
+       true},
   };
   for (const Case& c : cases) {
     // Read first so that the values are kept.
@@ -333,7 +363,7 @@ TEST_F(ObjectModel, UnlinkingAChildOrARootKeepsTheOthersInOrder) {
 // the matrix gives, signed zeros and values that are not finite included.
 TEST_F(ObjectModel, WorldPositionWithoutAMatrixHasTheMatrixBits) {
   const float inf = std::numeric_limits<float>::infinity();
-  const eng::Vec3 positions[] = {{-0.0f, 0.0f, -0.0f}, {1.5f, -2.25f, 0.0f}, {inf, 1.0f, 0.0f},
+  const eng::Vec3 positions[] = {{-0.0f, 0.0f, -0.0f},         {1.5f, -2.25f, 0.0f},  {inf, 1.0f, 0.0f},
                                  {std::nanf(""), -0.0f, 3.0f}, {-1e30f, 7.0f, -0.0f}, {0.0f, -5.0f, 0.0f},
                                  {-3.0f, -0.0f, 2.0f}};
   auto* holder = GameObject::Create("holder");
@@ -422,12 +452,32 @@ TEST_F(ObjectModel, ADrivenTransformReadsItsDriverAndAnyChangeEndsTheDrive) {
     Change change;
     eng::Vec3 after;  // the local position once changed
   } cases[] = {
-      {"translate", [](eng::Transform* x) { x->Translate({1, 0, 0}); }, {6, 6, 0}},
-      {"set position", [](eng::Transform* x) { x->SetPosition({9, 9, 0}); }, {9, 9, 0}},
-      {"set local position", [](eng::Transform* x) { x->SetLocalPosition({8, 8, 0}); }, {8, 8, 0}},
+      {"translate",
+       [](eng::Transform* x) {
+         x->Translate({1, 0, 0});
+       },
+       {6, 6, 0}},
+      {"set position",
+       [](eng::Transform* x) {
+         x->SetPosition({9, 9, 0});
+       },
+       {9, 9, 0}},
+      {"set local position",
+       [](eng::Transform* x) {
+         x->SetLocalPosition({8, 8, 0});
+       },
+       {8, 8, 0}},
       {"rotate", [&](eng::Transform* x) { x->SetLocalRotation(turn); }, {5, 6, 0}},
-      {"scale", [](eng::Transform* x) { x->SetLocalScale({2, 2, 1}); }, {5, 6, 0}},
-      {"holder moves", [&](eng::Transform*) { holder->GetTransform()->SetPosition({1, 0, 0}); }, {5, 6, 0}},
+      {"scale",
+       [](eng::Transform* x) {
+         x->SetLocalScale({2, 2, 1});
+       },
+       {5, 6, 0}},
+      {"holder moves",
+       [&](eng::Transform*) {
+         holder->GetTransform()->SetPosition({1, 0, 0});
+       },
+       {5, 6, 0}},
       {"interrupted", [](eng::Transform* x) { x->InterruptDrive(); }, {5, 6, 0}},
   };
   for (const auto& c : cases) {
@@ -519,7 +569,6 @@ TEST_F(ObjectModel, ObjectsMadeTogetherShareASlabThatLastsAsLongAsThey) {
   eng::DestroyImmediate(made[2]);
   EXPECT_EQ(eng::ObjectSlabs::SlabsHeld(), before);
 }
-
 
 // A scope that goes on making objects gets ever larger slabs, up to one huge
 // page, each of those on its own 2 MiB boundary; all of them go back.
@@ -635,8 +684,12 @@ TEST_F(ObjectModel, EverythingUnderADestroyedObjectIsDestroyingDuringItsCallback
 
   std::vector<bool> seen;
   last->AddComponent<Watcher>()->onDestroy = [&] {
-    seen = {root->IsDestroying(), rootProbe->IsDestroying(), first->IsDestroying(), grandchild->IsDestroying(),
-            grandchild->GetComponent<Probe>() == nullptr, outside->IsDestroying(),
+    seen = {root->IsDestroying(),
+            rootProbe->IsDestroying(),
+            first->IsDestroying(),
+            grandchild->IsDestroying(),
+            grandchild->GetComponent<Probe>() == nullptr,
+            outside->IsDestroying(),
             outside->GetComponent<Probe>() == nullptr};
   };
   engine.Frame();

@@ -1,13 +1,13 @@
 #include "engine/prefs.h"
 
-#include "engine/files.h"
-#include "engine/log.h"
-#include "temp_data_root.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "engine/files.h"
+#include "engine/log.h"
+#include "temp_data_root.h"
 
 namespace {
 

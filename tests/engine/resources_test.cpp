@@ -14,8 +14,8 @@
 
 #include "engine/log.h"
 #include "engine/routine.h"
-#include "engine/thread_pool.h"
 #include "engine/testing.h"
+#include "engine/thread_pool.h"
 #include "engine/time.h"
 
 namespace {
@@ -34,7 +34,10 @@ struct StageAsset {
   std::vector<Wave> waves;
   eng::ResourceRef<StageAsset> next;
   static void Describe(eng::FieldList<StageAsset>& f) {
-    f.Add("id", &StageAsset::id).Add("title", &StageAsset::title).Add("waves", &StageAsset::waves).Add("next", &StageAsset::next);
+    f.Add("id", &StageAsset::id)
+        .Add("title", &StageAsset::title)
+        .Add("waves", &StageAsset::waves)
+        .Add("next", &StageAsset::next);
   }
 };
 
@@ -81,8 +84,7 @@ class ResourcesTest : public ::testing::Test {
       return std::make_shared<DeviceThing>(DeviceThing{std::this_thread::get_id()});
     });
     eng::Resources::RegisterLoader<Thrower>(
-        "Thrower", {".thr"},
-        [](const eng::ResourceSource&, std::string&) -> std::shared_ptr<Thrower> { throw 7; },
+        "Thrower", {".thr"}, [](const eng::ResourceSource&, std::string&) -> std::shared_ptr<Thrower> { throw 7; },
         eng::ResourceLoaderOptions{true});
     g_blobLoads = 0;
   }
@@ -160,7 +162,8 @@ TEST_F(ResourcesTest, BadAssetsGiveNullWithOneLineNamingFileAndField) {
       {R"([1,2])", "Resources: AssetSet/bad: no \"$type\""},
       {"", "Resources: AssetSet/bad: parse error"},
       // Too large for a double: the JSON library reports it as out of range, not as a parse error.
-      {R"({"$type":"StageAsset","waves":[{"speed":1e500}]})", "Resources: AssetSet/bad: number overflow parsing '1e500'"},
+      {R"({"$type":"StageAsset","waves":[{"speed":1e500}]})",
+       "Resources: AssetSet/bad: number overflow parsing '1e500'"},
       {R"({"$type":"StageAsset","id":-1e400})", "Resources: AssetSet/bad: number overflow"},
   };
   for (const auto& c : cases) {
@@ -197,7 +200,8 @@ TEST_F(ResourcesTest, MissingAndUnsafePathsGiveNull) {
     EXPECT_FALSE(eng::Resources::IsValidPath(p)) << p;
     EXPECT_FALSE(eng::Resources::Load<StageAsset>(p)) << p;
   }
-  for (const char* p : {"AssetSet/drop_item_asset_set(qvn)", "Quorvane (320k+cover)/st01", "Effect/BonusTips/eff_ExtendTips"})
+  for (const char* p :
+       {"AssetSet/drop_item_asset_set(qvn)", "Quorvane (320k+cover)/st01", "Effect/BonusTips/eff_ExtendTips"})
     EXPECT_TRUE(eng::Resources::IsValidPath(p)) << p;
 
   struct Unregistered {};
@@ -387,14 +391,14 @@ TEST_F(ResourcesAsyncTest, CompletesOnALaterFrameAndSharesOneLoadPerPath) {
 TEST_F(ResourcesAsyncTest, RoutinesResumeInTheFrameTheLoadCompletes) {
   std::shared_ptr<StageAsset> got;
   std::uint64_t askedFrame = 0, resumedFrame = 0;
-  eng::Routines::Start([](std::shared_ptr<StageAsset>& out, std::uint64_t& asked,
-                          std::uint64_t& resumed) -> eng::Routine {
-    asked = eng::Time::FrameCount();
-    auto req = eng::Resources::LoadAsync<StageAsset>("St/one");
-    co_await req;
-    resumed = eng::Time::FrameCount();
-    out = req->Get();
-  }(got, askedFrame, resumedFrame));
+  eng::Routines::Start(
+      [](std::shared_ptr<StageAsset>& out, std::uint64_t& asked, std::uint64_t& resumed) -> eng::Routine {
+        asked = eng::Time::FrameCount();
+        auto req = eng::Resources::LoadAsync<StageAsset>("St/one");
+        co_await req;
+        resumed = eng::Time::FrameCount();
+        out = req->Get();
+      }(got, askedFrame, resumedFrame));
   ReadsThenFrame();
   ASSERT_TRUE(got);
   EXPECT_GT(resumedFrame, askedFrame);

@@ -1,3 +1,5 @@
+#include "engine/routine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/routine.h"
 #include "engine/testing.h"
 
 namespace {

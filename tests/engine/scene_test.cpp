@@ -1,8 +1,9 @@
+#include "engine/scene.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/scene.h"
 #include "engine/testing.h"
 
 namespace {
@@ -18,7 +19,8 @@ struct Marker : eng::Behaviour {
 class Scenes : public ::testing::Test {
  protected:
   void SetUp() override {
-    SceneManager::RegisterBuilder("Alpha", [](eng::Scene&) { GameObject::Create("alpha-root")->AddComponent<Marker>(); });
+    SceneManager::RegisterBuilder("Alpha",
+                                  [](eng::Scene&) { GameObject::Create("alpha-root")->AddComponent<Marker>(); });
     SceneManager::RegisterBuilder("Beta", [](eng::Scene&) { GameObject::Create("beta-root"); });
   }
   eng::EngineTestScope engine;

@@ -2,9 +2,6 @@
 // Gives each test its own empty data root below QV_DATA_ROOT (CTest runs the
 // cases as parallel processes that would otherwise share one folder).
 
-#include "engine/files.h"
-#include "engine/prefs.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -12,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "engine/files.h"
+#include "engine/prefs.h"
 
 class TempDataRoot : public ::testing::Test {
  protected:

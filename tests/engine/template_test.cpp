@@ -108,7 +108,9 @@ class TemplateTest : public ::testing::Test {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
   }
-  std::shared_ptr<eng::ObjectTemplate> Plane() { return eng::Resources::Load<eng::ObjectTemplate>("Player/Velda/Velda"); }
+  std::shared_ptr<eng::ObjectTemplate> Plane() {
+    return eng::Resources::Load<eng::ObjectTemplate>("Player/Velda/Velda");
+  }
 
   eng::EngineTestScope engine_;
   fs::path base_, root_;
@@ -239,7 +241,8 @@ TEST_F(TemplateTest, BadTemplatesFailTheLoadWithTheFieldPath) {
       {R"({"id":1,"children":[{"id":1}]})", "Resources: Prefabs/bad: root.children[0].id: id 1 is used twice"},
       {R"({"children":{}})", "Resources: Prefabs/bad: root.children: expected array, got object"},
       {R"({"position":[1,2]})", "Resources: Prefabs/bad: root.position: expected 3 numbers, got 2"},
-      {R"({"transform":{"type":"Mover"}})", "Resources: Prefabs/bad: root.transform.type: \"Mover\" is not a transform type"},
+      {R"({"transform":{"type":"Mover"}})",
+       "Resources: Prefabs/bad: root.transform.type: \"Mover\" is not a transform type"},
   };
   for (const auto& c : cases) {
     Write("Prefabs/bad.json", std::string(R"({"$type":"ObjectTemplate","root":)") + c.root + "}");
@@ -289,12 +292,13 @@ TEST_F(TemplateTest, UnknownComponentTypesAreLeftOutWithAWarning) {
   eng::LogCapture cap;
   auto tpl = eng::Resources::Load<eng::ObjectTemplate>("Prefabs/partial");
   ASSERT_TRUE(tpl);
-  EXPECT_TRUE(cap.Contains("Prefabs/partial: root.components[0].type: no component type \"NotYetWritten\" is registered"));
+  EXPECT_TRUE(
+      cap.Contains("Prefabs/partial: root.components[0].type: no component type \"NotYetWritten\" is registered"));
   EXPECT_TRUE(cap.Contains("Prefabs/partial: root.components[1].fields.colour: unknown member, ignored"));
   cap.Clear();
   eng::GameObject* go = tpl->Instantiate();
   EXPECT_EQ(go->GetComponent<Marker>()->tag, 3);
-  EXPECT_EQ(go->Components().size(), 2u);  // transform and marker
+  EXPECT_EQ(go->Components().size(), 2u);           // transform and marker
   EXPECT_EQ(cap.Count(eng::LogLevel::Warning), 0);  // said once, at load
 }
 

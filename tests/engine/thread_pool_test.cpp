@@ -1,7 +1,5 @@
 #include "engine/thread_pool.h"
 
-#include "engine/log.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +8,8 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+
+#include "engine/log.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include "engine/tween/tween.h"
 
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/testing.h"
-#include "engine/time.h"
-#include "engine/tween/transform_tweens.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/testing.h"
+#include "engine/time.h"
+#include "engine/tween/transform_tweens.h"
 
 namespace {
 
@@ -39,10 +39,8 @@ class TweenTest : public ::testing::Test {
 TEST_F(TweenTest, ReachesTheEndExactlyOnScaledTime) {
   float v = 0.1f;
   int completes = 0, kills = 0, updates = 0;
-  Tween t = FloatTo(v, 0.3f, 1.0f)
-                .OnComplete([&] { ++completes; })
-                .OnKill([&] { ++kills; })
-                .OnUpdate([&] { ++updates; });
+  Tween t =
+      FloatTo(v, 0.3f, 1.0f).OnComplete([&] { ++completes; }).OnKill([&] { ++kills; }).OnUpdate([&] { ++updates; });
   Run(2, 0.25f);
   EXPECT_FLOAT_EQ(v, 0.1f + 0.2f * 0.75f);  // OutQuad, the default, at half time
   EXPECT_TRUE(t.IsPlaying());
@@ -114,8 +112,8 @@ TEST_F(TweenTest, SequenceTimeline) {
   struct Step {
     float a, b, c, d;
   } expect[] = {
-      {0.25f, 0.5f, 0, 0},  {0.5f, 1, 0, 0.5f}, {0.75f, 1, 0, 1}, {1, 1, 0, 1}, {1, 1, 0, 1},
-      {1, 1, 0, 1},         {1, 1, 0.25f, 1},   {1, 1, 0.5f, 1},  {1, 1, 0.75f, 1}, {1, 1, 1, 1},
+      {0.25f, 0.5f, 0, 0}, {0.5f, 1, 0, 0.5f}, {0.75f, 1, 0, 1}, {1, 1, 0, 1},     {1, 1, 0, 1},
+      {1, 1, 0, 1},        {1, 1, 0.25f, 1},   {1, 1, 0.5f, 1},  {1, 1, 0.75f, 1}, {1, 1, 1, 1},
   };
   for (int i = 0; i < 10; ++i) {
     Run(1, 0.25f);
@@ -139,9 +137,9 @@ TEST_F(TweenTest, StaggeredFadesInOneRealTimeSequence) {
   float alpha[9] = {};
   eng::Sequence s = Tweens::NewSequence();
   for (int i = 0; i < 9; ++i)
-    s.Insert(0.2f * i, Tweens::Fade([&alpha, i] { return alpha[i]; }, [&alpha, i](float v) { alpha[i] = v; }, 1.0f,
-                                    0.5f)
-                           .SetEase(Ease::Linear));
+    s.Insert(0.2f * i,
+             Tweens::Fade([&alpha, i] { return alpha[i]; }, [&alpha, i](float v) { alpha[i] = v; }, 1.0f, 0.5f)
+                 .SetEase(Ease::Linear));
   s.SetUpdate(true);
   EXPECT_FLOAT_EQ(s.Duration(), 2.1f);
   Run(16, 0.1f, true);  // 1.6 s
@@ -339,8 +337,9 @@ TEST_F(TweenTest, ShakeIsDeterministicBoundedAndReturnsHome) {
     TweenManager::SetRandomSeed(seed);
     Vec3 p(5, 5, 0);
     std::vector<Vec3> path;
-    Tweens::Shake([&] { return p; }, [&](Vec3 v) { p = v; }, 0.15f, Vec3(8, 8, 0), 40, 90, false, true)
-        .OnUpdate([&] { path.push_back(p); });
+    Tweens::Shake([&] { return p; }, [&](Vec3 v) { p = v; }, 0.15f, Vec3(8, 8, 0), 40, 90, false, true).OnUpdate([&] {
+      path.push_back(p);
+    });
     for (int i = 0; i < 12; ++i) TweenManager::Update(1.0f / 60, 1.0f / 60);
     return path;
   };
@@ -479,11 +478,14 @@ TEST(Ease, EndsAndShapes) {
     Ease ease;
     float t, v;
   } cases[] = {
-      {Ease::Linear, 0.3f, 0.3f},     {Ease::OutQuad, 0.5f, 0.75f},     {Ease::InQuad, 0.5f, 0.25f},
-      {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutSine, 0.5f, 0.5f},  {Ease::InCubic, 0.5f, 0.125f},
-      {Ease::OutCubic, 0.5f, 0.875f}, {Ease::InOutCubic, 0.75f, 0.9375f}, {Ease::OutQuart, 0.5f, 0.9375f},
-      {Ease::InQuint, 0.5f, 0.03125f}, {Ease::OutExpo, 0.5f, 1 - 1.0f / 32}, {Ease::InSine, 0.5f, 1 - std::sqrt(0.5f)},
-      {Ease::OutBounce, 1 / 2.75f, 1.0f}, {Ease::InOutBounce, 0.5f, 0.5f}, {Ease::InOutElastic, 0.5f, 0.5f},
+      {Ease::Linear, 0.3f, 0.3f},           {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InQuad, 0.5f, 0.25f},          {Ease::InOutQuad, 0.25f, 0.125f},
+      {Ease::InOutSine, 0.5f, 0.5f},        {Ease::InCubic, 0.5f, 0.125f},
+      {Ease::OutCubic, 0.5f, 0.875f},       {Ease::InOutCubic, 0.75f, 0.9375f},
+      {Ease::OutQuart, 0.5f, 0.9375f},      {Ease::InQuint, 0.5f, 0.03125f},
+      {Ease::OutExpo, 0.5f, 1 - 1.0f / 32}, {Ease::InSine, 0.5f, 1 - std::sqrt(0.5f)},
+      {Ease::OutBounce, 1 / 2.75f, 1.0f},   {Ease::InOutBounce, 0.5f, 0.5f},
+      {Ease::InOutElastic, 0.5f, 0.5f},
   };
   for (const auto& c : cases) EXPECT_NEAR(eng::EvaluateEase(c.ease, c.t), c.v, 1e-5) << static_cast<int>(c.ease);
   // Back swings past the ends; Elastic rings around them.

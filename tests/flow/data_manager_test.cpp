@@ -1,17 +1,18 @@
+#include "data/data_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
-#include "data/data_manager.h"
 #include "data/game_settings.h"
 #include "data/replay_serializer.h"
 #include "data/save_paths.h"
-#include "tests/data/data_test_support.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "tests/data/data_test_support.h"
 #include "tests/engine/temp_data_root.h"
 #include "tests/flow/stage_test_support.h"
 
@@ -86,7 +87,8 @@ TEST_F(DataManagerTest, PauseQuitAndFailuresDecideWhatIsWritten) {
   store.SetAutoSpell(true);
   eng::World::BroadcastQuit();
   ASSERT_TRUE(SaveOnDisk());
-  auto data = SaveFileCodec::Decode(eng::Files::ReadBytes(SavePaths::GetSaveFilePath()).value_or(std::vector<std::uint8_t>{}), nullptr);
+  auto data = SaveFileCodec::Decode(
+      eng::Files::ReadBytes(SavePaths::GetSaveFilePath()).value_or(std::vector<std::uint8_t>{}), nullptr);
   ASSERT_TRUE(data.has_value());
   EXPECT_TRUE(data->autoSpell);
   EXPECT_EQ(data->playInfos.at(0).playCount, 2);

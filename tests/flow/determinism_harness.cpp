@@ -1,52 +1,51 @@
 #include "determinism_harness.h"
-#include "replay_browser_steps.h"
-#include "save_panel_steps.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "data/save_paths.h"
-#include "engine/render/renderer.h"
-#include "stg/my_plane_object.h"
 #include "actors/my_plane_common_base.h"
 #include "barrage/bullet_object_cs.h"
 #include "barrage/emitter_object_cs.h"
 #include "barrage/enemy_object_cs.h"
 #include "barrage/my_plane_factory.h"
 #include "barrage/stage_data.h"
-#include "flow/game_controller.h"
-#include "stg/enemy_object.h"
-#include "stg/item_object.h"
-#include "stg/my_bullet_object_base.h"
-#include "stg/bullet_force_field.h"
-#include "stg/stg_collider.h"
-#include "stg/stg_math.h"
-#include "flow/game_registration.h"
-#include "flow/play_field.h"
-#include "stg/sorting_order_counter.h"
-#include "stg/effect_object.h"
+#include "data/replay_file_store.h"
+#include "data/save_paths.h"
+#include "effects/anim_components.h"
 #include "effects/effect_common.h"
 #include "effects/effect_kinds.h"
 #include "effects/shake_controller.h"
-#include "effects/anim_components.h"
+#include "engine/render/renderer.h"
 #include "engine/scene.h"
+#include "flow/game_controller.h"
+#include "flow/game_registration.h"
+#include "flow/play_field.h"
 #include "presentation/background_masks.h"
 #include "presentation/background_scene.h"
 #include "presentation/bg_ctrl_base.h"
 #include "presentation/bg_ctrl_stages.h"
-#include "presentation/magic_circle.h"
-#include "stage_test_support.h"
-#include "barrage/my_plane_factory.h"
-#include "stg/game_events.h"
-#include "stg/player_status.h"
-#include "tests/flow/play/fixture_plane.h"
-#include "tests/flow/play/test_boss.h"
-#include "data/replay_file_store.h"
-#include "whole_run_support.h"
 #include "presentation/hud.h"
 #include "presentation/hud_links.h"
+#include "presentation/magic_circle.h"
 #include "presentation/menu_widgets.h"
 #include "presentation/pause_menus.h"
+#include "replay_browser_steps.h"
+#include "save_panel_steps.h"
+#include "stage_test_support.h"
+#include "stg/bullet_force_field.h"
+#include "stg/effect_object.h"
+#include "stg/enemy_object.h"
+#include "stg/game_events.h"
+#include "stg/item_object.h"
+#include "stg/my_bullet_object_base.h"
+#include "stg/my_plane_object.h"
+#include "stg/player_status.h"
+#include "stg/sorting_order_counter.h"
+#include "stg/stg_collider.h"
+#include "stg/stg_math.h"
+#include "tests/flow/play/fixture_plane.h"
+#include "tests/flow/play/test_boss.h"
+#include "whole_run_support.h"
 
 namespace qv {
 
@@ -251,15 +250,16 @@ class BombCount {
 // The whole game from the title: a recorded run from the scenario's stage to
 // the ending, its replay saved in slot 1; or that replay started from the
 // title. Hashes every counted step of the stage.
-DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback, const std::function<std::int32_t(int)>& hands) {
+DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback,
+                            const std::function<std::int32_t(int)>& hands) {
   DeterminismRun run;
   const std::string folder =
       "harness_" + std::to_string(s.fromTitleStage) + (s.ownStage ? "_own" : "") + (s.practice ? "_practice" : "");
   std::unique_ptr<WholeRunRig> made =
-      s.ownStage ? std::make_unique<WholeRunRig>(folder, std::initializer_list<FixtureStage>{}, playback, true)
-                 : std::make_unique<WholeRunRig>(folder, std::initializer_list<FixtureStage>{
-                                                             {s.fromTitleStage, s.stageData.c_str(), 60, ""}},
-                                                 playback);
+      s.ownStage
+          ? std::make_unique<WholeRunRig>(folder, std::initializer_list<FixtureStage>{}, playback, true)
+          : std::make_unique<WholeRunRig>(
+                folder, std::initializer_list<FixtureStage>{{s.fromTitleStage, s.stageData.c_str(), 60, ""}}, playback);
   WholeRunRig& rig = *made;
   if (!rig.booted) return run;
   auto& engine = *rig.engine;
@@ -326,7 +326,8 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback, const s
   }
   rig.HoldKeys(0);
   if (!playback)
-    if (auto saved = ReplayFileStore::ReadReplayFile(SavePaths::GetReplayFilePath(slot))) run.savedReplayName = saved->playerName;
+    if (auto saved = ReplayFileStore::ReadReplayFile(SavePaths::GetReplayFilePath(slot)))
+      run.savedReplayName = saved->playerName;
   run.bombs = bombs.used;
   GameContext::isPracticeMode = false;
   if (playback) rig.RemoveData();
@@ -444,9 +445,11 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
     HoldKeys(hands(step), s.touchPad);
     if (s.presentation) RunPresentation(step, rig.stage->effectHolder.Get());
     rig.engine.Frame();  // one rendered frame of 1/60 s: one stage step
-    if (SpellBlackMask* mask = SpellBlackMask::GetInstance()) run.maxBombDim = std::max(run.maxBombDim, mask->GetAlpha());
+    if (SpellBlackMask* mask = SpellBlackMask::GetInstance())
+      run.maxBombDim = std::max(run.maxBombDim, mask->GetAlpha());
     if (auto* flight = dynamic_cast<BgCtrl_Flight*>(GameContext::backgroundScript.Get()))
-      if (BgCameraMoveController* move = flight->bgCamMove.Get()) run.backgroundTravel = std::max(run.backgroundTravel, move->GetTransform()->GetLocalPosition().z);
+      if (BgCameraMoveController* move = flight->bgCamMove.Get())
+        run.backgroundTravel = std::max(run.backgroundTravel, move->GetTransform()->GetLocalPosition().z);
     AddStepHashes(run, objects, rig.stage->GetFrame());
   }
   if (plane) {
@@ -470,8 +473,8 @@ namespace {
 DeterminismScenario CharacterRow(const char* name, PlayerCharacter who, bool touchPad = false) {
   DeterminismScenario row{name, "Barrages/demo", 20240611 + static_cast<std::int32_t>(who),
                           [](int step) {
-                            std::int32_t keys = ReplayKey::KeyZ | ((step / 30) % 2 == 0 ? ReplayKey::KeyLeft
-                                                                                          : ReplayKey::KeyRight);
+                            std::int32_t keys =
+                                ReplayKey::KeyZ | ((step / 30) % 2 == 0 ? ReplayKey::KeyLeft : ReplayKey::KeyRight);
                             if (step % 90 > 60) keys |= ReplayKey::KeyShift;
                             if (step == 100) keys |= ReplayKey::KeyX;
                             return keys;
@@ -488,8 +491,8 @@ DeterminismScenario CharacterRow(const char* name, PlayerCharacter who, bool tou
 DeterminismScenario BossFightRow() {
   DeterminismScenario row{"boss fight", "Barrages/demo", 31337,
                           [](int step) {
-                            std::int32_t keys = ReplayKey::KeyZ | ((step / 40) % 2 == 0 ? ReplayKey::KeyLeft
-                                                                                          : ReplayKey::KeyRight);
+                            std::int32_t keys =
+                                ReplayKey::KeyZ | ((step / 40) % 2 == 0 ? ReplayKey::KeyLeft : ReplayKey::KeyRight);
                             if (step % 120 > 80) keys |= ReplayKey::KeyUp;
                             if (step >= 395 && step < 405) keys |= ReplayKey::KeyShift;
                             if (step == 150 || step == 400) keys |= ReplayKey::KeyX;
@@ -504,14 +507,17 @@ DeterminismScenario BossFightRow() {
 // saved replay chosen in the title's replay browser: the boss falls at 60 + 120 and the stage ends
 // 180 steps after the clear, 362 counted steps in all.
 DeterminismScenario FromTitleRow() {
-  DeterminismScenario row{"stage 6 from the title", "", 1,
+  DeterminismScenario row{"stage 6 from the title",
+                          "",
+                          1,
                           [](int step) {
-                            std::int32_t keys = ReplayKey::KeyZ | ((step / 40) % 2 == 0 ? ReplayKey::KeyLeft
-                                                                                        : ReplayKey::KeyRight);
+                            std::int32_t keys =
+                                ReplayKey::KeyZ | ((step / 40) % 2 == 0 ? ReplayKey::KeyLeft : ReplayKey::KeyRight);
                             if (step % 70 > 50) keys |= ReplayKey::KeyShift;
                             return keys;
                           },
-                          362, R"(["Barrages/demo"])"};
+                          362,
+                          R"(["Barrages/demo"])"};
   row.fromTitleStage = 6;
   row.throughReplayBrowser = true;
   return row;
@@ -524,13 +530,17 @@ DeterminismScenario PracticeFromTitleRow() {
   return row;
 }
 DeterminismScenario StageWithBossesRow(const char* name, const char* stageData, int steps) {
-  DeterminismScenario row{name, "", 77032,
-                          [](int step) {
-                            std::int32_t keys = static_cast<std::int32_t>((step / 150) % 2 == 0 ? ReplayKey::KeyLeft : ReplayKey::KeyRight);
-                            if (step % 120 > 80) keys |= static_cast<std::int32_t>(ReplayKey::KeyShift);
-                            return keys;
-                          },
-                          steps, stageData};
+  DeterminismScenario row{
+      name,
+      "",
+      77032,
+      [](int step) {
+        std::int32_t keys = static_cast<std::int32_t>((step / 150) % 2 == 0 ? ReplayKey::KeyLeft : ReplayKey::KeyRight);
+        if (step % 120 > 80) keys |= static_cast<std::int32_t>(ReplayKey::KeyShift);
+        return keys;
+      },
+      steps,
+      stageData};
   row.bosses = true;
   return row;
 }

@@ -20,7 +20,7 @@ namespace qv {
 
 struct DeterminismScenario {
   std::string name;
-  std::string profile;    // barrage profile resource path
+  std::string profile;  // barrage profile resource path
   std::int32_t seed = 0;
   // ReplayKey bits held on the virtual buttons during step i (0-based).
   std::function<std::int32_t(int step)> keys;
@@ -63,16 +63,16 @@ struct DeterminismRun {
   // The same without the ordinary (cosmetic) effects, which exist only when
   // presentation runs.
   std::vector<std::uint64_t> gameplayHashes;
-  StageReplayData recorded;           // the stage's replay record
+  StageReplayData recorded;  // the stage's replay record
   int maxLiveObjects = 0;
   int hits = 0;
   int grazes = 0;
-  int bombs = 0;            // bombs cast (from the bomb counter)
-  int shakeOffsets = 0;     // offsets handed to the harness's shake target
+  int bombs = 0;                  // bombs cast (from the bomb counter)
+  int shakeOffsets = 0;           // offsets handed to the harness's shake target
   float backgroundTravel = 0.0f;  // how far the stage background's camera flew
   float maxBombDim = 0.0f;        // darkest the bomb mask got
-  int cosmeticEffects = 0;  // most cosmetic effects live at once (about)
-  int bossVisualCalls = 0;  // circle, spell circle and fire switched on the boss
+  int cosmeticEffects = 0;        // most cosmetic effects live at once (about)
+  int bossVisualCalls = 0;        // circle, spell circle and fire switched on the boss
   // The run's state after its last counted step, and the step of the clear.
   std::int64_t score = 0;
   std::int32_t lives = 0, bombStock = 0, power = 0, graze = 0;

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "determinism_harness.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "determinism_harness.h"
 #include "stg/game_input.h"
 
 namespace qv {
@@ -27,7 +26,8 @@ TEST_P(Determinism, PlaybackReproducesEveryStepOfTheRecording) {
     ASSERT_TRUE(recorded.recorded.joystickInputs.has_value());
     int moved = 0, shot = 0;
     for (const SVector2& v : *recorded.recorded.joystickInputs) moved += v.x != 0.0f ? 1 : 0;
-    for (std::int32_t k : recorded.recorded.inputs) shot += (k & static_cast<std::int32_t>(ReplayKey::VirtualKeyShoot)) ? 1 : 0;
+    for (std::int32_t k : recorded.recorded.inputs)
+      shot += (k & static_cast<std::int32_t>(ReplayKey::VirtualKeyShoot)) ? 1 : 0;
     EXPECT_EQ(moved, s.steps);
     EXPECT_EQ(shot, s.steps);
   }
@@ -129,7 +129,8 @@ TEST(DeterminismBossFight, TheFightSeesBombsAndAMiss) {
 INSTANTIATE_TEST_SUITE_P(Scenarios, Determinism, ::testing::ValuesIn(DeterminismScenarios()),
                          [](const ::testing::TestParamInfo<DeterminismScenario>& info) {
                            std::string name;
-                           for (char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           for (char ch : info.param.name)
+                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                            return name;
                          });
 

@@ -8,10 +8,10 @@
 #include "engine/testing.h"
 #include "flow/game_controller.h"
 #include "flow/game_director.h"
-#include "stg/game_input.h"
-#include "stg/menu_input.h"
 #include "flow/replay_manager.h"
 #include "input_test_support.h"
+#include "stg/game_input.h"
+#include "stg/menu_input.h"
 
 namespace qv {
 namespace {
@@ -54,9 +54,9 @@ TEST_F(InputStateTest, OpposedDirectionsCancel) {
     bool left, right, up, down;
     int h, v;
   } cases[] = {
-      {true, true, false, false, 0, 0},  {true, false, false, false, -1, 0}, {false, true, false, false, 1, 0},
-      {false, false, true, true, 0, 0},  {false, false, false, true, 0, -1}, {false, false, true, false, 0, 1},
-      {true, true, true, true, 0, 0},    {false, false, false, false, 0, 0},
+      {true, true, false, false, 0, 0}, {true, false, false, false, -1, 0}, {false, true, false, false, 1, 0},
+      {false, false, true, true, 0, 0}, {false, false, false, true, 0, -1}, {false, false, true, false, 0, 1},
+      {true, true, true, true, 0, 0},   {false, false, false, false, 0, 0},
   };
   for (const Case& c : cases) {
     ResetInputStateForTest();
@@ -188,8 +188,7 @@ TEST_F(InputStateTest, KeyboardSourceReadsEitherModifierAndC) {
   EXPECT_EQ(GameInput::keyC, K(true, true, false));
   EXPECT_TRUE(MenuInput::keyZ.isDown);
   // Only the shot and the C key: the two modifiers, C and Z.
-  EXPECT_EQ(ReplayRecorder::GetKeyBits(),
-            ReplayKey::KeyZ | ReplayKey::KeyC | ReplayKey::KeyShift | ReplayKey::KeyCtrl);
+  EXPECT_EQ(ReplayRecorder::GetKeyBits(), ReplayKey::KeyZ | ReplayKey::KeyC | ReplayKey::KeyShift | ReplayKey::KeyCtrl);
   keys.ReleaseKey(KeyCode::RightShift);
   keys.PressKey(KeyCode::Return);
   keys.NextFrame();
@@ -229,8 +228,8 @@ TEST_F(TouchPadTest, MoveVectorBecomesFieldUnitsOnlyWhilePlaying) {
   EXPECT_EQ(GameInput::touchMoveVector, eng::Vec2(0.0f, 0.0f));
   GameInput::screenToFieldDelta = &HalfScale;
 
-  for (GameControllerState state : {GameControllerState::LoadingStage, GameControllerState::WillLoadNextStage,
-                                    GameControllerState::Ending}) {
+  for (GameControllerState state :
+       {GameControllerState::LoadingStage, GameControllerState::WillLoadNextStage, GameControllerState::Ending}) {
     controller_->SetState(state);
     VirtualButtonState::SetMoveVector({6.0f, 6.0f});
     GameInput::Latch();

@@ -49,7 +49,8 @@ TEST(LaunchOptions, GoodValuesReachTheirFields) {
        [](const LaunchOptions& o) { return o.titlePreview && o.titleStep == 3; }},
       {{"--invincible", "--keyboard", "--debug-overlay"},
        [](const LaunchOptions& o) { return o.invincible && o.keyboard && o.debugOverlay && o.debugPage == -1; }},
-      {{"--frames", "5", "--screenshot", "shot.png"}, [](const LaunchOptions& o) { return o.screenshot == "shot.png"; }},
+      {{"--frames", "5", "--screenshot", "shot.png"},
+       [](const LaunchOptions& o) { return o.screenshot == "shot.png"; }},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -114,10 +115,11 @@ TEST(LaunchOptions, HelpListsEveryFlagAndRunsNothing) {
   ASSERT_EQ(p.outcome, LaunchParse::Outcome::Help);
   EXPECT_EQ(p.ExitCode(), 0);
   for (const char* flag :
-       {"--headless", "--frames", "--screenshot", "--window", "--preview-barrage", "--preview-erase-at",
-        "--preview-stage", "--preview-character", "--preview-power", "--start-run", "--start-character",
-        "--start-power", "--hold-shot", "--invincible", "--fight-preview", "--fight-preview-skip", "--keyboard",
-        "--debug-overlay", "--debug-page", "--title-preview", "--title-step"})
+       {"--headless",           "--frames",        "--screenshot",        "--window",        "--preview-barrage",
+        "--preview-erase-at",   "--preview-stage", "--preview-character", "--preview-power", "--start-run",
+        "--start-character",    "--start-power",   "--hold-shot",         "--invincible",    "--fight-preview",
+        "--fight-preview-skip", "--keyboard",      "--debug-overlay",     "--debug-page",    "--title-preview",
+        "--title-step"})
     EXPECT_NE(p.message.find(flag), std::string::npos) << flag;
 }
 

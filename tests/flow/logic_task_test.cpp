@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing.h"
+#include "flow/stage_director.h"
 #include "stg/bullet_object.h"
 #include "stg/effect_object.h"
 #include "stg/emitter_object.h"
+#include "stg/game_context.h"
 #include "stg/item_object.h"
 #include "stg/my_plane_object.h"
-#include "engine/testing.h"
-#include "stg/game_context.h"
-#include "flow/stage_director.h"
 
 namespace qv {
 namespace {
@@ -82,7 +82,7 @@ TEST_F(LogicTaskTest, LifeCycleHooksRunOnceEachAndTicksCountFromOne) {
   a->Stop();
   a->Finish();
   EXPECT_EQ(journal_, (std::vector<std::string>{"a:create", "a:init", "a:start", "a:tick1", "a:tick2", "a:tick3",
-                                                 "a:stop", "a:finish"}));
+                                                "a:stop", "a:finish"}));
   EXPECT_EQ(Ctrl().LiveTaskCount(), 0);
   EXPECT_TRUE(Ctrl().Tasks().empty());
   EXPECT_EQ(a->GetListIndex(), -1);

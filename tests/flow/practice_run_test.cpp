@@ -53,8 +53,9 @@ class PracticeWalk {
   }
   bool RunStarted() {
     return engine.FramesUntil(
-        [&] { return rig.Controller() && rig.Controller()->GetState() != GameControllerState::None &&
-                     !Title()->IsShowing(); },
+        [&] {
+          return rig.Controller() && rig.Controller()->GetState() != GameControllerState::None && !Title()->IsShowing();
+        },
         kLongWait);
   }
   void BackToTitle() {

@@ -45,7 +45,8 @@ inline bool OpenReplayDetail(eng::EngineTestScope& engine, std::int32_t slot) {
 // and hidden for the start.
 inline bool ChooseReplayStage(eng::EngineTestScope& engine, std::int32_t stage) {
   Qvn_Panel_MainMenu* title = ShownTitle();
-  Qvn_ReplayDetailPanel* detail = title && title->replayMenuCtrl ? title->replayMenuCtrl->replayDetailPanel.Get() : nullptr;
+  Qvn_ReplayDetailPanel* detail =
+      title && title->replayMenuCtrl ? title->replayMenuCtrl->replayDetailPanel.Get() : nullptr;
   if (!detail) return false;
   bool clicked = false;
   for (const auto& ref : detail->StageRows())

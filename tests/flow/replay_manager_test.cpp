@@ -1,14 +1,15 @@
+#include "flow/replay_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
 #include "engine/log.h"
-#include "stg/player_status.h"
-#include "flow/replay_manager.h"
 #include "presentation/hud.h"
 #include "presentation/ui_mgr.h"
 #include "stage_test_support.h"
+#include "stg/player_status.h"
 
 namespace qv {
 namespace {

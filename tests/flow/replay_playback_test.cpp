@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "engine/input.h"
-#include "stg/logic_task.h"
-#include "stg/player_status.h"
 #include "presentation/hud.h"
 #include "presentation/ui_mgr.h"
 #include "stage_test_support.h"
+#include "stg/logic_task.h"
+#include "stg/player_status.h"
 
 namespace qv {
 namespace {
@@ -141,8 +141,8 @@ class ScriptedHands : public eng::Behaviour {
  private:
   void Apply() {
     static constexpr eng::KeyCode kKeys[] = {
-        eng::KeyCode::LeftArrow, eng::KeyCode::RightArrow, eng::KeyCode::UpArrow, eng::KeyCode::DownArrow,
-        eng::KeyCode::Z,         eng::KeyCode::X,          eng::KeyCode::C,       eng::KeyCode::LeftShift,
+        eng::KeyCode::LeftArrow,   eng::KeyCode::RightArrow, eng::KeyCode::UpArrow, eng::KeyCode::DownArrow,
+        eng::KeyCode::Z,           eng::KeyCode::X,          eng::KeyCode::C,       eng::KeyCode::LeftShift,
         eng::KeyCode::LeftControl, eng::KeyCode::Escape};
     if (source == Source::Keyboard) {
       for (int i = 0; i < 10; ++i) held[i] ? keyboard->PressKey(kKeys[i]) : keyboard->ReleaseKey(kKeys[i]);
@@ -172,8 +172,8 @@ struct RunResult {
 class ReplayRun {
  public:
   explicit ReplayRun(Source source) : source_(source) {
-    InputSettings::inputSource = source == Source::Keyboard ? InputSourceType::Keyboard
-                                                            : InputSourceType::VirtualButton;
+    InputSettings::inputSource =
+        source == Source::Keyboard ? InputSourceType::Keyboard : InputSourceType::VirtualButton;
     GameContext::moveControl = source == Source::Keyboard ? MoveControlType::Keyboard : MoveControlType::Touchpad;
     GameInput::screenToFieldDelta = &HalfScale;
     UIMgr::ResetTypeForTesting();
@@ -261,8 +261,7 @@ TEST_P(ReplayPlaybackTest, PlaybackReproducesEveryFrameAndOneChangedBitPartsTher
   ASSERT_EQ(saved.stageDatas.size(), 2u);
   EXPECT_EQ(saved.lastStageID, 2);
   EXPECT_EQ(saved.playerName, "tester");
-  EXPECT_EQ(saved.inputSourceType,
-            source == Source::TouchPad ? MoveControlType::Touchpad : MoveControlType::Keyboard);
+  EXPECT_EQ(saved.inputSourceType, source == Source::TouchPad ? MoveControlType::Touchpad : MoveControlType::Keyboard);
   for (const StageReplayData& stage : saved.stageDatas) {
     EXPECT_EQ(stage.inputs.size(), static_cast<std::size_t>(kStageFrames));
     if (source == Source::TouchPad) {
@@ -301,7 +300,8 @@ TEST_P(ReplayPlaybackTest, PlaybackReproducesEveryFrameAndOneChangedBitPartsTher
   EXPECT_EQ(FirstMismatch(recorded.hashes, diverged.hashes), static_cast<long>(frameIndex));
   // The bomb edge changed the draws, so the frames after it differ too.
   int laterMismatches = 0;
-  for (std::size_t i = frameIndex + 2; i < kStageFrames; ++i) laterMismatches += recorded.hashes[i] != diverged.hashes[i];
+  for (std::size_t i = frameIndex + 2; i < kStageFrames; ++i)
+    laterMismatches += recorded.hashes[i] != diverged.hashes[i];
   EXPECT_GT(laterMismatches, (kStageFrames - static_cast<int>(frameIndex)) / 2);
   // The next stage is seeded afresh from its record and plays as recorded.
   EXPECT_TRUE(std::equal(recorded.hashes.begin() + kStageFrames, recorded.hashes.end(),

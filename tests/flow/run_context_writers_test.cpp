@@ -4,18 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "actors/boss_common_base.h"
-#include "stg/item_object.h"
-#include "stg/my_plane_object.h"
-#include "stg/effect_object.h"
-#include "stg/value_changer.h"
 #include "engine/render/camera.h"
 #include "engine/testing.h"
-#include "stg/game_context.h"
-#include "stg/game_events.h"
-#include "stg/logic_task.h"
 #include "flow/stage_director.h"
 #include "menus/panel_virtual_button.h"
 #include "presentation/bg_ctrl_base.h"
+#include "stg/effect_object.h"
+#include "stg/game_context.h"
+#include "stg/game_events.h"
+#include "stg/item_object.h"
+#include "stg/logic_task.h"
+#include "stg/my_plane_object.h"
+#include "stg/value_changer.h"
 
 namespace qv {
 namespace {

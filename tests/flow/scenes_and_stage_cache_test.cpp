@@ -26,7 +26,8 @@ class StageCacheTest : public ::testing::Test {
     root_ = std::filesystem::temp_directory_path() /
             ("qv_stage_cache_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(root_);
-    Write("_Dialogs/Dialog_St01_Velda_Oyla_Begin.json", R"({"$type": "DialogProfile", "dialogDatas": [{"content": "a"}]})");
+    Write("_Dialogs/Dialog_St01_Velda_Oyla_Begin.json",
+          R"({"$type": "DialogProfile", "dialogDatas": [{"content": "a"}]})");
     Write("_Dialogs/Dialog_St01_Velda_Oyla_End.json", R"({"$type": "DialogProfile"})");
     Write("Other/remap.json", R"({"$type": "SceneRemapProfile"})");
     eng::Resources::SetRoot(root_);

@@ -61,8 +61,7 @@ void ExpectStageOneOverItsBackground() {
 }
 
 TEST(StageBackgroundRun, LoadedForTheStageAndGoneWithItsEndARestartAndTheTitle) {
-  WholeRunRig rig("background",
-                  {{1, "[]", 60, "", "BG_St01"}, {2, "[]", 0, "", "BG_NoSuchScene"}});
+  WholeRunRig rig("background", {{1, "[]", 60, "", "BG_St01"}, {2, "[]", 0, "", "BG_NoSuchScene"}});
   ASSERT_TRUE(rig.booted);
   auto& engine = *rig.engine;
   GameContext::startStage = 1;
@@ -80,8 +79,8 @@ TEST(StageBackgroundRun, LoadedForTheStageAndGoneWithItsEndARestartAndTheTitle) 
   // The clear unloads it before the next stage loads; stage 2's name is no
   // scene: one line, and the stage plays on without a background.
   eng::LogCapture log;
-  ASSERT_TRUE(engine.FramesUntil(
-      [&] { return rig.Controller()->GetState() == GameControllerState::WillLoadNextStage; }, kLongWait));
+  ASSERT_TRUE(engine.FramesUntil([&] { return rig.Controller()->GetState() == GameControllerState::WillLoadNextStage; },
+                                 kLongWait));
   ASSERT_TRUE(engine.FramesUntil([] { return ScenesNamed("BG_St01") == 0; }, kLongWait));
   EXPECT_EQ(rig.Controller()->GetStageId(), 1);
   ASSERT_TRUE(engine.FramesUntil([&] { return rig.Playing(2); }, kLongWait));

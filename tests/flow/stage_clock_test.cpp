@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "presentation/fps_counter.h"
-#include "stg/logic_task.h"
+#include "engine/ui/rect_transform.h"
 #include "menus/panel_virtual_button.h"
 #include "menus/touch_controls_builder.h"
-#include "engine/ui/rect_transform.h"
+#include "presentation/fps_counter.h"
 #include "presentation/panel_play.h"
 #include "stage_test_support.h"
+#include "stg/logic_task.h"
 
 namespace qv {
 namespace {
@@ -161,7 +161,8 @@ TEST_F(StageClockTest, SlowMotionRunsOnRealSecondsAndSurvivesAPause) {
 }
 
 TEST_F(StageClockTest, TouchControlsRunEveryFrameAndReleaseEverythingWhenDisabled) {
-  Panel_VirtualButton* touch = BuildTouchControls(eng::GameObject::CreateWithTransform<eng::RectTransform>("TouchLayer"));
+  Panel_VirtualButton* touch =
+      BuildTouchControls(eng::GameObject::CreateWithTransform<eng::RectTransform>("TouchLayer"));
   EXPECT_FALSE(GameContext::touchControls) << "published only while shown";
   touch->Show();
   ASSERT_EQ(GameContext::touchControls.Get(), touch);

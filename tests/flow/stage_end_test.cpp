@@ -9,10 +9,9 @@
 #include "engine/resources.h"
 #include "engine/testing.h"
 #include "flow/boot_scenes.h"
-#include "flow/game_registration.h"
 #include "flow/game_controller.h"
+#include "flow/game_registration.h"
 #include "flow/replay_manager.h"
-#include "stg/game_input.h"
 #include "menus/run_panels.h"
 #include "presentation/hud.h"
 #include "presentation/pause_menus.h"
@@ -20,6 +19,7 @@
 #include "presentation/ui_root_builder.h"
 #include "save_panel_steps.h"
 #include "stage_test_support.h"
+#include "stg/game_input.h"
 #include "stg/player_status.h"
 #include "tests/engine/temp_data_root.h"
 
@@ -64,8 +64,8 @@ TEST(StageClearBonusTest, Table) {
 TEST(Endings, EveryCharacterHasAPageWithAPictureAndALine) {
   eng::EngineTestScope engine;
   RegisterGameTypes();
-  for (PlayerCharacter c : {PlayerCharacter::Velda, PlayerCharacter::Taskel, PlayerCharacter::Pirell,
-                            PlayerCharacter::Wenla}) {
+  for (PlayerCharacter c :
+       {PlayerCharacter::Velda, PlayerCharacter::Taskel, PlayerCharacter::Pirell, PlayerCharacter::Wenla}) {
     auto profile = eng::Resources::Load<EDProfile>(EDProfileLocator::GetResourcePath(c));
     ASSERT_TRUE(profile) << static_cast<int>(c);
     ASSERT_FALSE(profile->edDatas.empty()) << static_cast<int>(c);
@@ -165,7 +165,9 @@ TEST_F(StageEndTest, GameOverBranches) {
   }
   EXPECT_NEAR(fadeFrames, 24, 1);
   EXPECT_FALSE(ScoreSave()->IsShowing());
-  EXPECT_EQ(DataManager::GetInstance()->GetPlayerSaveStore().GetHighScore(PlayerCharacter::Velda, GameContext::gameRank), 5000);
+  EXPECT_EQ(
+      DataManager::GetInstance()->GetPlayerSaveStore().GetHighScore(PlayerCharacter::Velda, GameContext::gameRank),
+      5000);
 }
 
 TEST_F(StageEndTest, AContinueCountsResetsAndEndsTheRecording) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "determinism_harness.h"
 #include "actors/boss_common_base.h"
+#include "determinism_harness.h"
 #include "stg/game_context.h"
 #include "stg/game_input.h"
 #include "stg/my_plane_object.h"
@@ -37,7 +37,7 @@ DeterminismScenario StageOneRun() {
   s.fromTitleStage = 1;
   s.ownStage = true;
   s.throughReplayBrowser = true;  // played back the way a player does: Replay, the row, the detail, Stage01
-  s.drawFrames = false;  // two whole runs of the stage: drawing would take half their time
+  s.drawFrames = false;           // two whole runs of the stage: drawing would take half their time
   return s;
 }
 

@@ -10,15 +10,15 @@
 #include "engine/game_object.h"
 #include "engine/testing.h"
 #include "engine/time.h"
-#include "stg/game_context.h"
 #include "flow/game_controller.h"
 #include "flow/game_director.h"
 #include "flow/replay_manager.h"
 #include "flow/stage_director.h"
-#include "stg/stg_random.h"
-#include "stg/time_controller.h"
 #include "input_test_support.h"
 #include "presentation/sound_mgr.h"
+#include "stg/game_context.h"
+#include "stg/stg_random.h"
+#include "stg/time_controller.h"
 
 namespace qv {
 

@@ -134,8 +134,8 @@ TEST(VisualsScreens, StageOneOverItsBackgroundABombABossEntryAndASpellCardStart)
     // Velda's orb: its cast, the darkening while it flies, its burst.
     auto* const hookBefore = BombVisuals::showSpellMask;
     InstallPlayHooks();
-    auto* orb = dynamic_cast<MySpell_Velda_YingYangYu*>(
-        factories.bulletFactory.SpawnPlayerBullet(eng::Resources::Load<eng::ObjectTemplate>("Player/Velda/Velda_YingYangYu")));
+    auto* orb = dynamic_cast<MySpell_Velda_YingYangYu*>(factories.bulletFactory.SpawnPlayerBullet(
+        eng::Resources::Load<eng::ObjectTemplate>("Player/Velda/Velda_YingYangYu")));
     ASSERT_NE(orb, nullptr);
     orb->Launch({0.0f, -150.0f}, -90.0f, false);
     orb->Spawn();

@@ -6,13 +6,13 @@
 // reaches the ending and returns to the title without a boss script. The
 // keyboard scheme drives the plane from scripted keys.
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "barrage/stage_flow_tasks.h"
 #include "data/data_manager.h"
@@ -62,7 +62,7 @@ class FixtureBossTask : public StageLogicTask {
 
 struct FixtureStage {
   std::int32_t stage;
-  const char* profiles;  // JSON list of barrage profile paths
+  const char* profiles;    // JSON list of barrage profile paths
   std::int32_t bossFrame;  // 0: no boss, the stage never ends by itself
   const char* bgm;
   const char* bgScene = "";  // the background scene's name
@@ -92,7 +92,8 @@ class WholeRunRig {
       if (ownStages || entry.path().filename() != "_StageDatas")
         std::filesystem::create_directory_symlink(std::filesystem::absolute(entry.path()),
                                                   assets / entry.path().filename());
-    std::ofstream(assets / "_Fixtures" / "boss.json") << R"({"$type": "ObjectTemplate", "root": {"name": "fixture_boss"}})";
+    std::ofstream(assets / "_Fixtures" / "boss.json")
+        << R"({"$type": "ObjectTemplate", "root": {"name": "fixture_boss"}})";
     for (const FixtureStage& s : stages) {
       char name[64];
       std::snprintf(name, sizeof name, "StageData%02d_N.json", s.stage);
@@ -165,11 +166,14 @@ class WholeRunRig {
 
   // Holds exactly the keys of the ReplayKey bits from the coming frame on.
   void HoldKeys(std::int32_t bits) {
-    const std::pair<ReplayKey, eng::KeyCode> map[] = {
-        {ReplayKey::KeyLeft, eng::KeyCode::LeftArrow}, {ReplayKey::KeyRight, eng::KeyCode::RightArrow},
-        {ReplayKey::KeyUp, eng::KeyCode::UpArrow},     {ReplayKey::KeyDown, eng::KeyCode::DownArrow},
-        {ReplayKey::KeyZ, eng::KeyCode::Z},            {ReplayKey::KeyX, eng::KeyCode::X},
-        {ReplayKey::KeyShift, eng::KeyCode::LeftShift}, {ReplayKey::KeyCtrl, eng::KeyCode::LeftControl}};
+    const std::pair<ReplayKey, eng::KeyCode> map[] = {{ReplayKey::KeyLeft, eng::KeyCode::LeftArrow},
+                                                      {ReplayKey::KeyRight, eng::KeyCode::RightArrow},
+                                                      {ReplayKey::KeyUp, eng::KeyCode::UpArrow},
+                                                      {ReplayKey::KeyDown, eng::KeyCode::DownArrow},
+                                                      {ReplayKey::KeyZ, eng::KeyCode::Z},
+                                                      {ReplayKey::KeyX, eng::KeyCode::X},
+                                                      {ReplayKey::KeyShift, eng::KeyCode::LeftShift},
+                                                      {ReplayKey::KeyCtrl, eng::KeyCode::LeftControl}};
     for (const auto& [bit, code] : map) {
       const bool on = (bits & static_cast<std::int32_t>(bit)) != 0;
       const bool was = (held_ & static_cast<std::int32_t>(bit)) != 0;

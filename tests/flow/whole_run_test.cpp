@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/game_settings.h"
 #include "data/replay_file_store.h"
 #include "data/save_paths.h"
 #include "engine/scene.h"
@@ -9,9 +10,8 @@
 #include "presentation/hud_links.h"
 #include "presentation/menu_widgets.h"
 #include "presentation/pause_menus.h"
-#include "stg/my_plane_object.h"
-#include "data/game_settings.h"
 #include "save_panel_steps.h"
+#include "stg/my_plane_object.h"
 #include "tests/menus/menu_test_support.h"
 #include "whole_run_support.h"
 
@@ -65,8 +65,8 @@ TEST(WholeRun, StageOneClearsStageTwoLoadsAndAGameOverEndsInAContinueWithoutSavi
   EXPECT_EQ(PlayerStatus::clearedStages, std::vector<std::int32_t>{1});
   EXPECT_EQ(PlayerStatus::score, 10'000'000);
   const std::int32_t clearFrame = GameContext::stageDirector->GetFrame();
-  ASSERT_TRUE(engine.FramesUntil(
-      [&] { return rig.Controller()->GetState() == GameControllerState::WillLoadNextStage; }, kLongWait));
+  ASSERT_TRUE(engine.FramesUntil([&] { return rig.Controller()->GetState() == GameControllerState::WillLoadNextStage; },
+                                 kLongWait));
   EXPECT_EQ(GameContext::stageDirector->GetFrame() - clearFrame, 180);
   ASSERT_TRUE(engine.FramesUntil([&] { return rig.Playing(2); }, kLongWait));
   EXPECT_EQ(GameContext::stageDirector->GetFrame(), 0);
@@ -83,8 +83,8 @@ TEST(WholeRun, StageOneClearsStageTwoLoadsAndAGameOverEndsInAContinueWithoutSavi
   // panel has faded in, on the first place. The name is typed, Return ends
   // it, Down reaches OK past the rows that take no selection, Z confirms.
   using Key = eng::KeyCode;
-  ASSERT_TRUE(engine.FramesUntil(
-      [&] { return scoreSave->GetState() == Qvn_Panel_ScoreSave::SaveState::EnterName; }, 60));
+  ASSERT_TRUE(
+      engine.FramesUntil([&] { return scoreSave->GetState() == Qvn_Panel_ScoreSave::SaveState::EnterName; }, 60));
   ASSERT_NE(scoreSave->GetNewRow(), nullptr);
   EXPECT_EQ(scoreSave->GetNewRow()->slotIndex, 1);
   EXPECT_EQ(scoreSave->GetNewRow()->lb_score->GetText(), "10000000");
@@ -142,8 +142,8 @@ TEST(WholeRun, StageSixReachesTheEndingSavesScoreAndReplayAndTheReplayPlaysAgain
   GameContext::startStage = 6;
   rig.Manager().StartGame();
   ASSERT_TRUE(engine.FramesUntil([&] { return rig.Playing(6); }, kLongWait));
-  ASSERT_TRUE(engine.FramesUntil(
-      [&] { return rig.Controller()->GetState() == GameControllerState::Ending; }, kLongWait));
+  ASSERT_TRUE(
+      engine.FramesUntil([&] { return rig.Controller()->GetState() == GameControllerState::Ending; }, kLongWait));
   // The plane left with the stage; the ending plays over the play scene.
   EXPECT_EQ(GameContext::player.Get(), nullptr);
   const std::int64_t finalScore = PlayerStatus::score;

@@ -140,20 +140,25 @@ void Prefs() {
 }
 
 void Texts() {
-  const char* numbers[] = {"7",        "-7",       "1.25",     "10+-2",       "10+2",      "5-3",
-                           "-10-2",    "1e3",      "player",   "player+-15",  "player-30", "self+4",
-                           "src+-10",  "0+-0",     "2147483647", "3+ -2",     " 10 + 2 "};
+  const char* numbers[] = {"7",       "-7",   "1.25",       "10+-2",      "10+2",      "5-3",
+                           "-10-2",   "1e3",  "player",     "player+-15", "player-30", "self+4",
+                           "src+-10", "0+-0", "2147483647", "3+ -2",      " 10 + 2 "};
   int i = 0;
   for (const char* n : numbers) Seed("data_number", std::to_string(i++), n);
 
-  const std::u32string texts[] = {U"plain ASCII", U"Ráiko 雷 — 東方", U"\U0001F600 emoji", U"\u00A0no-break\u3000space"};
+  const std::u32string texts[] = {U"plain ASCII", U"Ráiko 雷 — 東方", U"\U0001F600 emoji",
+                                  U"\u00A0no-break\u3000space"};
   i = 0;
   for (const auto& t : texts) Seed("utf8", std::to_string(i++), eng::Utf8::Encode(t));
   static const char kMalformed[] = "ok\xC3 \xE2\x82 \xF0\x9F\x98 \xFF\xC0\xAF";  // cut and invalid sequences
   Seed("utf8", "malformed", std::string(kMalformed, sizeof kMalformed - 1));
 
-  const char* markup[] = {"<b>bold</b> and <i>italic</i>", "<color=#ff000080>red</color>", "<size=40>big</size>",
-                          "<color=red><b><i>nested</i></b></color>", "<b>unclosed", "a < b > c </i>",
+  const char* markup[] = {"<b>bold</b> and <i>italic</i>",
+                          "<color=#ff000080>red</color>",
+                          "<size=40>big</size>",
+                          "<color=red><b><i>nested</i></b></color>",
+                          "<b>unclosed",
+                          "a < b > c </i>",
                           "<size=99999999999>x</size>"};
   i = 0;
   for (const char* m : markup) Seed("rich_text", std::to_string(i++), m);

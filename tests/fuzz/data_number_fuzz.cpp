@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "stg/rt_number.h"
 #include "fuzz_support.h"
+#include "stg/rt_number.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   qvfuzz::SetUpOnce([] {});

@@ -44,8 +44,12 @@ inline std::vector<std::uint8_t> ReplayFile(std::span<const std::uint8_t> header
   const auto h = Gzip(header);
   const auto k = static_cast<std::uint8_t>(d.size() & 0xFF);
   const auto l = static_cast<std::uint32_t>(h.size());
-  std::vector<std::uint8_t> out = {0xE9, k, static_cast<std::uint8_t>(l), static_cast<std::uint8_t>(l >> 8),
-                                   static_cast<std::uint8_t>(l >> 16), static_cast<std::uint8_t>(l >> 24)};
+  std::vector<std::uint8_t> out = {0xE9,
+                                   k,
+                                   static_cast<std::uint8_t>(l),
+                                   static_cast<std::uint8_t>(l >> 8),
+                                   static_cast<std::uint8_t>(l >> 16),
+                                   static_cast<std::uint8_t>(l >> 24)};
   out.insert(out.end(), h.begin(), h.end());
   out.insert(out.end(), d.begin(), d.end());
   ReplaySerializer::XorBytes(std::span<std::uint8_t>(out).subspan(2), k);

@@ -2,12 +2,12 @@
 // wrapped into a file behind a good header.
 #include <cmath>
 #include <cstdint>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 
 #include "data/replay_serializer.h"
-#include "stg/player_status.h"
 #include "fuzz_wrap.h"
+#include "stg/player_status.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qv;

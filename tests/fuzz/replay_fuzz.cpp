@@ -3,8 +3,8 @@
 // and stage-list JSON, wrapped into a file.
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 
 #include "data/replay_serializer.h"
 #include "fuzz_wrap.h"

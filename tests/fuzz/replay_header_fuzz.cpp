@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::uint8_t> file;
   if (wrapped) {
     const std::string empty = "[]";
-    file = fuzz::ReplayFile(rest, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(empty.data()),
-                                                                empty.size()));
+    file = fuzz::ReplayFile(
+        rest, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(empty.data()), empty.size()));
   } else {
     file.assign(rest.begin(), rest.end());
   }

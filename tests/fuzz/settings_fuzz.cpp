@@ -1,11 +1,11 @@
 // The settings as loaded from a preferences file of any content.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "data/game_settings.h"
 #include "engine/files.h"

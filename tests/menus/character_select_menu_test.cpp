@@ -2,6 +2,8 @@
 // where it was left, refusing an unknown character, swipes only while the OK
 // button is shown, and no busy flag left behind by a close mid-animation.
 
+#include "menus/character_select_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +16,6 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "menus/character_select_menu.h"
 #include "menus/ui_event_helper.h"
 #include "presentation/menu_widgets.h"
 #include "stg/sound_effects.h"

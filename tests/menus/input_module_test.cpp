@@ -23,9 +23,9 @@
 #include "menus/my_standalone_input_module.h"
 #include "menus/ui_event_helper.h"
 #include "menus/ui_event_posters.h"
+#include "presentation/ui_mgr.h"
 #include "stg/game_input.h"
 #include "stg/game_types.h"
-#include "presentation/ui_mgr.h"
 
 namespace qv {
 namespace {
@@ -33,11 +33,7 @@ namespace {
 using eng::GameObject;
 using eng::KeyCode;
 
-struct Probe : eng::Behaviour,
-               eng::IMoveHandler,
-               eng::ISubmitHandler,
-               eng::ICancelHandler,
-               eng::IPointerClickHandler {
+struct Probe : eng::Behaviour, eng::IMoveHandler, eng::ISubmitHandler, eng::ICancelHandler, eng::IPointerClickHandler {
   std::vector<std::string> log;
   int moves = 0;
   eng::MoveDirection lastMove = eng::MoveDirection::None;
@@ -218,8 +214,8 @@ TEST_F(MenuInputModuleTest, AxisDeadZoneAndMainDirection) {
     eng::MoveDirection dir;
   };
   const Case cases[] = {
-      {{0.4f, 0.4f}, 0, eng::MoveDirection::None},   // length 0.566: inside the dead zone
-      {{0.5f, 0.5f}, 1, eng::MoveDirection::Up},     // 0.707: moves, vertical unless |x| > |y|
+      {{0.4f, 0.4f}, 0, eng::MoveDirection::None},  // length 0.566: inside the dead zone
+      {{0.5f, 0.5f}, 1, eng::MoveDirection::Up},    // 0.707: moves, vertical unless |x| > |y|
       {{0.6f, -0.5f}, 1, eng::MoveDirection::Right},
       {{-0.2f, -0.7f}, 1, eng::MoveDirection::Down},
   };
@@ -338,15 +334,12 @@ TEST(DirectionQuantizer, ClassifiesWithBordersToTheEarlierDirection) {
     D8 eight;
   };
   const Case cases[] = {
-      {{0, 0}, D4::None, D8::None},
-      {{1e-6f, 0}, D4::None, D8::None},
+      {{0, 0}, D4::None, D8::None},        {{1e-6f, 0}, D4::None, D8::None},
       {{1e-5f, 0}, D4::Right, D8::Right},  // only shorter vectors give none here
-      {{1, 1}, D4::Right, D8::RightUp},     // on the diagonal: right comes first
-      {{-1, 1}, D4::Up, D8::LeftUp},
-      {{-1, -1}, D4::Left, D8::LeftDown},
+      {{1, 1}, D4::Right, D8::RightUp},    // on the diagonal: right comes first
+      {{-1, 1}, D4::Up, D8::LeftUp},       {{-1, -1}, D4::Left, D8::LeftDown},
       {{1, -1}, D4::Right, D8::RightDown},  // right-down border: right wins over down
-      {{0.2f, -3}, D4::Down, D8::Down},
-      {{-5, 0.5f}, D4::Left, D8::Left},
+      {{0.2f, -3}, D4::Down, D8::Down},    {{-5, 0.5f}, D4::Left, D8::Left},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DirectionQuantizer::Classify4(c.v), c.four) << c.v.x << "," << c.v.y;

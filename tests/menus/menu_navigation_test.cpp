@@ -127,7 +127,8 @@ class MenuNavigationTest : public ::testing::TestWithParam<InputSourceType> {
     if (!go->ActiveInHierarchy()) return ::testing::AssertionFailure() << name << " is hidden";
     const auto* s = go->GetComponent<eng::Selectable>();
     if (!s || !s->IsInteractable()) return ::testing::AssertionFailure() << name << " is not interactable";
-    if (IsUnder(go, Column()) && static_cast<eng::RectTransform*>(go->GetTransform())->GetAnchoredPosition() != eng::Vec2(0.0f))
+    if (IsUnder(go, Column()) &&
+        static_cast<eng::RectTransform*>(go->GetTransform())->GetAnchoredPosition() != eng::Vec2(0.0f))
       return ::testing::AssertionFailure() << name << " is parked";
     return ::testing::AssertionSuccess();
   }
@@ -249,8 +250,7 @@ TEST_P(TitleCancelTest, CancelFromEachTitleControlLandsOnTheScreenOneStepBack) {
        [this] { return Column(); }, "btn_gamestart"},
       {"Extra difficulty", [this] { OpenFromTitle("btn_extrastart"); }, [this] { return ExtraMenu(); },
        [this] { return Column(); }, "btn_extrastart"},
-      {"character", [this] { OpenCarousel(); }, [this] { return Carousel(); }, [this] { return RankMenu(); },
-       "Normal"},
+      {"character", [this] { OpenCarousel(); }, [this] { return Carousel(); }, [this] { return RankMenu(); }, "Normal"},
       {"practice stage", [this] { OpenPracticeStages(); }, [this] { return PracticeStages(); },
        [this] { return Carousel(); }, "btn_ok"},
       {"options", [this] { OpenFromTitle("btn_option"); }, [this] { return Options(); }, [this] { return Column(); },
@@ -299,10 +299,10 @@ TEST_P(TitleCancelTest, CancelFromEachTitleControlLandsOnTheScreenOneStepBack) {
 // title takes input, the selection is on the screen that shows; nothing quits.
 TEST_P(MenuNavigationTest, RepeatedKeysInTheRunSetUpNeverStrandTheSelectionOrQuit) {
   OpenCarousel();
-  const std::vector<KeyCode> keys = {KeyCode::LeftArrow, KeyCode::LeftArrow, KeyCode::UpArrow,   KeyCode::RightArrow,
-                                     KeyCode::DownArrow, KeyCode::X,         KeyCode::UpArrow,   KeyCode::UpArrow,
-                                     KeyCode::UpArrow,   KeyCode::LeftArrow, KeyCode::Return,    KeyCode::LeftArrow,
-                                     KeyCode::LeftArrow, KeyCode::Escape,    KeyCode::DownArrow, KeyCode::DownArrow,
+  const std::vector<KeyCode> keys = {KeyCode::LeftArrow, KeyCode::LeftArrow, KeyCode::UpArrow,    KeyCode::RightArrow,
+                                     KeyCode::DownArrow, KeyCode::X,         KeyCode::UpArrow,    KeyCode::UpArrow,
+                                     KeyCode::UpArrow,   KeyCode::LeftArrow, KeyCode::Return,     KeyCode::LeftArrow,
+                                     KeyCode::LeftArrow, KeyCode::Escape,    KeyCode::DownArrow,  KeyCode::DownArrow,
                                      KeyCode::DownArrow, KeyCode::DownArrow, KeyCode::RightArrow, KeyCode::X,
                                      KeyCode::X,         KeyCode::UpArrow,   KeyCode::Z};
   for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -334,8 +334,8 @@ TEST_P(InGameMenuNavigationTest, EachArrowAndCancelInTheInGameMenusStaysInTheMen
     bool replay;
   };
   const std::vector<Case> cases = {
-      {"pause", [](Panel_PlayUI* h) { h->OpenPauseMenu(true, true); }, [](Panel_PlayUI* h) { return h->pauseMenu.Get(); },
-       true, false},
+      {"pause", [](Panel_PlayUI* h) { h->OpenPauseMenu(true, true); },
+       [](Panel_PlayUI* h) { return h->pauseMenu.Get(); }, true, false},
       {"pause without a recording", [](Panel_PlayUI* h) { h->OpenPauseMenu(true, true); },
        [](Panel_PlayUI* h) { return h->pauseMenu.Get(); }, false, false},
       {"pause at the Extra end", [](Panel_PlayUI* h) { h->OpenPauseMenuWithoutResume(); },
@@ -368,7 +368,8 @@ TEST_P(InGameMenuNavigationTest, EachArrowAndCancelInTheInGameMenusStaysInTheMen
         Seconds(0.2);
         Press(key);
         Seconds(0.2);
-        EXPECT_TRUE(SelectionOn(root)) << c.name << ": " << KeyName(key) << " from " << from->GetGameObject()->GetName();
+        EXPECT_TRUE(SelectionOn(root)) << c.name << ": " << KeyName(key) << " from "
+                                       << from->GetGameObject()->GetName();
       }
     }
     menu->Close();

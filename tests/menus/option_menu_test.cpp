@@ -4,6 +4,8 @@
 // window), nothing is written until the game saves, auto-spell shows once the
 // Extra stage is open, and both schemes leave the screen back to "Option".
 
+#include "menus/option_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,7 +26,6 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "menus/my_standalone_input_module.h"
-#include "menus/option_menu.h"
 #include "menus/title_menu.h"
 #include "menus/title_panels_builder.h"
 #include "menus/ui_event_helper.h"

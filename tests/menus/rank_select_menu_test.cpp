@@ -2,6 +2,8 @@
 // difficulty and glides the root, OK and cancel, and a menu closed while it
 // flies in or fades is never left busy.
 
+#include "menus/rank_select_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +17,6 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "menus/rank_select_menu.h"
 #include "presentation/menu_widgets.h"
 #include "stg/game_context.h"
 #include "stg/sound_effects.h"

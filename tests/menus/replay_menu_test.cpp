@@ -3,6 +3,8 @@
 // index changing under an open browser, the detail's stage rows, version
 // warning and choice, and the ways back to the title.
 
+#include "menus/replay_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,7 +25,6 @@
 #include "engine/ui/rect_transform.h"
 #include "menus/my_standalone_input_module.h"
 #include "menus/rank_select_menu.h"
-#include "menus/replay_menu.h"
 #include "menus/title_menu.h"
 #include "menus/title_panels_builder.h"
 #include "menus/ui_event_helper.h"
@@ -92,8 +93,7 @@ TEST(ReplayDateText, ShowsTheStoredWallClockWhateverTheLocalZone) {
       {1798761599, "26/12/31    23:59"},  // the last second of a year
       {1798761600, "27/01/01    00:00"},  // the next one
       {1773446459, "26/03/14    00:00"},  // a minute past midnight, seconds dropped
-      {946684740, "99/12/31    23:59"},
-      {1778576730, "26/05/12    09:05"},
+      {946684740, "99/12/31    23:59"},  {1778576730, "26/05/12    09:05"},
   };
   for (const char* zone : {"UTC", "Pacific/Kiritimati", "America/St_Johns"}) {
     LocalZone tz(zone);
@@ -186,7 +186,8 @@ class ReplayMenuTest : public TempDataRoot {
   // One finger down and up over the object's middle.
   void Tap(const eng::Component* at) {
     ASSERT_NE(at, nullptr);
-    const eng::Vec2 p = eng::RectTransformUtility::WorldToScreenPoint(ui.manager->GetUICamera(), at->GetTransform()->GetPosition());
+    const eng::Vec2 p =
+        eng::RectTransformUtility::WorldToScreenPoint(ui.manager->GetUICamera(), at->GetTransform()->GetPosition());
     const int f = input->TouchDown(p);
     engine->Frame();
     input->TouchUp(f);

@@ -110,8 +110,7 @@ TEST_P(SavePanelScreensTest, BothPanelsWithARowBeingNamed) {
   PlayerStatus::ResetForNewRun();
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, SavePanelScreensTest,
-                         ::testing::Values(std::pair{1080, 1920}, std::pair{540, 960}),
+INSTANTIATE_TEST_SUITE_P(Windows, SavePanelScreensTest, ::testing::Values(std::pair{1080, 1920}, std::pair{540, 960}),
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });

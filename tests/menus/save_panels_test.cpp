@@ -154,9 +154,16 @@ TEST_F(SavePanelsTest, TheNewScoreTakesItsPlaceBelowTiesAndTheStoredOnesShiftDow
     std::vector<std::string> shown, afterOk;
   };
   const Case cases[] = {
-      {"ties", {500, 400, 400, 300}, 400, 4,
-       Column({"500", "400", "400", "400", "300"}), Column({"500", "400", "400", "400", "300"})},
-      {"ten stored", {1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}, 550, 6,
+      {"ties",
+       {500, 400, 400, 300},
+       400,
+       4,
+       Column({"500", "400", "400", "400", "300"}),
+       Column({"500", "400", "400", "400", "300"})},
+      {"ten stored",
+       {1000, 900, 800, 700, 600, 500, 400, 300, 200, 100},
+       550,
+       6,
        Column({"1000", "900", "800", "700", "600", "550", "500", "400", "300", "200"}),
        Column({"1000", "900", "800", "700", "600", "550", "500", "400", "300", "200"})},
       {"empty", {}, 5, 1, Column({"5"}), Column({"5"})},
@@ -174,7 +181,8 @@ TEST_F(SavePanelsTest, TheNewScoreTakesItsPlaceBelowTiesAndTheStoredOnesShiftDow
     EXPECT_EQ(score->GetRow(6)->lb_index->GetText(), "07");
     score->OnOkClick();
     EXPECT_EQ(ScoreColumn(), c.afterOk);
-    EXPECT_EQ(Store().GetSortedScores(PlayerCharacter::Velda, GameRank::Normal).size(), c.afterOk.size() - std::count(c.afterOk.begin(), c.afterOk.end(), Column({}).front()));
+    EXPECT_EQ(Store().GetSortedScores(PlayerCharacter::Velda, GameRank::Normal).size(),
+              c.afterOk.size() - std::count(c.afterOk.begin(), c.afterOk.end(), Column({}).front()));
     Seconds(1.5);
     EXPECT_FALSE(score->IsShowing());
   }
@@ -288,7 +296,8 @@ TEST_F(SavePanelsTest, HidingTheScorePanelDuringANameEntryTakesNoNameAndLeavesIt
 void ExpectInsidePanel(eng::GameObject* selected, BasePanel* panel, const std::string& what) {
   if (!selected) return;
   bool inside = false;
-  for (eng::Transform* t = selected->GetTransform(); t; t = t->GetParent()) inside = inside || t == panel->GetTransform();
+  for (eng::Transform* t = selected->GetTransform(); t; t = t->GetParent())
+    inside = inside || t == panel->GetTransform();
   EXPECT_TRUE(inside) << what;
   EXPECT_TRUE(selected->ActiveInHierarchy()) << what;
   auto* s = selected->GetComponent<eng::Selectable>();
@@ -303,13 +312,13 @@ TEST_F(SavePanelsTest, TheScorePanelsKeysNeverLeaveItsRowAndOk) {
     const char* to;
   };
   const Case cases[] = {
-      {"item_4", 400, Key::UpArrow, "item_4"},    {"item_4", 400, Key::DownArrow, "btn_ok"},
-      {"item_4", 400, Key::LeftArrow, "item_4"},  {"item_4", 400, Key::RightArrow, "item_4"},
-      {"item_4", 400, Key::X, "item_4"},          {"item_4", 400, Key::Escape, "item_4"},
-      {"btn_ok", 400, Key::UpArrow, "item_4"},    {"btn_ok", 400, Key::DownArrow, "btn_ok"},
-      {"btn_ok", 400, Key::LeftArrow, "btn_ok"},  {"btn_ok", 400, Key::RightArrow, "btn_ok"},
-      {"btn_ok", 400, Key::X, "btn_ok"},          {"btn_ok", 100, Key::UpArrow, "btn_ok"},
-      {"btn_ok", 100, Key::DownArrow, "btn_ok"},  {"btn_ok", 100, Key::LeftArrow, "btn_ok"},
+      {"item_4", 400, Key::UpArrow, "item_4"},   {"item_4", 400, Key::DownArrow, "btn_ok"},
+      {"item_4", 400, Key::LeftArrow, "item_4"}, {"item_4", 400, Key::RightArrow, "item_4"},
+      {"item_4", 400, Key::X, "item_4"},         {"item_4", 400, Key::Escape, "item_4"},
+      {"btn_ok", 400, Key::UpArrow, "item_4"},   {"btn_ok", 400, Key::DownArrow, "btn_ok"},
+      {"btn_ok", 400, Key::LeftArrow, "btn_ok"}, {"btn_ok", 400, Key::RightArrow, "btn_ok"},
+      {"btn_ok", 400, Key::X, "btn_ok"},         {"btn_ok", 100, Key::UpArrow, "btn_ok"},
+      {"btn_ok", 100, Key::DownArrow, "btn_ok"}, {"btn_ok", 100, Key::LeftArrow, "btn_ok"},
   };
   GameSettings::SetDefaultPlayerName(std::string("Mira"));
   for (const Case& c : cases) {
@@ -356,15 +365,17 @@ TEST_F(SavePanelsTest, ReplayRowsShowTheirSlotsReplayOrTheEmptyForm) {
   Seconds(0.4);
   auto texts = [&](int slot) {
     Qvn_ReplaySavePanelItem* row = replay->GetRow(slot - 1);
-    return std::vector<std::string>{row->lb_index->GetText(), row->lb_playerName->GetText(), row->lb_date->GetText(),
-                                    row->lb_plane->GetText(), row->lb_rank->GetText(), row->lb_stageProgress->GetText()};
+    return std::vector<std::string>{row->lb_index->GetText(), row->lb_playerName->GetText(),
+                                    row->lb_date->GetText(),  row->lb_plane->GetText(),
+                                    row->lb_rank->GetText(),  row->lb_stageProgress->GetText()};
   };
   const std::string d4 = kDash + kDash + kDash + kDash, d5 = d4 + kDash;
   EXPECT_EQ(texts(7), (std::vector<std::string>{"07", "Rin", "26/12/31    13:05:22", "Taskel", "Hard", "St05"}));
   EXPECT_EQ(texts(8)[5], "StEx");
   EXPECT_EQ(texts(8)[4], "Extra");
   EXPECT_EQ(texts(9)[5], "All");
-  EXPECT_EQ(texts(10), (std::vector<std::string>{"10", d5 + kDash + kDash, d5 + "  " + d5, d4, d4, kDash + kDash + kDash}));
+  EXPECT_EQ(texts(10),
+            (std::vector<std::string>{"10", d5 + kDash + kDash, d5 + "  " + d5, d4, d4, kDash + kDash + kDash}));
   EXPECT_TRUE(replay->GetRow(6)->HasReplay());
   EXPECT_FALSE(replay->GetRow(9)->HasReplay());
   EXPECT_EQ(Selected(), "item_1");
@@ -377,9 +388,15 @@ TEST_F(SavePanelsTest, TheReplayPanelsKeysWrapOverItsTwentyRowsAndCancelClosesIt
     const char* to;  // "" once the panel has closed
   };
   const Case cases[] = {
-      {1, Key::UpArrow, "item_20"},   {1, Key::DownArrow, "item_2"},  {1, Key::LeftArrow, "item_1"},
-      {1, Key::RightArrow, "item_1"}, {20, Key::DownArrow, "item_1"}, {20, Key::UpArrow, "item_19"},
-      {10, Key::RightArrow, "item_10"}, {10, Key::X, ""},             {1, Key::Escape, ""},
+      {1, Key::UpArrow, "item_20"},
+      {1, Key::DownArrow, "item_2"},
+      {1, Key::LeftArrow, "item_1"},
+      {1, Key::RightArrow, "item_1"},
+      {20, Key::DownArrow, "item_1"},
+      {20, Key::UpArrow, "item_19"},
+      {10, Key::RightArrow, "item_10"},
+      {10, Key::X, ""},
+      {1, Key::Escape, ""},
   };
   for (const Case& c : cases) {
     const std::string what = "item_" + std::to_string(c.from) + " by key " + std::to_string(static_cast<int>(c.key));
@@ -497,8 +514,8 @@ TEST_F(SavePanelsTest, OnTheTouchSchemeTheNamedRowRisesAboveTheKeyboardAndEasesB
   // Where the row's lower edge rests on screen, and the keyboard that leaves it 60 px short.
   Qvn_SavePanelItem* row = score->GetRow(0);
   const float y = ui.manager->GetUICamera()->WorldToScreenPoint(row->showWorldPos).y;
-  const float bottom = y - ui.manager->CanvasToScreenLength(
-                               static_cast<eng::RectTransform*>(row->GetTransform())->GetRect().height / 2);
+  const float bottom =
+      y - ui.manager->CanvasToScreenLength(static_cast<eng::RectTransform*>(row->GetTransform())->GetRect().height / 2);
   struct Case {
     const char* name;
     bool visible;
@@ -516,7 +533,8 @@ TEST_F(SavePanelsTest, OnTheTouchSchemeTheNamedRowRisesAboveTheKeyboardAndEasesB
     covered = c.covered;
     Seconds(2.0);
     // The keyboard height is whole pixels: half a pixel either way.
-    EXPECT_NEAR(score->contentRoot->GetLocalPosition().y, c.lift, ui.manager->ScreenToCanvasLength(0.5f) + 0.05f) << c.name;
+    EXPECT_NEAR(score->contentRoot->GetLocalPosition().y, c.lift, ui.manager->ScreenToCanvasLength(0.5f) + 0.05f)
+        << c.name;
   }
   EXPECT_GT(ui.manager->ScreenToCanvasLength(60.0f), 60.0f) << "the canvas is larger than the screen here";
 

@@ -2,6 +2,8 @@
 // save opens for a character and difficulty, the opening and closing of the
 // box, and what choosing and cancelling report.
 
+#include "menus/stage_select_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,7 +17,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
-#include "menus/stage_select_menu.h"
 #include "presentation/menu_widgets.h"
 #include "stg/game_context.h"
 #include "stg/sound_effects.h"
@@ -64,12 +65,14 @@ class StageSelectTest : public TempDataRoot {
     eng::GameObject* go = eng::EventSystem::current()->currentSelectedGameObject();
     return go ? go->GetName() : std::string();
   }
-  eng::Vec2 BoxSize() const {
-    return static_cast<eng::RectTransform*>(menu->bgImg->GetTransform())->GetSizeDelta();
-  }
+  eng::Vec2 BoxSize() const { return static_cast<eng::RectTransform*>(menu->bgImg->GetTransform())->GetSizeDelta(); }
   void OpenFor(PlayerCharacter c) {
     menu->Open(
-        c, [this](int stage, bool boss) { chosen.push_back({stage, boss}); }, [this] { ++backs; });
+        c,
+        [this](int stage, bool boss) {
+          chosen.push_back({stage, boss});
+        },
+        [this] { ++backs; });
   }
 
   std::unique_ptr<eng::EngineTestScope> engine;
@@ -85,8 +88,8 @@ TEST_F(StageSelectTest, AnEntrysNameGivesItsStageByTheLastDigitAndItsKindByTheWo
     int stage;
     bool boss;
   } cases[] = {
-      {"btn_stage3", 3, false}, {"btn_boss6", 6, true},  {"btn_stage", 1, false}, {"btn_bossX", 1, true},
-      {"btn_Stage2", 2, true},  {"stage9", 9, false},    {"btn_stage0", 0, false},
+      {"btn_stage3", 3, false}, {"btn_boss6", 6, true}, {"btn_stage", 1, false},  {"btn_bossX", 1, true},
+      {"btn_Stage2", 2, true},  {"stage9", 9, false},   {"btn_stage0", 0, false},
   };
   eng::GameObject* go = eng::GameObject::Create("entry");
   auto* b = go->AddComponent<MenuButton>();

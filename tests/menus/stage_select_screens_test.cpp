@@ -81,8 +81,7 @@ TEST_P(StageSelectScreensTest, TheChoiceOverTheCarouselWithSomeEntriesOpen) {
   DataManager::ResetTypeForTesting();
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, StageSelectScreensTest,
-                         ::testing::Values(std::pair{1080, 1920}, std::pair{540, 960}),
+INSTANTIATE_TEST_SUITE_P(Windows, StageSelectScreensTest, ::testing::Values(std::pair{1080, 1920}, std::pair{540, 960}),
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });

@@ -3,6 +3,8 @@
 // the title back at once, the fade to black and the run start, and a hide in
 // the middle of the intro leaving nothing busy or pending.
 
+#include "menus/title_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,7 +19,6 @@
 #include "engine/ui/rect_transform.h"
 #include "menus/character_select_menu.h"
 #include "menus/rank_select_menu.h"
-#include "menus/title_menu.h"
 #include "presentation/menu_widgets.h"
 #include "stg/game_context.h"
 #include "stg/player_status.h"

@@ -1,7 +1,7 @@
 // The title's pictures while a run plays: hiding the title lets their GL
 // textures and CPU copies go, and showing it again draws the same screen from
-// the files read again; what only a later screen shows waits for it. The pictures go to $QV_UI_SHOTS (else the temporary
-// folder).
+// the files read again; what only a later screen shows waits for it. The pictures go to $QV_UI_SHOTS (else the
+// temporary folder).
 
 #include <gtest/gtest.h>
 

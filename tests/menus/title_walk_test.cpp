@@ -20,8 +20,8 @@
 #include "presentation/ui_mgr.h"
 #include "presentation/ui_root_builder.h"
 #include "stg/game_context.h"
-#include "tests/menus/menu_test_support.h"
 #include "stg/player_status.h"
+#include "tests/menus/menu_test_support.h"
 
 namespace qv {
 namespace {

@@ -83,7 +83,7 @@ TEST_F(TouchControlsTest, FingerOnAButtonNeverStartsThePadButOnTheSecondEscapeIt
     bool padStarts;
   };
   const Case cases[] = {
-      {"Z", panel->btn_Z.Get(), false},        {"X", panel->btn_X.Get(), false},
+      {"Z", panel->btn_Z.Get(), false},         {"X", panel->btn_X.Get(), false},
       {"Shift", panel->btn_Shift.Get(), false}, {"ESC", panel->btn_ESC.Get(), false},
       {"ESC2", panel->btn_ESC2.Get(), true},
   };
@@ -139,7 +139,7 @@ TEST_F(TouchControlsTest, PadDirectionKeysByDistanceAndAngle) {
     Keys keys;
   };
   const Case cases[] = {
-      {2.0f, 0, {}},                         // at most 2 pixels: a finger at rest
+      {2.0f, 0, {}},  // at most 2 pixels: a finger at rest
       {2.1f, 0, {false, true, false, false}},
       {20, 20, {false, true, false, false}},
       {20, 25, {false, true, true, false}},

@@ -1,10 +1,11 @@
+#include "presentation/background_masks.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "engine/game_object.h"
 #include "engine/testing.h"
-#include "presentation/background_masks.h"
 
 namespace qv {
 namespace {
@@ -24,8 +25,8 @@ TEST(SpellBlackMask, BombDimsOverThirtyHoldsAndLightensOverSixtySteps) {
   mask->Show(200);
   EXPECT_TRUE(r->IsEnabled());
   EXPECT_FLOAT_EQ(mask->GetAlpha(), 0.0f);
-  const std::map<int, float> expected = {{1, 0.5f / 30}, {15, 0.25f}, {30, 0.5f}, {31, 0.5f},
-                                         {230, 0.5f}, {260, 0.25f}, {290, 0.0f}};
+  const std::map<int, float> expected = {{1, 0.5f / 30}, {15, 0.25f},  {30, 0.5f}, {31, 0.5f},
+                                         {230, 0.5f},    {260, 0.25f}, {290, 0.0f}};
   for (int step = 1; step <= 290; ++step) {
     mask->Step();
     if (auto it = expected.find(step); it != expected.end()) EXPECT_NEAR(mask->GetAlpha(), it->second, 1e-6f) << step;

@@ -1,10 +1,11 @@
+#include "presentation/background_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,7 +25,6 @@
 #include "engine/testing.h"
 #include "engine/transform.h"
 #include "presentation/background_masks.h"
-#include "presentation/background_scene.h"
 #include "presentation/bg_ctrl_stages.h"
 #include "stg/game_context.h"
 #include "tests/engine/gl_test_support.h"
@@ -185,7 +185,8 @@ TEST(BackgroundRenderer, FollowsTheShakeOfItsParent) {
   engine.Frame();
   shake->BeginShake();
   shake->ApplyOffset({2.0f, -1.0f});
-  const eng::Vec4 origin = eng::ShaderGlobals::GetGlobalMatrix(BackgroundRenderer::kGlobalMatrix) * eng::Vec4(2, -1, 0, 1);
+  const eng::Vec4 origin =
+      eng::ShaderGlobals::GetGlobalMatrix(BackgroundRenderer::kGlobalMatrix) * eng::Vec4(2, -1, 0, 1);
   EXPECT_NEAR(origin.x, 0.0f, 1e-5f);
   EXPECT_NEAR(origin.y, 0.0f, 1e-5f);
   shake->EndShake();
@@ -498,7 +499,10 @@ std::shared_ptr<eng::Mesh> Plane(eng::Vec4 rect, float y, float invTile) {
   const float w = rect.x, z0 = rect.y, z1 = rect.z;
   auto m = std::make_shared<eng::Mesh>("plane");
   m->vertices = {{-w, y, z0}, {w, y, z0}, {w, y, z1}, {-w, y, z1}};
-  m->uv = {{-w * invTile, z0 * invTile}, {w * invTile, z0 * invTile}, {w * invTile, z1 * invTile}, {-w * invTile, z1 * invTile}};
+  m->uv = {{-w * invTile, z0 * invTile},
+           {w * invTile, z0 * invTile},
+           {w * invTile, z1 * invTile},
+           {-w * invTile, z1 * invTile}};
   m->triangles = {0, 2, 1, 0, 3, 2};
   m->RecalculateBounds();
   return m;
@@ -568,7 +572,8 @@ TEST(BackgroundScenes, StageOnesStackedGroundLooksLikeItsLayersDrawnOneByOne) {
     eng::Camera* cam = flight->bgCamMove->GetGameObject()->GetComponentInChildren<eng::Camera>();
     fogGo->GetTransform()->SetParent(cam->GetTransform(), false);
     auto fogMesh = std::make_shared<eng::Mesh>("fog");
-    fogMesh->vertices = {{-fog.x, -fog.y, fog.z}, {fog.x, -fog.y, fog.z}, {fog.x, fog.y, fog.z}, {-fog.x, fog.y, fog.z}};
+    fogMesh->vertices = {
+        {-fog.x, -fog.y, fog.z}, {fog.x, -fog.y, fog.z}, {fog.x, fog.y, fog.z}, {-fog.x, fog.y, fog.z}};
     fogMesh->uv = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
     fogMesh->triangles = {0, 2, 1, 0, 3, 2};
     fogMesh->RecalculateBounds();

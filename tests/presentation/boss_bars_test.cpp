@@ -1,10 +1,11 @@
+#include "presentation/boss_bars.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "data/data_manager.h"
 #include "engine/log.h"
-#include "presentation/boss_bars.h"
 #include "ui_fixture.h"
 
 namespace qv {
@@ -115,7 +116,8 @@ TEST_F(BossBarsTest, TheBannerShowsTheTitlePictureTheHistoryAndTheBonus) {
   auto* data = eng::GameObject::Create("DataManager")->AddComponent<DataManager>();
   PlayerStatus::character = PlayerCharacter::Pirell;
   GameContext::gameRank = GameRank::Hard;
-  SpellPlayInfoData& info = data->GetPlayerSaveStore().GetOrAddSpellPlayInfo(PlayerCharacter::Pirell, GameRank::Hard, "1-2");
+  SpellPlayInfoData& info =
+      data->GetPlayerSaveStore().GetOrAddSpellPlayInfo(PlayerCharacter::Pirell, GameRank::Hard, "1-2");
   info.bonusCount = 2;
   info.playCount = 7;
   {
@@ -141,7 +143,8 @@ TEST_F(BossBarsTest, TheBannerShowsTheTitlePictureTheHistoryAndTheBonus) {
 }
 
 TEST_F(BossBarsTest, TheMarkerShowsOnlyWhileABossIsLive) {
-  auto* marker = ui.hud->GetTransform()->Find("BossPositionMarker")->GetGameObject()->GetComponent<BossPositionMarker>();
+  auto* marker =
+      ui.hud->GetTransform()->Find("BossPositionMarker")->GetGameObject()->GetComponent<BossPositionMarker>();
   ASSERT_NE(marker, nullptr);
   engine.Frame();
   EXPECT_FALSE(marker->IsShown());

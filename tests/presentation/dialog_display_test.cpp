@@ -1,3 +1,5 @@
+#include "presentation/dialog_display.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 #include "data/profiles.h"
 #include "engine/ui/text_layout.h"
 #include "presentation/boss_bar_builder.h"
-#include "presentation/dialog_display.h"
 #include "stg/game_input.h"
 #include "stg/sound_effects.h"
 #include "ui_fixture.h"
@@ -272,10 +273,10 @@ TEST_F(DialogTest, TheStageOneDialogsFitTheirBox) {
   s.rect = {0.0f, 0.0f, L::kTextWidth, L::kTextHeight};
   s.verticalOverflow = eng::VerticalWrapMode::Overflow;
   EXPECT_EQ(Box()->lb_content->Settings().fontSize, L::kTextSize);
-  for (PlayerCharacter c : {PlayerCharacter::Velda, PlayerCharacter::Taskel, PlayerCharacter::Pirell,
-                            PlayerCharacter::Wenla}) {
-    for (const auto& name : {DialogProfileLocator::GetBossBeginDialogName(1, c),
-                             DialogProfileLocator::GetBossEndDialogName(1, c)}) {
+  for (PlayerCharacter c :
+       {PlayerCharacter::Velda, PlayerCharacter::Taskel, PlayerCharacter::Pirell, PlayerCharacter::Wenla}) {
+    for (const auto& name :
+         {DialogProfileLocator::GetBossBeginDialogName(1, c), DialogProfileLocator::GetBossEndDialogName(1, c)}) {
       ASSERT_TRUE(name);
       auto profile = DialogProfileLocator::LoadDialog(name, false);
       ASSERT_NE(profile, nullptr) << *name;

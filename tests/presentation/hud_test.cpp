@@ -38,7 +38,9 @@ TEST_F(HudTest, ShowRefreshesEveryTextFromTheRunState) {
   PlayerStatus::maxItemScore = 100'000;
   GameContext::autoPreDeadSpell = true;
   GameContext::gameRank = GameRank::Lunatic;
-  HudLinks::highScore = [](PlayerCharacter, GameRank r) -> std::int64_t { return r == GameRank::Lunatic ? 50'000'000 : 0; };
+  HudLinks::highScore = [](PlayerCharacter, GameRank r) -> std::int64_t {
+    return r == GameRank::Lunatic ? 50'000'000 : 0;
+  };
   ShowHud();
   ScorePanelCtrl* score = hud->scorePanel.Get();
   EXPECT_EQ(score->lb_Score->GetText(), "0,012,345,672");
@@ -144,8 +146,8 @@ TEST_F(HudTest, IntroFadesInOnRealTimeWithTheDifficultyLast) {
   Seconds(0.1);
   EXPECT_GT(alpha(score->tt_Rank), 0.0f) << "the last fade starts at 1.6 s";
   Seconds(0.5);
-  for (const auto* tt : {&score->tt_HScore, &score->tt_Score, &score->tt_Life, &score->tt_SpellCard,
-                         &score->tt_Border, &score->tt_Power, &score->tt_HPoint, &score->tt_Graze, &score->tt_Rank})
+  for (const auto* tt : {&score->tt_HScore, &score->tt_Score, &score->tt_Life, &score->tt_SpellCard, &score->tt_Border,
+                         &score->tt_Power, &score->tt_HPoint, &score->tt_Graze, &score->tt_Rank})
     EXPECT_FLOAT_EQ(alpha(*tt), 1.0f);
   EXPECT_FALSE(score->IsIntroPlaying());
 }

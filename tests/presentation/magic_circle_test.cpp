@@ -1,3 +1,5 @@
+#include "presentation/magic_circle.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include "engine/testing.h"
 #include "engine/time.h"
 #include "engine/transform.h"
-#include "presentation/magic_circle.h"
 #include "stg/base_object.h"
 
 namespace qv {
@@ -47,7 +48,7 @@ TEST(MagicCircle_Qvn, GrowsOverASecondThenPulsesScaleEveryTwoAndAlphaEveryThreeS
     float after;
     float scale;
     float alpha;
-  } rows[] = {{1.0f, 1.0f, 0.098f + 0.588f * 0.25f},  // p 60: cos 180 = -1, cos 120 = -0.5
+  } rows[] = {{1.0f, 1.0f, 0.098f + 0.588f * 0.25f},    // p 60: cos 180 = -1, cos 120 = -0.5
               {1.0f, 1.477f, 0.098f + 0.588f * 0.25f},  // p 120: cos 360, cos 240
               {1.0f, 1.0f, 0.686f}};                    // p 180: cos 540, cos 360
   for (const Row& r : rows) {

@@ -183,8 +183,7 @@ TEST_F(MenuWidgetsTest, ShakeOnlyWhenForcedOnTheTouchSchemeAndPutsTheGraphicBack
 
 TEST_F(MenuWidgetsTest, MyButtonSkipsNeighboursThatCannotTakeTheSelection) {
   std::vector<MyButton*> ring;
-  for (const char* name : {"a", "b", "c", "d"})
-    ring.push_back(static_cast<MyButton*>(Button(name)->GetButton()));
+  for (const char* name : {"a", "b", "c", "d"}) ring.push_back(static_cast<MyButton*>(Button(name)->GetButton()));
   for (std::size_t i = 0; i < ring.size(); ++i) {
     ring[i]->navigation.mode = eng::Navigation::Mode::Explicit;
     ring[i]->navigation.selectOnRight = ring[(i + 1) % ring.size()];
@@ -234,9 +233,8 @@ TEST_F(MenuWidgetsTest, FadeAnimationCurvesAndLoops) {
     A::LoopType loop;
     float t, expected;
   } loops[] = {
-      {A::LoopType::Once, 1.7f, 1.0f},     {A::LoopType::Once, -0.5f, 0.0f},
-      {A::LoopType::Loop, 1.25f, 0.25f},   {A::LoopType::PingPang, 0.25f, 0.25f},
-      {A::LoopType::PingPang, 1.25f, 0.75f}, {A::LoopType::PingPang, 2.0f, 0.0f},
+      {A::LoopType::Once, 1.7f, 1.0f},       {A::LoopType::Once, -0.5f, 0.0f},      {A::LoopType::Loop, 1.25f, 0.25f},
+      {A::LoopType::PingPang, 0.25f, 0.25f}, {A::LoopType::PingPang, 1.25f, 0.75f}, {A::LoopType::PingPang, 2.0f, 0.0f},
       {A::LoopType::PingPang, 3.0f, 1.0f},
   };
   for (const auto& c : loops) EXPECT_NEAR(A::Loop(c.loop, c.t), c.expected, 1e-5f) << c.t;
@@ -249,8 +247,9 @@ TEST_F(MenuWidgetsTest, FadeAnimationCurvesAndLoops) {
     A::CurveType curve;
     float u, expected;
   } curves[] = {
-      {A::CurveType::Linear, 0.3f, 0.3f}, {A::CurveType::Cos, 0.5f, 0.5f}, {A::CurveType::Cos, 0.25f, 0.1464466f},
-      {A::CurveType::Cos2, 0.5f, 1.0f},   {A::CurveType::CustomCurve, 0.4f, 0.4f},
+      {A::CurveType::Linear, 0.3f, 0.3f},      {A::CurveType::Cos, 0.5f, 0.5f},
+      {A::CurveType::Cos, 0.25f, 0.1464466f},  {A::CurveType::Cos2, 0.5f, 1.0f},
+      {A::CurveType::CustomCurve, 0.4f, 0.4f},
   };
   for (const auto& c : curves) {
     anim->curveType = c.curve;

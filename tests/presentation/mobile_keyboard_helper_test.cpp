@@ -1,10 +1,11 @@
+#include "presentation/mobile_keyboard_helper.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 
 #include "engine/ui/input_field.h"
-#include "presentation/mobile_keyboard_helper.h"
 
 namespace qv {
 namespace {

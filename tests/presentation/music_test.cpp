@@ -7,9 +7,9 @@
 #include "engine/audio/null_audio_device.h"
 #include "engine/files.h"
 #include "engine/log.h"
-#include "stg/game_context.h"
 #include "presentation/bgm_player_ctrl.h"
 #include "sound_test_support.h"
+#include "stg/game_context.h"
 
 namespace qv {
 namespace {
@@ -18,9 +18,7 @@ namespace {
 class MusicTest : public ::testing::Test {
  protected:
   void Load() { ASSERT_TRUE(rig->Load()); }
-  void SetUp() override {
-    rig = std::make_unique<SoundRig>();
-  }
+  void SetUp() override { rig = std::make_unique<SoundRig>(); }
   void TearDown() override { rig.reset(); }
   BGMPlayer* Channel(BGMChannel c) { return rig->mgr->GetChannelPlayer(c); }
   eng::AudioSource* Source(BGMChannel c) { return Channel(c)->Source(); }
@@ -84,7 +82,9 @@ TEST_F(MusicTest, SampleProfilesStartAtTheirFirstSample) {
 
 TEST_F(MusicTest, TheOvershootPastTheEndIsCarriedIntoTheLoop) {
   assets.Music("loop", 125.0, 8000);
-  assets.Profile("loop", R"("timeType": 0, "startTime": 0, "endTime": 100, "loop": true, "loopStartTime": 20, "loopEndTime": 120)");
+  assets.Profile(
+      "loop",
+      R"("timeType": 0, "startTime": 0, "endTime": 100, "loop": true, "loopStartTime": 20, "loopEndTime": 120)");
   Load();
   rig->mgr->PlayBGM(BGMChannel::Stage, "loop", false, 0.0f);
   eng::AudioSource* src = Source(BGMChannel::Stage);
@@ -193,12 +193,17 @@ TEST_F(MusicTest, AProfileWhoseLoopCannotWorkIsRefusedAndThePiecePlaysOnce) {
   assets.Music("past", 3.0);
   assets.Music("fine", 3.0);
   // Loop end at the loop start: it would jump back every frame.
-  assets.Profile("stuck", R"("timeType": 1, "startTime": 0, "endTime": 44100, "loop": true, "loopStartTime": 22050, "loopEndTime": 22050)");
+  assets.Profile(
+      "stuck",
+      R"("timeType": 1, "startTime": 0, "endTime": 44100, "loop": true, "loopStartTime": 22050, "loopEndTime": 22050)");
   // A negative loop start counts as 0, so an end at 0 is no loop either.
-  assets.Profile("stuck2", R"("timeType": 0, "startTime": 0, "endTime": 1, "loop": true, "loopStartTime": -1, "loopEndTime": 0)");
+  assets.Profile("stuck2",
+                 R"("timeType": 0, "startTime": 0, "endTime": 1, "loop": true, "loopStartTime": -1, "loopEndTime": 0)");
   // Loop points past the clip's end.
-  assets.Profile("past", R"("timeType": 0, "startTime": 0, "endTime": 2, "loop": true, "loopStartTime": 1, "loopEndTime": 9)");
-  assets.Profile("fine", R"("timeType": 0, "startTime": 0, "endTime": 2, "loop": true, "loopStartTime": 0.5, "loopEndTime": 2.5)");
+  assets.Profile("past",
+                 R"("timeType": 0, "startTime": 0, "endTime": 2, "loop": true, "loopStartTime": 1, "loopEndTime": 9)");
+  assets.Profile(
+      "fine", R"("timeType": 0, "startTime": 0, "endTime": 2, "loop": true, "loopStartTime": 0.5, "loopEndTime": 2.5)");
   eng::LogCapture log(eng::LogLevel::Warning);
   Load();
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 2);
@@ -345,7 +350,8 @@ TEST(CommittedMusic, TheLoopJumpPlaysTheRenderedTrackSampleForSample) {
     ASSERT_EQ(whole.pcm.size(), static_cast<std::size_t>(clip->Samples()) * 2) << "the same length either way";
 
     const int before = 2000, frames = 6;  // 4410 samples: the jump falls in the third frame
-    const auto end = static_cast<std::size_t>(profile->endTime), start = static_cast<std::size_t>(profile->loopStartTime);
+    const auto end = static_cast<std::size_t>(profile->endTime),
+               start = static_cast<std::size_t>(profile->loopStartTime);
     player->Seek(profile->endTime - before, BGMTimeType::TimeSamples);
     device->SetCapture(true);
     rig.engine.Frames(frames);

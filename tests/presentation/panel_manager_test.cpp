@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
-#include "engine/render/camera.h"
 #include "engine/platform/headless_platform.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "presentation/loading_panels.h"
 #include "tests/presentation/ui_fixture.h"

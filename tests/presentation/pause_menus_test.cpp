@@ -30,9 +30,7 @@ class PauseMenusTest : public testing::UIRootTest {
     HudLinks::returnToTitle.Add([this] { ++toTitle; });
     HudLinks::continueGame.Add([this] { ++continues; });
   }
-  void Record(bool on) {
-    GameContext::isRecordingReplay = on;
-  }
+  void Record(bool on) { GameContext::isRecordingReplay = on; }
   void Cancel() {
     eng::BaseEventData data(mgr->GetEventSystem());
     eng::ExecuteEvents::Execute<eng::ICancelHandler>(Selected(), data, &eng::ICancelHandler::OnCancel);

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "actors/my_plane_buff_controller.h"
-#include "stg/my_plane_object.h"
 #include "engine/log.h"
 #include "engine/testing.h"
-#include "stg/game_context.h"
 #include "presentation/hud.h"
 #include "presentation/sound_mgr.h"
 #include "presentation/ui_mgr.h"
+#include "stg/game_context.h"
+#include "stg/my_plane_object.h"
 
 namespace qv {
 namespace {
@@ -120,9 +120,7 @@ TEST_F(PlayerStatusTest, LifeAndBombFragments) {
       {2, 4, 1, 3, 0, true},   // the fifth fragment makes a life
       {7, 4, 1, 8, 0, true},   // and at the top the rest is dropped
       {8, 3, 1, 8, 3, false},  // full: ignored
-      {2, 0, 1, 2, 1, false},
-      {2, 0, 12, 4, 2, true},
-      {7, 0, INT32_MAX, 8, 0, true},
+      {2, 0, 1, 2, 1, false}, {2, 0, 12, 4, 2, true}, {7, 0, INT32_MAX, 8, 0, true},
   };
   for (const auto& c : lifeCases) {
     PlayerStatus::lifeCount = c.lives;
@@ -268,8 +266,8 @@ TEST_F(PlayerStatusTest, BorderQuotaByDifficultyAndStage) {
   const struct {
     GameRank rank;
     int stage, quota;
-  } cases[] = {{GameRank::Easy, 1, 0},    {GameRank::Normal, 4, 0}, {GameRank::Hard, 1, 3},
-               {GameRank::Hard, 4, 8},    {GameRank::Lunatic, 6, 7}, {GameRank::Lunatic, 100, 0},
+  } cases[] = {{GameRank::Easy, 1, 0},     {GameRank::Normal, 4, 0},  {GameRank::Hard, 1, 3},
+               {GameRank::Hard, 4, 8},     {GameRank::Lunatic, 6, 7}, {GameRank::Lunatic, 100, 0},
                {GameRank::Extra, 100, 10}, {GameRank::Extra, 1, 0}};
   for (const auto& c : cases) {
     GameContext::gameRank = c.rank;

@@ -5,17 +5,17 @@
 
 #include "engine/log.h"
 #include "engine/transform.h"
-#include "stg/game_types.h"
 #include "presentation/audio_listener_mgr.h"
 #include "sound_test_support.h"
+#include "stg/game_types.h"
 
 namespace qv {
 namespace {
 
 const std::vector<std::string> kGameSounds = {
-    "se_cat00", "se_tan00", "se_tan00a", "se_damage01", "se_enep00", "se_enep01", "se_ch02", "se_item00",
-    "se_lazer00", "se_plst00", "se_pldead00", "se_focusrot", "ice005", "se_graze", "se_cardget", "se_extend",
-    "se_powerup", "se_nep00", "boss_change", "se_spell", "se_select00", "se_ok00", "se_cancel00", "se_pause"};
+    "se_cat00",   "se_tan00",  "se_tan00a",   "se_damage01", "se_enep00",   "se_enep01", "se_ch02",     "se_item00",
+    "se_lazer00", "se_plst00", "se_pldead00", "se_focusrot", "ice005",      "se_graze",  "se_cardget",  "se_extend",
+    "se_powerup", "se_nep00",  "boss_change", "se_spell",    "se_select00", "se_ok00",   "se_cancel00", "se_pause"};
 
 class SoundEffectsTest : public ::testing::Test {
  protected:
@@ -115,7 +115,8 @@ TEST_F(SoundEffectsTest, AMissingNameWarnsOnEveryRequestAndMakesNoPlayer) {
   rig.mgr->OnStageFrame(1);
   SoundEffects::PlaySE("");
   int warnings = 0;
-  for (const std::string& line : log.Lines()) warnings += line.find("Can't Find SoundData! soundName = se_nosuch") != std::string::npos;
+  for (const std::string& line : log.Lines())
+    warnings += line.find("Can't Find SoundData! soundName = se_nosuch") != std::string::npos;
   EXPECT_EQ(warnings, 3);
   EXPECT_EQ(log.Count(eng::LogLevel::Warning), 3);
   EXPECT_EQ(rig.mgr->PlayerCount(), 0u);
@@ -175,7 +176,8 @@ TEST(SoundTable, BadEntriesAreLoggedAndLoadingGoesOn) {
   eng::LogCapture log(eng::LogLevel::Warning);
   ASSERT_TRUE(rig.Load());
   int nullClips = 0;
-  for (const std::string& line : log.Lines()) nullClips += line.find("SoundMgr: LoadData(): the AudioClip is null!") != std::string::npos;
+  for (const std::string& line : log.Lines())
+    nullClips += line.find("SoundMgr: LoadData(): the AudioClip is null!") != std::string::npos;
   EXPECT_EQ(nullClips, 2);
   EXPECT_TRUE(log.Contains("SoundMgr: LoadData(): the same key in dic! clip = se_ok00"));
   EXPECT_EQ(rig.mgr->SoundCount(), 2u);

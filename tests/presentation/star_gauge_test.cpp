@@ -1,3 +1,5 @@
+#include "presentation/star_gauge.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "presentation/star_gauge.h"
 #include "presentation/ui_camera.h"
 #include "tests/presentation/ui_fixture.h"
 

@@ -15,16 +15,16 @@
 #include "engine/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
-#include "stg/game_context.h"
-#include "stg/menu_input.h"
-#include "stg/player_status.h"
-#include "stg/time_controller.h"
 #include "presentation/hud.h"
 #include "presentation/hud_links.h"
 #include "presentation/menu_widgets.h"
 #include "presentation/pause_menus.h"
 #include "presentation/ui_mgr.h"
 #include "presentation/ui_root_builder.h"
+#include "stg/game_context.h"
+#include "stg/menu_input.h"
+#include "stg/player_status.h"
+#include "stg/time_controller.h"
 
 namespace qv::testing {
 

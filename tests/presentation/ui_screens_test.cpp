@@ -105,8 +105,8 @@ TEST_P(UIScreensTest, HudOverAStageAndThePauseMenuWithItsBox) {
     EXPECT_NEAR(v.width * w / (v.height * h), 384.0f / 448.0f, 2e-3f);
     const eng::Color mid = hudShot->GetPixel(int((v.x + v.width * 0.5f) * w), int((v.y + v.height * 0.75f) * h));
     EXPECT_NEAR(mid.g, kFieldClear.g, 0.05f) << "field clear colour";
-    const eng::Color bulletTL = hudShot->GetPixel(int((v.x + v.width * (8.0f / 384.0f)) * w),
-                                                  int((v.y + v.height * (440.0f / 448.0f)) * h));
+    const eng::Color bulletTL =
+        hudShot->GetPixel(int((v.x + v.width * (8.0f / 384.0f)) * w), int((v.y + v.height * (440.0f / 448.0f)) * h));
     EXPECT_GT(bulletTL.r, 0.8f) << "a sprite in the field's corner is inside the picture";
     const eng::Color band = hudShot->GetPixel(int(w * 0.5f), int((v.y - v.height * 0.05f) * h));
     EXPECT_LT(band.g, 0.2f) << "the score band right under the field";

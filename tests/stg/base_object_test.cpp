@@ -274,8 +274,8 @@ TEST_F(BaseObjectTest, OnScreenWithoutABoxTestsThePosition) {
     float margin;
     bool inside;
   } cases[] = {
-      {{192, 224, 0}, 0, true}, {{192.01f, 0, 0}, 0, false}, {{202, 0, 0}, 20, true},
-      {{202.5f, 0, 0}, 20, false}, {{-192, -224, 0}, 0, true}, {{0, -224.5f, 0}, 0, false},
+      {{192, 224, 0}, 0, true},    {{192.01f, 0, 0}, 0, false}, {{202, 0, 0}, 20, true},
+      {{202.5f, 0, 0}, 20, false}, {{-192, -224, 0}, 0, true},  {{0, -224.5f, 0}, 0, false},
   };
   for (const auto& c : cases) {
     Obj* o = Make("o", c.pos);

@@ -72,10 +72,11 @@ TEST(FactoryPool, NullFromTheFactoryIsPassedThrough) {
 
 TEST(CSObjectPool, CallbacksAndReuse) {
   int gets = 0, releases = 0;
-  CSObjectPool<std::vector<int>> pool([&](std::vector<int>&) { ++gets; }, [&](std::vector<int>& v) {
-    ++releases;
-    v.clear();
-  });
+  CSObjectPool<std::vector<int>> pool([&](std::vector<int>&) { ++gets; },
+                                      [&](std::vector<int>& v) {
+                                        ++releases;
+                                        v.clear();
+                                      });
   auto v = pool.Get();
   v->push_back(3);
   auto* raw = v.get();

@@ -24,8 +24,7 @@ struct RandomShape {
   std::unique_ptr<STGCollider> shape = std::make_unique<STGCollider>();
 
   explicit RandomShape(std::mt19937& rng) {
-    std::uniform_real_distribution<float> pos(-60, 60), size(0, 30), offset(-10, 10), scale(-2.5f, 2.5f),
-        angle(0, 360);
+    std::uniform_real_distribution<float> pos(-60, 60), size(0, 30), offset(-10, 10), scale(-2.5f, 2.5f), angle(0, 360);
     std::uniform_int_distribution<int> kind(0, 4);
     STGCollider& c = *shape;
     switch (kind(rng)) {
@@ -91,7 +90,9 @@ TEST(HitBound, SpecialBoundsAndUnions) {
 
   struct Case {
     HitBound a, b;
-  } cases[] = {{near, far}, {far, near}, {HitBound::Circle(0, 0, 10), HitBound::Circle(3, 4, 1)},
+  } cases[] = {{near, far},
+               {far, near},
+               {HitBound::Circle(0, 0, 10), HitBound::Circle(3, 4, 1)},
                {HitBound::Circle(-5, 2, 0), HitBound::Circle(7, -9, 3)}};
   for (const Case& c : cases) {
     const HitBound u = HitBound::Union(c.a, c.b);

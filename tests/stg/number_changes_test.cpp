@@ -1,11 +1,11 @@
 // Set/Increase/Decrease on data numbers: what each form returns and, as
 // important for replays, how many draws it takes from the seeded generator.
 
+#include <gtest/gtest.h>
+
 #include "stg/game_context.h"
 #include "stg/stg_math.h"
 #include "stg/stg_random.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -169,8 +169,7 @@ namespace {
 TEST(NumberChangesLimits, DecreaseBySmallestIntegerIsExact) {
   const qv::RTIntNumber current(-5);
   const qv::RTIntNumber smallest(-2147483647 - 1);
-  EXPECT_EQ(qv::StgMath::ApplyChangeRTInt(qv::EventActionType::Decrease, current, smallest, false).m_Value,
-            2147483643);
+  EXPECT_EQ(qv::StgMath::ApplyChangeRTInt(qv::EventActionType::Decrease, current, smallest, false).m_Value, 2147483643);
   EXPECT_EQ(qv::StgMath::EvalChangeInt(qv::EventActionType::Decrease, current, smallest), 2147483643);
 }
 

@@ -3,20 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "engine/log.h"
+#include "engine/testing.h"
+#include "stg/bullet_force_field.h"
+#include "stg/bullet_object.h"
+#include "stg/effect_object.h"
+#include "stg/emitter_object.h"
+#include "stg/enemy_object.h"
 #include "stg/item_object.h"
 #include "stg/my_bullet_object_base.h"
 #include "stg/my_plane_object.h"
-#include "stg/bullet_force_field.h"
-#include "stg/bullet_object.h"
-#include "stg/emitter_object.h"
-#include "stg/enemy_object.h"
-#include "engine/log.h"
-#include "engine/testing.h"
-#include "stg/effect_object.h"
 
 namespace qv {
 namespace {
@@ -71,8 +71,9 @@ class TestShot : public Probe<MyBulletObjectBase, &ObjController::AddPlayerBulle
   void CancelBullets(ObjList<BulletObject>& bullets) override { Note("cancel " + Slots(bullets)); }
 };
 
-class TestField : public Probe<BulletObject, &ObjController::AddForceFieldBullet, &ObjController::RemoveForceFieldBullet>,
-                  public ForceField {
+class TestField
+    : public Probe<BulletObject, &ObjController::AddForceFieldBullet, &ObjController::RemoveForceFieldBullet>,
+      public ForceField {
  public:
   void ApplyToBullets(ObjList<BulletObject>& bullets) override { Note("field " + Slots(bullets)); }
 };
@@ -109,7 +110,8 @@ class ObjControllerTest : public ::testing::Test {
   template <typename T>
   static void ExpectCompacted(const ObjList<T>& list, std::vector<T*> expected) {
     ASSERT_EQ(list.items, expected);
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(static_cast<BaseObject*>(expected[i])->objIndex, int(i));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      EXPECT_EQ(static_cast<BaseObject*>(expected[i])->objIndex, int(i));
     EXPECT_EQ(list.removedCount, 0);
     EXPECT_EQ(list.liveCount, int(expected.size()));
   }
@@ -184,9 +186,8 @@ TEST_F(ObjControllerTest, RemovalsDuringTickAndCollisionPassAreSkippedThenCompac
   ctrl_.UpdateFrame();
 
   EXPECT_EQ(journal, (std::vector<std::string>{"enemy:tick1", "plane:tick1", "a:tick1", "b:tick1", "c:tick1", "d:tick1",
-                                               "e:tick1",
-                                               "field:tick1", "field:field a - c d e ", "plane:check a - c d e items 0",
-                                               "enemy:hits"}));
+                                               "e:tick1", "field:tick1", "field:field a - c d e ",
+                                               "plane:check a - c d e items 0", "enemy:hits"}));
   ExpectCompacted<BulletObject>(ctrl_.bulletList, {a, c, e});
   EXPECT_EQ(b->objIndex, -1);
   EXPECT_EQ(d->objIndex, -1);

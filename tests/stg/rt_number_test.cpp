@@ -1,8 +1,5 @@
 #include "stg/rt_number.h"
 
-#include "stg/game_context.h"
-#include "stg/stg_random.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -10,6 +7,9 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "stg/game_context.h"
+#include "stg/stg_random.h"
 
 namespace {
 
@@ -61,18 +61,18 @@ TEST(RTNumberGrammar, FloatTexts) {
       {"10+-2", true, 8, 4, true},     // [8, 12]
       {"-10+-2", true, -12, 4, true},  // [-12, -8]
       {"0+-0", true, 0, 0, true},
-      {"10+2", true, 10, 2, true},     // [10, 12]
+      {"10+2", true, 10, 2, true},  // [10, 12]
       {" 10 + 2 ", true, 10, 2, true},
-      {"-5+3", true, -5, 3, true},     // [-5, -2]
-      {"10+2+7", true, 10, 2, true},   // later parts ignored
-      {"10-2", true, 8, 2, true},      // [8, 10]
-      {"5-3", true, 2, 3, true},       // [2, 5]
-      {"-10-2", true, -12, 2, true},   // [-12, -10]
+      {"-5+3", true, -5, 3, true},    // [-5, -2]
+      {"10+2+7", true, 10, 2, true},  // later parts ignored
+      {"10-2", true, 8, 2, true},     // [8, 10]
+      {"5-3", true, 2, 3, true},      // [2, 5]
+      {"-10-2", true, -12, 2, true},  // [-12, -10]
       {"5-3-1", true, 2, 3, true},
       {"1e3", true, 1000, 0, false},
       {"10+-2+-5", true, 8, 4, true},
-      {"3+ -2", true, 3, -2, true},    // a float draw takes a range either way
-      {"3e38+3e38", false},            // the far end is past the float limits
+      {"3+ -2", true, 3, -2, true},  // a float draw takes a range either way
+      {"3e38+3e38", false},          // the far end is past the float limits
       {"-3e38+-3e38", false},
       // Malformed: every piece must be a whole number.
       {"", false},
@@ -126,9 +126,9 @@ TEST(RTNumberGrammar, IntegerTexts) {
       {"2147483647+-1", true, 2147483646, 2, true},
       {"1.5", false},
       {"2147483648", false},
-      {"-2147483647-5", false},    // base below the 32-bit range
-      {"0+-1500000000", false},    // range above it
-      {"3+ -2", false},            // a negative range: no integer lies between 3 and 1
+      {"-2147483647-5", false},  // base below the 32-bit range
+      {"0+-1500000000", false},  // range above it
+      {"3+ -2", false},          // a negative range: no integer lies between 3 and 1
       {"3+--2", false},
       {"3+0", true, 3, 0, true},
       {"5+", false},

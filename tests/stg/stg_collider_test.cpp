@@ -1,13 +1,13 @@
 #include "stg/stg_collider.h"
 
-#include "engine/testing.h"
-#include "engine/transform.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/testing.h"
+#include "engine/transform.h"
 
 namespace {
 
@@ -67,8 +67,8 @@ TEST(STGCollider, OverlapAtTouchingDistanceForEveryPair) {
   };
   const auto C = ColliderType::Circle, A = ColliderType::AABB, O = ColliderType::OBB, E = ColliderType::Empty;
   const std::vector<Case> cases = {
-      {C, C, false}, {C, A, true},  {C, O, true},  {A, C, true},  {A, A, true},
-      {A, O, false}, {O, C, true},  {O, A, false}, {O, O, false},
+      {C, C, false}, {C, A, true}, {C, O, true},  {A, C, true},  {A, A, true},
+      {A, O, false}, {O, C, true}, {O, A, false}, {O, O, false},
   };
   for (const auto& c : cases) {
     const std::string label = std::string(Name(c.a)) + "-" + Name(c.b);

@@ -1,11 +1,11 @@
 #include "stg/stg_materials.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/render/sorting_layers.h"
 #include "stg/sorting_order_counter.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

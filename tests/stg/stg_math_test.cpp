@@ -1,12 +1,12 @@
 #include "stg/stg_math.h"
 
-#include "engine/render/camera_view.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <memory>
 #include <vector>
+
+#include "engine/render/camera_view.h"
 
 namespace {
 
@@ -124,11 +124,10 @@ TEST(StgMathConversions, TruncationSaturatesAndZeroesNaN) {
     double in;
     std::int32_t out;
   };
-  for (const Case& c : {Case{2.9, 2}, Case{-2.9, -2}, Case{0.0, 0}, Case{2147483646.0, 2147483646},
-                        Case{2147483647.0, kIntMax}, Case{3e9, kIntMax}, Case{-3e9, kIntMin},
-                        Case{std::numeric_limits<double>::infinity(), kIntMax},
-                        Case{-std::numeric_limits<double>::infinity(), kIntMin},
-                        Case{std::numeric_limits<double>::quiet_NaN(), 0}}) {
+  for (const Case& c :
+       {Case{2.9, 2}, Case{-2.9, -2}, Case{0.0, 0}, Case{2147483646.0, 2147483646}, Case{2147483647.0, kIntMax},
+        Case{3e9, kIntMax}, Case{-3e9, kIntMin}, Case{std::numeric_limits<double>::infinity(), kIntMax},
+        Case{-std::numeric_limits<double>::infinity(), kIntMin}, Case{std::numeric_limits<double>::quiet_NaN(), 0}}) {
     EXPECT_EQ(StgMath::TruncToInt(c.in), c.out) << c.in;
   }
   EXPECT_EQ(StgMath::AddInt(kIntMax, kIntMax), kIntMax);

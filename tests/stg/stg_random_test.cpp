@@ -1,13 +1,13 @@
 #include "stg/stg_random.h"
 
-#include "engine/log.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <set>
 #include <vector>
+
+#include "engine/log.h"
 
 namespace {
 
@@ -115,7 +115,8 @@ TEST(SubtractiveRandom, DoublesAndBoundedIntegersFollowSamples) {
   if (r2 % 2 == 0) r1 = -r1;
   const double d = (r1 + 2147483646.0) / 4294967293.0;
   const std::int64_t width = 4294967296LL;
-  EXPECT_EQ(g.NextBounded(kIntMin, 2147483648LL), static_cast<std::int32_t>(static_cast<std::int64_t>(d * width) + kIntMin));
+  EXPECT_EQ(g.NextBounded(kIntMin, 2147483648LL),
+            static_cast<std::int32_t>(static_cast<std::int64_t>(d * width) + kIntMin));
   EXPECT_EQ(g.Sample(), ref.Sample());
 }
 

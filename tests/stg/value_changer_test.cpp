@@ -31,10 +31,11 @@ std::vector<float> RunFloat(float start, float target, ChangeMode mode, int time
   float v = start;
   std::vector<float> writes;
   auto* c = FloatValueChanger::Obtain();
-  c->Setup([&] { return v; }, target, mode, time, calc, [&](float x) {
-    v = x;
-    writes.push_back(x);
-  });
+  c->Setup([&] { return v; }, target, mode, time, calc,
+           [&](float x) {
+             v = x;
+             writes.push_back(x);
+           });
   for (int guard = 0; guard < 100; ++guard) {
     c->Step();
     if (c->IsFinished()) break;
@@ -112,10 +113,11 @@ TEST(ValueChanger, IntegersWriteOnlyWholeUnits) {
   int v = 0;
   std::vector<int> writes;
   auto* c = IntValueChanger::Obtain();
-  c->Setup([&] { return v; }, 1, ChangeMode::Linear, 3, kAdd, [&](int x) {
-    v = x;
-    writes.push_back(x);
-  });
+  c->Setup([&] { return v; }, 1, ChangeMode::Linear, 3, kAdd,
+           [&](int x) {
+             v = x;
+             writes.push_back(x);
+           });
   c->Step();
   c->Step();
   EXPECT_TRUE(writes.empty());

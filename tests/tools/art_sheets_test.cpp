@@ -2,15 +2,15 @@
 // two sprites share pixels, and the sprites other code names have the size
 // and pivot the catalogue (docs/assets.md) promises.
 
-#include "engine/log.h"
-#include "engine/render/sprite.h"
-#include "engine/render/texture.h"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 
 namespace {
 

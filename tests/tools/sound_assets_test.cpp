@@ -68,7 +68,8 @@ TEST(SoundAssets, TheSynthesiserMakesTheCommittedSoundsAgain) {
 
 std::uint32_t U32(const std::string& s, std::size_t at) {
   return static_cast<std::uint8_t>(s[at]) | static_cast<std::uint8_t>(s[at + 1]) << 8 |
-         static_cast<std::uint8_t>(s[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[at + 3])) << 24;
+         static_cast<std::uint8_t>(s[at + 2]) << 16 |
+         static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[at + 3])) << 24;
 }
 
 // Sounds that start over every few steps must end before they do.
@@ -94,9 +95,11 @@ TEST_P(MusicAssets, TheRendererMakesTheCommittedTrackAndProfileAgain) {
   const std::string name = GetParam();
   const fs::path out = Scratch();
   const fs::path score = kSource / "tools/sound/music" / (name + ".score");
-  ASSERT_EQ(RunTool(std::string(QV_TOOL_MUSIC_RENDER) + " " + Quote(kVoices) + " " + Quote(score) + " " + Quote(out)), 0);
+  ASSERT_EQ(RunTool(std::string(QV_TOOL_MUSIC_RENDER) + " " + Quote(kVoices) + " " + Quote(score) + " " + Quote(out)),
+            0);
   ExpectSameFile(out / "Quorvane (320k+cover)" / (name + ".ogg"), kAssets / "Quorvane (320k+cover)" / (name + ".ogg"));
-  ExpectSameFile(out / "_Configs/_BGMProfiles" / (name + ".json"), kAssets / "_Configs/_BGMProfiles" / (name + ".json"));
+  ExpectSameFile(out / "_Configs/_BGMProfiles" / (name + ".json"),
+                 kAssets / "_Configs/_BGMProfiles" / (name + ".json"));
   fs::remove_all(out);
 }
 

@@ -35,16 +35,16 @@
 namespace synth {
 
 struct ScoreNote {
-  int step = 0;                 // within the pattern
-  int length = 1;               // in steps
-  std::vector<int> keys;        // MIDI numbers, or kit indices for drums
+  int step = 0;           // within the pattern
+  int length = 1;         // in steps
+  std::vector<int> keys;  // MIDI numbers, or kit indices for drums
   double velocity = 0.8;
 };
 
 struct ScoreTrack {
   std::string name;
-  std::string patch;                 // pitched tracks
-  std::vector<std::string> kit;      // drum tracks: patch per kit index
+  std::string patch;             // pitched tracks
+  std::vector<std::string> kit;  // drum tracks: patch per kit index
   std::vector<char> kitLetters;
   double gain = 0.5, pan = 0.0, verb = 0.15, echo = 0.0, gate = 0.9;
   int octave = 0;
@@ -142,7 +142,9 @@ inline Score ParseScore(const std::string& text) {
   Pattern* pat = nullptr;
   std::map<std::string, int> cursor;  // per track in the open pattern
   int lineNo = 0;
-  auto fail = [&](const std::string& why) { throw std::runtime_error("score line " + std::to_string(lineNo) + ": " + why); };
+  auto fail = [&](const std::string& why) {
+    throw std::runtime_error("score line " + std::to_string(lineNo) + ": " + why);
+  };
   auto parseSong = [&](const std::vector<std::string>& w, std::vector<SongEntry>& part) {
     for (std::size_t i = 1; i < w.size(); ++i) {
       std::string tok = w[i];

@@ -8,11 +8,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace synth {
 
@@ -43,12 +42,12 @@ enum class FilterType { None, LowPass, HighPass, BandPass };
 
 struct Layer {
   Wave wave = Wave::Sine;
-  double freq = 440.0;        // Hz at the patch's root pitch
-  double freqEnd = -1.0;      // slide target, or none
-  double slideTime = 0.1;     // seconds to reach the slide target (exponential)
-  double duty = 0.5;          // square: fraction high
+  double freq = 440.0;     // Hz at the patch's root pitch
+  double freqEnd = -1.0;   // slide target, or none
+  double slideTime = 0.1;  // seconds to reach the slide target (exponential)
+  double duty = 0.5;       // square: fraction high
   double gain = 1.0;
-  double delay = 0.0;         // seconds after the note starts
+  double delay = 0.0;  // seconds after the note starts
   double attack = 0.002, decay = 0.1, sustain = 1.0, release = 0.05;
   double vibratoRate = 0.0, vibratoDepth = 0.0, vibratoDelay = 0.0;  // Hz, semitones, seconds
   // Phase modulation by a sine at freq x fmRatio; the index slides to
@@ -140,7 +139,8 @@ inline void RenderLayer(const Layer& l, double pitch, double gate, double amp, s
   Rng rng(seed);
   const int voices = std::max(1, l.unison);
   std::vector<double> phase(static_cast<std::size_t>(voices));
-  for (int v = 0; v < voices; ++v) phase[static_cast<std::size_t>(v)] = voices > 1 ? (rng.Next() >> 11) * (1.0 / 9007199254740992.0) : 0.0;
+  for (int v = 0; v < voices; ++v)
+    phase[static_cast<std::size_t>(v)] = voices > 1 ? (rng.Next() >> 11) * (1.0 / 9007199254740992.0) : 0.0;
   double modPhase = 0.0;
   detail::Svf svf;
   const double baseCut = l.keyTrack ? l.cutoff * pitch : l.cutoff;
@@ -151,7 +151,8 @@ inline void RenderLayer(const Layer& l, double pitch, double gate, double amp, s
   const double norm = 1.0 / std::sqrt(static_cast<double>(voices));
   std::vector<double> spread(static_cast<std::size_t>(voices), 1.0);
   for (int v = 0; voices > 1 && v < voices; ++v)
-    spread[static_cast<std::size_t>(v)] = std::pow(2.0, l.detune * (static_cast<double>(v) / (voices - 1) - 0.5) / 1200.0);
+    spread[static_cast<std::size_t>(v)] =
+        std::pow(2.0, l.detune * (static_cast<double>(v) / (voices - 1) - 0.5) / 1200.0);
   for (std::size_t i = 0; i < length; ++i) {
     const double t = static_cast<double>(i) / kRate;
     // Envelope.
@@ -242,10 +243,11 @@ inline FilterType ParseFilter(const std::string& s) {
 }
 
 inline Layer ParseLayer(const nlohmann::json& j) {
-  static const char* known[] = {"wave", "freq", "freqEnd", "slideTime", "duty", "gain", "delay", "attack", "decay",
-                                "sustain", "release", "vibratoRate", "vibratoDepth", "vibratoDelay", "fmRatio",
-                                "fmIndex", "fmIndexEnd", "fmTime", "steps", "stepTime", "unison", "detune", "filter",
-                                "cutoff", "cutoffEnd", "cutoffTime", "q", "keyTrack", "drive"};
+  static const char* known[] = {"wave",         "freq",         "freqEnd", "slideTime", "duty",       "gain",
+                                "delay",        "attack",       "decay",   "sustain",   "release",    "vibratoRate",
+                                "vibratoDepth", "vibratoDelay", "fmRatio", "fmIndex",   "fmIndexEnd", "fmTime",
+                                "steps",        "stepTime",     "unison",  "detune",    "filter",     "cutoff",
+                                "cutoffEnd",    "cutoffTime",   "q",       "keyTrack",  "drive"};
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool ok = false;
     for (const char* k : known) ok = ok || it.key() == k;

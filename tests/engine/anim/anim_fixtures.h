@@ -1,13 +1,13 @@
 #pragma once
 // Sprites and controllers made in memory for the animation tests.
 
-#include "engine/anim/animator_controller.h"
-#include "engine/render/sprite.h"
-#include "engine/render/texture.h"
-
 #include <map>
 #include <memory>
 #include <string>
+
+#include "engine/anim/animator_controller.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 
 namespace animtest {
 

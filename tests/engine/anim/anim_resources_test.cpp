@@ -1,15 +1,16 @@
 #include "engine/anim/anim_resources.h"
-#include "engine/anim/animator_controller.h"
-#include "engine/anim/sprite_clip.h"
-#include "engine/log.h"
-#include "engine/resources.h"
-#include "engine/testing.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "engine/anim/animator_controller.h"
+#include "engine/anim/sprite_clip.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/testing.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ TEST(PlaceholderControllers, HaveTheStatesTheGamePlays) {
     const char* path;
     std::vector<const char*> states;
   } cases[] = {
-      {"Anim/Placeholder/boss", {"idle", "move_begin", "move_stay", "move_end", "attack_begin", "attack_stay", "attack_end"}},
+      {"Anim/Placeholder/boss",
+       {"idle", "move_begin", "move_stay", "move_end", "attack_begin", "attack_stay", "attack_end"}},
       {"Anim/Placeholder/plane",
        {"idle", "move_left_begin", "move_left_stay", "move_left_end", "move_right_begin", "move_right_stay",
         "move_right_end", "move_left_end_to_right_begin", "move_right_end_to_left_begin"}},

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "anim_fixtures.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/sprite_clip.h"
 #include "engine/log.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,8 +24,8 @@ TEST(SpriteClipTest, FrameSelectionAtGivenTimes) {
     float t;
     int looped, held;
   } cases[] = {
-      {-1.0f, 0, 0}, {0.0f, 0, 0}, {0.099f, 0, 0}, {0.1f, 1, 1}, {0.25f, 2, 2},
-      {0.3f, 0, 2},  {0.45f, 1, 2}, {10.0f, 1, 2},  // 100 frames in: 100 mod 3
+      {-1.0f, 0, 0}, {0.0f, 0, 0}, {0.099f, 0, 0}, {0.1f, 1, 1},
+      {0.25f, 2, 2}, {0.3f, 0, 2}, {0.45f, 1, 2},  {10.0f, 1, 2},  // 100 frames in: 100 mod 3
   };
   for (const auto& c : cases) {
     EXPECT_EQ(clip->FrameIndexAt(c.t, true), c.looped) << c.t;
@@ -128,7 +128,8 @@ TEST(AnimatorControllerTest, MalformedControllersFail) {
       {R"({"states": [{"name": "a", "length": "long"}]})", "states[0].length: expected number"},
       {R"({"states": [{"name": "a", "clip": 5}]})", "states[0].clip"},
       {R"({"states": [{"name": "a", "clip": "/etc/passwd"}]})", "not a resource path"},
-      {R"({"states": [{"name": "a", "curves": [{"property": "x", "keys": [[1, 0], [0, 1]]}]}]})", "times must increase"},
+      {R"({"states": [{"name": "a", "curves": [{"property": "x", "keys": [[1, 0], [0, 1]]}]}]})",
+       "times must increase"},
       {R"({"states": [{"name": "a", "curves": [{"property": "x", "keys": [[1, 0, 2]]}]}]})", "keys[0]"},
       {R"({"states": [{"name": "a", "curves": [{"property": "x", "keys": []}]}]})", "at least one key"},
       {R"({"states": [{"name": "a", "curves": [{"keys": [[0, 1]]}]}]})", "needs a property"},

@@ -1,9 +1,9 @@
 #include "engine/anim/animator_playback.h"
 
+#include <gtest/gtest.h>
+
 #include "anim_fixtures.h"
 #include "engine/log.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -132,9 +132,9 @@ TEST_F(PlaybackTest, StatesWithoutLoopHoldAtTheirEnd) {
 TEST_F(PlaybackTest, SpeedsScaleTheClock) {
   play.Play("slow", 0, 0.0f);
   EXPECT_FLOAT_EQ(play.CurrentState().length, 2.0f);  // 1 s of content at half speed
-  play.Advance(0.5f);                       // state speed 0.5: a quarter
+  play.Advance(0.5f);                                 // state speed 0.5: a quarter
   EXPECT_NEAR(play.CurrentState().normalizedTime, 0.25, 1e-6);
-  play.Advance(0.5f, 2.0f);                 // overall speed 2
+  play.Advance(0.5f, 2.0f);  // overall speed 2
   EXPECT_NEAR(play.CurrentState().normalizedTime, 0.75, 1e-6);
   play.Advance(1.0f, 0.0f);
   EXPECT_NEAR(play.CurrentState().normalizedTime, 0.75, 1e-6);
@@ -151,7 +151,8 @@ TEST_F(PlaybackTest, ZeroLengthStateEndsOnTheZeroTimeUpdate) {
 TEST(PlaybackRing, ZeroLengthRingDoesNotSpin) {
   animtest::SpriteBox box;
   auto c = animtest::Controller(R"({"states": [
-      {"name": "a", "length": 0, "next": "b"}, {"name": "b", "length": 0, "next": "a"}]})", box);
+      {"name": "a", "length": 0, "next": "b"}, {"name": "b", "length": 0, "next": "a"}]})",
+                                box);
   ASSERT_NE(c, nullptr);
   AnimatorPlayback play;
   play.SetController(c);

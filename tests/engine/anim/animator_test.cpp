@@ -1,7 +1,9 @@
 #include "engine/anim/animator.h"
-#include "engine/anim/sprite_animation.h"
+
+#include <gtest/gtest.h>
 
 #include "anim_fixtures.h"
+#include "engine/anim/sprite_animation.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/sprite_renderer.h"
@@ -12,8 +14,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -250,7 +250,7 @@ TEST_F(AnimatorTest, SpriteAnimationPlaysOnceOrLoops) {
   sa->SetClip(clip);
   sa->Play();
   EXPECT_EQ(sr->GetSprite()->Name(), "a");  // shown at once
-  engine.Frames(3);                          // 0.05 s
+  engine.Frames(3);                         // 0.05 s
   EXPECT_EQ(sr->GetSprite()->Name(), "b");
   engine.Frames(10);
   EXPECT_EQ(sr->GetSprite()->Name(), "c");

@@ -1,6 +1,10 @@
-#include "engine/anim/particle_renderer.h"
 #include "engine/anim/particle_system.h"
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/anim/particle_renderer.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
@@ -11,10 +15,6 @@
 #include "engine/testing.h"
 #include "engine/time.h"
 #include "engine/transform.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
 
 namespace {
 

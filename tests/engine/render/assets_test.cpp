@@ -1,8 +1,3 @@
-#include "engine/log.h"
-#include "engine/render/material.h"
-#include "engine/render/sprite.h"
-#include "engine/render/texture.h"
-
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "engine/log.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 
 namespace {
 
@@ -25,14 +25,15 @@ fs::path TempDir(const char* name) {
 std::shared_ptr<eng::Texture> Checker(int w, int h) {
   auto t = std::make_shared<eng::Texture>("checker", w, h, std::vector<std::uint8_t>(std::size_t(w * h * 4), 0));
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) t->SetPixel(x, y, eng::Color(float(x) / float(w - 1), float(y) / float(h - 1), 0.5f, 1));
+    for (int x = 0; x < w; ++x)
+      t->SetPixel(x, y, eng::Color(float(x) / float(w - 1), float(y) / float(h - 1), 0.5f, 1));
   return t;
 }
 
 TEST(Texture, PngRoundTripKeepsBottomLeftOrigin) {
   auto t = Checker(5, 3);
-  t->SetPixel(0, 0, eng::Color(1, 0, 0, 1));       // bottom-left
-  t->SetPixel(4, 2, eng::Color(0, 0, 1, 0.5f));    // top-right
+  t->SetPixel(0, 0, eng::Color(1, 0, 0, 1));     // bottom-left
+  t->SetPixel(4, 2, eng::Color(0, 0, 1, 0.5f));  // top-right
   const fs::path file = TempDir("png") / "round.png";
   ASSERT_TRUE(t->SavePng(file.string()));
   EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
@@ -49,8 +50,8 @@ TEST(Texture, UnreadableFilesGiveNullAndALogLine) {
   const fs::path dir = TempDir("badpng");
   std::ofstream(dir / "junk.png") << "not a png at all";
   // A header claiming 20000 x 1000 pixels, and nothing after it.
-  const std::uint8_t huge[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                               0, 0, 0x4E, 0x20, 0, 0, 0x03, 0xE8, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+  const std::uint8_t huge[] = {0x89, 'P',  'N',  'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+                               0,    0x4E, 0x20, 0,   0,    0x03, 0xE8, 8,    6, 0, 0, 0,  0,   0,   0,   0};
   eng::LogCapture cap;
   EXPECT_EQ(eng::Texture::LoadPng((dir / "junk.png").string()), nullptr);
   EXPECT_EQ(eng::Texture::LoadPng((dir / "missing.png").string()), nullptr);
@@ -174,7 +175,8 @@ TEST(Texture, EvictingLetsBothCopiesGoWhereTheFileGivesThemAgain) {
 
   // Kept pixels stay (the next upload sends them); only the GPU side goes.
   // A render texture's picture lives on the GPU alone: it keeps it.
-  const std::shared_ptr<eng::Texture> kept[] = {Checker(4, 3), eng::Texture::LoadPng(file.string(), eng::PixelUse::Keep)};
+  const std::shared_ptr<eng::Texture> kept[] = {Checker(4, 3),
+                                                eng::Texture::LoadPng(file.string(), eng::PixelUse::Keep)};
   for (const auto& t : kept) {
     Upload(*t);
     t->SetGpu(std::make_unique<CountedGpu>());
@@ -217,7 +219,8 @@ TEST(SpriteSheet, ParsesEntriesAndSkipsBrokenOnes) {
       {"rect": [0, 0, 4, 4]},
       {"name": "short", "rect": [0, 0, 4]},
       {"name": "oddpivot", "rect": [0, 0, 4, 4], "pivot": "middle"}
-    ]})", tex, "test");
+    ]})",
+                                       tex, "test");
   ASSERT_TRUE(sheet);
   ASSERT_EQ(sheet->Sprites().size(), 3u);
   EXPECT_EQ(tex->Filter(), eng::FilterMode::Point);
@@ -240,7 +243,8 @@ TEST(SpriteSheet, ParsesEntriesAndSkipsBrokenOnes) {
   // used to throw out of Parse.
   eng::LogCapture settings;
   auto odd = eng::SpriteSheet::Parse(R"({"pixelsPerUnit": "two", "filter": 3,
-    "sprites": [{"name": "a", "rect": [0, 0, 16, 8]}]})", Checker(64, 32), "odd");
+    "sprites": [{"name": "a", "rect": [0, 0, 16, 8]}]})",
+                                     Checker(64, 32), "odd");
   ASSERT_TRUE(odd);
   EXPECT_EQ(odd->Find("a")->PixelsPerUnit(), 1.0f);
   EXPECT_EQ(settings.Count(eng::LogLevel::Warning), 2);
@@ -314,8 +318,8 @@ TEST(SpriteSheet, CommittedPlaceholderSheetLoads) {
       EXPECT_TRUE(bullets->Find(name)) << name;
     }
   }
-  for (const char* name : {"spawn_0", "spawn_7", "bullet_end_0", "bullet_end_3", "laser_body_3", "laser_head_3",
-                           "laser_shootpoint_3"}) {
+  for (const char* name :
+       {"spawn_0", "spawn_7", "bullet_end_0", "bullet_end_3", "laser_body_3", "laser_head_3", "laser_shootpoint_3"}) {
     EXPECT_TRUE(bullets->Find(name)) << name;
   }
   EXPECT_EQ(bullets->Find("laser_body_0")->Pivot(), eng::Vec2(0.5f, 0.0f));

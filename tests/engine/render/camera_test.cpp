@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/camera_view.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sorting_layers.h"
-
-#include <gtest/gtest.h>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace {
 
@@ -189,7 +189,8 @@ TEST(Renderer, AClearOnlyCameraIsSkippedOnlyWhereTheNextCameraClearsAllItsPixels
     r.AddCamera(&clear);
     r.AddCamera(&next);
     r.RenderFrame();
-    const std::vector<std::string> want = c.skipped ? std::vector<std::string>{"Next"} : std::vector<std::string>{"Clear", "Next"};
+    const std::vector<std::string> want =
+        c.skipped ? std::vector<std::string>{"Next"} : std::vector<std::string>{"Clear", "Next"};
     EXPECT_EQ(null->Passes(), want);
     r.RemoveCamera(&clear);
     r.RemoveCamera(&next);

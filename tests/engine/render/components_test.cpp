@@ -1,3 +1,7 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
@@ -8,10 +12,6 @@
 #include "engine/resources.h"
 #include "engine/testing.h"
 #include "engine/transform.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 

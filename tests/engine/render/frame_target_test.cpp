@@ -1,17 +1,7 @@
 // The frame drawn at a size of its own and scaled over the window: what the
 // cameras, the UI and the pointer see, which passes run, and the picture.
 
-#include "engine/app.h"
-#include "engine/game_object.h"
-#include "engine/input.h"
-#include "engine/render/camera.h"
 #include "engine/render/frame_target.h"
-#include "engine/render/null_backend.h"
-#include "engine/render/renderer.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/testing.h"
-#include "engine/transform.h"
-#include "tests/engine/gl_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +10,17 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/app.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/null_backend.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/testing.h"
+#include "engine/transform.h"
+#include "tests/engine/gl_test_support.h"
 
 namespace {
 

@@ -1,6 +1,13 @@
 // Draws real pixels through OpenGL. Runs without a display: SDL's offscreen
 // video driver gives an EGL context on Mesa's software rasteriser.
 
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
@@ -10,16 +17,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/transform.h"
 #include "tests/engine/gl_test_support.h"
-
-#include <SDL.h>
-#include <gtest/gtest.h>
-
-#include <glm/gtc/matrix_transform.hpp>
-
-#include <cstdlib>
-#include <filesystem>
-
-
 
 namespace {
 
@@ -113,7 +110,8 @@ TEST(GlRender, LayersOrdersBlendModesMeshesAndRenderTexturesToAPng) {
   auto rtSprite = eng::Sprite::FromTexture(rt, {0.5f, 0.5f}, 1.0f);
   put(list, *rtSprite, alpha, "Default", 0, {44, 0}, Color::White());
   // Main texture offset per renderer: a red|green stripe shifted by half wraps to green|red.
-  auto stripe = std::make_shared<eng::Texture>("stripe", 2, 1, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255});
+  auto stripe =
+      std::make_shared<eng::Texture>("stripe", 2, 1, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255});
   stripe->SetFilter(eng::FilterMode::Point);
   stripe->SetWrap(eng::WrapMode::Repeat);
   eng::Sprite stripeSprite("stripe", stripe, {0, 0, 2, 1}, {0.5f, 0.5f}, 1.0f / 16.0f);  // 32 x 16 units
@@ -132,8 +130,8 @@ TEST(GlRender, LayersOrdersBlendModesMeshesAndRenderTexturesToAPng) {
   r.EndFrame();
 
   const char* root = std::getenv("QV_DATA_ROOT");
-  const auto file = std::filesystem::path(root ? root : std::filesystem::temp_directory_path().string()) / "render_tests" /
-                    "gl_layers.png";
+  const auto file = std::filesystem::path(root ? root : std::filesystem::temp_directory_path().string()) /
+                    "render_tests" / "gl_layers.png";
   ASSERT_TRUE(r.SaveScreenshot(file.string()));
   auto shot = eng::Texture::LoadPng(file.string());
   ASSERT_TRUE(shot);
@@ -230,9 +228,9 @@ void main() {
   eng::ShaderGlobals::EnableKeyword("BG_SCENE_RT_ENABLE");
   eng::ShaderGlobals::SetGlobalTexture("_G_BgSceneRT", rt);
   // World to the background quad's local space: 32 units across map to 0..1.
-  eng::ShaderGlobals::SetGlobalMatrix("_G_World2BgLocal_Matrix",
-                                      glm::translate(glm::scale(eng::Mat4(1.0f), eng::Vec3(1.0f / 32.0f)),
-                                                     eng::Vec3(16, 16, 0)));
+  eng::ShaderGlobals::SetGlobalMatrix(
+      "_G_World2BgLocal_Matrix",
+      glm::translate(glm::scale(eng::Mat4(1.0f), eng::Vec3(1.0f / 32.0f)), eng::Vec3(16, 16, 0)));
   EXPECT_EQ(frame(), Color(0, 1, 0));  // the render texture's green
   mat.SetFloat("_Angle", 180.0f);
   const Color tinted = frame();
@@ -253,56 +251,56 @@ TEST(GlRender, EngineFramesDrawComponentsThroughTheWindowContext) {
   {
     eng::testing::EngineWindowScope window(96, 64);
     if (!window.Ok()) GTEST_SKIP() << window.Error();
-  {
-    auto* camGo = eng::GameObject::Create("Main Camera");
-    camGo->GetTransform()->SetPosition({0, 0, -10});
-    auto* cam = camGo->AddComponent<eng::Camera>();
-    cam->SetMain(true);
-    cam->SetOrthographicSize(32);
-    cam->SetBackgroundColor(Color(0, 0, 0.5f, 1));
+    {
+      auto* camGo = eng::GameObject::Create("Main Camera");
+      camGo->GetTransform()->SetPosition({0, 0, -10});
+      auto* cam = camGo->AddComponent<eng::Camera>();
+      cam->SetMain(true);
+      cam->SetOrthographicSize(32);
+      cam->SetBackgroundColor(Color(0, 0, 0.5f, 1));
 
-    auto white = Solid("white", 4, 4, Color::White());
-    auto sprite = std::make_shared<eng::Sprite>("square", white, eng::Rect{0, 0, 4, 4}, Vec2(0.5f, 0.5f), 0.25f);
-    eng::Material additive(eng::Shader::Find("STG/Common/Addtive"), "STGAddtive");
-    auto make = [&](Vec2 at, Color c, const char* layer, eng::Material* m) {
-      auto* go = eng::GameObject::Create("sprite");
-      go->GetTransform()->SetPosition({at.x, at.y, 0});
-      auto* sr = go->AddComponent<eng::SpriteRenderer>();
-      sr->SetSprite(sprite);
-      sr->SetColor(c);
-      sr->SetSortingLayerName(layer);
-      sr->SetSharedMaterial(m);
-      return sr;
-    };
-    make({-24, 0}, Color(1, 0, 0, 1), "enemy", nullptr);
-    make({-20, 4}, Color(0, 1, 0, 1), "bullet_highlight", &additive);
-    auto* moving = make({20, 0}, Color(1, 1, 0, 1), "player", nullptr);
+      auto white = Solid("white", 4, 4, Color::White());
+      auto sprite = std::make_shared<eng::Sprite>("square", white, eng::Rect{0, 0, 4, 4}, Vec2(0.5f, 0.5f), 0.25f);
+      eng::Material additive(eng::Shader::Find("STG/Common/Addtive"), "STGAddtive");
+      auto make = [&](Vec2 at, Color c, const char* layer, eng::Material* m) {
+        auto* go = eng::GameObject::Create("sprite");
+        go->GetTransform()->SetPosition({at.x, at.y, 0});
+        auto* sr = go->AddComponent<eng::SpriteRenderer>();
+        sr->SetSprite(sprite);
+        sr->SetColor(c);
+        sr->SetSortingLayerName(layer);
+        sr->SetSharedMaterial(m);
+        return sr;
+      };
+      make({-24, 0}, Color(1, 0, 0, 1), "enemy", nullptr);
+      make({-20, 4}, Color(0, 1, 0, 1), "bullet_highlight", &additive);
+      auto* moving = make({20, 0}, Color(1, 1, 0, 1), "player", nullptr);
 
-    const char* root = std::getenv("QV_DATA_ROOT");
-    const auto file = std::filesystem::path(root ? root : std::filesystem::temp_directory_path().string()) /
-                      "render_tests" / "engine_frame.png";
-    eng::Engine::RunFrame();
-    moving->GetTransform()->SetPosition({30, 0, 0});
-    eng::Renderer::Instance().RequestScreenshot(file.string());
-    eng::Engine::RunFrame();
-    EXPECT_STREQ(eng::Renderer::Instance().Backend().Name(), "gl");
-    EXPECT_EQ(eng::Renderer::Instance().LastFrameDrawCalls(), 2u);  // player and enemy share a material
+      const char* root = std::getenv("QV_DATA_ROOT");
+      const auto file = std::filesystem::path(root ? root : std::filesystem::temp_directory_path().string()) /
+                        "render_tests" / "engine_frame.png";
+      eng::Engine::RunFrame();
+      moving->GetTransform()->SetPosition({30, 0, 0});
+      eng::Renderer::Instance().RequestScreenshot(file.string());
+      eng::Engine::RunFrame();
+      EXPECT_STREQ(eng::Renderer::Instance().Backend().Name(), "gl");
+      EXPECT_EQ(eng::Renderer::Instance().LastFrameDrawCalls(), 2u);  // player and enemy share a material
 
-    auto shot = eng::Texture::LoadPng(file.string());
-    ASSERT_TRUE(shot);
-    ASSERT_EQ(shot->Width(), 96);
-    // World x -48..48, y -32..32 over 96 x 64 pixels.
-    auto at = [&](float x, float y) { return shot->GetPixel(int(x + 48), int(y + 32)); };
-    const float tol = 3.5f / 255.0f;
-    auto near = [&](Color got, Color want) {
-      return std::abs(got.r - want.r) < tol && std::abs(got.g - want.g) < tol && std::abs(got.b - want.b) < tol;
-    };
-    EXPECT_TRUE(near(at(-30, -6), Color(1, 0, 0))) << "red";
-    EXPECT_TRUE(near(at(-22, 2), Color(1, 1, 0))) << "green added over red";
-    EXPECT_TRUE(near(at(-14, 10), Color(0, 1, 0.5f))) << "green added over the clear colour";
-    EXPECT_TRUE(near(at(30, 0), Color(1, 1, 0))) << "moved sprite where it went";
-    EXPECT_TRUE(near(at(14, 0), Color(0, 0, 0.5f))) << "and gone from where it was";
-  }
+      auto shot = eng::Texture::LoadPng(file.string());
+      ASSERT_TRUE(shot);
+      ASSERT_EQ(shot->Width(), 96);
+      // World x -48..48, y -32..32 over 96 x 64 pixels.
+      auto at = [&](float x, float y) { return shot->GetPixel(int(x + 48), int(y + 32)); };
+      const float tol = 3.5f / 255.0f;
+      auto near = [&](Color got, Color want) {
+        return std::abs(got.r - want.r) < tol && std::abs(got.g - want.g) < tol && std::abs(got.b - want.b) < tol;
+      };
+      EXPECT_TRUE(near(at(-30, -6), Color(1, 0, 0))) << "red";
+      EXPECT_TRUE(near(at(-22, 2), Color(1, 1, 0))) << "green added over red";
+      EXPECT_TRUE(near(at(-14, 10), Color(0, 1, 0.5f))) << "green added over the clear colour";
+      EXPECT_TRUE(near(at(30, 0), Color(1, 1, 0))) << "moved sprite where it went";
+      EXPECT_TRUE(near(at(14, 0), Color(0, 0, 0.5f))) << "and gone from where it was";
+    }
   }
   EXPECT_STREQ(eng::Renderer::Instance().Backend().Name(), "null");
 }

@@ -1,14 +1,14 @@
-#include "engine/log.h"
-#include "engine/render/null_backend.h"
 #include "engine/render/render_list.h"
-#include "engine/render/renderer.h"
-#include "engine/render/sorting_layers.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
-
 #include <memory>
+
+#include "engine/log.h"
+#include "engine/render/null_backend.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sorting_layers.h"
 
 namespace {
 
@@ -20,8 +20,10 @@ using eng::SortingLayers;
 using eng::SpriteDraw;
 
 struct RenderListTest : ::testing::Test {
-  std::shared_ptr<eng::Texture> sheet = std::make_shared<eng::Texture>("sheet", 64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 255));
-  std::shared_ptr<eng::Texture> other = std::make_shared<eng::Texture>("other", 8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255));
+  std::shared_ptr<eng::Texture> sheet =
+      std::make_shared<eng::Texture>("sheet", 64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 255));
+  std::shared_ptr<eng::Texture> other =
+      std::make_shared<eng::Texture>("other", 8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255));
   eng::Sprite bullet{"bullet", sheet, {0, 0, 16, 16}};
   eng::Sprite rice{"rice", sheet, {16, 0, 8, 16}};
   eng::Sprite foreign{"foreign", other, {0, 0, 8, 8}};
@@ -40,10 +42,29 @@ struct RenderListTest : ::testing::Test {
 };
 
 TEST(SortingLayersTable, GameLayersInDrawOrderAfterDefault) {
-  const char* game[] = {"bg_normal", "bg_highlight", "bg2_highlight", "bg2_normal", "boss", "bullet_player", "player", "enemy",
-                        "item_normal", "bullet_trail_highlight", "bullet_highlight", "bullet_highlight2", "effect_highlight",
-                        "player_spell_normal", "player_spell_hightlight", "item_highlight", "bullet_trail_normal",
-                        "bullet_normal", "bullet_normal2", "enemy_fg", "effect_normal", "effect_fg", "player_hitpoint"};
+  const char* game[] = {"bg_normal",
+                        "bg_highlight",
+                        "bg2_highlight",
+                        "bg2_normal",
+                        "boss",
+                        "bullet_player",
+                        "player",
+                        "enemy",
+                        "item_normal",
+                        "bullet_trail_highlight",
+                        "bullet_highlight",
+                        "bullet_highlight2",
+                        "effect_highlight",
+                        "player_spell_normal",
+                        "player_spell_hightlight",
+                        "item_highlight",
+                        "bullet_trail_normal",
+                        "bullet_normal",
+                        "bullet_normal2",
+                        "enemy_fg",
+                        "effect_normal",
+                        "effect_fg",
+                        "player_hitpoint"};
   ASSERT_EQ(SortingLayers::Count(), 24);
   EXPECT_EQ(SortingLayers::IndexOf("Default"), 0);
   for (int i = 0; i < 23; ++i) EXPECT_EQ(SortingLayers::IndexOf(game[i]), i + 1) << game[i];

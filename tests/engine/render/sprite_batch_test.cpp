@@ -2,15 +2,7 @@
 // two copies of one scene, one with some of its renderers batched, are drawn
 // by two cameras in the same frames and their streams compared byte for byte.
 
-#include "engine/game_object.h"
-#include "engine/render/camera.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/null_backend.h"
-#include "engine/render/sorting_layers.h"
 #include "engine/render/sprite_batch.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/testing.h"
-#include "engine/transform.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +12,15 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/null_backend.h"
+#include "engine/render/sorting_layers.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/testing.h"
+#include "engine/transform.h"
 
 namespace {
 
@@ -165,11 +166,14 @@ TEST_F(SpriteBatchDraw, MixedSceneDrawsTheSameStreamAsOneByOne) {
     if (i % 6 == 3) r->SetColor({1.0f, 0.5f, 0.25f, 0.75f});
   });
   Add(4, loose, false, false);
-  Add(4, [&](SpriteRenderer* r, int i) {
-    r->GetTransform()->SetLocalPosition({float(i) * 5.0f, 3.0f, 0.0f});
-    r->SetSortingLayerIndex(bulletNormal);
-    r->SetSortingOrder(1);
-  }, true);
+  Add(
+      4,
+      [&](SpriteRenderer* r, int i) {
+        r->GetTransform()->SetLocalPosition({float(i) * 5.0f, 3.0f, 0.0f});
+        r->SetSortingLayerIndex(bulletNormal);
+        r->SetSortingOrder(1);
+      },
+      true);
   ExpectSameDraws("first frame");
   EXPECT_GT(Renderer::Instance().BatchFor(bulletNormal).MemberCount(), 4u);
   EXPECT_GT(Renderer::Instance().BatchFor(enemy).MemberCount(), 2u);
@@ -265,14 +269,18 @@ TEST_F(SpriteBatchDraw, ManySpawnsAndDespawnsKeepTheOrder) {
     if (i % 7 == 0) r->SetSprite(ring);
   });
   next = 150;
-  Add(5, [&](SpriteRenderer* r, int i) {
-    r->SetSortingLayerIndex(layer);
-    r->SetSortingOrder(i * 30);
-  }, false, false);
+  Add(
+      5,
+      [&](SpriteRenderer* r, int i) {
+        r->SetSortingLayerIndex(layer);
+        r->SetSortingOrder(i * 30);
+      },
+      false, false);
   ExpectSameDraws("first frame");
   for (int round = 0; round < 6; ++round) {
     Both([&, round](Scene& s) {
-      for (std::size_t i = std::size_t(round); i < 300; i += 3) s.sprites[i * 2 % 300]->GetGameObject()->SetActive(false);
+      for (std::size_t i = std::size_t(round); i < 300; i += 3)
+        s.sprites[i * 2 % 300]->GetGameObject()->SetActive(false);
     });
     ExpectSameDraws("after despawns");
     const int base = next;

@@ -11,14 +11,13 @@
 
 #include "engine/app.h"
 #include "engine/render/null_backend.h"
-#include "engine/render/sorting_layers.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sorting_layers.h"
 #include "engine/render/texture.h"
 #include "engine/resources.h"
 #include "engine/template.h"
 #include "engine/testing.h"
 #include "tests/engine/gl_test_support.h"
-
 
 namespace {
 

@@ -1,20 +1,21 @@
 // Rect transforms, canvas scaling and placement, layout, graphics and the
 // draw order the UI pass produces.
 
+#include "engine/ui/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/testing.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_pass.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST(CanvasScalerTest, ScaleFollowsTheScreenByMatch) {
     float match;
     float want;
   } cases[] = {
-      {{540, 960}, 0.0f, 0.5f},  {{1080, 1920}, 0.5f, 1.0f}, {{1080, 1080}, 0.0f, 1.0f},
+      {{540, 960}, 0.0f, 0.5f},      {{1080, 1920}, 0.5f, 1.0f},       {{1080, 1080}, 0.0f, 1.0f},
       {{1080, 1080}, 1.0f, 0.5625f}, {{540, 1920}, 0.5f, 0.70710678f},
   };
   CanvasScaler s;
@@ -202,16 +203,37 @@ TEST(LayoutTest, AFrameLaysOutOnlyTheGroupsWhoseInputsOrPlacementsChanged) {
   const Change changes[] = {
       {"a field of the group", [&] { outerGroup->spacing = 10; }},
       {"a field of the nested group", [&] { innerGroup->padding.top = 7; }},
-      {"a child's size", [&] { a->SetSizeDelta({50, 45}); }},
-      {"a nested child's size", [&] { y->SetSizeDelta({10, 65}); }},
-      {"a child's scale", [&] { b->SetLocalScale({1, 2, 1}); }},
-      {"a child's pivot", [&] { b->SetPivot({0.5f, 0.0f}); }},
-      {"a child moved by someone else", [&] { a->SetAnchoredPosition({33, -5}); }},
+      {"a child's size",
+       [&] {
+         a->SetSizeDelta({50, 45});
+       }},
+      {"a nested child's size",
+       [&] {
+         y->SetSizeDelta({10, 65});
+       }},
+      {"a child's scale",
+       [&] {
+         b->SetLocalScale({1, 2, 1});
+       }},
+      {"a child's pivot",
+       [&] {
+         b->SetPivot({0.5f, 0.0f});
+       }},
+      {"a child moved by someone else",
+       [&] {
+         a->SetAnchoredPosition({33, -5});
+       }},
       {"a child switched off", [&] { a->GetGameObject()->SetActive(false); }},
       {"a child switched on", [&] { a->GetGameObject()->SetActive(true); }},
-      {"a child added", [&] { MakeRect("c", inner, {10, 20}); }},
+      {"a child added",
+       [&] {
+         MakeRect("c", inner, {10, 20});
+       }},
       {"children reordered", [&] { b->SetAsFirstSibling(); }},
-      {"the group's own size", [&] { outer->SetSizeDelta({500, 900}); }},
+      {"the group's own size",
+       [&] {
+         outer->SetSizeDelta({500, 900});
+       }},
   };
   for (const Change& c : changes) {
     c.make();
@@ -344,18 +366,39 @@ TEST(UIPassTest, AFrameBuildsGeometryOnlyForTheGraphicsWhoseInputsChanged) {
       {"a label's colour", [&] { label->SetColor(Color(1, 0, 0, 1)); }, 1},
       {"an image's sprite", [&] { image->SetSprite(spriteB); }, 1},
       {"an image's override sprite", [&] { image->SetOverrideSprite(spriteA); }, 1},
-      {"an image's fill", [&] {
+      {"an image's fill",
+       [&] {
          image->type = Image::Type::Filled;
          image->fillAmount = 0.5f;
-       }, 1},
+       },
+       1},
       {"an image's colour", [&] { image->SetColor(Color(0, 1, 0, 0.5f)); }, 1},
-      {"an image's size", [&] { image->GetRectTransform()->SetSizeDelta({50, 40}); }, 1},
-      {"an image's pivot", [&] { image->GetRectTransform()->SetPivot({0, 0}); }, 1},
-      {"a raw image's uv rectangle", [&] { raw->uvRect = {0, 0, 0.5f, 1}; }, 1},
+      {"an image's size",
+       [&] {
+         image->GetRectTransform()->SetSizeDelta({50, 40});
+       },
+       1},
+      {"an image's pivot",
+       [&] {
+         image->GetRectTransform()->SetPivot({0, 0});
+       },
+       1},
+      {"a raw image's uv rectangle",
+       [&] {
+         raw->uvRect = {0, 0, 0.5f, 1};
+       },
+       1},
       {"a raw image's texture", [&] { raw->SetTexture(nullptr); }, 1},
       {"the parent's size, which stretches one child and moves none",
-       [&] { panel->SetSizeDelta({400, 200}); }, 1},
-      {"a move, which only places the geometry", [&] { image->GetRectTransform()->SetAnchoredPosition({30, 9}); }, 0},
+       [&] {
+         panel->SetSizeDelta({400, 200});
+       },
+       1},
+      {"a move, which only places the geometry",
+       [&] {
+         image->GetRectTransform()->SetAnchoredPosition({30, 9});
+       },
+       0},
       {"a renderer tint", [&] { band->SetRendererColor(Color(1, 1, 1, 0.5f)); }, 1},
       {"a canvas group's alpha", [&] { group->alpha = 0.5f; }, 1},
       {"a graphic switched off", [&] { band->SetEnabled(false); }, 0},

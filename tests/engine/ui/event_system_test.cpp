@@ -2,20 +2,21 @@
 // between buttons, clicks by touch and by mouse, drags past the threshold,
 // raycast order and filters, and canvas-group gates.
 
-#include "engine/game_object.h"
-#include "engine/input.h"
-#include "engine/testing.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/selectable.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/testing.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 
 namespace {
 
@@ -248,17 +249,33 @@ TEST_F(UIFixture, APointerIsRaycastOnlyWhenItOrTheUIUnderItChanged) {
   };
   RectTransform* cover = nullptr;
   const Change changes[] = {
-      {"the pointer moved off the upper box", [&] { input.MouseMove(Screen({150, 0})); }, lower->GetGameObject()},
-      {"the upper box moved under it", [&] { upper->SetAnchoredPosition({150, 0}); }, upper->GetGameObject()},
+      {"the pointer moved off the upper box",
+       [&] {
+         input.MouseMove(Screen({150, 0}));
+       },
+       lower->GetGameObject()},
+      {"the upper box moved under it",
+       [&] {
+         upper->SetAnchoredPosition({150, 0});
+       },
+       upper->GetGameObject()},
       {"a press", [&] { input.MouseDown(kMouseLeft); }, upper->GetGameObject()},
       {"a release", [&] { input.MouseUp(kMouseLeft); }, upper->GetGameObject()},
       {"its group stopped blocking", [&] { group->blocksRaycasts = false; }, lower->GetGameObject()},
       {"its group blocks again", [&] { group->blocksRaycasts = true; }, upper->GetGameObject()},
       {"it stopped being a target", [&] { upperImage->raycastTarget = false; }, lower->GetGameObject()},
       {"it is a target again", [&] { upperImage->raycastTarget = true; }, upper->GetGameObject()},
-      {"it grew", [&] { upper->SetSizeDelta({500, 500}); }, upper->GetGameObject()},
+      {"it grew",
+       [&] {
+         upper->SetSizeDelta({500, 500});
+       },
+       upper->GetGameObject()},
       {"it was switched off", [&] { upperImage->SetEnabled(false); }, lower->GetGameObject()},
-      {"a box came on top", [&] { cover = Box("cover", {150, 0}, {50, 50}); }, nullptr},
+      {"a box came on top",
+       [&] {
+         cover = Box("cover", {150, 0}, {50, 50});
+       },
+       nullptr},
       {"the top box was destroyed", [&] { DestroyImmediate(cover->GetGameObject()); }, lower->GetGameObject()},
   };
   for (const Change& c : changes) {

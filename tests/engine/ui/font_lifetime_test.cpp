@@ -1,10 +1,9 @@
-#include "engine/ui/font.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 
+#include "engine/ui/font.h"
 #include "text_test_util.h"
 
 namespace {

@@ -1,16 +1,16 @@
 #include "engine/ui/glyph_atlas.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/ui/font.h"
 #include "engine/ui/text_mesh.h"
 #include "text_test_util.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <vector>
 
 namespace {
 

@@ -2,20 +2,21 @@
 // limit, commit and revert keys, navigation held back while editing, and the
 // selecting keystroke kept out of the text.
 
+#include "engine/ui/input_field.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/testing.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace {
 

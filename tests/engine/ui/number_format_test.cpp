@@ -1,13 +1,13 @@
 #include "engine/ui/number_format.h"
 
-#include "engine/log.h"
-
 #include <gtest/gtest.h>
 
-#include <locale>
-#include <string>
 #include <cstdint>
 #include <limits>
+#include <locale>
+#include <string>
+
+#include "engine/log.h"
 
 namespace {
 
@@ -58,11 +58,11 @@ TEST(NumberFormat, FloatFormsTable) {
       {100 / 100.0, "f2", "1.00"},
       {400 / 100.0, "f2", "4.00"},
       {static_cast<double>(123 / 100.0f), "f2", "1.23"},
-      {0.125, "F2", "0.13"},    // exact midpoint goes away from zero
+      {0.125, "F2", "0.13"},  // exact midpoint goes away from zero
       {-0.125, "F2", "-0.13"},
       {2.5, "N0", "3"},
       {0.5, "F0", "1"},
-      {1.005, "F2", "1.00"},    // 1.005 is stored a little below the midpoint
+      {1.005, "F2", "1.00"},  // 1.005 is stored a little below the midpoint
       {9.995, "F2", "9.99"},
       {9.9951, "F2", "10.00"},  // carry through every digit
       {-0.001, "F2", "0.00"},   // nothing but zeros: no minus sign

@@ -1,11 +1,11 @@
 #include "engine/ui/text_layout.h"
 
-#include "text_test_util.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "text_test_util.h"
 
 namespace {
 
@@ -119,9 +119,9 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInTheRect) {
     float x, top;
   };
   const Case cases[] = {
-      {TextAnchor::UpperLeft, 100, 300},   {TextAnchor::UpperCenter, 138, 300},   {TextAnchor::UpperRight, 176, 300},
-      {TextAnchor::MiddleLeft, 100, 262},  {TextAnchor::MiddleCenter, 138, 262},  {TextAnchor::MiddleRight, 176, 262},
-      {TextAnchor::LowerLeft, 100, 224},   {TextAnchor::LowerCenter, 138, 224},   {TextAnchor::LowerRight, 176, 224},
+      {TextAnchor::UpperLeft, 100, 300},  {TextAnchor::UpperCenter, 138, 300},  {TextAnchor::UpperRight, 176, 300},
+      {TextAnchor::MiddleLeft, 100, 262}, {TextAnchor::MiddleCenter, 138, 262}, {TextAnchor::MiddleRight, 176, 262},
+      {TextAnchor::LowerLeft, 100, 224},  {TextAnchor::LowerCenter, 138, 224},  {TextAnchor::LowerRight, 176, 224},
   };
   for (const auto& c : cases) {
     auto s = Settings(100, 100);
@@ -184,7 +184,8 @@ TEST_F(TextLayoutTest, PartialRevealNeverMovesCharacters) {
       const auto& a = part.quads[k];
       const auto& b = full.quads[k];
       EXPECT_EQ(a.charIndex, b.charIndex);
-      for (int v = 0; v < 4; ++v) EXPECT_EQ(a.v[static_cast<size_t>(v)].position, b.v[static_cast<size_t>(v)].position) << n;
+      for (int v = 0; v < 4; ++v)
+        EXPECT_EQ(a.v[static_cast<size_t>(v)].position, b.v[static_cast<size_t>(v)].position) << n;
     }
     EXPECT_EQ(Lines(part), Lines(full));
   }

@@ -1,10 +1,10 @@
 #include "engine/ui/text_mesh.h"
 
-#include "text_test_util.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "text_test_util.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 // Shared set-up for the text tests: the game's font in its monospaced face,
 // where at 20 pixels every Latin character advances 12 and every ideograph 20.
 
-#include "engine/ui/font.h"
-#include "engine/ui/text_layout.h"
-#include "engine/ui/utf8.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/ui/font.h"
+#include "engine/ui/text_layout.h"
+#include "engine/ui/utf8.h"
 
 namespace texttest {
 

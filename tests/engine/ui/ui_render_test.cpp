@@ -2,6 +2,10 @@
 // field drawn through OpenGL and read back, at two window sizes. The PNGs
 // land in the temp folder for a look.
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/render/camera.h"
@@ -16,10 +20,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "tests/engine/gl_test_support.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 

@@ -2,6 +2,8 @@
 // references between controls resolve, text settings apply, and the result
 // answers to input like a UI built in code.
 
+#include <gtest/gtest.h>
+
 #include "engine/input.h"
 #include "engine/template.h"
 #include "engine/testing.h"
@@ -11,8 +13,6 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -17,14 +17,14 @@
 #include "engine/anim/particle_system.h"
 #include "engine/log.h"
 #include "engine/render/sprite_renderer.h"
+#include "play_rig.h"
+#include "sound_log.h"
 #include "stg/effect_object.h"
 #include "stg/enemy_object.h"
 #include "stg/game_context.h"
 #include "stg/game_input.h"
 #include "stg/player_status.h"
 #include "stg/sound_effects.h"
-#include "play_rig.h"
-#include "sound_log.h"
 #include "test_boss.h"
 
 namespace qv {
@@ -97,7 +97,8 @@ class BombTest : public ::testing::Test {
   }
   template <class B>
   B* TakeBomb(const char* path) {
-    auto* b = dynamic_cast<B*>(rig.factories.bulletFactory.SpawnPlayerBullet(eng::Resources::Load<eng::ObjectTemplate>(path)));
+    auto* b = dynamic_cast<B*>(
+        rig.factories.bulletFactory.SpawnPlayerBullet(eng::Resources::Load<eng::ObjectTemplate>(path)));
     EXPECT_NE(b, nullptr) << path;
     return b;
   }
@@ -245,8 +246,8 @@ TEST_F(BombTest, ALauncherWithoutItsBombCastsNothingAndSaysSoOnce) {
 
 TEST_F(BombTest, TheNeedleCircleGrowsSlowlyThenFastAndHurtsInsideEveryStep) {
   auto* q = TakeBomb<MySpell_Velda_Quenrath>("Player/Velda/Velda_Quenrath");
-  Target* inside = SpawnTarget({0.0f, -120.0f});   // 40 away: inside from the start
-  Target* later = SpawnTarget({0.0f, 200.0f});     // 360 away: reached on the fast growth
+  Target* inside = SpawnTarget({0.0f, -120.0f});  // 40 away: inside from the start
+  Target* later = SpawnTarget({0.0f, 200.0f});    // 360 away: reached on the fast growth
   q->Spawn();
   std::map<int, float> radius;
   for (int f = 1; f <= 230; ++f) {

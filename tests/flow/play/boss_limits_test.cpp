@@ -39,7 +39,8 @@ TEST(BossTimeLimits, ALifeProfileWithALimitBelowOneIsRefusedWithItsPath) {
     const std::string json = std::string(R"({"$type": "BossLifeProfile", "lifeHpInfos": [)") +
                              R"({"barrage1": {"hp": 500, "frameDuration": 1800}}, {"barrage1": )" + c.slot2 + "}]}";
     eng::LogCapture log(eng::LogLevel::Error);
-    auto profile = eng::Resources::LoadFromBytes<BossLifeProfile>("test/life_" + std::to_string(n++), ".json", Bytes(json));
+    auto profile =
+        eng::Resources::LoadFromBytes<BossLifeProfile>("test/life_" + std::to_string(n++), ".json", Bytes(json));
     if (*c.path) {
       EXPECT_EQ(profile, nullptr);
       EXPECT_TRUE(log.Contains(c.path)) << (log.Lines().empty() ? "" : log.Lines().front());

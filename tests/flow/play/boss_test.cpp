@@ -57,9 +57,7 @@ struct ShowLog : BossPresentation {
   void SetSpellCardFailed(bool failed) override { failedShown = failed; }
   void SetSpellCardBonus(std::int32_t b) override { lastBonus = b; }
   bool StartBeginDialog(BossCommonBase*) override { return hasDialog; }
-  void StartPostBattleDialog(std::int32_t frame, const std::string&) override {
-    Note("post:" + std::to_string(frame));
-  }
+  void StartPostBattleDialog(std::int32_t frame, const std::string&) override { Note("post:" + std::to_string(frame)); }
   bool Has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
 };
 
@@ -328,7 +326,8 @@ TEST_F(BossTest, ABombOrAMissFailsTheCardAndATimeoutPaysHalf) {
 
 TEST_F(BossTest, AStarShardAfterEveryAttackAndTheLifeDropsOnlyWhenShotDown) {
   Built b = MakeBoss({1, 1});
-  for (BossLife* life : b.lifes) life->GetGameObject()->AddComponent<DropItemCtrl>()->itemList = {{DropItemType::ScorePoint, 5}};
+  for (BossLife* life : b.lifes)
+    life->GetGameObject()->AddComponent<DropItemCtrl>()->itemList = {{DropItemType::ScorePoint, 5}};
   Spawn(b.boss);
   StepUntil([&] { return b.attacks[0]->frameCounter == 5; });
   ShootDown(b.boss);

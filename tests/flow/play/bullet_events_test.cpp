@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
@@ -97,7 +96,8 @@ TEST(BulletEvents, ResultsOnTheBullet) {
        [](BulletObject_CS* b) {
          return b->sizeScaleW == 2.0f && b->sizeScaleH == 2.0f && b->GetTransform()->GetLocalScale().x == 2.0f;
        }},
-      {R"("type": 21, "targetValue": "1")", [](BulletObject_CS* b) { return b->ignoreHit && b->IsCollisionDisabled(); }},
+      {R"("type": 21, "targetValue": "1")",
+       [](BulletObject_CS* b) { return b->ignoreHit && b->IsCollisionDisabled(); }},
       {R"("type": 23, "targetValue": "0.4")", [](BulletObject_CS* b) { return !b->dropScoreOnErase; }},
       {R"("type": 103, "actionType": 1, "targetValue": "6", "variableID": 2)",
        [](BulletObject_CS* b) { return b->variables.Get(2) == 6; }},

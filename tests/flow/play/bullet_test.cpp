@@ -12,10 +12,10 @@
 #include "effects/bullet_effects.h"
 #include "engine/render/sprite_batch.h"
 #include "engine/render/sprite_renderer.h"
+#include "play_rig.h"
 #include "stg/game_context.h"
 #include "stg/stg_math.h"
 #include "stg/value_changer.h"
-#include "play_rig.h"
 
 namespace qv {
 namespace {
@@ -88,21 +88,28 @@ TEST(BulletMotion, SpeedAccelerationLimitAndAxisFactors) {
   };
   const Case cases[] = {
       {"backward", R"("moveSpeed": "-2")", 0, {-2, 0}, 180, -2},
-      {"backward, pushed further back", R"("moveSpeed": "-2", "acceleration": "0.5", "accDir": "180")", 0,
-       {-2.5f, 0}, 180, -2.5f},
-      {"backward, turned round", R"("moveSpeed": "-0.2", "acceleration": "0.5", "accDir": "0")", 0, {0.3f, 0}, 0,
-       0.3f},
+      {"backward, pushed further back",
+       R"("moveSpeed": "-2", "acceleration": "0.5", "accDir": "180")",
+       0,
+       {-2.5f, 0},
+       180,
+       -2.5f},
+      {"backward, turned round", R"("moveSpeed": "-0.2", "acceleration": "0.5", "accDir": "0")", 0, {0.3f, 0}, 0, 0.3f},
       {"limit forward", R"("moveSpeed": "5", "maxMoveSpeed": "3")", 0, {3, 0}, 0, 3},
       {"limit backward", R"("moveSpeed": "-5", "maxMoveSpeed": "3")", 0, {-3, 0}, 180, -3},
       {"no limit", R"("moveSpeed": "5", "maxMoveSpeed": "-1")", 0, {5, 0}, 0, 5},
       {"x factor 0 slides along y", R"("moveSpeed": "2", "horizontalScale": "0")", -90, {0, 2}, -90, 2},
-      {"factors scale the step", R"("moveSpeed": "2", "horizontalScale": "2", "verticalScale": "0.5")", 0, {4, 0},
-       0, 2},
+      {"factors scale the step",
+       R"("moveSpeed": "2", "horizontalScale": "2", "verticalScale": "0.5")",
+       0,
+       {4, 0},
+       0,
+       2},
   };
   for (const Case& c : cases) {
     PlayRig rig;
-    BulletObject_CS* b = Fire(rig, std::string(c.fields) + R"(, "useSpawnEffect": false, "destroyOnOutside": false)",
-                              {0, 0}, c.dir);
+    BulletObject_CS* b =
+        Fire(rig, std::string(c.fields) + R"(, "useSpawnEffect": false, "destroyOnOutside": false)", {0, 0}, c.dir);
     rig.Step();
     const eng::Vec2 p = Pos(b);
     EXPECT_NEAR(p.x, c.step.x, 1e-4f) << c.name;
@@ -115,9 +122,11 @@ TEST(BulletMotion, SpeedAccelerationLimitAndAxisFactors) {
 TEST(BulletMotion, FacingFollowsTheMoveDirectionUnlessTheSettingAlwaysWins) {
   PlayRig rig;
   BulletObject_CS* same = Fire(rig, R"("moveSpeed": "1", "forwardDir": "10", "forwardDirSameToMoveDir": true,
-                                       "useSpawnEffect": false)", {0, 0}, 30);
+                                       "useSpawnEffect": false)",
+                               {0, 0}, 30);
   BulletObject_CS* always = Fire(rig, R"("moveSpeed": "1", "forwardDir": "10", "forwardDirSameToMoveDir": true,
-                                         "forwardDirAlwaysUseSetting": true, "useSpawnEffect": false)", {0, 0}, 30);
+                                         "forwardDirAlwaysUseSetting": true, "useSpawnEffect": false)",
+                                 {0, 0}, 30);
   rig.Step();
   EXPECT_FLOAT_EQ(same->GetFacingAngle(), 30.0f);
   EXPECT_FLOAT_EQ(always->GetFacingAngle(), 10.0f);
@@ -142,8 +151,8 @@ Following FireFollowing(PlayRig& rig, const std::string& fields) {
   f.bullet = rig.factories.bulletFactory.SpawnBullet(BulletStyle::Dot, ColorStyle::Red);
   f.bullet->parent = f.emitter;
   f.emitter->AddChild(f.bullet);
-  f.bullet->Setup(0, Data(fields), BulletType::Normal, BulletStyle::Dot, ColorStyle::Red, {10, 0}, 0.0f, nullptr,
-                  true, 0);
+  f.bullet->Setup(0, Data(fields), BulletType::Normal, BulletStyle::Dot, ColorStyle::Red, {10, 0}, 0.0f, nullptr, true,
+                  0);
   f.bullet->Spawn();
   return f;
 }
@@ -260,7 +269,8 @@ TEST(BulletErase, ADestroyRequestShowsTheVanishOnlyForShapedBulletsOnScreen) {
     eng::Vec2 pos;
     int vanish;
   };
-  const Case cases[] = {{BulletStyle::Dot, {0, 0}, 1}, {BulletStyle::Blank, {0, 0}, 0}, {BulletStyle::Dot, {500, 0}, 0}};
+  const Case cases[] = {
+      {BulletStyle::Dot, {0, 0}, 1}, {BulletStyle::Blank, {0, 0}, 0}, {BulletStyle::Dot, {500, 0}, 0}};
   for (const Case& c : cases) {
     PlayRig rig;
     BulletObject_CS* b =
@@ -326,8 +336,8 @@ TEST(BulletStyle, ACustomBulletGetsItsOwnSpriteBackWhenItGoes) {
   PlayRig rig;
   auto tpl = eng::Resources::Load<eng::ObjectTemplate>("Prefabs/Bullets/bullet_12");
   BulletObject_CS* b = rig.factories.bulletFactory.SpawnBullet(BulletStyle::Custom, ColorStyle::Red, tpl);
-  b->Setup(0, Data(R"("useSpawnEffect": false)"), BulletType::Normal, BulletStyle::Custom, ColorStyle::Red, {0, 0},
-           0, nullptr, false, 0);
+  b->Setup(0, Data(R"("useSpawnEffect": false)"), BulletType::Normal, BulletStyle::Custom, ColorStyle::Red, {0, 0}, 0,
+           nullptr, false, 0);
   b->Spawn();
   const auto own = b->GetSprite();
   b->ChangeStyle(BulletStyle::Custom, ColorStyle::Blue, nullptr, nullptr);  // a custom target changes nothing
@@ -430,38 +440,96 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
       {"life runs out", R"("moveSpeed": "1", "lifeTime": "23")", {0, 0}, 90.0f, 0, none},
       {"leaves the screen", R"("moveSpeed": "3.1", "destroyOnOutside": true)", {150, 0}, 0.0f, 0, none},
       {"leaves, protected at first",
-       R"("moveSpeed": "4", "destroyOnOutside": true, "destroyOnOutsideProtectTime": "30")", {180, 0}, 0.0f, 0, none},
+       R"("moveSpeed": "4", "destroyOnOutside": true, "destroyOnOutsideProtectTime": "30")",
+       {180, 0},
+       0.0f,
+       0,
+       none},
       {"speed added", R"("moveSpeed": "1")", {0, 0}, 45.0f, 9, [](PlayRig&, BulletObject_CS* b) { b->AddSpeed(0.5f); }},
-      {"moved", R"("moveSpeed": "1")", {0, 0}, 45.0f, 9,
-       [](PlayRig&, BulletObject_CS* b) { b->GetTransform()->SetPosition({-20, 5, 0}); }},
-      {"record written", R"("moveSpeed": "1")", {0, 0}, 45.0f, 9,
+      {"moved",
+       R"("moveSpeed": "1")",
+       {0, 0},
+       45.0f,
+       9,
+       [](PlayRig&, BulletObject_CS* b) {
+         b->GetTransform()->SetPosition({-20, 5, 0});
+       }},
+      {"record written",
+       R"("moveSpeed": "1")",
+       {0, 0},
+       45.0f,
+       9,
        [](PlayRig&, BulletObject_CS* b) {
          b->Land();
          b->speedDirection = 200.0f;
        }},
-      {"restyled", R"("moveSpeed": "1")", {0, 0}, 0.0f, 9,
+      {"restyled",
+       R"("moveSpeed": "1")",
+       {0, 0},
+       0.0f,
+       9,
        [](PlayRig&, BulletObject_CS* b) { b->ChangeStyle(BulletStyle::LargeOrb, ColorStyle::Blue, nullptr, nullptr); }},
       {"hidden", R"("moveSpeed": "1")", {0, 0}, 0.0f, 9, [](PlayRig&, BulletObject_CS* b) { b->SetVisible(false); }},
-      {"collisions off", R"("moveSpeed": "1")", {0, 0}, 0.0f, 9,
+      {"collisions off",
+       R"("moveSpeed": "1")",
+       {0, 0},
+       0.0f,
+       9,
        [](PlayRig& rig, BulletObject_CS*) { rig.Controller().collisionEnabled = false; }},
-      {"destroy asked", R"("moveSpeed": "1")", {0, 0}, 0.0f, 9, [](PlayRig&, BulletObject_CS* b) { b->RequestDestroy(); }},
+      {"destroy asked",
+       R"("moveSpeed": "1")",
+       {0, 0},
+       0.0f,
+       9,
+       [](PlayRig&, BulletObject_CS* b) { b->RequestDestroy(); }},
       {"events", R"("moveSpeed": "1", )", {-60, 0}, 0.0f, 0, none},
-      {"events, the player comes near", R"("moveSpeed": "1", )", {-60, 0}, 0.0f, 16,
+      {"events, the player comes near",
+       R"("moveSpeed": "1", )",
+       {-60, 0},
+       0.0f,
+       16,
        [](PlayRig&, BulletObject_CS* b) {
          const eng::Vec3 p = b->GetTransform()->GetPosition();
          GameContext::playerPosition = {p.x + 12.0f, p.y, 0.0f};
        }},
-      {"speed ramp", R"("moveSpeed": "1")", {0, 0}, 60.0f, 3, [](PlayRig&, BulletObject_CS* b) { RampSpeed(b, 3.0f, 20); }},
-      {"speed ramp turns back", R"("moveSpeed": "1")", {0, 0}, 60.0f, 3,
+      {"speed ramp",
+       R"("moveSpeed": "1")",
+       {0, 0},
+       60.0f,
+       3,
+       [](PlayRig&, BulletObject_CS* b) { RampSpeed(b, 3.0f, 20); }},
+      {"speed ramp turns back",
+       R"("moveSpeed": "1")",
+       {0, 0},
+       60.0f,
+       3,
        [](PlayRig&, BulletObject_CS* b) { RampSpeed(b, -1.0f, 30); }},
-      {"speed ramp clamped", R"("moveSpeed": "1", "maxMoveSpeed": "2")", {0, 0}, 60.0f, 3,
+      {"speed ramp clamped",
+       R"("moveSpeed": "1", "maxMoveSpeed": "2")",
+       {0, 0},
+       60.0f,
+       3,
        [](PlayRig&, BulletObject_CS* b) { RampSpeed(b, 4.0f, 20); }},
       {"held values", R"("moveSpeed": "1", )", {-60, 0}, 0.0f, 0, none},
-      {"a held alpha written from outside", R"("moveSpeed": "1", )", {-60, 0}, 0.0f, 16,
+      {"a held alpha written from outside",
+       R"("moveSpeed": "1", )",
+       {-60, 0},
+       0.0f,
+       16,
        [](PlayRig&, BulletObject_CS* b) { b->SetColorAlpha(1.0f); }},
-      {"a held colour drawn otherwise", R"("moveSpeed": "1", )", {-60, 0}, 0.0f, 16,
-       [](PlayRig&, BulletObject_CS* b) { b->SetColor(eng::Color{0.0f, 1.0f, 0.0f, 1.0f}); }},
-      {"churn near the player", R"("moveSpeed": "1", )", {-60, 0}, 0.0f, 16,
+      {"a held colour drawn otherwise",
+       R"("moveSpeed": "1", )",
+       {-60, 0},
+       0.0f,
+       16,
+       [](PlayRig&, BulletObject_CS* b) {
+         b->SetColor(eng::Color{0.0f, 1.0f, 0.0f, 1.0f});
+       }},
+      {"churn near the player",
+       R"("moveSpeed": "1", )",
+       {-60, 0},
+       0.0f,
+       16,
        [](PlayRig& rig, BulletObject_CS*& b) {
          // Gone and fired again from the pool, behind others that took
          // its slot, where the player is.

@@ -6,9 +6,9 @@
 #include "barrage/bullet_factory.h"
 #include "barrage/custom_bullets.h"
 #include "engine/render/sprite_renderer.h"
+#include "play_rig.h"
 #include "stg/game_events.h"
 #include "stg/stg_math.h"
-#include "play_rig.h"
 
 namespace qv {
 namespace {
@@ -31,7 +31,8 @@ T* Make(const std::string& fields, eng::Vec2 pos, float dir = 0.0f, float radius
 
 BulletObject_CS* Fire(PlayRig& rig, const std::string& fields, eng::Vec2 pos, std::int32_t emitterIndex = 0) {
   BulletObject_CS* b = rig.factories.bulletFactory.SpawnBullet(BulletStyle::Dot, ColorStyle::Red);
-  b->Setup(emitterIndex, Data(fields), BulletType::Normal, BulletStyle::Dot, ColorStyle::Red, pos, 0.0f, nullptr, false, 0);
+  b->Setup(emitterIndex, Data(fields), BulletType::Normal, BulletStyle::Dot, ColorStyle::Red, pos, 0.0f, nullptr, false,
+           0);
   b->Spawn();
   return b;
 }

@@ -32,10 +32,10 @@ TEST(BulletEndEffect, ShowsEachOfItsFourFramesThreeStepsAndEndsOnTheThirteenth) 
     rig.Step();
     shown.push_back(e->GetSprite()->Name());
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"bullet_end_0", "bullet_end_0", "bullet_end_0", "bullet_end_0",
-                                             "bullet_end_1", "bullet_end_1", "bullet_end_1", "bullet_end_2",
-                                             "bullet_end_2", "bullet_end_2", "bullet_end_3", "bullet_end_3",
-                                             "bullet_end_3"}));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"bullet_end_0", "bullet_end_0", "bullet_end_0", "bullet_end_0", "bullet_end_1",
+                                      "bullet_end_1", "bullet_end_1", "bullet_end_2", "bullet_end_2", "bullet_end_2",
+                                      "bullet_end_3", "bullet_end_3", "bullet_end_3"}));
   EXPECT_TRUE(e->IsSpawned());
   rig.Step();
   EXPECT_FALSE(e->IsSpawned());

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
@@ -83,7 +82,8 @@ TEST(EmitterEvents, LoopOffsetsRepeatAFrameEvent) {
   const Case cases[] = {{30, 30, true, {10, 40, 70}}, {30, 0, true, {10}}, {0, 30, true, {10}}, {30, 30, false, {}}};
   for (const Case& c : cases) {
     PlayRig rig;
-    auto json = WithEvents(Group(Event(AtFrame(10), kFireNow), c.loop, c.increment, c.enable), R"("emitInterval": "1000")", 90);
+    auto json =
+        WithEvents(Group(Event(AtFrame(10), kFireNow), c.loop, c.increment, c.enable), R"("emitInterval": "1000")", 90);
     EmitterObject_CS* e = rig.StartEmitter(rig.Compile(rig.Profile(json)));
     EXPECT_EQ(FiringFrames(rig, e, 89), c.frames) << c.loop << "/" << c.increment;
     if (!c.enable) EXPECT_EQ(e->groupFrameOffsets[0], 60) << "a disabled group still counts its loops";
@@ -144,11 +144,10 @@ TEST(EmitterEvents, MultipleVolleysStepTheRadiusExplicitlyOrAdditively) {
   const Case cases[] = {{1, {10.0f, 20.0f, 30.0f}}, {0, {10.0f + 20.0f / 3, 10.0f + 40.0f / 3, 30.0f}}};
   for (const Case& c : cases) {
     PlayRig rig;
-    auto json = WithEvents(
-        Group(Event(AtFrame(1), fmt::format(R"("type": 35, "targetValue": "30", "extraValue": "3",
+    auto json = WithEvents(Group(Event(AtFrame(1), fmt::format(R"("type": 35, "targetValue": "30", "extraValue": "3",
                                                 "multiShootPropertyChangeType": 1, "calculateMode": {0})",
-                                            c.calculateMode))),
-        R"("emitInterval": "1000", "emitRadius": "10")");
+                                                               c.calculateMode))),
+                           R"("emitInterval": "1000", "emitRadius": "10")");
     EmitterObject_CS* e = rig.StartEmitter(rig.Compile(rig.Profile(json)));
     rig.Step();
     std::vector<float> radii;
@@ -184,10 +183,10 @@ TEST(EmitterEvents, DestroySelfOnADueVolleyFiresNothing) {
 TEST(EmitterEvents, ClearingAGroupsChangesSparesTheOtherGroup) {
   PlayRig rig;
   const std::string slow = R"("targetValue": "100", "changeTime": 50)";
-  auto json = WithEvents(Group(Event(AtFrame(1), R"("type": 3, )" + slow)) + "," +
-                             Group(Event(AtFrame(1), R"("type": 8, )" + slow) + "," +
-                                   Event(AtFrame(5), R"("type": 29)")),
-                         R"("emitInterval": "1000", "emitRadius": "0", "emitRange": "0")");
+  auto json =
+      WithEvents(Group(Event(AtFrame(1), R"("type": 3, )" + slow)) + "," +
+                     Group(Event(AtFrame(1), R"("type": 8, )" + slow) + "," + Event(AtFrame(5), R"("type": 29)")),
+                 R"("emitInterval": "1000", "emitRadius": "0", "emitRange": "0")");
   EmitterObject_CS* e = rig.StartEmitter(rig.Compile(rig.Profile(json)));
   rig.Step(5);
   ASSERT_EQ(e->tweens.size(), 1u);
@@ -228,9 +227,10 @@ TEST(EmitterEvents, DistanceToThePlayerComparesSquares) {
 TEST(EmitterEvents, VariablesSoundAndShake) {
   PlayRig rig;
   auto json = WithEvents(Group(Event(AtFrame(1), R"("type": 34, "targetValue": "4", "variableID": 7)") + "," +
-                               Event(R"({"type": 10, "compareType": 0, "compareValue": 4, "variableID": 7})", R"("type": 500, "soundNameDefine": 1)") + "," +
-                               Event(AtFrame(2), R"("type": 501, "targetValue": "30", "extraValue": "10")") + "," +
-                               Event(AtFrame(3), R"("type": 501, "targetValue": "5", "extraValue": "1")")));
+                               Event(R"({"type": 10, "compareType": 0, "compareValue": 4, "variableID": 7})",
+                                     R"("type": 500, "soundNameDefine": 1)") +
+                               "," + Event(AtFrame(2), R"("type": 501, "targetValue": "30", "extraValue": "10")") +
+                               "," + Event(AtFrame(3), R"("type": 501, "targetValue": "5", "extraValue": "1")")));
   EmitterObject_CS* e = rig.StartEmitter(rig.Compile(rig.Profile(json)));
   rig.stage.sound->ClearQueuedSE();
   rig.Step();

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
@@ -69,9 +68,9 @@ TEST(EmitterTimeline, WindowOpensAtFrameOneWhenStartAndOffsetAreAtMostOne) {
 TEST(EmitterTimeline, ThreeLoopsRestartTheRecordAndThePlaceThenEnd) {
   PlayRig rig;
   // Moves 1 unit right per step inside its window; the layer is 30 frames.
-  auto b = rig.Compile(rig.Profile(OneEmitter(
-      R"("start": 1, "duration": 10, "emitInterval": "5", "moveSpeed": "1", "speedDir": "0")",
-      R"({"duration": 30, "loopCount": 3})")));
+  auto b = rig.Compile(
+      rig.Profile(OneEmitter(R"("start": 1, "duration": 10, "emitInterval": "5", "moveSpeed": "1", "speedDir": "0")",
+                             R"({"duration": 30, "loopCount": 3})")));
   EmitterObject_CS* e = rig.StartEmitter(b);
   std::vector<float> xAtCycleStart;
   int volleys = 0, bullets = 0, steps = 0;
@@ -104,8 +103,8 @@ TEST(EmitterTimeline, ThreeLoopsRestartTheRecordAndThePlaceThenEnd) {
 
 TEST(EmitterTimeline, LoopCountZeroNeverEnds) {
   PlayRig rig;
-  auto b = rig.Compile(rig.Profile(OneEmitter(R"("start": 1, "duration": 5, "emitInterval": "5")",
-                                              R"({"duration": 20, "loopCount": 0})")));
+  auto b = rig.Compile(rig.Profile(
+      OneEmitter(R"("start": 1, "duration": 5, "emitInterval": "5")", R"({"duration": 20, "loopCount": 0})")));
   EmitterObject_CS* e = rig.StartEmitter(b);
   rig.Step(200);
   EXPECT_TRUE(e->IsSpawned());
@@ -114,8 +113,8 @@ TEST(EmitterTimeline, LoopCountZeroNeverEnds) {
 
 TEST(EmitterTimeline, StageStartFrameSetsTheCycleFrameAndOverrunsStartTheNextCycle) {
   PlayRig rig;
-  auto p = rig.Profile(OneEmitter(R"("start": 1, "duration": 50, "emitInterval": "5")",
-                                  R"({"duration": 100, "loopCount": 1})"));
+  auto p = rig.Profile(
+      OneEmitter(R"("start": 1, "duration": 50, "emitInterval": "5")", R"({"duration": 100, "loopCount": 1})"));
   ASSERT_EQ(PlayField::StartStageEmitters(rig.factories.compiler, p, 1, 0, 40), 1);
   auto* e = static_cast<EmitterObject_CS*>(rig.Controller().emitterList[0]);
   EXPECT_EQ(e->cycleFrame, 40);
@@ -158,7 +157,8 @@ TEST(EmitterVolley, HugeCountsAreClampedToTheLimitAndLoggedOnce) {
   const int id = eng::Log::AddListener([&](eng::LogLevel, const std::string& text) {
     if (text.find("shots per volley") != std::string::npos) ++lines;
   });
-  auto b = rig.Compile(rig.Profile(OneEmitter(R"("start": 1, "duration": 2, "emitInterval": "1", "emitDirCount": "5000")")));
+  auto b =
+      rig.Compile(rig.Profile(OneEmitter(R"("start": 1, "duration": 2, "emitInterval": "1", "emitDirCount": "5000")")));
   rig.StartEmitter(b);
   rig.Step(2);
   eng::Log::RemoveListener(id);
@@ -310,14 +310,15 @@ TEST(EmitterSound, ShotSoundsByKind) {
     const char* fields;
     const char* queued;
   };
-  const Case cases[] = {{R"("playShootSound": true)", "se_tan00a"},
-                        {R"("playShootSound": true, "shootSoundNameDefine": 1)", "se_ch02"},
-                        {R"("playShootSound": true, "shootSoundNameDefine": 99999, "customShootSoundName": "se_kira00")",
-                         "se_kira00"},
-                        {R"("playShootSound": false)", nullptr}};
+  const Case cases[] = {
+      {R"("playShootSound": true)", "se_tan00a"},
+      {R"("playShootSound": true, "shootSoundNameDefine": 1)", "se_ch02"},
+      {R"("playShootSound": true, "shootSoundNameDefine": 99999, "customShootSoundName": "se_kira00")", "se_kira00"},
+      {R"("playShootSound": false)", nullptr}};
   for (const Case& c : cases) {
     PlayRig rig;
-    auto b = rig.Compile(rig.Profile(OneEmitter(fmt::format(R"("start": 1, "duration": 1, "emitInterval": "1", {0})", c.fields))));
+    auto b = rig.Compile(
+        rig.Profile(OneEmitter(fmt::format(R"("start": 1, "duration": 1, "emitInterval": "1", {0})", c.fields))));
     rig.StartEmitter(b);
     rig.stage.sound->ClearQueuedSE();
     rig.Step();

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,12 +10,12 @@
 #include "barrage/enemy_object_cs.h"
 #include "barrage/multi_sprite_enemies.h"
 #include "engine/render/sprite_renderer.h"
+#include "play_rig.h"
 #include "stg/item_object.h"
 #include "stg/my_bullet_object_base.h"
 #include "stg/player_status.h"
 #include "stg/stg_math.h"
 #include "stg/stg_random.h"
-#include "play_rig.h"
 
 namespace qv {
 namespace {
@@ -60,8 +59,7 @@ const char* kOnce = R"("emitInterval": "100000", "eventGroups": [{"enable": true
 // One emitter at (0, 100) firing one still enemy of the fairy template with
 // the given bullet-record fields; `emitter` adds emitter fields, `binds`
 // emitters bound to what it fires.
-std::string EnemyBarrage(const std::string& bullet, const std::string& emitter = kOnce,
-                         const std::string& more = "]") {
+std::string EnemyBarrage(const std::string& bullet, const std::string& emitter = kOnce, const std::string& more = "]") {
   return fmt::format(R"({{"emitters": [{{"posX": 0, "posY": 100, "emitPosX": "self", "emitPosY": "self",
       "start": 1, "duration": 1000, "emitDirCount": "1", {1},
       "bullet": {{"objectType": 1, "objectTemplate": "Prefabs/Enemy/enemy_fairy", "moveSpeed": "0",
@@ -142,7 +140,8 @@ TEST(EnemyDamage, ImmuneUntilItsOwnEmitterFires) {
   const std::string binds = R"(, {"posX": 0, "posY": 0, "emitPosX": "self", "emitPosY": "self", "start": 1,
       "duration": 100, "emitDirCount": "1", "emitInterval": "5",
       "bullet": {"style": 2, "moveSpeed": "0", "lifeTime": "1000", "useSpawnEffect": false}})";
-  auto json = EnemyBarrage(R"("unableGetDamageBeforeShoot": true)", kOnce, binds + R"(], "emitterBinds": [{"srcIndex": 0, "subIndex": 1}])");
+  auto json = EnemyBarrage(R"("unableGetDamageBeforeShoot": true)", kOnce,
+                           binds + R"(], "emitterBinds": [{"srcIndex": 0, "subIndex": 1}])");
   auto enemies = rig.Start(json);
   ASSERT_EQ(enemies.size(), 1u);
   EnemyObject_CS* e = enemies[0];
@@ -215,7 +214,6 @@ TEST(EnemyDrops, SpreadGrowsWithTheCountAndALoneSpellItemLandsOnTheEnemy) {
   }
 }
 
-
 // Emitter 1 is bound to what emitter 0 fires: a bullet every `interval`,
 // and one more volley when its enemy is shot down.
 std::string BoundShooter(int interval) {
@@ -248,8 +246,9 @@ TEST(EnemyDeathEvents, CancellingTheSpawnTreeSparesOtherEmitters) {
   const std::string other = R"(, {"posX": 50, "posY": 0, "emitPosX": "self", "emitPosY": "self", "start": 1,
       "duration": 1000, "emitDirCount": "1", "emitInterval": "3",
       "bullet": {"style": 2, "moveSpeed": "0", "lifeTime": "1000", "useSpawnEffect": false, "destroyOnOutside": false}})";
-  auto json = EnemyBarrage(R"("deadEvents": [{"type": 1, "DestroySelfBullet_RootObjOffset": 1, "DestroySelfBullet_DropScore": false}])",
-                           kOnce, BoundShooter(3) + other + kBindOne);
+  auto json = EnemyBarrage(
+      R"("deadEvents": [{"type": 1, "DestroySelfBullet_RootObjOffset": 1, "DestroySelfBullet_DropScore": false}])",
+      kOnce, BoundShooter(3) + other + kBindOne);
   rig.barrage = rig.Compile(rig.Profile(json));
   rig.emitter = rig.StartEmitter(rig.barrage, 0);
   rig.StartEmitter(rig.barrage, 1);
@@ -366,7 +365,8 @@ TEST(EnemyEvents, ADirectionChangesAsAPlainNumberWhereABulletTurnsTheShortWay) {
   BulletData d;
   eng::ReadFields(eng::ParseJson(R"({"moveSpeed": "0", "lifeTime": "1000", "useSpawnEffect": false,
       "eventGroups": [{"enable": true, "eventDatas": [{"enable": true,
-      "conditions": [{"type": 1, "compareType": 0, "compareValue": 1}], "result": {)" + result + "}}]}]}"),
+      "conditions": [{"type": 1, "compareType": 0, "compareValue": 1}], "result": {)" +
+                                 result + "}}]}]}"),
                   d);
   BulletObject_CS* b = rig.factories.bulletFactory.SpawnBullet(BulletStyle::Dot, ColorStyle::Red);
   b->Setup(0, std::make_shared<BulletRuntimeData>(BarrageCompiler::CompileBullet(d, "bullet")), BulletType::Normal,

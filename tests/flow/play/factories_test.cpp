@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "stg/enum_names.h"
 #include "effects/placeholder_sprite.h"
 #include "engine/log.h"
 #include "engine/routine.h"
 #include "play_rig.h"
+#include "stg/enum_names.h"
 
 namespace qv {
 namespace {
@@ -277,7 +277,8 @@ TEST(BulletFactoryData, ThePairMetFirstAcrossSetsStaysAndTheSecondIsReported) {
   eng::Resources::SetRoot(root);
   LogLines log;
   BulletAssetCollection collection;
-  collection.bulletAssetSetList = {eng::ResourceRef<BulletAssetSet>("Sets/a"), eng::ResourceRef<BulletAssetSet>("Sets/b")};
+  collection.bulletAssetSetList = {eng::ResourceRef<BulletAssetSet>("Sets/a"),
+                                   eng::ResourceRef<BulletAssetSet>("Sets/b")};
   BulletFactory f;
   f.IndexAssets(collection);
   eng::Resources::Clear();
@@ -285,7 +286,10 @@ TEST(BulletFactoryData, ThePairMetFirstAcrossSetsStaysAndTheSecondIsReported) {
   std::filesystem::remove_all(root);
   ASSERT_TRUE(f.GetBulletAssetInfo(BulletStyle::Rice, ColorStyle::Yellow));
   EXPECT_EQ(f.GetBulletAssetInfo(BulletStyle::Rice, ColorStyle::Yellow)->sprite.sprite, "first");
-  EXPECT_EQ(log.Count("BulletFactory: LoadData(): the same key in dic(BulletAssetInfo)! bulletStyle = Rice, colorStyle = Yellow"), 1);
+  EXPECT_EQ(
+      log.Count(
+          "BulletFactory: LoadData(): the same key in dic(BulletAssetInfo)! bulletStyle = Rice, colorStyle = Yellow"),
+      1);
   EXPECT_EQ(f.GetBulletAssetInfo(BulletStyle::Rice, ColorStyle::Red), nullptr);
 }
 

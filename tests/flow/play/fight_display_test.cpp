@@ -200,7 +200,8 @@ TEST_F(FightDisplayTest, TheMarkerFollowsTheBossAlongTheFieldFoot) {
   camera->SetMain(true);
   camera->SetOrthographic(true);
   camera->SetOrthographicSize(224.0f);
-  auto* marker = ui.hud->GetTransform()->Find("BossPositionMarker")->GetGameObject()->GetComponent<BossPositionMarker>();
+  auto* marker =
+      ui.hud->GetTransform()->Find("BossPositionMarker")->GetGameObject()->GetComponent<BossPositionMarker>();
   ASSERT_NE(marker, nullptr);
   eng::Transform* img = marker->img_marker->GetTransform();
   rig.stage.engine.Frame();

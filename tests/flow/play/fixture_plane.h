@@ -3,9 +3,9 @@
 // it takes hits and counts grazes the way the player's collision check does
 // (the first hittable bullet only, then every grazeable one).
 
+#include "engine/transform.h"
 #include "stg/my_plane_object.h"
 #include "stg/obj_controller.h"
-#include "engine/transform.h"
 
 namespace qv {
 

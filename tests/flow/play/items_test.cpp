@@ -1,10 +1,11 @@
+#include "actors/items.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "actors/item_drop.h"
-#include "actors/items.h"
 #include "play_rig.h"
 #include "sound_log.h"
 #include "stg/player_status.h"
@@ -51,10 +52,10 @@ TEST_F(ItemsTest, PointItemsAreWorthTheirHeightUnlessCollectedAboveTheLine) {
     bool aboveLine;
     std::int64_t score;
   } cases[] = {
-      {-224.0f, 0.0f, false, 10},     // the bottom is worth nothing, and nothing counts as 10
-      {-64.0f, 0.0f, false, 5000},    // half way to the line: half the point value
-      {96.0f, 0.0f, false, 10000},    // touched at the line
-      {0.0f, 0.5f, true, 15000},      // auto-collected: point value x (multiplier + 1)
+      {-224.0f, 0.0f, false, 10},   // the bottom is worth nothing, and nothing counts as 10
+      {-64.0f, 0.0f, false, 5000},  // half way to the line: half the point value
+      {96.0f, 0.0f, false, 10000},  // touched at the line
+      {0.0f, 0.5f, true, 15000},    // auto-collected: point value x (multiplier + 1)
   };
   for (const Case& c : cases) {
     PlayerStatus::score = 0;

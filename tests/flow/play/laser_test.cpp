@@ -9,9 +9,9 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
+#include "play_rig.h"
 #include "stg/item_object.h"
 #include "stg/stg_math.h"
-#include "play_rig.h"
 
 namespace qv {
 namespace {
@@ -379,9 +379,11 @@ TEST(LaserShots, EachLaserTypeFiresItsClassWithItsColoursSprites) {
   };
   for (const Case& c : {Case{0, "line_3"}, Case{1, "segment_3"}, Case{2, "bent"}}) {
     SCOPED_TRACE(c.type);
-    auto barrage = rig.Compile(rig.Profile(R"({"emitters": [{"name": "e", "posX": 0, "posY": 0, "start": 1, "duration": 1,
-        "emitInterval": "1", "bullet": {"bulletType": 1, "laserType": )" + std::to_string(c.type) +
-                                           R"(, "colorStyle": 3, "useSpawnEffect": false, "lifeTime": "50"}}],
+    auto barrage =
+        rig.Compile(rig.Profile(R"({"emitters": [{"name": "e", "posX": 0, "posY": 0, "start": 1, "duration": 1,
+        "emitInterval": "1", "bullet": {"bulletType": 1, "laserType": )" +
+                                std::to_string(c.type) +
+                                R"(, "colorStyle": 3, "useSpawnEffect": false, "lifeTime": "50"}}],
         "layers": [{"duration": 10, "loopCount": 1}]})"));
     ASSERT_TRUE(barrage);
     const int before = rig.LiveBullets();

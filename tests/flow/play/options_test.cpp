@@ -12,10 +12,10 @@
 #include "engine/anim/animator.h"
 #include "engine/log.h"
 #include "engine/render/sprite_renderer.h"
+#include "play_rig.h"
 #include "stg/game_context.h"
 #include "stg/game_input.h"
 #include "stg/player_status.h"
-#include "play_rig.h"
 
 namespace qv {
 namespace {
@@ -161,7 +161,8 @@ TEST(PlaneOptions, EachPowerLevelGetsItsLayout) {
     MySubPlanePosInfo* layout = rig.plane->GetSubPlanePosInfo(level);
     ASSERT_NE(layout, nullptr);
     for (int i = 0; i < level; ++i) {
-      const eng::Vec3 slot = layout->posInfos[static_cast<std::size_t>(i)].pos_normal->GetTransform()->GetLocalPosition();
+      const eng::Vec3 slot =
+          layout->posInfos[static_cast<std::size_t>(i)].pos_normal->GetTransform()->GetLocalPosition();
       EXPECT_FLOAT_EQ(Local(rig.Options()[static_cast<std::size_t>(i)]->GetGameObject()).x, slot.x);
     }
   }
@@ -236,8 +237,8 @@ TEST(PlaneOptions, DuringTheGlideNothingIsReadNorFired) {
 // A new option starts its spin or pulse where the first one is, whatever the
 // character; the others keep theirs.
 TEST(PlaneOptions, ANewOptionTakesTheFirstOnesAnimationPhase) {
-  for (PlayerCharacter who : {PlayerCharacter::Velda, PlayerCharacter::Taskel, PlayerCharacter::Pirell,
-                              PlayerCharacter::Wenla}) {
+  for (PlayerCharacter who :
+       {PlayerCharacter::Velda, PlayerCharacter::Taskel, PlayerCharacter::Pirell, PlayerCharacter::Wenla}) {
     SCOPED_TRACE(static_cast<int>(who));
     CharacterRig rig(who, 200);
     const std::vector<MySubPlaneBase*> two = rig.Options();
@@ -412,7 +413,8 @@ TEST(CharacterVolleys, WenlaWithThreeOptionsFansTheThirdDownward) {
   rig.Step(10);
   std::vector<float> angles = rig.AnglesOf("wenla_star");
   ASSERT_EQ(angles.size(), 45u);
-  const int down = static_cast<int>(std::count_if(angles.begin(), angles.end(), [](float a) { return a >= 30.0f && a <= 150.0f; }));
+  const int down =
+      static_cast<int>(std::count_if(angles.begin(), angles.end(), [](float a) { return a >= 30.0f && a <= 150.0f; }));
   EXPECT_EQ(down, 15);
 }
 

@@ -1,3 +1,5 @@
+#include "stages/st01/oyla.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,22 +12,21 @@
 #include "actors/boss_common_base.h"
 #include "actors/my_plane_common_base.h"
 #include "barrage/my_plane_factory.h"
-#include "stg/game_input.h"
 #include "barrage/stage_data.h"
 #include "barrage/stage_flow_tasks.h"
 #include "data/spell_card_catalog.h"
+#include "effects/spell_card_anims.h"
 #include "engine/resources.h"
-#include "flow/game_controller.h"
 #include "engine/template.h"
+#include "flow/game_controller.h"
 #include "play_rig.h"
-#include "stages/st01/oyla.h"
+#include "presentation/magic_circle.h"
 #include "stg/emitter_object.h"
 #include "stg/game_events.h"
+#include "stg/game_input.h"
 #include "stg/logic_task.h"
 #include "stg/player_status.h"
 #include "stg/stage_registry.h"
-#include "effects/spell_card_anims.h"
-#include "presentation/magic_circle.h"
 
 namespace qv {
 namespace {
@@ -46,7 +47,8 @@ class OylaTest : public ::testing::Test {
     PlayerStatus::ResetForNewRun();
     PlayerStatus::borderMax = 0;
     PlayerStatus::ResetSpellCardFailFlags();
-    bonusId = GameEvents::BossSpellGetBonus.Add([this](const BossSpellGetBonusArgs& a) { captured.push_back(a.spellID); });
+    bonusId =
+        GameEvents::BossSpellGetBonus.Add([this](const BossSpellGetBonusArgs& a) { captured.push_back(a.spellID); });
   }
   void TearDown() override {
     GameEvents::BossSpellGetBonus.Remove(bonusId);
@@ -351,8 +353,9 @@ TEST_F(OylaTest, HerBodiesWearTheirCirclesAndFireAndHerCardsBringTheirBackground
     const char* body;
     bool circle, scCircle, fire;
   };
-  for (const Wear& w : {Wear{"Prefabs/Boss/Boss_Oyla_M", true, true, false}, Wear{"Prefabs/Boss/Boss_Oyla", true, true, true},
-                        Wear{"Prefabs/Boss/BossLSC_Oyla", false, true, true}}) {
+  for (const Wear& w :
+       {Wear{"Prefabs/Boss/Boss_Oyla_M", true, true, false}, Wear{"Prefabs/Boss/Boss_Oyla", true, true, true},
+        Wear{"Prefabs/Boss/BossLSC_Oyla", false, true, true}}) {
     auto tpl = eng::Resources::Load<eng::ObjectTemplate>(w.body);
     ASSERT_TRUE(tpl) << w.body;
     eng::GameObject* go = tpl->Instantiate();

@@ -7,20 +7,20 @@
 #include <type_traits>
 #include <vector>
 
-#include "actors/my_plane_buff_controller.h"
 #include "actors/items.h"
+#include "actors/my_plane_buff_controller.h"
 #include "actors/my_plane_common_base.h"
 #include "barrage/bullet_factory.h"
 #include "barrage/my_plane_factory.h"
 #include "engine/anim/animator.h"
 #include "engine/render/sprite_renderer.h"
+#include "play_rig.h"
 #include "stg/enemy_object.h"
 #include "stg/game_context.h"
 #include "stg/game_input.h"
 #include "stg/item_object.h"
 #include "stg/player_status.h"
 #include "stg/sound_effects.h"
-#include "play_rig.h"
 
 namespace qv {
 namespace {
@@ -127,10 +127,8 @@ struct WindowCase {
 
 TEST(PlaneDeathBomb, TheWindowClosesAtTheTwentiethStep) {
   const WindowCase cases[] = {
-      {"bomb at N+19 saves", 19, false, 3, true, 19},
-      {"bomb at N+20 is too late", 20, false, 3, false, 0},
-      {"auto-bomb saves at N+1", 0, true, 3, true, 1},
-      {"auto-bomb without bombs dies at N+20", 0, true, 0, false, 0},
+      {"bomb at N+19 saves", 19, false, 3, true, 19},  {"bomb at N+20 is too late", 20, false, 3, false, 0},
+      {"auto-bomb saves at N+1", 0, true, 3, true, 1}, {"auto-bomb without bombs dies at N+20", 0, true, 0, false, 0},
       {"no bomb dies at N+20", 0, false, 3, false, 0},
   };
   for (const WindowCase& c : cases) {
@@ -544,7 +542,9 @@ TEST(PlaneShooting, EachCharacterKeepsItsCadences) {
   struct Case {
     PlayerCharacter who;
     int optionVolleys;  // in 30 steps
-  } cases[] = {{PlayerCharacter::Velda, 6}, {PlayerCharacter::Taskel, 30}, {PlayerCharacter::Pirell, 6},
+  } cases[] = {{PlayerCharacter::Velda, 6},
+               {PlayerCharacter::Taskel, 30},
+               {PlayerCharacter::Pirell, 6},
                {PlayerCharacter::Wenla, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.who));
@@ -685,7 +685,8 @@ TEST(CharacterShootingTables, OptionAnglesAndVolleys) {
   // Pirell with 4 options unfocused: 12 option shots a volley.
   std::size_t pirellShots = 0;
   for (int i = 0; i < 4; ++i)
-    pirellShots += C::OptionVolley(PlayerCharacter::Pirell, C::OptionAngle(PlayerCharacter::Pirell, 4, i, false), false).size();
+    pirellShots +=
+        C::OptionVolley(PlayerCharacter::Pirell, C::OptionAngle(PlayerCharacter::Pirell, 4, i, false), false).size();
   EXPECT_EQ(pirellShots, 12u);
   EXPECT_FLOAT_EQ(C::OptionAngle(PlayerCharacter::Pirell, 2, 1, false), -84.84f);
   EXPECT_EQ(C::OptionSortingOrders(PlayerCharacter::Pirell, 4), (std::vector<std::int32_t>{0, 1, 1, 0}));

@@ -8,14 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "stg/my_plane_object.h"
 #include "barrage/barrage_compiler.h"
 #include "barrage/bullet_object_cs.h"
 #include "barrage/emitter_object_cs.h"
 #include "barrage/my_plane_factory.h"
-#include "stg/game_context.h"
-#include "stg/game_input.h"
-#include "stg/stg_collider.h"
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
@@ -23,6 +19,10 @@
 #include "fixture_plane.h"
 #include "flow/game_registration.h"
 #include "flow/play_field.h"
+#include "stg/game_context.h"
+#include "stg/game_input.h"
+#include "stg/my_plane_object.h"
+#include "stg/stg_collider.h"
 #include "tests/flow/stage_test_support.h"
 
 namespace qv {

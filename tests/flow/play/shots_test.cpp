@@ -9,9 +9,9 @@
 #include "actors/my_plane_common_base.h"
 #include "actors/my_sub_plane.h"
 #include "engine/log.h"
+#include "play_rig.h"
 #include "stg/enemy_object.h"
 #include "stg/game_context.h"
-#include "play_rig.h"
 
 namespace qv {
 namespace {
@@ -91,9 +91,18 @@ TEST(PlayerShots, AShotOffScreenStaysForItsCullDelay) {
     int delay;
     MyBulletObject* (*make)();
   } cases[] = {
-      {"straight", 5, [] { return static_cast<MyBulletObject*>(FireShot<MyBulletObject>({0, 300, 0}, -90, 10)); }},
-      {"homing", 20, [] { return static_cast<MyBulletObject*>(FireShot<MyAutoTraceBullet>({0, 300, 0}, -90, 10)); }},
-      {"laser", 1, [] { return static_cast<MyBulletObject*>(FireShot<MyLaserBullet>({0, 300, 0}, -90, 10)); }},
+      {"straight", 5,
+       [] {
+         return static_cast<MyBulletObject*>(FireShot<MyBulletObject>({0, 300, 0}, -90, 10));
+       }},
+      {"homing", 20,
+       [] {
+         return static_cast<MyBulletObject*>(FireShot<MyAutoTraceBullet>({0, 300, 0}, -90, 10));
+       }},
+      {"laser", 1,
+       [] {
+         return static_cast<MyBulletObject*>(FireShot<MyLaserBullet>({0, 300, 0}, -90, 10));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -172,8 +181,10 @@ TEST(PlayerShots, OnlyShotsOfTheRunningStageDoDamage) {
     SCOPED_TRACE(c.name);
     PlayRig rig;
     SessionState restore;
-    if (c.controller) GameContext::controllerStageId = 2;
-    else GameContext::controllerStageId.reset();
+    if (c.controller)
+      GameContext::controllerStageId = 2;
+    else
+      GameContext::controllerStageId.reset();
     GameContext::stageState = c.state;
     auto* shot = FireShot<MyBulletObject>({0, 0, 0}, -90, 0);
     EXPECT_EQ(shot->spawnStage, !c.controller ? -1 : c.state == GameControllerState::Play ? 2 : -1);

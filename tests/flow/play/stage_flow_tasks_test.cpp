@@ -1,3 +1,5 @@
+#include "barrage/stage_flow_tasks.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -5,17 +7,16 @@
 #include "actors/boss_common_base.h"
 #include "barrage/bullet_factory.h"
 #include "barrage/stage_data.h"
-#include "barrage/stage_flow_tasks.h"
 #include "effects/effect_kinds.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/template.h"
+#include "play_rig.h"
 #include "stg/effect_object.h"
 #include "stg/emitter_object.h"
 #include "stg/game_context.h"
 #include "stg/game_events.h"
 #include "stg/player_status.h"
-#include "play_rig.h"
 
 namespace qv {
 namespace {
@@ -23,7 +24,8 @@ namespace {
 std::shared_ptr<BulletRuntimeData> BulletRecord(bool ignoreErase) {
   BulletData d;
   eng::ReadFields(eng::ParseJson(std::string(R"({"moveSpeed": "0", "lifeTime": "10000", "useSpawnEffect": false,
-      "destroyOnOutside": false, "ignoreErase": )") + (ignoreErase ? "true" : "false") + "}"),
+      "destroyOnOutside": false, "ignoreErase": )") +
+                                 (ignoreErase ? "true" : "false") + "}"),
                   d);
   return std::make_shared<BulletRuntimeData>(BarrageCompiler::CompileBullet(d, "bullet"));
 }
@@ -93,9 +95,10 @@ TEST(BulletClearCircleTask, ClearsBulletsStillInTheirSpawnDelayButNotBulletsThat
     SCOPED_TRACE(c.name);
     TaskRig rig;
     BulletData d;
-    eng::ReadFields(eng::ParseJson(std::string(R"({"moveSpeed": "0", "lifeTime": "10000", "destroyOnOutside": false, )") +
-                                   c.fields + "}"),
-                    d);
+    eng::ReadFields(
+        eng::ParseJson(std::string(R"({"moveSpeed": "0", "lifeTime": "10000", "destroyOnOutside": false, )") +
+                       c.fields + "}"),
+        d);
     BulletObject_CS* b = rig.factories.bulletFactory.SpawnBullet(BulletStyle::Dot, ColorStyle::Red);
     b->Setup(0, std::make_shared<BulletRuntimeData>(BarrageCompiler::CompileBullet(d, "bullet")), BulletType::Normal,
              BulletStyle::Dot, ColorStyle::Red, c.at, 0.0f, nullptr, false, 0);
@@ -188,8 +191,8 @@ TEST(StageData, PathsByRankAndStage) {
     const char* path;  // null: none
   };
   const Case cases[] = {
-      {GameRank::Easy, 1, "_StageDatas/StageData01_E"},   {GameRank::Normal, 6, "_StageDatas/StageData06_N"},
-      {GameRank::Hard, 2, "_StageDatas/StageData02_H"},   {GameRank::Lunatic, 3, "_StageDatas/StageData03_L"},
+      {GameRank::Easy, 1, "_StageDatas/StageData01_E"},  {GameRank::Normal, 6, "_StageDatas/StageData06_N"},
+      {GameRank::Hard, 2, "_StageDatas/StageData02_H"},  {GameRank::Lunatic, 3, "_StageDatas/StageData03_L"},
       {GameRank::Extra, 100, "_StageDatas/StageDataEx"}, {GameRank::Extra, 1, nullptr},
   };
   for (const Case& c : cases) {
@@ -293,8 +296,8 @@ TEST(BossSpawnTask, AFinalBossWithoutAFightShowsItsEffectLeadStepsEarly) {
 TEST(BossSpawnTask, ATemplateWithoutAPlayFieldObjectLogsOnceAndSpawnsNothing) {
   BossTaskRig rig;
   std::string error;
-  auto empty = eng::ObjectTemplate::FromJson(eng::ParseJson(R"({"root": {"name": "not_a_boss"}})"), "test/not_a_boss",
-                                             &error);
+  auto empty =
+      eng::ObjectTemplate::FromJson(eng::ParseJson(R"({"root": {"name": "not_a_boss"}})"), "test/not_a_boss", &error);
   ASSERT_TRUE(empty) << error;
   std::vector<std::string> lines;
   const int id = eng::Log::AddListener([&](eng::LogLevel, const std::string& t) { lines.push_back(t); });

@@ -11,13 +11,13 @@
 #include "engine/log.h"
 #include "flow/game_controller.h"
 #include "flow/replay_manager.h"
-#include "stg/stg_random.h"
 #include "play_rig.h"
 #include "presentation/background_masks.h"
 #include "presentation/bg_ctrl_base.h"
 #include "stg/item_object.h"
 #include "stg/logic_task.h"
 #include "stg/player_status.h"
+#include "stg/stg_random.h"
 
 namespace qv {
 namespace {

@@ -30,8 +30,8 @@ TEST(StageStart, EveryDifficultyOfStageOneLoadsAndItsWavesBringEnemies) {
 TEST(StageStart, AProfileThatFailsIsSkippedAndTheOthersKeepTheirGroups) {
   PlayRig rig;
   StageData data;
-  eng::ReadFields(eng::ParseJson(R"({"stageProfiles": ["Barrages/demo", "Barrages/no_such_profile", "Barrages/demo"]})"),
-                  data);
+  eng::ReadFields(
+      eng::ParseJson(R"({"stageProfiles": ["Barrages/demo", "Barrages/no_such_profile", "Barrages/demo"]})"), data);
   const auto compiled = data.CompileProfiles(rig.factories.compiler);
   ASSERT_EQ(compiled.size(), 2u);
   EXPECT_EQ(compiled[0].groupId, 1);

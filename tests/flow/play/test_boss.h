@@ -71,7 +71,8 @@ inline FightTestBoss* MakeFightTestBoss(const std::vector<FightTestAttack>& atta
 // circle and back fire under it, and each card's background and cut-in.
 inline void WearBossVisuals(FightTestBoss* boss) {
   auto load = [](const char* path) { return eng::Resources::Load<eng::ObjectTemplate>(path); };
-  for (const char* part : {"Prefabs/Boss/boss_magic_circle", "Prefabs/Boss/boss_sc_circle", "Prefabs/Boss/boss_back_fire"})
+  for (const char* part :
+       {"Prefabs/Boss/boss_magic_circle", "Prefabs/Boss/boss_sc_circle", "Prefabs/Boss/boss_back_fire"})
     if (auto tpl = load(part)) tpl->Instantiate(boss->GetTransform());
   std::vector<BossSpellCard*> cards;
   boss->GetGameObject()->GetComponentsInChildren(cards, true);
