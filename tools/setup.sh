@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
   libsdl2-dev libepoxy-dev libopenal-dev libstb-dev nlohmann-json3-dev
   zlib1g-dev libminizip-dev libglm-dev libfmt-dev libimgui-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev

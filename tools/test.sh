@@ -6,6 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
+# The format check fails the command at the end, after the tests have run.
+format=0
+bash tools/check_format.sh || format=1
 build=${QV_TEST_BUILD_DIR:-build/test}
 mkdir -p "$build"
 fuzzlog="$build/fuzz-ci.log"
@@ -27,4 +30,5 @@ if ! wait "$fuzz" || ! bash tools/fuzz.sh --ci-run >>"$fuzzlog" 2>&1; then
   exit 1
 fi
 echo "fuzz targets built with clang, each clean over its corpus: $(grep -c ': clean$' "$fuzzlog")"
+[ $format -eq 0 ] || { echo "tools/check_format.sh failed"; exit 1; }
 exit $status
