@@ -1,76 +1,34 @@
-#include "presentation/bg_ctrl_stages.h"
+#include "stages/placeholder_stages.h"
 
 #include <cmath>
 
 #include "effects/anim_components.h"
-#include "engine/anim/animator.h"
-#include "engine/anim/particle_system.h"
 #include "engine/game_object.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_ref.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/template.h"
-#include "engine/time.h"
 #include "engine/transform.h"
-#include "engine/tween/transform_tweens.h"
-#include "presentation/background_masks.h"
+#include "presentation/background_parts.h"
 #include "presentation/background_scene.h"
 
 namespace qv {
 
-namespace {
-void MaskFadeIn(float s) {
-  if (BackgroundMask* m = BackgroundMask::GetInstance()) m->FadeIn(s);
-}
-void MaskFadeOut(float s) {
-  if (BackgroundMask* m = BackgroundMask::GetInstance()) m->FadeOut(s);
-}
-void SetMove(BgCameraMoveController* c, bool on) {
-  if (c) c->startMove = on;
-}
-}  // namespace
+using eng::Color;
+using eng::GameObject;
 
-void BgCtrl_Flight::StartBackground(std::int32_t) { SetMove(bgCamMove.Get(), true); }
+// ---- stages 2 and 3: a flight over plain ground ----
 
-// ---- stage 4 ----
-
-void BgCtrl_St04::Awake() {
-  BgCtrlBase::Awake();
-  if (eng::MeshRenderer* g = ground.Get()) groundMaterial_ = g->GetMaterialInstance();
-  groundPhase_ = GroundPhase::P1;
+void BuildStage02Background(eng::Scene& scene) {
+  bg::BuildFlight<BgCtrl_St02>(scene.GetName().c_str(), Color(0.5f, 0.6f, 0.7f, 1.0f));
 }
 
-void BgCtrl_St04::StartBackground(std::int32_t f) {
-  cameraPhase_ = CameraPhase::Pos1;
-  groundPhase_ = GroundPhase::P1;
-  Begin(f);
-  if (!groundMaterial_)
-    if (eng::MeshRenderer* g = ground.Get()) groundMaterial_ = g->GetMaterialInstance();
-  angle_ = groundMaterial_ ? groundMaterial_->GetFloat("_Angle") : 0.0f;
-  SetMove(bgCamMove1.Get(), true);
-  if (BackgroundCamera* c = bgCamera1.Get()) c->Attach();
+void BuildStage03Background(eng::Scene& scene) {
+  bg::BuildFlight<BgCtrl_St03>(scene.GetName().c_str(), Color(0.6f, 0.55f, 0.5f, 1.0f));
 }
 
-void BgCtrl_St04::Step() {
-  if (!running_) return;
-  const std::int32_t n = ++counter_;
-  if (cameraPhase_ == CameraPhase::Pos1) {
-    if (n == maskFadeInAtFrame) MaskFadeIn(3.0f);
-    if (n == pos2AtFrame) {
-      SetMove(bgCamMove1.Get(), false);
-      if (BackgroundCamera* c = bgCamera1.Get()) c->Detach();
-      if (BackgroundCamera* c = bgCamera2.Get()) c->Attach();
-      cameraPhase_ = CameraPhase::Pos2;
-    }
-    return;
-  }
-  if (n == maskFadeOutAtFrame) MaskFadeOut(3.0f);
-  angle_ = std::fmod(angle_ + groundRotateSpeed_P1 * eng::Time::FixedDeltaTime(), 360.0f);
-  if (groundMaterial_) groundMaterial_->SetFloat("_Angle", angle_ * 0.017453292f);
-  if (groundPhase_ == GroundPhase::P1 && n == p2AtFrame) {
-    if (eng::Animator* a = camAnim.Get()) a->Play("LookFront", 0, 0.0f);
-    groundPhase_ = GroundPhase::P2;
-  }
-}
+void RegisterStage02Types() { ENG_REGISTER_COMPONENT(BgCtrl_St02); }
+
+void RegisterStage03Types() { ENG_REGISTER_COMPONENT(BgCtrl_St03); }
 
 // ---- stage 5 ----
 
@@ -131,74 +89,33 @@ void BgCtrl_St05::Step() {
   if (braking_ && BrakeStep(camHorizontalMoveRoot.Get(), 0.0f, speed_, deceleration_)) braking_ = false;
 }
 
-// ---- stage 6 ----
-
-void BgCtrl_St06::StartBackground(std::int32_t f) {
-  Begin(f);
-  phase_ = Phase::P1;
-  if (BackgroundCamera* c = bgCamera1.Get()) c->Attach();
+void BuildStage05Background(eng::Scene& scene) {
+  GameObject* rig = nullptr;
+  BackgroundCamera* cam = nullptr;
+  GameObject* root = bg::PlainGround(scene.GetName().c_str(), Color(0.5f, 0.55f, 0.5f, 1.0f), rig, cam);
+  GameObject* horizontal = bg::Child("HorizontalRoot", root, {-20.0f, 0.0f, 0.0f});
+  rig->GetTransform()->SetParent(horizontal->GetTransform(), false);
+  GameObject* holder2 = bg::Child("CameraHolder2", root, {0.0f, 6.0f, 120.0f});
+  GameObject* fog = bg::Child("fog", root, {0.0f, 4.0f, 40.0f});
+  auto* fogSprite = fog->AddComponent<eng::SpriteRenderer>();
+  fogSprite->SetSprite(eng::SpriteRef("Sprites/Effects/effects", "white").Get());
+  fogSprite->SetColor(Color(0.3f, 0.32f, 0.36f, 0.4f));
+  fogSprite->SetRenderLayer(kBackgroundRenderLayer);
+  fog->GetTransform()->SetLocalScale({20.0f, 8.0f, 1.0f});
+  auto* fogGroup = fog->AddComponent<SpriteFadeGroup>();
+  fog->SetActive(false);
+  auto* script = root->AddComponent<BgCtrl_St05>();
+  script->bgCamera = cam->GetTransform();
+  script->bgCameraHolder2 = holder2->GetTransform();
+  script->bgCamMove = bg::Flight(rig, 0.1f, 48.0f);
+  script->camHorizontalMoveRoot = horizontal->GetTransform();
+  script->horizontalMoveSpeed = 0.1f;
+  script->fogFadeGroup = fogGroup;
+  script->p1MoveToStairsAtFrame = 1200;
+  script->p1ShowFogAtFrame = 1500;
+  script->p2AtFrame = 3000;
 }
 
-void BgCtrl_St06::StopTweens() {
-  if (tween1_.IsActive()) tween1_.Kill();
-  if (tween2_.IsActive()) tween2_.Kill();
-}
-
-void BgCtrl_St06::Step() {
-  if (!running_) return;
-  const std::int32_t c = counter_;
-  const std::int32_t n = ++counter_;
-  switch (phase_) {
-    case Phase::P1:
-      // Only a stage started at its first frame raises the first camera.
-      if (c == 0)
-        if (eng::Transform* r = camRoot1.Get()) tween1_ = eng::DoLocalMoveY(r, 9.8f, 6.0f).SetEase(eng::Ease::Linear);
-      if (n == p1MaskFadeInAtFrame) MaskFadeIn(2.0f);
-      if (n == p2AtFrame) {
-        StopTweens();
-        if (BackgroundCamera* cam = bgCamera1.Get()) cam->Detach();
-        if (BackgroundCamera* cam = bgCamera2.Get()) cam->Attach();
-        MaskFadeOut(2.0f);
-        phase_ = Phase::P2;
-      }
-      break;
-    case Phase::P2:
-      if (n == p2PlayEffAtFrame)
-        if (eng::ParticleSystem* ps = eff_particle.Get()) ps->Play(true);
-      if (n == p2CameraMoveUpAtFrame)
-        if (eng::Transform* r = camRoot2.Get()) tween2_ = eng::DoLocalMoveY(r, 2.0f, 4.0f).SetEase(eng::Ease::Linear);
-      if (n == p2MaskFadeInAtFrame) MaskFadeIn(2.0f);
-      if (n == p3AtFrame) {
-        StopTweens();
-        if (eng::GameObject* go = cloudObj.Get()) go->SetActive(false);
-        if (eng::ParticleSystem* ps = eff_particle.Get()) {
-          ps->Stop(true);
-          ps->Clear(true);
-        }
-        if (eng::GameObject* go = skyObj1.Get()) go->SetActive(false);
-        if (eng::GameObject* go = skyObj2.Get()) go->SetActive(true);
-        MaskFadeOut(2.0f);
-        phase_ = Phase::P3;
-      }
-      break;
-    case Phase::P3: break;
-  }
-}
-
-void BgCtrl_St06::OnDestroy() {
-  BgCtrlBase::OnDestroy();
-  StopTweens();
-}
-
-void RegisterBgCtrlTypes() {
-  using eng::ComponentTypes;
-  ComponentTypes::Register<BgCtrl_St01>("BgCtrl_St01");
-  ComponentTypes::Register<BgCtrl_St02>("BgCtrl_St02");
-  ComponentTypes::Register<BgCtrl_St03>("BgCtrl_St03");
-  ComponentTypes::Register<BgCtrl_StEx>("BgCtrl_StEx");
-  ComponentTypes::Register<BgCtrl_St04>("BgCtrl_St04");
-  ComponentTypes::Register<BgCtrl_St05>("BgCtrl_St05");
-  ComponentTypes::Register<BgCtrl_St06>("BgCtrl_St06");
-}
+void RegisterStage05Types() { ENG_REGISTER_COMPONENT(BgCtrl_St05); }
 
 }  // namespace qv

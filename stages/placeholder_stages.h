@@ -1,88 +1,28 @@
 #pragma once
-// One background script per stage. Each counts fixed steps from the stage's
-// start frame, so its frame values are stage frames and a stage started late
-// skips what lies before.
+// Stages 2, 3 and 5, which so far have only a background: plain ground, the
+// stage's script with the objects it moves, and the registration of each
+// stage. A stage moves to a folder of its own with its first other content.
 
 #include <cstdint>
 
 #include "engine/object.h"
-#include "engine/tween/tween.h"
+#include "engine/scene.h"
 #include "presentation/bg_ctrl_base.h"
 
 namespace eng {
-class Animator;
-class GameObject;
-class Material;
-class MeshRenderer;
-class ParticleSystem;
 class Transform;
-}  // namespace eng
+}
 
 namespace qv {
 
-class BackgroundCamera;
 class BgCameraMoveController;
 class SpriteFadeGroup;
 
-// Stages 1, 2, 3 and Extra: the camera flies along z in an endless loop.
-class BgCtrl_Flight : public BgCtrlBase {
- public:
-  eng::Ref<BgCameraMoveController> bgCamMove;
-  void StartBackground(std::int32_t stageFrame) override;
-};
-class BgCtrl_St01 : public BgCtrl_Flight {};
 class BgCtrl_St02 : public BgCtrl_Flight {};
 class BgCtrl_St03 : public BgCtrl_Flight {};
-class BgCtrl_StEx : public BgCtrl_Flight {};
 
-// Counts steps from the start frame while running.
-class BgCtrl_Phased : public BgCtrlBase {
- public:
-  bool IsRunning() const { return running_; }
-  std::int32_t Counter() const { return counter_; }
-
- protected:
-  void Begin(std::int32_t stageFrame) {
-    running_ = true;
-    counter_ = stageFrame > 0 ? stageFrame : 0;
-  }
-  bool running_ = false;
-  std::int32_t counter_ = 0;
-};
-
-class BgCtrl_St04 : public BgCtrl_Phased {
- public:
-  enum class CameraPhase : std::int32_t { Pos1 = 0, Pos2 = 1 };
-  enum class GroundPhase : std::int32_t { P1 = 0, P2 = 1 };
-
-  eng::Ref<BgCameraMoveController> bgCamMove1;
-  eng::Ref<BackgroundCamera> bgCamera1;
-  eng::Ref<BackgroundCamera> bgCamera2;
-  std::int32_t maskFadeInAtFrame = 0;
-  std::int32_t pos2AtFrame = 0;
-  std::int32_t maskFadeOutAtFrame = 0;
-  eng::Ref<eng::MeshRenderer> ground;
-  float groundRotateSpeed_P1 = 0.0f;
-  eng::Ref<eng::Animator> camAnim;
-  std::int32_t p2AtFrame = 0;
-
-  void StartBackground(std::int32_t stageFrame) override;
-  void Step();
-  CameraPhase GetCameraPhase() const { return cameraPhase_; }
-  GroundPhase GetGroundPhase() const { return groundPhase_; }
-  float GroundAngle() const { return angle_; }
-
- protected:
-  void Awake() override;
-  void FixedUpdate() override { Step(); }
-
- private:
-  CameraPhase cameraPhase_ = CameraPhase::Pos1;
-  GroundPhase groundPhase_ = GroundPhase::P1;
-  eng::Material* groundMaterial_ = nullptr;
-  float angle_ = 0.0f;
-};
-
+// The camera flies on, brakes sideways onto the stairs, passes through fog
+// and settles in its second holder.
 class BgCtrl_St05 : public BgCtrl_Phased {
  public:
   enum class Phase : std::int32_t { P1 = 0, P2 = 1 };
@@ -115,41 +55,13 @@ class BgCtrl_St05 : public BgCtrl_Phased {
   float deceleration_ = 0.0f;
 };
 
-class BgCtrl_St06 : public BgCtrl_Phased {
- public:
-  enum class Phase : std::int32_t { P1 = 0, P2 = 1, P3 = 2 };
+// Each builds its stage's scene into `scene`; the root takes the scene's name.
+void BuildStage02Background(eng::Scene& scene);
+void BuildStage03Background(eng::Scene& scene);
+void BuildStage05Background(eng::Scene& scene);
 
-  eng::Ref<BackgroundCamera> bgCamera1;
-  eng::Ref<BackgroundCamera> bgCamera2;
-  eng::Ref<eng::Transform> camRoot1;
-  eng::Ref<eng::Transform> camRoot2;
-  eng::Ref<eng::GameObject> cloudObj;
-  eng::Ref<eng::ParticleSystem> eff_particle;
-  eng::Ref<eng::GameObject> skyObj1;
-  eng::Ref<eng::GameObject> skyObj2;
-  std::int32_t p1MaskFadeInAtFrame = 0;
-  std::int32_t p2AtFrame = 0;
-  std::int32_t p2PlayEffAtFrame = 0;
-  std::int32_t p2CameraMoveUpAtFrame = 0;
-  std::int32_t p2MaskFadeInAtFrame = 0;
-  std::int32_t p3AtFrame = 0;
-
-  void StartBackground(std::int32_t stageFrame) override;
-  void Step();
-  Phase GetPhase() const { return phase_; }
-  bool IsRaisingCamera() const { return tween1_.IsActive() || tween2_.IsActive(); }
-
- protected:
-  void FixedUpdate() override { Step(); }
-  void OnDestroy() override;
-
- private:
-  void StopTweens();
-  Phase phase_ = Phase::P1;
-  eng::Tween tween1_;
-  eng::Tween tween2_;
-};
-
-void RegisterBgCtrlTypes();
+void RegisterStage02Types();
+void RegisterStage03Types();
+void RegisterStage05Types();
 
 }  // namespace qv
