@@ -71,11 +71,11 @@ void BuildStage06Background(eng::Scene& scene) {
   using eng::GameObject;
   GameObject* root1 = nullptr;
   BackgroundCamera* cam1 = nullptr;
-  GameObject* root =
-      bg::PlainGround(scene.GetName().c_str(), Color(0.45f, 0.45f, 0.6f, 1.0f), root1, cam1, BackgroundCamera::CtrlType::Manual);
+  GameObject* root = bg::PlainGround(scene.GetName().c_str(), Color(0.45f, 0.45f, 0.6f, 1.0f), root1, cam1,
+                                     BackgroundCamera::CtrlType::Manual);
   GameObject* root2 = bg::Child("CamRoot2", root, {0.0f, -6.0f, 60.0f});
   BackgroundCamera* cam2 = bg::Camera("Camera2", root2, {0.0f, 14.0f, 0.0f}, 40.0f, Color(0.03f, 0.03f, 0.06f, 1.0f),
-                                  BackgroundCamera::CtrlType::Manual);
+                                      BackgroundCamera::CtrlType::Manual);
   GameObject* cloud = bg::Child("cloud", root, {0.0f, 10.0f, 30.0f});
   GameObject* sky1 = bg::Child("sky1", root);
   GameObject* sky2 = bg::Child("sky2", root);

@@ -7,9 +7,12 @@
 #include <set>
 #include <string>
 
+#include "actors/actors_registration.h"
 #include "actors/boss_common_base.h"
 #include "barrage/barrage_registration.h"
 #include "barrage/stage_data.h"
+#include "core/core_components.h"
+#include "effects/effects_registration.h"
 #include "engine/game_object.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -17,7 +20,9 @@
 #include "engine/testing.h"
 #include "presentation/background_scene.h"
 #include "presentation/bg_ctrl_base.h"
+#include "presentation/presentation_registration.h"
 #include "stg/game_context.h"
+#include "stg/stg_registration.h"
 #include "tests/presentation/background_rig.h"
 
 namespace qv {
@@ -30,11 +35,16 @@ TEST(StageTable, StageDataPathsByDifficultyAndStage) {
     const char* path;  // null: none
   };
   const Case cases[] = {
-      {GameRank::Easy, 1, "_StageDatas/StageData01_E"},  {GameRank::Normal, 6, "_StageDatas/StageData06_N"},
-      {GameRank::Hard, 2, "_StageDatas/StageData02_H"},  {GameRank::Lunatic, 3, "_StageDatas/StageData03_L"},
-      {GameRank::Extra, 100, "_StageDatas/StageDataEx"}, {GameRank::Extra, 1, nullptr},
-      {GameRank::Normal, 100, nullptr},                  {GameRank::Normal, 7, nullptr},
-      {GameRank::Normal, 0, nullptr},                    {static_cast<GameRank>(4), 1, nullptr},
+      {GameRank::Easy, 1, "_StageDatas/StageData01_E"},
+      {GameRank::Normal, 6, "_StageDatas/StageData06_N"},
+      {GameRank::Hard, 2, "_StageDatas/StageData02_H"},
+      {GameRank::Lunatic, 3, "_StageDatas/StageData03_L"},
+      {GameRank::Extra, 100, "_StageDatas/StageDataEx"},
+      {GameRank::Extra, 1, nullptr},
+      {GameRank::Normal, 100, nullptr},
+      {GameRank::Normal, 7, nullptr},
+      {GameRank::Normal, 0, nullptr},
+      {static_cast<GameRank>(4), 1, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.rank) << " " << c.stage);
@@ -89,7 +99,13 @@ std::string BossMusic(const TemplatePath& path) {
 TEST(StageTable, TheStageDataThatExistsNamesTheSceneAndMusicOfItsRow) {
   eng::EngineTestScope engine;
   eng::ObjectTemplate::Install();
+  // Every type a boss template carries.
+  RegisterCoreComponentTypes();
+  RegisterStgTypes();
+  RegisterEffectsTypes();
   RegisterBarrageTypes();
+  RegisterActorsTypes();
+  RegisterPresentationTypes();
   StageTable::RegisterAll();
   int found = 0;
   for (const StageRow& row : StageTable::Rows()) {
