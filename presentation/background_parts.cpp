@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "effects/anim_components.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
