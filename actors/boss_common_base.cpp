@@ -269,9 +269,9 @@ void BossLSCBase::Describe(eng::FieldList<BossLSCBase>& f) {
 }
 
 void RegisterBossTypes() {
-  eng::ComponentTypes::Register<BossLife>("BossLife");
-  eng::ComponentTypes::Register<BossLifeHolder>("BossLifeHolder");
-  eng::ComponentTypes::Register<BossLSC>("BossLSC");
+  ENG_REGISTER_COMPONENT(BossLife);
+  ENG_REGISTER_COMPONENT(BossLifeHolder);
+  ENG_REGISTER_COMPONENT(BossLSC);
 }
 
 // ---- sequencer ----

@@ -166,14 +166,13 @@ void ItemObject_StarShard::OnCollected() {
 }
 
 void RegisterItemTypes() {
-  using eng::ComponentTypes;
-  ComponentTypes::Register<ItemObject_ScorePoint>("ItemObject_ScorePoint");
-  ComponentTypes::Register<ItemObject_ScorePoint_Green>("ItemObject_ScorePoint_Green");
-  ComponentTypes::Register<ItemObject_PowerPoint>("ItemObject_PowerPoint");
-  ComponentTypes::Register<ItemObject_Spell>("ItemObject_Spell");
-  ComponentTypes::Register<ItemObject_Life>("ItemObject_Life");
-  ComponentTypes::Register<ItemObject_BulletScore>("ItemObject_BulletScore");
-  ComponentTypes::Register<ItemObject_StarShard>("ItemObject_StarShard");
+  ENG_REGISTER_COMPONENT(ItemObject_ScorePoint);
+  ENG_REGISTER_COMPONENT(ItemObject_ScorePoint_Green);
+  ENG_REGISTER_COMPONENT(ItemObject_PowerPoint);
+  ENG_REGISTER_COMPONENT(ItemObject_Spell);
+  ENG_REGISTER_COMPONENT(ItemObject_Life);
+  ENG_REGISTER_COMPONENT(ItemObject_BulletScore);
+  ENG_REGISTER_COMPONENT(ItemObject_StarShard);
 
   ItemDrops::collectAllRunning = [] {
     MyPlaneObject* plane = GameContext::player.Get();

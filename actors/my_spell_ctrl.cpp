@@ -192,17 +192,16 @@ void SpellCtrlnfo::UpdateSpells() const {
 }
 
 void RegisterBombTypes() {
-  using eng::ComponentTypes;
-  ComponentTypes::Register<MySpellCtrl_Velda_Quenrath>("MySpellCtrl_Velda_Quenrath");
-  ComponentTypes::Register<MySpellCtrl_Velda_YingYangYu>("MySpellCtrl_Velda_YingYangYu");
-  ComponentTypes::Register<MySpellCtrl_Taskel>("MySpellCtrl_Taskel");
-  ComponentTypes::Register<MySpellCtrl_Pirell>("MySpellCtrl_Pirell");
-  ComponentTypes::Register<MySpellCtrl_Wenla>("MySpellCtrl_Wenla");
-  ComponentTypes::Register<MySpell_Taskel_Kelvorax>("MySpell_Taskel_Kelvorax");
-  ComponentTypes::Register<MySpell_Velda_Quenrath>("MySpell_Velda_Quenrath");
-  ComponentTypes::Register<MySpell_Velda_YingYangYu>("MySpell_Velda_YingYangYu");
-  ComponentTypes::Register<MySpell_Pirell>("MySpell_Pirell");
-  ComponentTypes::Register<MyPlaneGraze>("MyPlaneGraze");
+  ENG_REGISTER_COMPONENT(MySpellCtrl_Velda_Quenrath);
+  ENG_REGISTER_COMPONENT(MySpellCtrl_Velda_YingYangYu);
+  ENG_REGISTER_COMPONENT(MySpellCtrl_Taskel);
+  ENG_REGISTER_COMPONENT(MySpellCtrl_Pirell);
+  ENG_REGISTER_COMPONENT(MySpellCtrl_Wenla);
+  ENG_REGISTER_COMPONENT(MySpell_Taskel_Kelvorax);
+  ENG_REGISTER_COMPONENT(MySpell_Velda_Quenrath);
+  ENG_REGISTER_COMPONENT(MySpell_Velda_YingYangYu);
+  ENG_REGISTER_COMPONENT(MySpell_Pirell);
+  ENG_REGISTER_COMPONENT(MyPlaneGraze);
 }
 
 }  // namespace qv

@@ -4,18 +4,11 @@
 #include <cmath>
 
 #include "barrage/bullet_factory.h"
-#include "effects/effect_common.h"
-#include "effects/effect_factory.h"
-#include "engine/anim/particle_system.h"
-#include "engine/game_object.h"
 #include "engine/transform.h"
 #include "stg/game_context.h"
 #include "stg/game_events.h"
-#include "stg/sound_effects.h"
 #include "stg/stage_registry.h"
 #include "stg/stg_math.h"
-#include "stg/stg_random.h"
-#include "stg/value_changer.h"
 
 namespace qv {
 
@@ -59,7 +52,6 @@ void InstallCustomBulletHooks() {
   if (installed) return;
   installed = true;
   GameEvents::StageStart.Add([](const StageStartArgs&) {
-    CustomBullet_Stage06LSC_SlowLine::SlowLineY = CustomBullet_Stage06LSC_SlowLine::kStartY;
     StageRegistry* director = StageRegistry::Running();
     if (!director) return;
     for (BulletObject* b : director->objController.forceFieldList)
@@ -161,184 +153,6 @@ void CustomBullet_EdgeBounce::UpdateMotion() {
   }
   bounced = true;
   ApplyStyle(bounceStateStyle);
-}
-
-// ---- stage 6: coins, gems and the slow line ----
-
-void CustomBullet_Stage06LSC_Treasure::OnSpawn() {
-  BulletObject_CS::OnSpawn();
-  const std::size_t i = SpriteIndex(colorStyle);
-  if (i < sprites.size())
-    if (auto s = sprites[i].Get()) SetSprite(std::move(s));
-  slowed = false;
-  rotateSpeed = startRotateSpeed;
-}
-
-void CustomBullet_Stage06LSC_Treasure::UpdateMotion() {
-  if (!slowed && GetTransform()->GetPosition().y <= CustomBullet_Stage06LSC_SlowLine::SlowLineY) {
-    rotateSpeed = 0.0f;
-    moveSpeed = 0.1f;
-    slowed = true;
-  }
-  forwardDir += rotateSpeed;
-  BulletObject_CS::UpdateMotion();
-}
-
-void CustomBullet_Stage06LSC_Coin::Describe(eng::FieldList<CustomBullet_Stage06LSC_Coin>& f) {
-  f.Add("sprites", &CustomBullet_Stage06LSC_Coin::sprites)
-      .Add("startRotateSpeed", &CustomBullet_Stage06LSC_Coin::startRotateSpeed);
-}
-
-std::size_t CustomBullet_Stage06LSC_Coin::SpriteIndex(ColorStyle c) const {
-  const auto n = static_cast<std::int32_t>(c);
-  return n == 0 ? 2 : n == 7 ? 1 : 0;
-}
-
-void CustomBullet_Stage06LSC_Gem::Describe(eng::FieldList<CustomBullet_Stage06LSC_Gem>& f) {
-  f.Add("sprites", &CustomBullet_Stage06LSC_Gem::sprites)
-      .Add("startRotateSpeed", &CustomBullet_Stage06LSC_Gem::startRotateSpeed);
-}
-
-std::size_t CustomBullet_Stage06LSC_Gem::SpriteIndex(ColorStyle c) const {
-  const auto n = static_cast<std::int32_t>(c);
-  return n == 0 ? 1 : n == 5 ? 2 : 0;
-}
-
-void CustomBullet_Stage06LSC_SlowLine::OnSpawn() {
-  BulletObject_CS::OnSpawn();
-  SlowLineY = kStartY;
-}
-
-void CustomBullet_Stage06LSC_SlowLine::OnUpdate() {
-  BulletObject_CS::OnUpdate();
-  SlowLineY += 0.1f;
-}
-
-// ---- star fall ----
-
-void CustomBullet_StarFallEff::Describe(eng::FieldList<CustomBullet_StarFallEff>& f) {
-  f.Add("starFallEffect", &CustomBullet_StarFallEff::starFallTemplate);
-}
-
-void CustomBullet_StarFallEff::OnSpawn() {
-  BulletObject_CS::OnSpawn();
-  EffectFactory* effects = GameContext::effectFactory;
-  auto tpl = starFallTemplate.Get();
-  EffectCommon* fx = effects && tpl ? effects->SpawnPooledEffect(tpl) : nullptr;
-  if (!fx) return;
-  fx->GetTransform()->SetParent(GetTransform(), false);
-  fx->GetTransform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
-  fx->Spawn();
-  starFallEffect = fx;
-}
-
-void CustomBullet_StarFallEff::OnDespawn() {
-  BulletObject_CS::OnDespawn();
-  if (EffectCommon* fx = starFallEffect.Get()) {
-    eng::Transform* t = fx->GetTransform();
-    const eng::Vec3 p = t->GetPosition();
-    t->SetParent(nullptr, false);
-    t->SetPosition(p);
-    // Its particles end by themselves and the effect's own life recycles it.
-    if (auto* ps = fx->GetGameObject()->GetComponentInChildren<eng::ParticleSystem>()) ps->Stop();
-  }
-  starFallEffect = nullptr;
-}
-
-// ---- force fields ----
-
-namespace {
-
-// Stops the running changes one event group of the bullet started.
-void ClearGroupChanges(BulletObject_CS* b, std::int32_t group) {
-  auto& ts = b->tweens;
-  for (ValueChanger*& t : ts)
-    if (t && t->GetTag() == group) {
-      t->Recycle();
-      t = nullptr;
-    }
-  ts.erase(std::remove(ts.begin(), ts.end(), nullptr), ts.end());
-}
-
-bool IndexIs(const BulletObject_CS* b, std::initializer_list<std::int32_t> indices) {
-  return std::find(indices.begin(), indices.end(), b->emitterIndex) != indices.end();
-}
-
-}  // namespace
-
-void CustomBullet_Stage04_3Spell_1_FF1::OnSpawn() {
-  BulletObject_CS_ForceFieldBase::OnSpawn();
-  affectOncePerBullet = true;
-}
-
-void CustomBullet_Stage04_3Spell_1_FF1::ApplyForce(BulletObject_CS* t) {
-  ClearGroupChanges(t, 1);
-  t->SetColorValues(0, 0, 0, 1.0f);
-  t->SetAdditiveEffect(false, false);
-  t->ignoreHit = false;
-  SoundEffects::QueueSE("se");
-}
-
-void CustomBullet_Stage04_3Spell_1_FF2::OnSpawn() {
-  BulletObject_CS_ForceFieldBase::OnSpawn();
-  affectOncePerBullet = true;
-}
-
-void CustomBullet_Stage04_3Spell_1_FF2::ApplyForce(BulletObject_CS* t) {
-  t->SetColorValues(255, 255, 255, 1.0f);
-  t->SetAdditiveEffect(true, false);
-}
-
-CustomBullet_Stage04_3Spell_1_FF3::CustomBullet_Stage04_3Spell_1_FF3()
-    : randomStyles(
-          std::make_shared<const std::vector<BulletStyle>>(std::vector<BulletStyle>{static_cast<BulletStyle>(9)})),
-      randomColors(std::make_shared<const std::vector<ColorStyle>>(
-          std::vector<ColorStyle>{static_cast<ColorStyle>(0), static_cast<ColorStyle>(1), static_cast<ColorStyle>(2),
-                                  static_cast<ColorStyle>(3), static_cast<ColorStyle>(4), static_cast<ColorStyle>(5),
-                                  static_cast<ColorStyle>(6)})) {}
-
-void CustomBullet_Stage04_3Spell_1_FF3::OnSpawn() {
-  BulletObject_CS_ForceFieldBase::OnSpawn();
-  affectOncePerBullet = true;
-}
-
-void CustomBullet_Stage04_3Spell_1_FF3::ApplyForce(BulletObject_CS* t) {
-  t->ChangeStyle(BulletStyle::Random, ColorStyle::Red, randomStyles, randomColors);
-  t->SetAdditiveEffect(false, false);
-  t->ignoreErase = false;
-}
-
-void CustomBullet_Stage04_3Spell_2_FF::ApplyForce(BulletObject_CS* t) {
-  if (t->emitterIndex == 4) t->lifeTime = 999;
-}
-
-void CustomBullet_StageEx_4Spell_3_FF::ApplyForce(BulletObject_CS* t) {
-  if (restyledSerials.insert(t->GetSpawnSerial()).second)
-    t->ChangeStyle(static_cast<BulletStyle>(10), static_cast<ColorStyle>(5), nullptr, nullptr);
-  t->AddSpeed(0.08f);
-}
-
-void CustomBullet_StageEx_4Spell_3_FF::ForgetSerials() {
-  BulletObject_CS_ForceFieldBase::ForgetSerials();
-  restyledSerials.clear();
-}
-
-void CustomBullet_StageEx_4Spell_3_FF::OnDespawn() {
-  BulletObject_CS_ForceFieldBase::OnDespawn();
-  restyledSerials.clear();
-}
-
-void CustomBullet_StageEx_5Spell_1_FF1::ApplyForce(BulletObject_CS* t) {
-  if (!IndexIs(t, {5, 2})) return;
-  t->ignoreHit = true;
-  t->EndLife(true);
-}
-
-void CustomBullet_StageEx_5Spell_1_FF2::ApplyForce(BulletObject_CS* t) {
-  if (!IndexIs(t, {8, 9}) || !(t->moveSpeed > 2.0f)) return;
-  t->ignoreHit = false;
-  t->moveSpeed = StgRandom::Range(0.9f, 1.1f);
-  t->SetColorAlpha(1.0f);
 }
 
 }  // namespace qv

@@ -1,7 +1,5 @@
 #include "barrage/stage_data.h"
 
-#include <cstdio>
-
 #include "barrage/barrage_compiler.h"
 #include "engine/log.h"
 
@@ -35,25 +33,6 @@ void StageData::Describe(eng::FieldList<StageData>& f) {
 }
 
 void StageData::RegisterResourceType() { eng::Resources::RegisterDataAsset<StageData>("StageData"); }
-
-std::optional<std::string> StageData::PathFor(GameRank rank, std::int32_t stageId) {
-  if (rank == GameRank::Extra) {
-    if (stageId == 100) return std::string("_StageDatas/StageDataEx");
-    return std::nullopt;
-  }
-  const char* suffix = nullptr;
-  switch (rank) {
-    case GameRank::Easy: suffix = "E"; break;
-    case GameRank::Normal: suffix = "N"; break;
-    case GameRank::Hard: suffix = "H"; break;
-    case GameRank::Lunatic: suffix = "L"; break;
-    default: return std::nullopt;
-  }
-  if (stageId < 0) return std::nullopt;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "_StageDatas/StageData%02d_%s", static_cast<int>(stageId), suffix);
-  return std::string(buf);
-}
 
 std::vector<StageData::CompiledProfile> StageData::CompileProfiles(BarrageCompiler& compiler) const {
   std::vector<CompiledProfile> out;

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,9 +51,6 @@ struct StageData {
 
   static void Describe(eng::FieldList<StageData>& f);
   static void RegisterResourceType();
-
-  // "_StageDatas/StageData01_N" and the like; none for a stage the rank has not.
-  static std::optional<std::string> PathFor(GameRank rank, std::int32_t stageId);
 
   // One compiled profile per entry, numbered from 1 in list order. Every
   // profile is compiled before anything of the stage starts; one that does not

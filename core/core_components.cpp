@@ -13,18 +13,18 @@ void RegisterCoreComponentTypes() {
   static bool done = false;
   if (done) return;
   done = true;
-  eng::ComponentTypes::Register<TextureSet>("TextureSet");
-  eng::ComponentTypes::Register<SoundManager>("SoundManager");
-  eng::ComponentTypes::Register<VisualDebugger>("VisualDebugger");
-  eng::ComponentTypes::Register<FPS>("FPS");
-  eng::ComponentTypes::Register<BaseEffect>("BaseEffect");
-  eng::ComponentTypes::Register<PoolEffect>("PoolEffect");
-  eng::ComponentTypes::Register<TouchDetector>("TouchDetector");
-  eng::ComponentTypes::Register<ScreenAdaptScaler>("ScreenAdaptScaler");
-  eng::ComponentTypes::Register<PathMark>("PathMark");
-  eng::ComponentTypes::Register<ScreenCaptureTool>("ScreenCaptureTool");
-  eng::ComponentTypes::Register<EmptyBehaviour>("EmptyBehaviour");
-  eng::ComponentTypes::Register<EmptyBehaviour2>("EmptyBehaviour2");
+  ENG_REGISTER_COMPONENT(TextureSet);
+  ENG_REGISTER_COMPONENT(SoundManager);
+  ENG_REGISTER_COMPONENT(VisualDebugger);
+  ENG_REGISTER_COMPONENT(FPS);
+  ENG_REGISTER_COMPONENT(BaseEffect);
+  ENG_REGISTER_COMPONENT(PoolEffect);
+  ENG_REGISTER_COMPONENT(TouchDetector);
+  ENG_REGISTER_COMPONENT(ScreenAdaptScaler);
+  ENG_REGISTER_COMPONENT(PathMark);
+  ENG_REGISTER_COMPONENT(ScreenCaptureTool);
+  ENG_REGISTER_COMPONENT(EmptyBehaviour);
+  ENG_REGISTER_COMPONENT(EmptyBehaviour2);
 }
 
 }  // namespace qv

@@ -463,19 +463,18 @@ void AutoHideComponent::Update() {
 }
 
 void RegisterAnimComponentTypes() {
-  using eng::ComponentTypes;
-  ComponentTypes::Register<MovePositionAnimation>("MovePositionAnimation");
-  ComponentTypes::Register<SpriteColorFadeAnimation>("SpriteColorFadeAnimation");
-  ComponentTypes::Register<UICanvasGroupFadeAnimation>("UICanvasGroupFadeAnimation");
-  ComponentTypes::Register<UIGraphicColorFadeAnimation>("UIGraphicColorFadeAnimation");
-  ComponentTypes::Register<SpriteFadeGroup>("SpriteFadeGroup");
-  ComponentTypes::Register<SpriteRenderGroup>("SpriteRenderGroup");
-  ComponentTypes::Register<Rotator>("Rotator");
-  ComponentTypes::Register<ScaleTweener>("ScaleTweener");
-  ComponentTypes::Register<UVScrollAnimation>("UVScrollAnimation");
-  ComponentTypes::Register<AutoHideComponent>("AutoHideComponent");
-  ComponentTypes::Register<TextureReferenceComponent>("TextureReferenceComponent");
-  ComponentTypes::Register<UVScrollAnimation2>("UVScrollAnimation2");
+  ENG_REGISTER_COMPONENT(MovePositionAnimation);
+  ENG_REGISTER_COMPONENT(SpriteColorFadeAnimation);
+  ENG_REGISTER_COMPONENT(UICanvasGroupFadeAnimation);
+  ENG_REGISTER_COMPONENT(UIGraphicColorFadeAnimation);
+  ENG_REGISTER_COMPONENT(SpriteFadeGroup);
+  ENG_REGISTER_COMPONENT(SpriteRenderGroup);
+  ENG_REGISTER_COMPONENT(Rotator);
+  ENG_REGISTER_COMPONENT(ScaleTweener);
+  ENG_REGISTER_COMPONENT(UVScrollAnimation);
+  ENG_REGISTER_COMPONENT(AutoHideComponent);
+  ENG_REGISTER_COMPONENT(TextureReferenceComponent);
+  ENG_REGISTER_COMPONENT(UVScrollAnimation2);
 }
 
 }  // namespace qv

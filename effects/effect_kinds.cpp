@@ -15,19 +15,18 @@
 
 namespace qv {
 
-namespace {
-
-// Ends an effect: off the stage list and back to its pool.
-void End(EffectCommon* e) {
+void EndEffect(EffectCommon* e) {
   e->Despawn();
   e->Recycle();
 }
 
+bool ParticlesBusy(const eng::ParticleSystem* ps) { return ps && (ps->IsPlaying() || ps->IsAlive()); }
+
+namespace {
+
 void SetActive(const eng::Ref<eng::GameObject>& go, bool on) {
   if (eng::GameObject* g = go.Get()) g->SetActive(on);
 }
-
-bool SystemBusy(const eng::ParticleSystem* ps) { return ps && (ps->IsPlaying() || ps->IsAlive()); }
 
 // The colour of a star buff: red, green or blue at the given strength.
 bool ColorForType(std::int32_t type, float strength, eng::Color& out) {
@@ -71,7 +70,7 @@ void BossSpawnEffect::OnSpawn() {
 void BossSpawnEffect::OnUpdate() {
   if (frameTime == triggerSpawnBossFrame) SetActive(triggerShowObj, true);
   if (frameTime == triggerSpawnBossFrame + 30) SetActive(root, false);
-  if (frameTime > life_) End(this);
+  if (frameTime > life_) EndEffect(this);
 }
 
 void BossSpawnEffect::OnDespawn() {
@@ -112,7 +111,7 @@ void ColorInverseCircleEffect::Grow(eng::SpriteRenderer* r) const {
 
 void ColorInverseCircleEffect::OnUpdate() {
   if (frameTime > lifeTime) {
-    End(this);
+    EndEffect(this);
     return;
   }
   Grow(circle_start.Get());
@@ -159,7 +158,7 @@ void ItemGetBorderLineEffect::OnSpawn() {
 
 void ItemGetBorderLineEffect::OnUpdate() {
   if (frameTime >= 2 * roundFrame * repeatCount) {
-    End(this);
+    EndEffect(this);
     return;
   }
   Apply(PulseAlpha(frameTime, roundFrame, minAlpha, maxAlpha));
@@ -200,7 +199,7 @@ void MyBulletHitEffect::OnSpawn() {
 
 void MyBulletHitEffect::OnUpdate() {
   if (frameTime > frameDuration) {
-    End(this);
+    EndEffect(this);
     return;
   }
   if (moveSpeed != 0.0f) {
@@ -230,8 +229,8 @@ void ParticleEffect::OnSpawn() {
 
 void ParticleEffect::OnUpdate() {
   for (eng::ParticleSystem* ps : systems_)
-    if (SystemBusy(ps)) return;
-  End(this);
+    if (ParticlesBusy(ps)) return;
+  EndEffect(this);
 }
 
 void ParticleEffect::SetStartColorKeepAlpha(float r, float g, float b, float) {
@@ -263,7 +262,7 @@ void PlayerStarFieldEffect::OnSpawn() {
 void PlayerStarFieldEffect::OnUpdate() {
   StarBuffState state;
   if (BuffOver(state)) {
-    End(this);
+    EndEffect(this);
     return;
   }
   GetTransform()->SetPosition(GameContext::player->GetTransform()->GetPosition());
@@ -312,7 +311,7 @@ void PlayerStarFieldBgEffect::OnUpdate() {
       break;
     case StarFieldBgState::FadeOut:
       if (++fadeOutCounter_ > kFadeOut) {
-        End(this);
+        EndEffect(this);
         return;
       }
       ApplyAlpha(baseAlpha_ * (1.0f - static_cast<float>(fadeOutCounter_) / kFadeOut));
@@ -364,7 +363,7 @@ void PlayerStarFieldEndEffect::OnSpawn() {
 }
 
 void PlayerStarFieldEndEffect::OnUpdate() {
-  if (!SystemBusy(ps.Get())) End(this);
+  if (!ParticlesBusy(ps.Get())) EndEffect(this);
 }
 
 // ---- green shield ring ----
@@ -383,7 +382,7 @@ void PlayerStarFieldDestroyBulletEffect::OnSpawn() {
 
 void PlayerStarFieldDestroyBulletEffect::OnUpdate() {
   if (frameTime > kLife) {
-    End(this);
+    EndEffect(this);
     return;
   }
   alpha_ -= 1.0f / kLife;
@@ -401,42 +400,6 @@ bool BoundOwner::Follow(eng::Transform* self) const {
   return true;
 }
 
-void Stage06StarFallEffect::Describe(eng::FieldList<Stage06StarFallEffect>& f) {
-  f.Base<EffectCommon>().Add("particleSystems", &Stage06StarFallEffect::particleSystems);
-}
-
-void Stage06StarFallEffect::AttachBullet(BaseObject* bullet, std::function<void()> clearLink) {
-  bullet_.Bind(bullet, std::move(clearLink));
-}
-
-void Stage06StarFallEffect::StopEmitting() {
-  for (auto& r : particleSystems)
-    if (eng::ParticleSystem* s = r.Get(); s && s->IsPlaying()) s->Stop();
-}
-
-void Stage06StarFallEffect::DetachAndStop() {
-  bullet_.Unbind();
-  StopEmitting();
-}
-
-void Stage06StarFallEffect::OnSpawn() {
-  EffectCommon::OnSpawn();
-  for (auto& r : particleSystems)
-    if (eng::ParticleSystem* s = r.Get()) s->Play(false);
-}
-
-void Stage06StarFallEffect::OnUpdate() {
-  if (bullet_.Follow(GetTransform())) return;
-  for (auto& r : particleSystems)
-    if (SystemBusy(r.Get())) return;
-  End(this);
-}
-
-void Stage06StarFallEffect::OnDespawn() {
-  EffectCommon::OnDespawn();
-  bullet_.ReleaseAtEnd();
-}
-
 // ---- stage title ----
 
 void StageTitleEffect::Describe(eng::FieldList<StageTitleEffect>& f) {
@@ -446,7 +409,7 @@ void StageTitleEffect::Describe(eng::FieldList<StageTitleEffect>& f) {
 void StageTitleEffect::OnUpdate() {
   // Without its animator there is nothing to show.
   eng::Animator* a = anim.Get();
-  if (!a || a->GetCurrentNormalizedTime(0) > 0.999) End(this);
+  if (!a || a->GetCurrentNormalizedTime(0) > 0.999) EndEffect(this);
 }
 
 // ---- star shard trail ----
@@ -474,7 +437,7 @@ void StarShardItemTrailEffect::EmitAtAngle(float degrees) {
 
 void StarShardItemTrailEffect::OnUpdate() {
   if (item_.Follow(GetTransform())) return;
-  if (!SystemBusy(ps.Get())) End(this);
+  if (!ParticlesBusy(ps.Get())) EndEffect(this);
 }
 
 void StarShardItemTrailEffect::OnDespawn() {
@@ -498,7 +461,7 @@ void ExtendTipsEffect::OnSpawn() {
 
 void ExtendTipsEffect::OnUpdate() {
   if (frameTime > lifeTime) {
-    End(this);
+    EndEffect(this);
     return;
   }
   const float t = static_cast<float>(frameTime) / static_cast<float>(std::max(1, lifeTime));
@@ -563,7 +526,7 @@ void ScoreBonusNumberEffect::OnSpawn() {
 
 void ScoreBonusNumberEffect::OnUpdate() {
   if (!running_) {
-    End(this);
+    EndEffect(this);
     return;
   }
   bool anyLeft = false;
@@ -599,23 +562,21 @@ void ScoreBonusNumberEffect::OnDestroyed() {
 }
 
 void RegisterEffectKindTypes() {
-  using eng::ComponentTypes;
-  ComponentTypes::Register<BossSpawnEffect>("BossSpawnEffect");
-  ComponentTypes::Register<ColorInverseCircleEffect>("ColorInverseCircleEffect");
-  ComponentTypes::Register<ItemGetBorderLineEffect>("ItemGetBorderLineEffect");
-  ComponentTypes::Register<MyBulletHitEffect>("MyBulletHitEffect");
-  ComponentTypes::Register<ParticleEffect>("ParticleEffect");
-  ComponentTypes::Register<PlayerStarFieldEffect>("PlayerStarFieldEffect");
-  ComponentTypes::Register<PlayerStarFieldBgEffect>("PlayerStarFieldBgEffect");
-  ComponentTypes::Register<PlayerStarFieldEndEffect>("PlayerStarFieldEndEffect");
-  ComponentTypes::Register<PlayerStarFieldDestroyBulletEffect>("PlayerStarFieldDestroyBulletEffect");
-  ComponentTypes::Register<Stage06StarFallEffect>("Stage06StarFallEffect");
-  ComponentTypes::Register<StageTitleEffect>("StageTitleEffect");
-  ComponentTypes::Register<StarShardItemTrailEffect>("StarShardItemTrailEffect");
-  ComponentTypes::Register<ExtendTipsEffect>("ExtendTipsEffect");
-  ComponentTypes::Register<SpellCardBonusTipsEffect>("SpellCardBonusTipsEffect");
-  ComponentTypes::Register<ScoreBonusNumberEffect>("ScoreBonusNumberEffect");
-  ComponentTypes::Register<ShakeObject>("ShakeObject");
+  ENG_REGISTER_COMPONENT(BossSpawnEffect);
+  ENG_REGISTER_COMPONENT(ColorInverseCircleEffect);
+  ENG_REGISTER_COMPONENT(ItemGetBorderLineEffect);
+  ENG_REGISTER_COMPONENT(MyBulletHitEffect);
+  ENG_REGISTER_COMPONENT(ParticleEffect);
+  ENG_REGISTER_COMPONENT(PlayerStarFieldEffect);
+  ENG_REGISTER_COMPONENT(PlayerStarFieldBgEffect);
+  ENG_REGISTER_COMPONENT(PlayerStarFieldEndEffect);
+  ENG_REGISTER_COMPONENT(PlayerStarFieldDestroyBulletEffect);
+  ENG_REGISTER_COMPONENT(StageTitleEffect);
+  ENG_REGISTER_COMPONENT(StarShardItemTrailEffect);
+  ENG_REGISTER_COMPONENT(ExtendTipsEffect);
+  ENG_REGISTER_COMPONENT(SpellCardBonusTipsEffect);
+  ENG_REGISTER_COMPONENT(ScoreBonusNumberEffect);
+  ENG_REGISTER_COMPONENT(ShakeObject);
 }
 
 }  // namespace qv

@@ -212,6 +212,11 @@ class PlayerStarFieldDestroyBulletEffect : public EffectCommon {
   float alpha_ = 1.0f, scale_ = 1.0f;
 };
 
+// Ends an effect: off the stage list and back to its pool.
+void EndEffect(EffectCommon* e);
+// A particle system that still plays or has particles alive.
+bool ParticlesBusy(const eng::ParticleSystem* ps);
+
 // The object a trail follows. The owner unbinds the trail when it goes; a
 // trail that ends while still bound drops the owner's link to it first.
 class BoundOwner {
@@ -235,26 +240,6 @@ class BoundOwner {
  private:
   eng::Ref<BaseObject> owner_;
   std::function<void()> clearLink_;
-};
-
-// Sparkles that follow a star-fall bullet and linger when it goes.
-class Stage06StarFallEffect : public EffectCommon {
- public:
-  std::vector<eng::Ref<eng::ParticleSystem>> particleSystems;
-  // clearLink drops the bullet's own link to this effect.
-  void AttachBullet(BaseObject* bullet, std::function<void()> clearLink = {});
-  void StopEmitting();
-  void DetachAndStop();
-  bool IsBound() const { return bullet_.IsBound(); }
-  static void Describe(eng::FieldList<Stage06StarFallEffect>& f);
-
- protected:
-  void OnSpawn() override;
-  void OnUpdate() override;
-  void OnDespawn() override;
-
- private:
-  BoundOwner bullet_;
 };
 
 // A stage title played by its animator once.

@@ -65,9 +65,9 @@ void BossSpawnEffectMover::Step() {
 }
 
 void RegisterSpellCardAnimTypes() {
-  eng::ComponentTypes::Register<SpellCardBgAnim>("SpellCardBgAnim");
-  eng::ComponentTypes::Register<SpellCardStartAnim>("SpellCardStartAnim");
-  eng::ComponentTypes::Register<BossSpawnEffectMover>("BossSpawnEffectMover");
+  ENG_REGISTER_COMPONENT(SpellCardBgAnim);
+  ENG_REGISTER_COMPONENT(SpellCardStartAnim);
+  ENG_REGISTER_COMPONENT(BossSpawnEffectMover);
 }
 
 }  // namespace qv

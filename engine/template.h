@@ -15,7 +15,8 @@
 // - "rotation" is Euler degrees; "active" defaults to true; a component's
 //   "enabled" (behaviours) defaults to true.
 // - Component types are found by the name they were registered under
-//   (ComponentTypes::Register<T>("PlaneBody")); their "fields" are read
+//   (ComponentTypes::Register<T>("PlaneBody"), or ENG_REGISTER_COMPONENT(PlaneBody)
+//   for the usual case of a type registered under its own name); their "fields" are read
 //   through the class's field description. A field of type eng::Ref<T>
 //   refers to an object or component of the same template by its "id"
 //   ({"$ref": 3}); eng::ResourceRef<T> fields hold resource paths as usual.
@@ -131,6 +132,13 @@ class ComponentTypes {
   }
   static void RegisterEntry(Entry e);
 };
+
+// Registers a component (or transform) type under its name as spelled, so the
+// name is written once: ENG_REGISTER_COMPONENT(PlaneBody) is
+// ComponentTypes::Register<PlaneBody>("PlaneBody"). Give the bare class name
+// (a qualified one would be registered with its qualifier).
+#define ENG_REGISTER_COMPONENT(T) ::eng::ComponentTypes::Register<T>(#T)
+#define ENG_REGISTER_TRANSFORM(T) ::eng::ComponentTypes::RegisterTransform<T>(#T)
 
 class ObjectTemplate {
  public:

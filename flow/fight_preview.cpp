@@ -1,5 +1,7 @@
 #include "flow/fight_preview.h"
 
+#include <string>
+
 #include "actors/boss_barrage.h"
 #include "actors/boss_common_base.h"
 #include "effects/effect_factory.h"
@@ -12,6 +14,7 @@
 #include "engine/template.h"
 #include "engine/transform.h"
 #include "flow/stage_director.h"
+#include "stages/stage_table.h"
 #include "stg/game_context.h"
 #include "stg/game_input.h"
 
@@ -40,7 +43,7 @@ PreviewBoss* MakeBoss() {
   sprite->SetSprite(eng::SpriteRef("Sprites/Boss/oyla", "oyla_idle_0").Get());
   sprite->SetSortingLayerName("boss");
   auto* boss = go->AddComponent<PreviewBoss>();
-  boss->m_BGMName = "bgm_boss_oyla";
+  boss->m_BGMName = std::string(StageTable::Find(1)->bossMusic);
   eng::GameObject* holderGo = eng::GameObject::Create("lifes");
   holderGo->GetTransform()->SetParent(go->GetTransform(), false);
   auto* holder = holderGo->AddComponent<BossLifeHolder>();

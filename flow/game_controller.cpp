@@ -15,6 +15,7 @@
 #include "presentation/background_scene.h"
 #include "presentation/bg_ctrl_base.h"
 #include "presentation/sound_mgr.h"
+#include "stages/stage_table.h"
 #include "stg/base_object.h"
 #include "stg/game_context.h"
 #include "stg/game_events.h"
@@ -87,7 +88,7 @@ void GameController::SetState(GameControllerState state) {
 }
 
 std::shared_ptr<StageData> GameController::LoadStageData(GameRank rank, std::int32_t stageId) {
-  const auto path = StageData::PathFor(rank, stageId);
+  const auto path = StageTable::DataPath(rank, stageId);
   if (!path) return nullptr;
   return eng::Resources::Load<StageData>(*path);
 }

@@ -16,6 +16,7 @@
 #include "presentation/hud.h"
 #include "presentation/sound_mgr.h"
 #include "presentation/ui_mgr.h"
+#include "stages/stage_table.h"
 #include "stg/game_context.h"
 #include "stg/my_plane_object.h"
 #include "stg/player_status.h"
@@ -100,7 +101,7 @@ eng::Routine GameController::LoadStageRoutine(bool runStart, std::int32_t startF
   const std::uint32_t stops = stops_;
   auto stopped = [&] { return !self.Get() || stops_ != stops || state_ == GameControllerState::None; };
   std::shared_ptr<StageData> data;
-  if (const auto path = StageData::PathFor(GameContext::gameRank, stageId_)) {
+  if (const auto path = StageTable::DataPath(GameContext::gameRank, stageId_)) {
     auto request = eng::Resources::LoadAsync<StageData>(*path);
     co_await request;
     data = request->Get();

@@ -214,8 +214,6 @@ struct PlaySceneBackground {
   static void Build(eng::Camera* fieldCamera);
 };
 
-// Stage background scenes by name ("BG_St01" ... "BG_St06", "BG_StEx").
-void RegisterBackgroundScenes();
 void RegisterBackgroundTypes();
 
 }  // namespace qv

@@ -273,10 +273,10 @@ void RegisterBossBarTypes() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  eng::ComponentTypes::Register<BossLifeCountBar>("BossLifeCountBar");
-  eng::ComponentTypes::Register<BossSCbar>("BossSCbar");
-  eng::ComponentTypes::Register<BossStatusBar>("BossStatusBar");
-  eng::ComponentTypes::Register<BossPositionMarker>("BossPositionMarker");
+  ENG_REGISTER_COMPONENT(BossLifeCountBar);
+  ENG_REGISTER_COMPONENT(BossSCbar);
+  ENG_REGISTER_COMPONENT(BossStatusBar);
+  ENG_REGISTER_COMPONENT(BossPositionMarker);
 }
 
 }  // namespace qv

@@ -385,12 +385,12 @@ void RegisterDialogTypes() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  eng::ComponentTypes::Register<DialogFace>("DialogFace");
-  eng::ComponentTypes::Register<DialogNameCard>("DialogNameCard");
-  eng::ComponentTypes::Register<DialogCharacter>("DialogCharacter");
-  eng::ComponentTypes::Register<DialogBox>("DialogBox");
-  eng::ComponentTypes::Register<DialogController>("DialogController");
-  eng::ComponentTypes::Register<DialogTouchInputListener>("DialogTouchInputListener");
+  ENG_REGISTER_COMPONENT(DialogFace);
+  ENG_REGISTER_COMPONENT(DialogNameCard);
+  ENG_REGISTER_COMPONENT(DialogCharacter);
+  ENG_REGISTER_COMPONENT(DialogBox);
+  ENG_REGISTER_COMPONENT(DialogController);
+  ENG_REGISTER_COMPONENT(DialogTouchInputListener);
 }
 
 }  // namespace qv

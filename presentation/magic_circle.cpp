@@ -195,11 +195,10 @@ void BossVisuals::SetBackFire(BaseObject* boss, bool playing) {
 }
 
 void RegisterMagicCircleTypes() {
-  using eng::ComponentTypes;
-  ComponentTypes::Register<MagicCircle>("MagicCircle");
-  ComponentTypes::Register<MagicCircle_Qvn>("MagicCircle_Qvn");
-  ComponentTypes::Register<SCCircle>("SCCircle");
-  ComponentTypes::Register<BackFire>("BackFire");
+  ENG_REGISTER_COMPONENT(MagicCircle);
+  ENG_REGISTER_COMPONENT(MagicCircle_Qvn);
+  ENG_REGISTER_COMPONENT(SCCircle);
+  ENG_REGISTER_COMPONENT(BackFire);
 }
 
 }  // namespace qv

@@ -25,12 +25,12 @@ void RegisterSoundTypes() {
   eng::RegisterAudioComponentTypes();
   eng::Resources::RegisterDataAsset<SoundAssetCollection>("SoundAssetCollection");
   eng::Resources::RegisterDataAsset<BGMProfile>("BGMProfile");
-  eng::ComponentTypes::Register<SoundPlayer>("SoundPlayer");
-  eng::ComponentTypes::Register<BGMPlayer>("BGMPlayer");
-  eng::ComponentTypes::Register<BGMPlayerCtrl>("BGMPlayerCtrl");
-  eng::ComponentTypes::Register<MainSceneBGM>("MainSceneBGM");
-  eng::ComponentTypes::Register<SoundMgr>("SoundMgr");
-  eng::ComponentTypes::Register<AudioListenerMgr>("AudioListenerMgr");
+  ENG_REGISTER_COMPONENT(SoundPlayer);
+  ENG_REGISTER_COMPONENT(BGMPlayer);
+  ENG_REGISTER_COMPONENT(BGMPlayerCtrl);
+  ENG_REGISTER_COMPONENT(MainSceneBGM);
+  ENG_REGISTER_COMPONENT(SoundMgr);
+  ENG_REGISTER_COMPONENT(AudioListenerMgr);
 }
 
 SoundMgr::BgmChangedEvent& SoundMgr::BgmChanged() {

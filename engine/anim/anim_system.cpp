@@ -16,10 +16,10 @@ void AnimationSystem::InstallEngineHooks() {
   if (installed) return;
   installed = true;
   RegisterAnimationResources();
-  ComponentTypes::Register<Animator>("Animator");
-  ComponentTypes::Register<SpriteAnimation>("SpriteAnimation");
-  ComponentTypes::Register<ParticleSystem>("ParticleSystem");
-  ComponentTypes::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
+  ENG_REGISTER_COMPONENT(Animator);
+  ENG_REGISTER_COMPONENT(SpriteAnimation);
+  ENG_REGISTER_COMPONENT(ParticleSystem);
+  ENG_REGISTER_COMPONENT(ParticleSystemRenderer);
   FrameHooks::Add(FramePhase::PreLateUpdate, [] {
     const float scaled = Time::DeltaTime();
     const float unscaled = Time::UnscaledDeltaTime();

@@ -54,8 +54,8 @@ void RegisterAudioComponentTypes() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  ComponentTypes::Register<AudioSource>("AudioSource");
-  ComponentTypes::Register<AudioListener>("AudioListener");
+  ENG_REGISTER_COMPONENT(AudioSource);
+  ENG_REGISTER_COMPONENT(AudioListener);
 }
 
 }  // namespace eng

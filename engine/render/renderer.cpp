@@ -107,10 +107,10 @@ void Renderer::InstallEngineHooks() {
         return sheet;
       },
       ResourceLoaderOptions{.anyThread = true});
-  ComponentTypes::Register<SpriteRenderer>("SpriteRenderer");
-  ComponentTypes::Register<Camera>("Camera");
-  ComponentTypes::Register<MeshFilter>("MeshFilter");
-  ComponentTypes::Register<MeshRenderer>("MeshRenderer");
+  ENG_REGISTER_COMPONENT(SpriteRenderer);
+  ENG_REGISTER_COMPONENT(Camera);
+  ENG_REGISTER_COMPONENT(MeshFilter);
+  ENG_REGISTER_COMPONENT(MeshRenderer);
   FrameTarget::InstallEngineHooks();
   FrameHooks::Add(FramePhase::Render, [] { Instance().OnEngineRender(); });
   FrameHooks::Add(FramePhase::Shutdown, [] { Instance().OnEngineShutdown(); });

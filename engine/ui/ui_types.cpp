@@ -218,21 +218,21 @@ void RegisterUIComponentTypes() {
   static bool done = false;
   if (done) return;
   done = true;
-  ComponentTypes::RegisterTransform<RectTransform>("RectTransform");
-  ComponentTypes::Register<Canvas>("Canvas");
-  ComponentTypes::Register<CanvasScaler>("CanvasScaler");
-  ComponentTypes::Register<CanvasGroup>("CanvasGroup");
-  ComponentTypes::Register<GraphicRaycaster>("GraphicRaycaster");
-  ComponentTypes::Register<Image>("Image");
-  ComponentTypes::Register<RawImage>("RawImage");
-  ComponentTypes::Register<Text>("Text");
-  ComponentTypes::Register<RaycastGraphic>("RaycastGraphic");
-  ComponentTypes::Register<Selectable>("Selectable");
-  ComponentTypes::Register<Button>("Button");
-  ComponentTypes::Register<InputField>("InputField");
-  ComponentTypes::Register<EventSystem>("EventSystem");
-  ComponentTypes::Register<StandaloneInputModule>("StandaloneInputModule");
-  ComponentTypes::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+  ENG_REGISTER_TRANSFORM(RectTransform);
+  ENG_REGISTER_COMPONENT(Canvas);
+  ENG_REGISTER_COMPONENT(CanvasScaler);
+  ENG_REGISTER_COMPONENT(CanvasGroup);
+  ENG_REGISTER_COMPONENT(GraphicRaycaster);
+  ENG_REGISTER_COMPONENT(Image);
+  ENG_REGISTER_COMPONENT(RawImage);
+  ENG_REGISTER_COMPONENT(Text);
+  ENG_REGISTER_COMPONENT(RaycastGraphic);
+  ENG_REGISTER_COMPONENT(Selectable);
+  ENG_REGISTER_COMPONENT(Button);
+  ENG_REGISTER_COMPONENT(InputField);
+  ENG_REGISTER_COMPONENT(EventSystem);
+  ENG_REGISTER_COMPONENT(StandaloneInputModule);
+  ENG_REGISTER_COMPONENT(VerticalLayoutGroup);
 }
 
 }  // namespace eng

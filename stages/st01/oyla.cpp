@@ -62,19 +62,18 @@ void Boss_Oyla_SC01::UpdateBarrage() {
   AttackScriptRunner::OnUpdate(*this, script);
 }
 
-void RegisterStage01Types() {
-  using eng::ComponentTypes;
-  ComponentTypes::Register<Boss_Oyla>("Boss_Oyla");
-  ComponentTypes::Register<BossLSC_Oyla>("BossLSC_Oyla");
-  ComponentTypes::Register<Boss_Oyla_M>("Boss_Oyla_M");
-  ComponentTypes::Register<Boss_Oyla_NSC01>("Boss_Oyla_NSC01");
-  ComponentTypes::Register<Boss_Oyla_NSC02>("Boss_Oyla_NSC02");
-  ComponentTypes::Register<Boss_Oyla_SC01>("Boss_Oyla_SC01");
-  ComponentTypes::Register<Boss_Oyla_SC02>("Boss_Oyla_SC02");
-  ComponentTypes::Register<Boss_Oyla_FSC>("Boss_Oyla_FSC");
-  ComponentTypes::Register<Boss_Oyla_M_NSC01>("Boss_Oyla_M_NSC01");
-  ComponentTypes::Register<Boss_Oyla_M_NSC02>("Boss_Oyla_M_NSC02");
-  ComponentTypes::Register<Boss_Oyla_M_SC01>("Boss_Oyla_M_SC01");
+void RegisterOylaTypes() {
+  ENG_REGISTER_COMPONENT(Boss_Oyla);
+  ENG_REGISTER_COMPONENT(BossLSC_Oyla);
+  ENG_REGISTER_COMPONENT(Boss_Oyla_M);
+  ENG_REGISTER_COMPONENT(Boss_Oyla_NSC01);
+  ENG_REGISTER_COMPONENT(Boss_Oyla_NSC02);
+  ENG_REGISTER_COMPONENT(Boss_Oyla_SC01);
+  ENG_REGISTER_COMPONENT(Boss_Oyla_SC02);
+  ENG_REGISTER_COMPONENT(Boss_Oyla_FSC);
+  ENG_REGISTER_COMPONENT(Boss_Oyla_M_NSC01);
+  ENG_REGISTER_COMPONENT(Boss_Oyla_M_NSC02);
+  ENG_REGISTER_COMPONENT(Boss_Oyla_M_SC01);
 }
 
 }  // namespace qv

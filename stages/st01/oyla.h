@@ -109,6 +109,6 @@ class Boss_Oyla_M_SC01 : public OylaSpell {
   static void Describe(eng::FieldList<Boss_Oyla_M_SC01>& f) { DescribeAttack(f); }
 };
 
-void RegisterStage01Types();
+void RegisterOylaTypes();
 
 }  // namespace qv

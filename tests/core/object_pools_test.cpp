@@ -60,7 +60,7 @@ class PoolsTest : public TempAssetsTest {
   void SetUp() override {
     TempAssetsTest::SetUp();
     static bool registered = [] {
-      eng::ComponentTypes::Register<PooledThing>("PooledThing");
+      ENG_REGISTER_COMPONENT(PooledThing);
       return true;
     }();
     (void)registered;

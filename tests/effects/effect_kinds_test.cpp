@@ -258,29 +258,6 @@ TEST_F(EffectKinds, BossSpawnShowsTheTriggerOnTheBossFrameAndHidesTheRootLater) 
   EXPECT_EQ(StepsToEnd(e), 11);  // frame 81 > 80
 }
 
-TEST_F(EffectKinds, StarFallFollowsItsBulletAndClearsTheLinkWhenItEndsBound) {
-  auto* bullet = Make<ExtendTipsEffect>("bullet");  // any play-field object
-  auto* e = Make<Stage06StarFallEffect>();
-  Start(e);
-  bool cleared = false;
-  e->AttachBullet(bullet, [&] { cleared = true; });
-  bullet->GetTransform()->SetPosition({30.0f, 40.0f, 0.0f});
-  e->Tick();
-  EXPECT_FLOAT_EQ(e->GetTransform()->GetPosition().x, 30.0f);
-  e->Despawn();  // ended while bound (a field clear)
-  EXPECT_TRUE(cleared);
-  EXPECT_FALSE(e->IsBound());
-
-  // Unbound by its owner: lingers only while particles live, and the owner's
-  // link is not touched again.
-  cleared = false;
-  e->Spawn();
-  e->AttachBullet(bullet, [&] { cleared = true; });
-  e->DetachAndStop();
-  EXPECT_EQ(StepsToEnd(e), 1);
-  EXPECT_FALSE(cleared);
-}
-
 TEST_F(EffectKinds, StarFieldEndShattersTheFieldIntoOneHundredSixtyCells) {
   eng::GameObject* go = eng::GameObject::Create("starfield_end");
   auto* ps = go->AddComponent<eng::ParticleSystem>();

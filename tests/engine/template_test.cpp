@@ -55,9 +55,9 @@ class Plain : public eng::Component {};
 
 void RegisterTypes() {
   static bool done = [] {
-    eng::ComponentTypes::Register<Marker>("Marker");
-    eng::ComponentTypes::Register<Mover>("Mover");
-    eng::ComponentTypes::Register<Plain>("Plain");
+    ENG_REGISTER_COMPONENT(Marker);
+    ENG_REGISTER_COMPONENT(Mover);
+    ENG_REGISTER_COMPONENT(Plain);
     return true;
   }();
   (void)done;

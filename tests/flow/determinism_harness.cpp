@@ -23,7 +23,6 @@
 #include "presentation/background_masks.h"
 #include "presentation/background_scene.h"
 #include "presentation/bg_ctrl_base.h"
-#include "presentation/bg_ctrl_stages.h"
 #include "presentation/hud.h"
 #include "presentation/hud_links.h"
 #include "presentation/magic_circle.h"

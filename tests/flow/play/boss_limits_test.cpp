@@ -54,7 +54,7 @@ TEST(BossTimeLimits, ALifeProfileWithALimitBelowOneIsRefusedWithItsPath) {
 
 TEST(BossTimeLimits, AnAttackTemplateWithALimitBelowOneIsRefusedWithItsPath) {
   PlayRig rig;
-  eng::ComponentTypes::Register<TemplateAttack>("TemplateAttack");
+  ENG_REGISTER_COMPONENT(TemplateAttack);
   auto load = [](int limit) {
     const std::string json = R"({"$type": "ObjectTemplate", "root": {"name": "life", "components": [)"
                              R"({"type": "TemplateAttack", "fields": {"totalHP": 800, "totalDurationFrame": )" +

@@ -7,6 +7,8 @@
 #include "barrage/custom_bullets.h"
 #include "engine/render/sprite_renderer.h"
 #include "play_rig.h"
+#include "stages/ex/custom_bullets_ex.h"
+#include "stages/st06/custom_bullets_st06.h"
 #include "stg/game_events.h"
 #include "stg/stg_math.h"
 

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/template.h"
+#include "stages/st06/star_fall_effect.h"
 #include "tests/flow/play/play_rig.h"
 
 namespace qv {

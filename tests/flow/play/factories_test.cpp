@@ -301,7 +301,7 @@ namespace {
 
 TEST(MyPlaneFactoryLoad, ASecondLoadOfACharacterJoinsTheFirstAndThePlaneGoesToThePlayScene) {
   PlayRig rig;
-  eng::ComponentTypes::Register<FixturePlane>("FixturePlane");
+  ENG_REGISTER_COMPONENT(FixturePlane);
   const auto root = std::filesystem::temp_directory_path() / "qv_plane_templates";
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root / "Player/Velda");

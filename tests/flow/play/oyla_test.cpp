@@ -21,6 +21,7 @@
 #include "flow/game_controller.h"
 #include "play_rig.h"
 #include "presentation/magic_circle.h"
+#include "stages/stage_table.h"
 #include "stg/emitter_object.h"
 #include "stg/game_events.h"
 #include "stg/game_input.h"
@@ -317,7 +318,7 @@ TEST_F(OylaTest, TheStageDataBringsTheMidBossOnItsFrame) {
 // Every card a run can meet, mid-boss, boss and last spell, per difficulty.
 TEST_F(OylaTest, EachDifficultyMeetsExactlyTheCatalogsStageOneCards) {
   for (GameRank rank : {GameRank::Easy, GameRank::Normal, GameRank::Hard, GameRank::Lunatic}) {
-    auto data = eng::Resources::Load<StageData>(*StageData::PathFor(rank, 1));
+    auto data = eng::Resources::Load<StageData>(*StageTable::DataPath(rank, 1));
     ASSERT_TRUE(data);
     std::vector<std::string> met;
     for (const TemplatePath& path :

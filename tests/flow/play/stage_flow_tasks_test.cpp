@@ -6,7 +6,6 @@
 
 #include "actors/boss_common_base.h"
 #include "barrage/bullet_factory.h"
-#include "barrage/stage_data.h"
 #include "effects/effect_kinds.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -182,26 +181,6 @@ TEST(PostBattleDialogTask, DefeatAtOnceDialogOnItsFrameClearAfterTheDialogCloses
   EXPECT_EQ(rig.Tasks(), 0);
   GameEvents::BossDefeated.Remove(defeatSub);
   PlayerStatus::spellcardEnabled = true;
-}
-
-TEST(StageData, PathsByRankAndStage) {
-  struct Case {
-    GameRank rank;
-    int stage;
-    const char* path;  // null: none
-  };
-  const Case cases[] = {
-      {GameRank::Easy, 1, "_StageDatas/StageData01_E"},  {GameRank::Normal, 6, "_StageDatas/StageData06_N"},
-      {GameRank::Hard, 2, "_StageDatas/StageData02_H"},  {GameRank::Lunatic, 3, "_StageDatas/StageData03_L"},
-      {GameRank::Extra, 100, "_StageDatas/StageDataEx"}, {GameRank::Extra, 1, nullptr},
-  };
-  for (const Case& c : cases) {
-    auto p = StageData::PathFor(c.rank, c.stage);
-    if (c.path)
-      EXPECT_EQ(p.value_or("none"), c.path);
-    else
-      EXPECT_FALSE(p.has_value()) << *p;
-  }
 }
 
 // Boss spawn tasks with a small boss of the game's own: the mid-boss body and

@@ -1,38 +1,28 @@
-// The stage background scenes, built in code: a flying camera over textured
-// planes drawn into the background texture. Stage 1 is the finished wood at
-// dusk; the others are plain ground until their content is made, but each
-// carries its stage script with the objects the script moves.
+#include "presentation/background_parts.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "effects/anim_components.h"
-#include "engine/anim/particle_system.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader.h"
-#include "engine/render/sprite_ref.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/resources.h"
-#include "engine/scene.h"
 #include "engine/template.h"
 #include "engine/transform.h"
 #include "presentation/background_scene.h"
-#include "presentation/bg_ctrl_stages.h"
 
 namespace qv {
 
-namespace {
+namespace bg {
 
 using eng::Color;
 using eng::GameObject;
-using eng::Vec2;
 using eng::Vec3;
+
+namespace {
 
 constexpr const char* kTexDir = "Sprites/Backgrounds/";
 
@@ -46,15 +36,15 @@ std::shared_ptr<eng::Texture> LoadTiled(const std::string& path) {
   return tex;
 }
 
-GameObject* Child(const char* name, GameObject* parent, Vec3 localPos = Vec3(0.0f)) {
+}  // namespace
+
+GameObject* Child(const char* name, GameObject* parent, Vec3 localPos) {
   GameObject* go = GameObject::Create(name);
   if (parent) go->GetTransform()->SetParent(parent->GetTransform(), false);
   go->GetTransform()->SetLocalPosition(localPos);
   return go;
 }
 
-// A horizontal plane at height y, from z0 to z1, its texture repeating every
-// `tile` units; null when the texture is missing.
 GameObject* Layer(const char* name, GameObject* parent, const std::string& texture, float halfWidth, float y, float z0,
                   float z1, float tile, int order, Color tint) {
   std::shared_ptr<eng::Texture> tex = LoadTiled(texture);
@@ -82,8 +72,6 @@ GameObject* Layer(const char* name, GameObject* parent, const std::string& textu
   return go;
 }
 
-// A perspective camera looking down at the ground, drawing only the
-// background layer.
 BackgroundCamera* Camera(const char* name, GameObject* parent, Vec3 localPos, float pitch, Color clear,
                          BackgroundCamera::CtrlType ctrl) {
   GameObject* go = Child(name, parent, localPos);
@@ -102,6 +90,8 @@ BackgroundCamera* Camera(const char* name, GameObject* parent, Vec3 localPos, fl
   if (ctrl == BackgroundCamera::CtrlType::Manual) cam->SetEnabled(false);
   return bc;
 }
+
+namespace {
 
 // The ground with planes above it and a fog quad before the camera, all in
 // one opaque pass: each pixel follows its eye ray from the ground up to where
@@ -177,13 +167,6 @@ void RegisterStackedShader() {
       std::make_shared<eng::Shader>(kStackedShader, eng::BlendMode::Opaque, kStackedVertex, kStackedFragment));
 }
 
-struct Plane {
-  const char* texture;
-  float y;
-  float tile;
-  Color tint;
-};
-
 // Puts a plane or the fog into the stacked ground's material; a missing
 // texture leaves its layer clear.
 void StackLayer(eng::Material& m, const char* slot, const std::shared_ptr<eng::Texture>& tex, Color tint) {
@@ -192,9 +175,8 @@ void StackLayer(eng::Material& m, const char* slot, const std::shared_ptr<eng::T
   m.SetColor(std::string("_") + slot + "Color", tint);
 }
 
-// An opaque ground from z0 to z1 with a canopy and a mist plane above it (the
-// same width and depth) and a fog quad 2 units before the camera, 6 units
-// square; null when the ground's texture is missing or not opaque.
+}  // namespace
+
 GameObject* StackedGround(GameObject* parent, const std::string& ground, float halfWidth, float z0, float z1,
                           float tile, Color tint, const Plane& canopy, const Plane& mist, const std::string& fog,
                           Color fogTint) {
@@ -220,41 +202,16 @@ GameObject* StackedGround(GameObject* parent, const std::string& ground, float h
   return go;
 }
 
-BgCameraMoveController* Flight(GameObject* root, float speed, float loopEnd) {
-  auto* move = root->AddComponent<BgCameraMoveController>();
+BgCameraMoveController* Flight(GameObject* rig, float speed, float loopEnd) {
+  auto* move = rig->AddComponent<BgCameraMoveController>();
   move->moveSpeed = speed;
   move->loopPosStart = 0.0f;
   move->loopPosEnd = loopEnd;
   return move;
 }
 
-// Stage 1, a quiet wood at dusk: mossy ground, a canopy layer nearer the
-// camera (so it passes faster), mist drifting sideways and distance fog.
-// Everything stays dark and away from the bullets' hues.
-void BuildStage01(eng::Scene&) {
-  GameObject* root = GameObject::Create("BG_St01");
-  GameObject* rig = Child("CameraRoot", root);
-  // 48 units is a whole number of every layer's tiles, so the loop is seamless.
-  BgCameraMoveController* move = Flight(rig, 0.09f, 48.0f);
-  Camera("Camera", rig, {0.0f, 14.0f, -6.0f}, 52.0f, Color(0.02f, 0.025f, 0.035f, 1.0f),
-         BackgroundCamera::CtrlType::Auto);
-  if (GameObject* ground =
-          StackedGround(root, "St01/ground", 60.0f, -40.0f, 260.0f, 16.0f, Color(0.85f, 0.85f, 0.9f, 1.0f),
-                        Plane{"St01/canopy", 5.5f, 24.0f, Color(0.8f, 0.8f, 0.85f, 0.9f)},
-                        Plane{"St01/mist", 8.5f, 48.0f, Color(0.6f, 0.65f, 0.75f, 0.35f)}, "St01/fog",
-                        Color(0.05f, 0.06f, 0.09f, 1.0f))) {
-    auto* drift = ground->AddComponent<TextureDrift>();
-    drift->texture = "_MistTex";
-    drift->speed = Vec2(0.012f, 0.0f);
-  }
-  root->AddComponent<BgCtrl_St01>()->bgCamMove = move;
-}
-
-// A plain tinted ground under a flying camera, for the stages whose scenery
-// is still to come.
 GameObject* PlainGround(const char* name, Color tint, GameObject*& rig, BackgroundCamera*& cam,
-                        BackgroundCamera::CtrlType ctrl = BackgroundCamera::CtrlType::Auto,
-                        GameObject** ground = nullptr) {
+                        BackgroundCamera::CtrlType ctrl, GameObject** ground) {
   GameObject* root = GameObject::Create(name);
   rig = Child("CameraRoot", root);
   cam = Camera("Camera", rig, {0.0f, 14.0f, -6.0f}, 52.0f, Color(0.02f, 0.02f, 0.03f, 1.0f), ctrl);
@@ -263,123 +220,18 @@ GameObject* PlainGround(const char* name, Color tint, GameObject*& rig, Backgrou
   return root;
 }
 
-template <class Script>
-void BuildFlight(const char* name, Color tint) {
-  GameObject* rig = nullptr;
-  BackgroundCamera* cam = nullptr;
-  GameObject* root = PlainGround(name, tint, rig, cam);
-  root->AddComponent<Script>()->bgCamMove = Flight(rig, 0.12f, 48.0f);
-}
-
-void BuildStage04(eng::Scene&) {
-  GameObject* rig = nullptr;
-  BackgroundCamera* cam1 = nullptr;
-  GameObject* ground = nullptr;
-  GameObject* root =
-      PlainGround("BG_St04", Color(0.55f, 0.5f, 0.6f, 1.0f), rig, cam1, BackgroundCamera::CtrlType::Manual, &ground);
-  GameObject* pos2 = Child("CameraPos2", root, {0.0f, 30.0f, 20.0f});
-  BackgroundCamera* cam2 = Camera("Camera2", pos2, {0.0f, 0.0f, 0.0f}, 85.0f, Color(0.02f, 0.02f, 0.03f, 1.0f),
-                                  BackgroundCamera::CtrlType::Manual);
-  auto* script = root->AddComponent<BgCtrl_St04>();
-  script->bgCamMove1 = Flight(rig, 0.1f, 48.0f);
-  script->bgCamera1 = cam1;
-  script->bgCamera2 = cam2;
-  script->maskFadeInAtFrame = 1500;
-  script->pos2AtFrame = 1700;
-  script->maskFadeOutAtFrame = 1710;
-  if (ground) script->ground = ground->GetComponent<eng::MeshRenderer>();
-  script->groundRotateSpeed_P1 = 4.0f;
-  script->p2AtFrame = 3600;
-}
-
-void BuildStage05(eng::Scene&) {
-  GameObject* rig = nullptr;
-  BackgroundCamera* cam = nullptr;
-  GameObject* root = PlainGround("BG_St05", Color(0.5f, 0.55f, 0.5f, 1.0f), rig, cam);
-  GameObject* horizontal = Child("HorizontalRoot", root, {-20.0f, 0.0f, 0.0f});
-  rig->GetTransform()->SetParent(horizontal->GetTransform(), false);
-  GameObject* holder2 = Child("CameraHolder2", root, {0.0f, 6.0f, 120.0f});
-  GameObject* fog = Child("fog", root, {0.0f, 4.0f, 40.0f});
-  auto* fogSprite = fog->AddComponent<eng::SpriteRenderer>();
-  fogSprite->SetSprite(eng::SpriteRef("Sprites/Effects/effects", "white").Get());
-  fogSprite->SetColor(Color(0.3f, 0.32f, 0.36f, 0.4f));
-  fogSprite->SetRenderLayer(kBackgroundRenderLayer);
-  fog->GetTransform()->SetLocalScale({20.0f, 8.0f, 1.0f});
-  auto* fogGroup = fog->AddComponent<SpriteFadeGroup>();
-  fog->SetActive(false);
-  auto* script = root->AddComponent<BgCtrl_St05>();
-  script->bgCamera = cam->GetTransform();
-  script->bgCameraHolder2 = holder2->GetTransform();
-  script->bgCamMove = Flight(rig, 0.1f, 48.0f);
-  script->camHorizontalMoveRoot = horizontal->GetTransform();
-  script->horizontalMoveSpeed = 0.1f;
-  script->fogFadeGroup = fogGroup;
-  script->p1MoveToStairsAtFrame = 1200;
-  script->p1ShowFogAtFrame = 1500;
-  script->p2AtFrame = 3000;
-}
-
-void BuildStage06(eng::Scene&) {
-  GameObject* root1 = nullptr;
-  BackgroundCamera* cam1 = nullptr;
-  GameObject* root =
-      PlainGround("BG_St06", Color(0.45f, 0.45f, 0.6f, 1.0f), root1, cam1, BackgroundCamera::CtrlType::Manual);
-  GameObject* root2 = Child("CamRoot2", root, {0.0f, -6.0f, 60.0f});
-  BackgroundCamera* cam2 = Camera("Camera2", root2, {0.0f, 14.0f, 0.0f}, 40.0f, Color(0.03f, 0.03f, 0.06f, 1.0f),
-                                  BackgroundCamera::CtrlType::Manual);
-  GameObject* cloud = Child("cloud", root, {0.0f, 10.0f, 30.0f});
-  GameObject* sky1 = Child("sky1", root);
-  GameObject* sky2 = Child("sky2", root);
-  sky2->SetActive(false);
-  GameObject* particles = Child("particles", root, {0.0f, 8.0f, 70.0f});
-  auto* ps = particles->AddComponent<eng::ParticleSystem>();
-  ps->Settings().playOnAwake = false;
-  auto* script = root->AddComponent<BgCtrl_St06>();
-  script->bgCamera1 = cam1;
-  script->bgCamera2 = cam2;
-  script->camRoot1 = root1->GetTransform();
-  script->camRoot2 = root2->GetTransform();
-  script->cloudObj = cloud;
-  script->eff_particle = ps;
-  script->skyObj1 = sky1;
-  script->skyObj2 = sky2;
-  script->p1MaskFadeInAtFrame = 1800;
-  script->p2AtFrame = 1920;
-  script->p2PlayEffAtFrame = 2000;
-  script->p2CameraMoveUpAtFrame = 2400;
-  script->p2MaskFadeInAtFrame = 3600;
-  script->p3AtFrame = 3720;
-}
-
-}  // namespace
-
-void RegisterBackgroundScenes() {
-  using eng::SceneManager;
-  SceneManager::RegisterBuilder("BG_St01", BuildStage01);
-  SceneManager::RegisterBuilder(
-      "BG_St02", [](eng::Scene&) { BuildFlight<BgCtrl_St02>("BG_St02", Color(0.5f, 0.6f, 0.7f, 1.0f)); });
-  SceneManager::RegisterBuilder(
-      "BG_St03", [](eng::Scene&) { BuildFlight<BgCtrl_St03>("BG_St03", Color(0.6f, 0.55f, 0.5f, 1.0f)); });
-  SceneManager::RegisterBuilder("BG_St04", BuildStage04);
-  SceneManager::RegisterBuilder("BG_St05", BuildStage05);
-  SceneManager::RegisterBuilder("BG_St06", BuildStage06);
-  SceneManager::RegisterBuilder(
-      "BG_StEx", [](eng::Scene&) { BuildFlight<BgCtrl_StEx>("BG_StEx", Color(0.55f, 0.45f, 0.6f, 1.0f)); });
-}
+}  // namespace bg
 
 void RegisterBackgroundTypes() {
-  using eng::ComponentTypes;
-  ComponentTypes::Register<BackgroundManager>("BackgroundManager");
-  ComponentTypes::Register<BackgroundRenderer>("BackgroundRenderer");
-  ComponentTypes::Register<BackgroundCamera>("BackgroundCamera");
-  ComponentTypes::Register<SpellBgCamera>("SpellBgCamera");
-  ComponentTypes::Register<ScreenAreaMark>("ScreenAreaMark");
-  ComponentTypes::Register<BgCameraMoveController>("BgCameraMoveController");
-  ComponentTypes::Register<CameraParamsConfigCtrl>("CameraParamsConfigCtrl");
-  ComponentTypes::Register<TextureDrift>("TextureDrift");
-  RegisterStackedShader();
-  RegisterBgCtrlTypes();
-  RegisterBackgroundScenes();
+  ENG_REGISTER_COMPONENT(BackgroundManager);
+  ENG_REGISTER_COMPONENT(BackgroundRenderer);
+  ENG_REGISTER_COMPONENT(BackgroundCamera);
+  ENG_REGISTER_COMPONENT(SpellBgCamera);
+  ENG_REGISTER_COMPONENT(ScreenAreaMark);
+  ENG_REGISTER_COMPONENT(BgCameraMoveController);
+  ENG_REGISTER_COMPONENT(CameraParamsConfigCtrl);
+  ENG_REGISTER_COMPONENT(TextureDrift);
+  bg::RegisterStackedShader();
 }
 
 }  // namespace qv

@@ -1,0 +1,15 @@
+#pragma once
+// The Extra stage's background script: the camera flies on from the stage's
+// start. Its scene is plain ground until the scenery is made.
+
+#include "engine/scene.h"
+#include "presentation/bg_ctrl_base.h"
+
+namespace qv {
+
+class BgCtrl_StEx : public BgCtrl_Flight {};
+
+// Builds the scene into `scene`; its root takes the scene's name.
+void BuildStageExBackground(eng::Scene& scene);
+
+}  // namespace qv

@@ -1,0 +1,15 @@
+#pragma once
+// Stage 1's background, a quiet wood at dusk, and its script: the camera
+// flies on from the stage's start.
+
+#include "engine/scene.h"
+#include "presentation/bg_ctrl_base.h"
+
+namespace qv {
+
+class BgCtrl_St01 : public BgCtrl_Flight {};
+
+// Builds the scene into `scene`; its root takes the scene's name.
+void BuildStage01Background(eng::Scene& scene);
+
+}  // namespace qv

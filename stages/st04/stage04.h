@@ -1,0 +1,8 @@
+#pragma once
+// Stage 4: registers its custom bullets and its background script.
+
+namespace qv {
+
+void RegisterStage04Types();
+
+}  // namespace qv

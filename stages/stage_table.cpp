@@ -1,0 +1,103 @@
+#include "stages/stage_table.h"
+
+#include <string>
+
+#include "stages/ex/background_ex.h"
+#include "stages/ex/stage_ex.h"
+#include "stages/placeholder_stages.h"
+#include "stages/st01/background_st01.h"
+#include "stages/st01/stage01.h"
+#include "stages/st04/background_st04.h"
+#include "stages/st04/stage04.h"
+#include "stages/st06/background_st06.h"
+#include "stages/st06/stage06.h"
+
+namespace qv {
+
+namespace {
+
+// The stage data of a main stage at the four difficulties.
+constexpr std::array<std::string_view, 4> MainData(std::string_view e, std::string_view n, std::string_view h,
+                                                   std::string_view l) {
+  return {e, n, h, l};
+}
+
+constexpr StageRow kStages[] = {
+    {.id = 1,
+     .data = MainData("_StageDatas/StageData01_E", "_StageDatas/StageData01_N", "_StageDatas/StageData01_H",
+                      "_StageDatas/StageData01_L"),
+     .backgroundScene = "BG_St01",
+     .buildBackground = BuildStage01Background,
+     .stageMusic = "bgm_stage01",
+     .bossMusic = "bgm_boss_oyla",
+     .registerTypes = RegisterStage01Types},
+    {.id = 2,
+     .data = MainData("_StageDatas/StageData02_E", "_StageDatas/StageData02_N", "_StageDatas/StageData02_H",
+                      "_StageDatas/StageData02_L"),
+     .backgroundScene = "BG_St02",
+     .buildBackground = BuildStage02Background,
+     .registerTypes = RegisterStage02Types},
+    {.id = 3,
+     .data = MainData("_StageDatas/StageData03_E", "_StageDatas/StageData03_N", "_StageDatas/StageData03_H",
+                      "_StageDatas/StageData03_L"),
+     .backgroundScene = "BG_St03",
+     .buildBackground = BuildStage03Background,
+     .registerTypes = RegisterStage03Types},
+    {.id = 4,
+     .data = MainData("_StageDatas/StageData04_E", "_StageDatas/StageData04_N", "_StageDatas/StageData04_H",
+                      "_StageDatas/StageData04_L"),
+     .backgroundScene = "BG_St04",
+     .buildBackground = BuildStage04Background,
+     .registerTypes = RegisterStage04Types},
+    {.id = 5,
+     .data = MainData("_StageDatas/StageData05_E", "_StageDatas/StageData05_N", "_StageDatas/StageData05_H",
+                      "_StageDatas/StageData05_L"),
+     .backgroundScene = "BG_St05",
+     .buildBackground = BuildStage05Background,
+     .registerTypes = RegisterStage05Types},
+    {.id = 6,
+     .data = MainData("_StageDatas/StageData06_E", "_StageDatas/StageData06_N", "_StageDatas/StageData06_H",
+                      "_StageDatas/StageData06_L"),
+     .backgroundScene = "BG_St06",
+     .buildBackground = BuildStage06Background,
+     .registerTypes = RegisterStage06Types},
+    {.id = StageIds::Extra,
+     .extraData = "_StageDatas/StageDataEx",
+     .backgroundScene = "BG_StEx",
+     .buildBackground = BuildStageExBackground,
+     .registerTypes = RegisterStageExTypes},
+};
+
+}  // namespace
+
+std::span<const StageRow> StageTable::Rows() { return kStages; }
+
+const StageRow* StageTable::Find(std::int32_t stageId) {
+  for (const StageRow& row : kStages)
+    if (row.id == stageId) return &row;
+  return nullptr;
+}
+
+std::optional<std::string> StageTable::DataPath(GameRank rank, std::int32_t stageId) {
+  const StageRow* row = Find(stageId);
+  if (!row) return std::nullopt;
+  std::string_view path;
+  switch (rank) {
+    case GameRank::Easy:
+    case GameRank::Normal:
+    case GameRank::Hard:
+    case GameRank::Lunatic: path = row->data[static_cast<std::size_t>(rank)]; break;
+    case GameRank::Extra: path = row->extraData; break;
+  }
+  if (path.empty()) return std::nullopt;
+  return std::string(path);
+}
+
+void StageTable::RegisterAll() {
+  for (const StageRow& row : kStages) {
+    if (row.registerTypes) row.registerTypes();
+    if (row.buildBackground) eng::SceneManager::RegisterBuilder(std::string(row.backgroundScene), row.buildBackground);
+  }
+}
+
+}  // namespace qv
