@@ -232,8 +232,8 @@ std::vector<Entry> WordEntries(Typesetter& type) {
   label("tip_extend", "Extend!", 30, Hex(0xff7ab8), Hex(0xffe8f4), deep, 3, 1.0f);
   label("tip_spell_extend", "Bomb Extend!", 30, Hex(0x4fd07a), Hex(0xe8fff0), deep, 3, 1.0f);
   label("tip_spellcard_bonus", "Get Spell Card Bonus!", 28, Hex(0xd8a040), Hex(0xfff4d0), deep, 3, 1.0f);
-  label("stage_title_01", "Stage 1", 56, Hex(0xa8b4d8), kWhite, deep, 4, 1.4f);
-  label("stage_subtitle_01", "Dusk over the Quiet Wood", 24, Hex(0xb8c0d8), kWhite, deep, 2.5f, 0.3f);
+  label("stage_title_St01", "Stage 1", 56, Hex(0xa8b4d8), kWhite, deep, 4, 1.4f);
+  label("stage_subtitle_St01", "Dusk over the Quiet Wood", 24, Hex(0xb8c0d8), kWhite, deep, 2.5f, 0.3f);
   return e;
 }
 
@@ -733,7 +733,7 @@ bool WriteEffectTemplates(const fs::path& assets) {
                           {"sizeOverLifetime", OJson::array({{0, 1}, {1, 0}})}},
                          1);
   fall.push_back(Kind("Stage06StarFallEffect", {{"particleSystems", OJson::array({Ref(1)})}}));
-  ok &= WriteTemplate(more / "eff_stage06_star_fall.json", Node("eff_stage06_star_fall", fall));
+  ok &= WriteTemplate(more / "eff_St06_star_fall.json", Node("eff_St06_star_fall", fall));
   OJson trail = Particles("trail_particle",
                           {{"duration", 1},
                            {"looping", true},
@@ -775,18 +775,18 @@ bool WriteStageAndBossVisuals(const fs::path& assets) {
                                    {"property", "color.a"},
                                    {"keys", OJson::array({{0, 0}, {0.6, 0}, {1.4, 1}, {4.2, 1}, {5.0, 0}})}}})}}})}});
   ok &= WriteTemplate(
-      more / "eff_stage_title_01.json",
-      Node(
-          "eff_stage_title_01",
-          OJson::array({{{"type", "Animator"}, {"id", 1}, {"fields", {{"controller", "Anim/Effects/stage_title"}}}},
-                        Kind("StageTitleEffect", {{"anim", Ref(1)}})}),
-          {{"position", {0, 60, 0}},
-           {"children",
-            OJson::array(
-                {Node("title", OJson::array({Sprite(kWordSheet, "stage_title_01", "effect_fg", 0, {1, 1, 1, 0})}),
-                      {{"position", {0, 40, 0}}}),
-                 Node("subtitle", OJson::array({Sprite(kWordSheet, "stage_subtitle_01", "effect_fg", 0, {1, 1, 1, 0})}),
-                      {{"position", {0, -24, 0}}})})}}));
+      more / "eff_stage_title_St01.json",
+      Node("eff_stage_title_St01",
+           OJson::array({{{"type", "Animator"}, {"id", 1}, {"fields", {{"controller", "Anim/Effects/stage_title"}}}},
+                         Kind("StageTitleEffect", {{"anim", Ref(1)}})}),
+           {{"position", {0, 60, 0}},
+            {"children",
+             OJson::array(
+                 {Node("title", OJson::array({Sprite(kWordSheet, "stage_title_St01", "effect_fg", 0, {1, 1, 1, 0})}),
+                       {{"position", {0, 40, 0}}}),
+                  Node("subtitle",
+                       OJson::array({Sprite(kWordSheet, "stage_subtitle_St01", "effect_fg", 0, {1, 1, 1, 0})}),
+                       {{"position", {0, -24, 0}}})})}}));
   // The spell card's background: the tiled pattern turning slowly over the
   // darkened field, under every play-field object.
   ok &= WriteJson(

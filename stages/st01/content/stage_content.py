@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Stage 1's content: nine wave profiles (assets/Barrages/Stage01/) and the
+"""Stage 1's content: nine wave profiles (assets/Barrages/St01/) and the
 stage data for the four difficulties (assets/_StageDatas/StageData01_{E,N,H,L}),
 and Oyla: her animator, body templates, life holders, life profiles and one
 barrage per attack and difficulty.
@@ -21,7 +21,7 @@ from tools.content.records import (RANK_ID, RANKS, boss_profile, bullet, clip_st
 from tools.content.stage_data import boss, stage_data, stage_data_path  # noqa: E402
 from tools.content.writer import run  # noqa: E402
 
-WAVES = "Barrages/Stage01"
+WAVES = "Barrages/St01"
 
 
 def wave_fans(rank, start):
@@ -286,7 +286,7 @@ def write(out):
             boss("Prefabs/Boss/Boss_Oyla_M", f"Prefabs/Boss/Oyla_M_Lifes_{r}", mid_start),
             boss("Prefabs/Boss/Boss_Oyla", f"Prefabs/Boss/Oyla_Lifes_{r}", after_mid + 2300),
             "Prefabs/Boss/BossLSC_Oyla" if lsc else "", f"Prefabs/Boss/OylaLSC_Lifes_{r}" if lsc else "",
-            "Prefabs/Effect/eff_stage_title_01", 30, "bgm_stage01", "BG_St01"))
+            "Prefabs/Effect/eff_stage_title_St01", 30, "bgm_St01", "BG_St01"))
 
 
 if __name__ == "__main__":
