@@ -412,6 +412,22 @@ struct RegisterStageTextures {
   }
 };
 
+// Each stage's stages/<stage>/content/<file> that exists, in stage folder order.
+inline std::vector<std::filesystem::path> StageFiles(const std::string& file) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(fs::path(QV_SOURCE_DIR) / "stages"))
+    if (fs::exists(e.path() / "content" / file)) files.push_back(e.path() / "content" / file);
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The stage tag in asset names for a stage folder: "st01" is "St01", "ex" is "StEx".
+inline std::string StageTag(const std::filesystem::path& stageFolder) {
+  const std::string f = stageFolder.filename().string();
+  return f == "ex" ? "StEx" : "St" + f.substr(2);
+}
+
 // A thin soft line: 1 on `at`, falling to 0 `width` away.
 inline float LineAt(float v, float at, float width) { return std::max(0.0f, 1 - std::abs(v - at) / width); }
 

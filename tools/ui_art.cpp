@@ -278,13 +278,8 @@ Shape CharacterCard() {
 // titles of no stage, then each stage's stages/<stage>/content/titles.json in
 // stage folder order.
 std::vector<fs::path> TitleLists() {
-  const fs::path source = QV_SOURCE_DIR;
-  std::vector<fs::path> lists = {source / "art" / "titles.json"};
-  std::vector<fs::path> stages;
-  for (const auto& e : fs::directory_iterator(source / "stages"))
-    if (fs::exists(e.path() / "content" / "titles.json")) stages.push_back(e.path() / "content" / "titles.json");
-  std::sort(stages.begin(), stages.end());
-  lists.insert(lists.end(), stages.begin(), stages.end());
+  std::vector<fs::path> lists = {fs::path(QV_SOURCE_DIR) / "art" / "titles.json"};
+  for (const fs::path& f : StageFiles("titles.json")) lists.push_back(f);
   return lists;
 }
 
