@@ -72,6 +72,15 @@ if [ $check -eq 1 ]; then
   for o in "${owned[@]}"; do
     if ! diff -r -q "$root/assets/Sprites/$o" "$out/Sprites/$o"; then status=1; fi
   done
+  # Folders only the stage scripts write: a committed file they no longer
+  # make (a renamed wave, a dropped attack) is stale.
+  data_owned=(_StageDatas _Configs/BossLifes)
+  for d in "$root"/assets/Barrages/St* "$out"/Barrages/St*; do
+    [ -d "$d" ] && data_owned+=("Barrages/$(basename "$d")")
+  done
+  while IFS= read -r o; do
+    if ! diff -r -q "$root/assets/$o" "$out/$o"; then status=1; fi
+  done < <(printf '%s\n' "${data_owned[@]}" | sort -u)
   # Everything else the tools and scripts wrote: data beside the pictures,
   # stage content, sounds and music.
   while IFS= read -r f; do
