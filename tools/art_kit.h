@@ -377,6 +377,57 @@ inline std::filesystem::path AssetsFolder(int argc, char** argv) {
   return argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(QV_SOURCE_DIR) / "assets";
 }
 
+// ---- a stage's textures
+//
+// A stage's pictures for a tool are its own source file,
+// stages/<stage>/content/<tool>.cpp, compiled into tool_<tool> (top
+// CMakeLists.txt). The file registers its textures with a static
+// RegisterStageTextures; the tool writes each under the set's folder.
+
+using TextureFunction = Rgba (*)(float x, float y);
+
+struct StageTexture {
+  const char* file;
+  int width, height;
+  TextureFunction draw;
+};
+
+struct StageTextureSet {
+  std::string folder;  // below the tool's own output folder, e.g. "St01"
+  std::vector<StageTexture> textures;
+};
+
+// Sorted by folder, so the order files are written in never depends on link order.
+inline std::vector<StageTextureSet>& StageTextureSets() {
+  static std::vector<StageTextureSet> sets;
+  return sets;
+}
+
+struct RegisterStageTextures {
+  RegisterStageTextures(std::string folder, std::vector<StageTexture> textures) {
+    auto& sets = StageTextureSets();
+    const auto at = std::upper_bound(sets.begin(), sets.end(), folder,
+                                     [](const std::string& f, const StageTextureSet& s) { return f < s.folder; });
+    sets.insert(at, StageTextureSet{std::move(folder), std::move(textures)});
+  }
+};
+
+// Each stage's stages/<stage>/content/<file> that exists, in stage folder order.
+inline std::vector<std::filesystem::path> StageFiles(const std::string& file) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(fs::path(QV_SOURCE_DIR) / "stages"))
+    if (fs::exists(e.path() / "content" / file)) files.push_back(e.path() / "content" / file);
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The stage tag in asset names for a stage folder: "st01" is "St01", "ex" is "StEx".
+inline std::string StageTag(const std::filesystem::path& stageFolder) {
+  const std::string f = stageFolder.filename().string();
+  return f == "ex" ? "StEx" : "St" + f.substr(2);
+}
+
 // A thin soft line: 1 on `at`, falling to 0 `width` away.
 inline float LineAt(float v, float at, float width) { return std::max(0.0f, 1 - std::abs(v - at) / width); }
 

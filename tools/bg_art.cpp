@@ -1,7 +1,8 @@
-// Draws the background textures: stage 1's 3D scene (ground, scrolling
-// layers, fog), the spell card background, the title and run set-up backgrounds.
-// Everything here sits behind bullets, so it stays dark, low in contrast and
-// away from the bullet colours' saturation. Tiles wrap seamlessly.
+// Draws the background textures: each stage's scene textures (registered by
+// stages/<stage>/content/bg_art.cpp, linked into this tool), the spell card
+// background, the title and run set-up backgrounds. Everything here sits
+// behind bullets, so it stays dark, low in contrast and away from the bullet
+// colours' saturation. Tiles wrap seamlessly.
 //
 //   tool_bg_art [assets folder]   (default: <source>/assets)
 
@@ -13,42 +14,6 @@ using namespace art;
 namespace fs = std::filesystem;
 
 constexpr float kTile = 512;
-
-// Mossy ground seen from above: two dark greens and a grey, a few worn paths.
-Rgba Ground(float x, float y) {
-  const float n = Fbm(x, y, kTile, 4, 5, 11);
-  const float m = Fbm(x, y, kTile, 8, 3, 23);
-  Rgba c = Mix(Hex(0x121a1a), Hex(0x1e2a26), n);
-  c = Mix(c, Hex(0x262a2c), Smooth(0.55f, 0.75f, m) * 0.6f);
-  // Paths: where a low-frequency field crosses its middle.
-  const float p = Fbm(x, y, kTile, 2, 3, 37);
-  const float path = 1 - Smooth(0.0f, 0.035f, std::abs(p - 0.5f));
-  c = Mix(c, Hex(0x2a2a26), path * 0.55f);
-  // Small stones.
-  const float s = Fbm(x, y, kTile, 32, 2, 51);
-  c = Mix(c, Hex(0x2a2e32), Smooth(0.78f, 0.86f, s) * 0.35f);
-  return c;
-}
-
-// Tree canopy seen from above: clumps of dark leaves, see-through between.
-Rgba Canopy(float x, float y) {
-  const float n = Fbm(x, y, kTile, 4, 5, 61);
-  const float a = Smooth(0.44f, 0.52f, n);
-  if (a <= 0) return kNone;
-  const float leaf = Fbm(x, y, kTile, 32, 2, 71);
-  Rgba c = Mix(Hex(0x0c1412), Hex(0x1a2824), leaf * Smooth(0.55f, 0.8f, n));
-  return WithAlpha(c, a * 0.92f);
-}
-
-// Mist wisps, pale and faint, stretched along the scroll.
-Rgba Mist(float x, float y) {
-  const float n = Fbm(x, y, kTile, 3, 5, 83);
-  const float a = Smooth(0.45f, 0.75f, n) * 0.28f;
-  return WithAlpha(Hex(0x8a98a8), a);
-}
-
-// Distance fog: transparent near (bottom), thick far (top).
-Rgba Fog(float, float y) { return WithAlpha(Hex(0x141a24), Smooth(0, 256, y) * 0.9f); }
 
 // Spell card background: a dark violet field of slow rings and a lattice.
 Rgba SpellBg(float x, float y) {
@@ -133,11 +98,9 @@ bool Write(const fs::path& file, int w, int h, Rgba (*f)(float, float)) {
 int main(int argc, char** argv) {
   const fs::path assets = AssetsFolder(argc, argv);
   const fs::path bg = assets / "Sprites" / "Backgrounds";
-  const fs::path st01 = bg / "St01";
-  if (!Write(st01 / "ground.png", 512, 512, Ground)) return 1;
-  if (!Write(st01 / "canopy.png", 512, 512, Canopy)) return 1;
-  if (!Write(st01 / "mist.png", 512, 512, Mist)) return 1;
-  if (!Write(st01 / "fog.png", 8, 256, Fog)) return 1;
+  for (const StageTextureSet& set : StageTextureSets())
+    for (const StageTexture& t : set.textures)
+      if (!Write(bg / set.folder / t.file, t.width, t.height, t.draw)) return 1;
   if (!Write(bg / "spell_bg.png", 512, 512, SpellBg)) return 1;
   if (!Write(bg / "title_bg.png", 1080, 1920, TitleBg)) return 1;
   if (!Write(bg / "setup_bg.png", 1080, 2400, SetupBg)) return 1;

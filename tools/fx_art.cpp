@@ -207,6 +207,29 @@ std::vector<Entry> EffectEntries(Typesetter& type) {
 }
 
 // Words shown on the field.
+// A stage's title and subtitle, from the "stageTitle" of its
+// stages/<stage>/content/titles.json: the words and the title effect
+// eff_stage_title_<tag> the stage data names.
+struct StageTitle {
+  std::string tag, title, subtitle;
+};
+
+std::vector<StageTitle> StageTitles() {
+  std::vector<StageTitle> titles;
+  for (const fs::path& file : StageFiles("titles.json")) {
+    std::ifstream in(file);
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded()) {
+      std::fprintf(stderr, "tool_fx_art: %s is not JSON\n", file.string().c_str());
+      continue;
+    }
+    if (!j.contains("stageTitle")) continue;
+    const auto& t = j["stageTitle"];
+    titles.push_back({StageTag(file.parent_path().parent_path()), t.value("title", ""), t.value("subtitle", "")});
+  }
+  return titles;
+}
+
 std::vector<Entry> WordEntries(Typesetter& type) {
   std::vector<Entry> e;
   {
@@ -219,8 +242,8 @@ std::vector<Entry> WordEntries(Typesetter& type) {
   // Tips shown over the field, and the stage title.
   // Words on the field are set at three pixels per unit, so they stay sharp
   // on the canvas; sizes below are in units.
-  auto label = [&](const char* name, const char* text, int px, Rgba low, Rgba high, Rgba edge, float outline,
-                   float bold) {
+  auto label = [&](const std::string& name, const std::string& text, int px, Rgba low, Rgba high, Rgba edge,
+                   float outline, float bold) {
     auto m = std::make_shared<TextMask>(type.Render(text, px * kFine, bold * kFine, outline * kFine, 1.5f * kFine));
     Entry t{name, m->w, m->h,
             TextShape(
@@ -232,8 +255,10 @@ std::vector<Entry> WordEntries(Typesetter& type) {
   label("tip_extend", "Extend!", 30, Hex(0xff7ab8), Hex(0xffe8f4), deep, 3, 1.0f);
   label("tip_spell_extend", "Bomb Extend!", 30, Hex(0x4fd07a), Hex(0xe8fff0), deep, 3, 1.0f);
   label("tip_spellcard_bonus", "Get Spell Card Bonus!", 28, Hex(0xd8a040), Hex(0xfff4d0), deep, 3, 1.0f);
-  label("stage_title_01", "Stage 1", 56, Hex(0xa8b4d8), kWhite, deep, 4, 1.4f);
-  label("stage_subtitle_01", "Dusk over the Quiet Wood", 24, Hex(0xb8c0d8), kWhite, deep, 2.5f, 0.3f);
+  for (const StageTitle& t : StageTitles()) {
+    label("stage_title_" + t.tag, t.title, 56, Hex(0xa8b4d8), kWhite, deep, 4, 1.4f);
+    label("stage_subtitle_" + t.tag, t.subtitle, 24, Hex(0xb8c0d8), kWhite, deep, 2.5f, 0.3f);
+  }
   return e;
 }
 
@@ -733,7 +758,7 @@ bool WriteEffectTemplates(const fs::path& assets) {
                           {"sizeOverLifetime", OJson::array({{0, 1}, {1, 0}})}},
                          1);
   fall.push_back(Kind("Stage06StarFallEffect", {{"particleSystems", OJson::array({Ref(1)})}}));
-  ok &= WriteTemplate(more / "eff_stage06_star_fall.json", Node("eff_stage06_star_fall", fall));
+  ok &= WriteTemplate(more / "eff_St06_star_fall.json", Node("eff_St06_star_fall", fall));
   OJson trail = Particles("trail_particle",
                           {{"duration", 1},
                            {"looping", true},
@@ -774,19 +799,21 @@ bool WriteStageAndBossVisuals(const fs::path& assets) {
                                   {{"path", "subtitle"},
                                    {"property", "color.a"},
                                    {"keys", OJson::array({{0, 0}, {0.6, 0}, {1.4, 1}, {4.2, 1}, {5.0, 0}})}}})}}})}});
-  ok &= WriteTemplate(
-      more / "eff_stage_title_01.json",
-      Node(
-          "eff_stage_title_01",
-          OJson::array({{{"type", "Animator"}, {"id", 1}, {"fields", {{"controller", "Anim/Effects/stage_title"}}}},
-                        Kind("StageTitleEffect", {{"anim", Ref(1)}})}),
-          {{"position", {0, 60, 0}},
-           {"children",
-            OJson::array(
-                {Node("title", OJson::array({Sprite(kWordSheet, "stage_title_01", "effect_fg", 0, {1, 1, 1, 0})}),
-                      {{"position", {0, 40, 0}}}),
-                 Node("subtitle", OJson::array({Sprite(kWordSheet, "stage_subtitle_01", "effect_fg", 0, {1, 1, 1, 0})}),
-                      {{"position", {0, -24, 0}}})})}}));
+  for (const StageTitle& t : StageTitles())
+    ok &= WriteTemplate(
+        more / ("eff_stage_title_" + t.tag + ".json"),
+        Node("eff_stage_title_" + t.tag,
+             OJson::array({{{"type", "Animator"}, {"id", 1}, {"fields", {{"controller", "Anim/Effects/stage_title"}}}},
+                           Kind("StageTitleEffect", {{"anim", Ref(1)}})}),
+             {{"position", {0, 60, 0}},
+              {"children",
+               OJson::array(
+                   {Node("title",
+                         OJson::array({Sprite(kWordSheet, "stage_title_" + t.tag, "effect_fg", 0, {1, 1, 1, 0})}),
+                         {{"position", {0, 40, 0}}}),
+                    Node("subtitle",
+                         OJson::array({Sprite(kWordSheet, "stage_subtitle_" + t.tag, "effect_fg", 0, {1, 1, 1, 0})}),
+                         {{"position", {0, -24, 0}}})})}}));
   // The spell card's background: the tiled pattern turning slowly over the
   // darkened field, under every play-field object.
   ok &= WriteJson(

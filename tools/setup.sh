@@ -12,7 +12,7 @@ packages=(
   libvorbis-dev
   libcli11-dev
   zip unzip
-  fonts-wqy-microhei librsvg2-bin
+  fonts-wqy-microhei librsvg2-bin python3
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
 )
 

@@ -274,23 +274,35 @@ Shape CharacterCard() {
 }
 
 // Pictures of words the game looks up by their exact text: spell card titles
-// and music titles, listed in art/titles.json as their content is written.
+// and music titles, listed as their content is written: art/titles.json for
+// titles of no stage, then each stage's stages/<stage>/content/titles.json in
+// stage folder order.
+std::vector<fs::path> TitleLists() {
+  std::vector<fs::path> lists = {fs::path(QV_SOURCE_DIR) / "art" / "titles.json"};
+  for (const fs::path& f : StageFiles("titles.json")) lists.push_back(f);
+  return lists;
+}
+
 bool WriteTitles(Writer& w, const fs::path& ui) {
-  std::ifstream in(fs::path(QV_SOURCE_DIR) / "art" / "titles.json");
-  if (!in) return true;
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const std::exception& ex) {
-    std::fprintf(stderr, "tool_ui_art: art/titles.json: %s\n", ex.what());
-    return false;
+  nlohmann::json titles = {{"spellCards", nlohmann::json::array()}, {"music", nlohmann::json::array()}};
+  for (const fs::path& file : TitleLists()) {
+    std::ifstream in(file);
+    if (!in) continue;
+    try {
+      const nlohmann::json j = nlohmann::json::parse(in);
+      for (const char* list : {"spellCards", "music"})
+        for (const auto& t : j.value(list, nlohmann::json::array())) titles[list].push_back(t);
+    } catch (const std::exception& ex) {
+      std::fprintf(stderr, "tool_ui_art: %s: %s\n", file.string().c_str(), ex.what());
+      return false;
+    }
   }
   std::vector<Entry> cards, music;
-  for (const auto& t : j.value("spellCards", nlohmann::json::array()))
+  for (const auto& t : titles["spellCards"])
     cards.push_back(w.Label(t.get<std::string>(), t.get<std::string>(), 40, Vertical(Hex(0xffc8d8), kWhite),
                             Hex(0x2a0814, 0.95f), 3.5f, 0.6f, 1));
   // A music entry is its name, or {"name", "title"} when the banner shows a title.
-  for (const auto& t : j.value("music", nlohmann::json::array())) {
+  for (const auto& t : titles["music"]) {
     const std::string name = t.is_object() ? t.value("name", "") : t.get<std::string>();
     const std::string title = t.is_object() ? t.value("title", name) : name;
     music.push_back(w.Label(name, "♪ " + title, 36, Vertical(Hex(0xd8c48a), kIvory), Hex(0x0a0e1e, 0.95f), 3, 0.4f, 1));

@@ -283,7 +283,7 @@ TEST_F(MusicTest, TheTitleMusicWaitsForTheEndOfBoot) {
 TEST(CommittedMusic, EveryTrackHasALoopingSampleProfile) {
   SoundRig rig;
   ASSERT_TRUE(rig.Load());
-  for (const char* name : {"bgm_title", "bgm_stage01", "bgm_boss_oyla"}) {
+  for (const char* name : {"bgm_title", "bgm_St01", "bgm_boss_oyla"}) {
     auto profile = rig.mgr->FindBGMProfile(name);
     ASSERT_NE(profile, nullptr) << name;
     EXPECT_EQ(profile->timeType, BGMTimeType::TimeSamples);

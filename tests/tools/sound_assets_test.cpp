@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -89,12 +90,36 @@ TEST(SoundAssets, RapidSoundsAreShortAndEverySoundIsMono16Bit) {
   }
 }
 
-class MusicAssets : public ::testing::TestWithParam<const char*> {};
+// Every score: the shared ones in tools/sound/music, each stage's own in
+// stages/<stage>/content/music. A track is named after its score file.
+std::vector<std::string> Scores() {
+  std::vector<std::string> scores;
+  auto add = [&](const fs::path& folder) {
+    if (!fs::is_directory(folder)) return;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().extension() == ".score") scores.push_back(fs::relative(e.path(), kSource).string());
+  };
+  add(kSource / "tools/sound/music");
+  for (const auto& stage : fs::directory_iterator(kSource / "stages")) add(stage.path() / "content/music");
+  std::sort(scores.begin(), scores.end());
+  return scores;
+}
+
+TEST(MusicScores, EveryCommittedTrackHasItsScore) {
+  std::vector<std::string> named;
+  for (const std::string& s : Scores()) named.push_back(fs::path(s).stem().string());
+  for (const auto& e : fs::directory_iterator(kAssets / "Quorvane (320k+cover)")) {
+    const std::string track = e.path().stem().string();
+    EXPECT_NE(std::find(named.begin(), named.end(), track), named.end()) << track << " has no score";
+  }
+}
+
+class MusicAssets : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MusicAssets, TheRendererMakesTheCommittedTrackAndProfileAgain) {
-  const std::string name = GetParam();
+  const fs::path score = kSource / GetParam();
+  const std::string name = score.stem().string();
   const fs::path out = Scratch();
-  const fs::path score = kSource / "tools/sound/music" / (name + ".score");
   ASSERT_EQ(RunTool(std::string(QV_TOOL_MUSIC_RENDER) + " " + Quote(kVoices) + " " + Quote(score) + " " + Quote(out)),
             0);
   ExpectSameFile(out / "Quorvane (320k+cover)" / (name + ".ogg"), kAssets / "Quorvane (320k+cover)" / (name + ".ogg"));
@@ -103,6 +128,9 @@ TEST_P(MusicAssets, TheRendererMakesTheCommittedTrackAndProfileAgain) {
   fs::remove_all(out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, MusicAssets, ::testing::Values("bgm_title", "bgm_stage01", "bgm_boss_oyla"));
+INSTANTIATE_TEST_SUITE_P(Tracks, MusicAssets, ::testing::ValuesIn(Scores()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return fs::path(info.param).stem().string();
+                         });
 
 }  // namespace

@@ -49,9 +49,9 @@ TEST(EffectTemplates, EveryTemplateLoadsWithItsKindAndEndsBackInItsPool) {
       {"Prefabs/Effect/eff_player_star_field_end", "PlayerStarFieldEndEffect", &Is<PlayerStarFieldEndEffect>},
       {"Prefabs/Effect/eff_star_destroy_bullet", "PlayerStarFieldDestroyBulletEffect",
        &Is<PlayerStarFieldDestroyBulletEffect>},
-      {"Prefabs/Effect/eff_stage06_star_fall", "Stage06StarFallEffect", &Is<Stage06StarFallEffect>},
+      {"Prefabs/Effect/eff_St06_star_fall", "Stage06StarFallEffect", &Is<Stage06StarFallEffect>},
       {"Prefabs/Effect/eff_star_shard_trail", "StarShardItemTrailEffect", &Is<StarShardItemTrailEffect>},
-      {"Prefabs/Effect/eff_stage_title_01", "StageTitleEffect", &Is<StageTitleEffect>},
+      {"Prefabs/Effect/eff_stage_title_St01", "StageTitleEffect", &Is<StageTitleEffect>},
   };
   for (const TemplateCase& c : cases) {
     SCOPED_TRACE(c.path);

@@ -72,17 +72,17 @@ TEST(StageStart, TheStageMusicStartsAtTheSecondOfTheStartFrameAndWaitsToSnapToTh
   PlayRig rig;
   SoundMgr* sound = rig.stage.sound;
   sound->LoadBGMProfiles();
-  auto profile = sound->FindBGMProfile("bgm_stage01");
+  auto profile = sound->FindBGMProfile("bgm_St01");
   ASSERT_NE(profile, nullptr);
   ASSERT_EQ(profile->timeType, BGMTimeType::TimeSamples);
   GameController* controller = rig.stage.controller;
   controller->SetStageId(1);
   auto data = std::make_shared<StageData>(*GameController::LoadStageData(GameRank::Normal, 1));
-  data->bgmName = "bgm_stage01";
+  data->bgmName = "bgm_St01";
   controller->SetStageData(data);
   controller->OnStageStart(false, 600);
   BGMPlayer* stage = sound->GetChannelPlayer(BGMChannel::Stage);
-  EXPECT_TRUE(sound->IsPlayingBGM(BGMChannel::Stage, "bgm_stage01"));
+  EXPECT_TRUE(sound->IsPlayingBGM(BGMChannel::Stage, "bgm_St01"));
   EXPECT_TRUE(stage->FrameSyncPending());
   // Ten seconds past the piece's own start.
   EXPECT_EQ(stage->StartSample(), static_cast<std::int32_t>(profile->startTime));

@@ -1,0 +1,29 @@
+"""Emitters and event groups that many attacks share: a ring turning a step
+each volley, an aimed fan, bullets that stop and set off again at the player."""
+
+from tools.content.records import bullet, cond, event, group
+
+
+def ring_spin(n, speed, interval, turn, style=10, color=4, desc="ring"):
+    """A full ring of n bullets every interval steps, turned by `turn` degrees after each volley."""
+    spin = group([event([cond(1, 0, 1)], {"type": 7, "actionType": 1, "targetValue": str(turn), "changeTime": 1})],
+                 loop=interval, inc=interval, desc="turn the ring every volley")
+    return {"name": desc, "posX": 0, "posY": 0, "layerIndex": 0, "start": 1, "duration": 100000,
+            "emitPosX": "self", "emitPosY": "self", "emitDirCount": str(n), "emitInterval": str(interval),
+            "emitRange": "360", "emitDegree": "0", "playShootSound": True, "eventGroups": [spin],
+            "bullet": bullet(style, color, speed)}
+
+
+def aimed(n, speed, interval, width, style=2, color=0, name="aimed", start=1):
+    """A fan of n bullets `width` degrees wide centred on the player."""
+    return {"name": name, "posX": 0, "posY": 0, "layerIndex": 0, "start": start, "duration": 100000,
+            "emitPosX": "self", "emitPosY": "self", "emitDirCount": str(n), "emitInterval": str(interval),
+            "emitRange": str(width), "emitDegree": "player", "playShootSound": True,
+            "bullet": bullet(style, color, speed)}
+
+
+def pause_and_aim(speed, stop_at=30, stop_time=20, aim_at=70, speed_up_time=30):
+    """A bullet's events: slow to a stop, turn to the player, leave at `speed`."""
+    return group([event([cond(1, 0, stop_at)], {"type": 1, "targetValue": "0", "changeTime": stop_time}),
+                  event([cond(1, 0, aim_at)], {"type": 2, "targetValue": "player", "changeTime": 1}),
+                  event([cond(1, 0, aim_at)], {"type": 1, "targetValue": str(speed), "changeTime": speed_up_time})])
