@@ -28,7 +28,7 @@ constexpr StageRow kStages[] = {
                       "_StageDatas/StageData01_L"),
      .backgroundScene = "BG_St01",
      .buildBackground = BuildStage01Background,
-     .stageMusic = "bgm_stage01",
+     .stageMusic = "bgm_St01",
      .bossMusic = "bgm_boss_oyla",
      .registerTypes = RegisterStage01Types},
     {.id = 2,
