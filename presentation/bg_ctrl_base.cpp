@@ -1,6 +1,6 @@
 #include "presentation/bg_ctrl_base.h"
 
-#include "stg/game_context.h"
+#include "stg/game_context_published.h"
 
 namespace qv {
 

@@ -26,7 +26,7 @@
 #include "engine/transform.h"
 #include "presentation/background_masks.h"
 #include "presentation/bg_ctrl_stages.h"
-#include "stg/game_context.h"
+#include "stg/game_context_published.h"
 #include "tests/engine/gl_test_support.h"
 
 namespace qv {
