@@ -33,7 +33,7 @@
 #include "flow/launch_options.h"
 #include "flow/stage_preview.h"
 #include "menus/title_preview.h"
-#include "stg/game_context.h"
+#include "stg/game_context_plane.h"
 #include "stg/game_types.h"
 
 int main(int argc, char** argv) {

@@ -11,7 +11,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/transform.h"
-#include "stg/game_context.h"
+#include "stg/game_context_factories.h"
 #include "stg/game_events.h"
 #include "stg/player_status.h"
 #include "stg/sound_effects.h"

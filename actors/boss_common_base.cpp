@@ -12,7 +12,7 @@
 #include "stg/bullet_object.h"
 #include "stg/effect_object.h"
 #include "stg/emitter_object.h"
-#include "stg/game_context.h"
+#include "stg/game_context_fight.h"
 #include "stg/logic_task.h"
 #include "stg/my_bullet_object_base.h"
 #include "stg/player_status.h"

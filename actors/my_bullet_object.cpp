@@ -14,7 +14,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/transform.h"
 #include "stg/enemy_object.h"
-#include "stg/game_context.h"
+#include "stg/game_context_factories.h"
 #include "stg/my_plane_object.h"
 #include "stg/stage_registry.h"
 #include "stg/stg_random.h"

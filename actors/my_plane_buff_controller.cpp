@@ -1,6 +1,6 @@
 #include "actors/my_plane_buff_controller.h"
 
-#include "stg/game_context.h"
+#include "stg/game_context_plane.h"
 #include "stg/my_plane_object.h"
 #include "stg/player_status.h"
 #include "stg/sound_effects.h"

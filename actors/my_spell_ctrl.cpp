@@ -8,7 +8,8 @@
 #include "engine/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/transform.h"
-#include "stg/game_context.h"
+#include "stg/game_context_factories.h"
+#include "stg/game_context_plane.h"
 #include "stg/player_status.h"
 #include "stg/sound_effects.h"
 

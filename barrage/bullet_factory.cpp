@@ -9,7 +9,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/transform.h"
 #include "stg/enum_names.h"
-#include "stg/game_context.h"
 #include "stg/my_bullet_object_base.h"
 #include "stg/stage_registry.h"
 #include "stg/stg_collider.h"

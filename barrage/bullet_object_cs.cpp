@@ -19,7 +19,7 @@
 #include "engine/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/transform.h"
-#include "stg/game_context.h"
+#include "stg/game_context_factories.h"
 #include "stg/rt_number.h"
 #include "stg/sorting_order_counter.h"
 #include "stg/stage_registry.h"

@@ -5,7 +5,7 @@
 
 #include "barrage/bullet_factory.h"
 #include "engine/transform.h"
-#include "stg/game_context.h"
+#include "stg/game_context_factories.h"
 #include "stg/game_events.h"
 #include "stg/stage_registry.h"
 #include "stg/stg_math.h"

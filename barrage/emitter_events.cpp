@@ -8,7 +8,7 @@
 #include "effects/shake_controller.h"
 #include "engine/log.h"
 #include "engine/transform.h"
-#include "stg/game_context.h"
+#include "stg/game_context_plane.h"
 #include "stg/sound_effects.h"
 #include "stg/stg_math.h"
 #include "stg/value_changer.h"

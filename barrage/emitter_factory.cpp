@@ -3,7 +3,6 @@
 #include "barrage/emitter_object_cs.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
-#include "stg/game_context.h"
 #include "stg/stage_registry.h"
 
 namespace qv {

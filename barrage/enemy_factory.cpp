@@ -4,7 +4,6 @@
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "stg/enemy_object.h"
-#include "stg/game_context.h"
 #include "stg/stage_registry.h"
 
 namespace qv {

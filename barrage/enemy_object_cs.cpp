@@ -17,7 +17,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources.h"
 #include "engine/transform.h"
-#include "stg/game_context.h"
+#include "stg/game_context_factories.h"
 #include "stg/player_status.h"
 #include "stg/sorting_order_counter.h"
 #include "stg/sound_effects.h"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "stg/game_context.h"
 #include "stg/stg_math.h"
 #include "stg/value_changer.h"
 

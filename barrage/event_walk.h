@@ -11,7 +11,7 @@
 #include "barrage/object_variables.h"
 #include "engine/math_types.h"
 #include "engine/transform.h"
-#include "stg/game_context.h"
+#include "stg/game_context_plane.h"
 #include "stg/stg_math.h"
 
 namespace qv {

@@ -4,7 +4,7 @@
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "stg/enum_names.h"
-#include "stg/game_context.h"
+#include "stg/game_context_factories.h"
 #include "stg/item_object.h"
 #include "stg/stage_registry.h"
 

@@ -10,7 +10,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/transform.h"
-#include "stg/game_context.h"
+#include "stg/game_context_factories.h"
 #include "stg/item_object.h"
 #include "stg/sorting_order_counter.h"
 #include "stg/stg_materials.h"

@@ -4,7 +4,6 @@
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "engine/world.h"
-#include "stg/game_context.h"
 #include "stg/my_plane_object.h"
 #include "stg/stage_registry.h"
 

@@ -34,7 +34,7 @@
 #include "presentation/hud.h"
 #include "presentation/ui_mgr.h"
 #include "presentation/ui_root_builder.h"
-#include "stg/game_context.h"
+#include "stg/game_context_published.h"
 #include "stg/stg_materials.h"
 
 namespace {

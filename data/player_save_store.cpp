@@ -12,7 +12,8 @@
 #include "data/save_paths.h"
 #include "engine/files.h"
 #include "engine/log.h"
-#include "stg/game_context.h"
+#include "stg/game_context_replay.h"
+#include "stg/game_context_run.h"
 #include "stg/game_events.h"
 #include "stg/player_status.h"
 

@@ -5,7 +5,7 @@
 #include "effects/effect_factory.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
-#include "stg/game_context.h"
+#include "stg/game_context_factories.h"
 #include "stg/sorting_order_counter.h"
 
 namespace qv {

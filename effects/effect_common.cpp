@@ -1,7 +1,7 @@
 #include "effects/effect_common.h"
 
 #include "effects/effect_factory.h"
-#include "stg/game_context.h"
+#include "stg/game_context_factories.h"
 
 namespace qv {
 

@@ -9,7 +9,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/transform.h"
 #include "stg/enum_names.h"
-#include "stg/game_context.h"
 #include "stg/stage_registry.h"
 
 namespace qv {

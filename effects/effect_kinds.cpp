@@ -7,7 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/template.h"
 #include "engine/transform.h"
-#include "stg/game_context.h"
+#include "stg/game_context_plane.h"
 #include "stg/my_plane_object.h"
 #include "stg/sorting_order_counter.h"
 #include "stg/stg_math.h"

@@ -8,7 +8,7 @@
 #include "flow/game_director.h"
 #include "flow/play_field.h"
 #include "stg/bullet_object.h"
-#include "stg/game_context.h"
+#include "stg/game_context_plane.h"
 #include "stg/sorting_order_counter.h"
 #include "stg/stg_random.h"
 

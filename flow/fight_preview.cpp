@@ -15,7 +15,11 @@
 #include "engine/transform.h"
 #include "flow/stage_director.h"
 #include "stages/stage_table.h"
-#include "stg/game_context.h"
+#include "stg/game_context_factories.h"
+#include "stg/game_context_fight.h"
+#include "stg/game_context_published.h"
+#include "stg/game_context_run.h"
+#include "stg/game_context_stage.h"
 #include "stg/game_input.h"
 
 namespace qv {

@@ -17,7 +17,9 @@
 #include "presentation/sound_mgr.h"
 #include "presentation/ui_mgr.h"
 #include "stages/stage_table.h"
-#include "stg/game_context.h"
+#include "stg/game_context_factories.h"
+#include "stg/game_context_plane.h"
+#include "stg/game_context_run.h"
 #include "stg/my_plane_object.h"
 #include "stg/player_status.h"
 

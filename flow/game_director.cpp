@@ -3,7 +3,7 @@
 #include "engine/time.h"
 #include "flow/stage_director.h"
 #include "menus/panel_virtual_button.h"
-#include "stg/game_context.h"
+#include "stg/game_context_published.h"
 #include "stg/game_input.h"
 #include "stg/menu_input.h"
 

@@ -22,7 +22,10 @@
 #include "presentation/loading_panels.h"
 #include "presentation/sound_mgr.h"
 #include "presentation/ui_mgr.h"
-#include "stg/game_context.h"
+#include "stg/game_context_app.h"
+#include "stg/game_context_factories.h"
+#include "stg/game_context_replay.h"
+#include "stg/game_context_run.h"
 #include "stg/player_status.h"
 
 namespace qv {

@@ -7,7 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/transform.h"
-#include "stg/game_context.h"
+#include "stg/game_context_factories.h"
 #include "stg/my_plane_object.h"
 #include "stg/stg_math.h"
 

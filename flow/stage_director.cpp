@@ -3,7 +3,7 @@
 #include "flow/replay_manager.h"
 #include "presentation/panel_play.h"
 #include "presentation/sound_mgr.h"
-#include "stg/game_context.h"
+#include "stg/game_context_published.h"
 
 namespace qv {
 

@@ -14,7 +14,7 @@
 #include "menus/ui_event_helper.h"
 #include "presentation/menu_widgets.h"
 #include "presentation/ui_mgr.h"
-#include "stg/game_context.h"
+#include "stg/game_context_run.h"
 #include "stg/menu_input.h"
 #include "stg/sound_effects.h"
 

@@ -7,7 +7,8 @@
 #include "engine/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "menus/ui_event_helper.h"
-#include "stg/game_context.h"
+#include "stg/game_context_app.h"
+#include "stg/game_context_published.h"
 #include "stg/game_events.h"
 #include "stg/game_input.h"
 

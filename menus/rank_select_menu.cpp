@@ -10,7 +10,7 @@
 #include "menus/menu_button_list.h"
 #include "presentation/menu_widgets.h"
 #include "presentation/ui_mgr.h"
-#include "stg/game_context.h"
+#include "stg/game_context_run.h"
 #include "stg/sound_effects.h"
 
 namespace qv {

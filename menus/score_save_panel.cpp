@@ -7,7 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/ui/graphic.h"
 #include "presentation/menu_widgets.h"
-#include "stg/game_context.h"
+#include "stg/game_context_run.h"
 #include "stg/player_status.h"
 #include "stg/sound_effects.h"
 

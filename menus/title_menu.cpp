@@ -18,7 +18,7 @@
 #include "menus/stage_select_menu.h"
 #include "menus/title_menu_parts.h"
 #include "presentation/menu_widgets.h"
-#include "stg/game_context.h"
+#include "stg/game_context_run.h"
 #include "stg/player_status.h"
 #include "stg/sound_effects.h"
 

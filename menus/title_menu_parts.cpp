@@ -9,7 +9,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/graphic.h"
 #include "presentation/menu_widgets.h"
-#include "stg/game_context.h"
+#include "stg/game_context_run.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 
 #include "presentation/background_masks.h"
 #include "presentation/background_scene.h"
-#include "stg/game_context.h"
+#include "stg/game_context_published.h"
 
 namespace qv {
 

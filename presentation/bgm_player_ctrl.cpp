@@ -2,7 +2,7 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "stg/game_context.h"
+#include "stg/game_context_app.h"
 
 namespace qv {
 

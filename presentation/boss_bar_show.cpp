@@ -11,7 +11,7 @@
 #include "presentation/magic_circle.h"
 #include "presentation/panel_play.h"
 #include "presentation/sound_mgr.h"
-#include "stg/game_context.h"
+#include "stg/game_context_fight.h"
 #include "stg/player_status.h"
 
 namespace qv {

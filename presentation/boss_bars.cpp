@@ -15,7 +15,8 @@
 #include "engine/tween/ease.h"
 #include "engine/ui/rect_transform.h"
 #include "presentation/ui_mgr.h"
-#include "stg/game_context.h"
+#include "stg/game_context_fight.h"
+#include "stg/game_context_run.h"
 #include "stg/player_status.h"
 
 namespace qv {

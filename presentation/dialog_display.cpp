@@ -10,7 +10,8 @@
 #include "engine/transform.h"
 #include "engine/ui/utf8.h"
 #include "presentation/sound_mgr.h"
-#include "stg/game_context.h"
+#include "stg/game_context_fight.h"
+#include "stg/game_context_replay.h"
 #include "stg/game_input.h"
 #include "stg/sound_effects.h"
 

@@ -3,7 +3,7 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/time.h"
-#include "stg/game_context.h"
+#include "stg/game_context_app.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 #include "presentation/hud.h"
 #include "presentation/hud_links.h"
 #include "presentation/menu_widgets.h"
-#include "stg/game_context.h"
+#include "stg/game_context_replay.h"
 #include "stg/time_controller.h"
 
 namespace qv {

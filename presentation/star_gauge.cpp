@@ -18,7 +18,9 @@
 #include "presentation/ui_camera.h"
 #include "presentation/ui_mgr.h"
 #include "presentation/ui_root_builder.h"
-#include "stg/game_context.h"
+#include "stg/game_context_fight.h"
+#include "stg/game_context_plane.h"
+#include "stg/game_context_stage.h"
 #include "stg/player_status.h"
 
 namespace qv {

@@ -1,7 +1,6 @@
 #include "stg/bullet_object.h"
 
 #include "engine/transform.h"
-#include "stg/game_context.h"
 #include "stg/item_object.h"
 #include "stg/stage_registry.h"
 

@@ -1,7 +1,6 @@
 #include "stg/effect_object.h"
 
 #include "engine/game_object.h"
-#include "stg/game_context.h"
 #include "stg/stage_registry.h"
 
 namespace qv {

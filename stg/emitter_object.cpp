@@ -1,6 +1,5 @@
 #include "stg/emitter_object.h"
 
-#include "stg/game_context.h"
 #include "stg/stage_registry.h"
 
 namespace qv {

@@ -1,5 +1,4 @@
-#include "stg/game_context.h"
-
+#include "stg/game_context_plane.h"
 #include "stg/my_plane_object.h"
 #include "stg/player_status.h"
 

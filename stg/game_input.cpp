@@ -2,7 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
-#include "stg/game_context.h"
+#include "stg/game_context_stage.h"
 #include "stg/stg_math.h"
 
 namespace qv {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/transform.h"
-#include "stg/game_context.h"
+#include "stg/game_context_plane.h"
 #include "stg/my_plane_object.h"
 #include "stg/sorting_order_counter.h"
 #include "stg/sound_effects.h"

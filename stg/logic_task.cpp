@@ -5,7 +5,6 @@
 #include "engine/compact_slots.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "stg/game_context.h"
 #include "stg/stage_registry.h"
 #include "stg/stg_math.h"
 #include "stg/value_changer.h"

@@ -1,6 +1,6 @@
 #include "stg/my_bullet_object_base.h"
 
-#include "stg/game_context.h"
+#include "stg/game_context_stage.h"
 
 namespace qv {
 

@@ -196,35 +196,16 @@ void ForgetAll(ObjList<T>& list) {
 
 ObjController::~ObjController() {
   // Objects that outlive the stage must be free to register with the next one.
-  ForgetAll(emitterList);
-  ForgetAll(bulletList);
-  ForgetAll(forceFieldList);
-  ForgetAll(playerBulletList);
-  ForgetAll(playerSideBulletList);
-  ForgetAll(effectList);
-  ForgetAll(enemyList);
-  ForgetAll(planeList);
-  ForgetAll(itemList);
+#define QV_OBJ_KIND_FORGET(kind, type, list) ForgetAll(list);
+  QV_OBJ_KINDS(QV_OBJ_KIND_FORGET)
+#undef QV_OBJ_KIND_FORGET
 }
 
-void ObjController::AddEmitter(EmitterObject* obj) { Register(obj, emitterList); }
-void ObjController::RemoveEmitter(EmitterObject* obj) { Unregister(obj, emitterList); }
-void ObjController::AddBullet(BulletObject* obj) { Register(obj, bulletList); }
-void ObjController::RemoveBullet(BulletObject* obj) { Unregister(obj, bulletList); }
-void ObjController::AddForceFieldBullet(BulletObject* obj) { Register(obj, forceFieldList); }
-void ObjController::RemoveForceFieldBullet(BulletObject* obj) { Unregister(obj, forceFieldList); }
-void ObjController::AddPlayerBullet(MyBulletObjectBase* obj) { Register(obj, playerBulletList); }
-void ObjController::RemovePlayerBullet(MyBulletObjectBase* obj) { Unregister(obj, playerBulletList); }
-void ObjController::AddPlayerSideBullet(BulletObject* obj) { Register(obj, playerSideBulletList); }
-void ObjController::RemovePlayerSideBullet(BulletObject* obj) { Unregister(obj, playerSideBulletList); }
-void ObjController::AddItem(ItemObject* obj) { Register(obj, itemList); }
-void ObjController::RemoveItem(ItemObject* obj) { Unregister(obj, itemList); }
-void ObjController::AddEffect(EffectObject* obj) { Register(obj, effectList); }
-void ObjController::RemoveEffect(EffectObject* obj) { Unregister(obj, effectList); }
-void ObjController::AddEnemy(EnemyObject* obj) { Register(obj, enemyList); }
-void ObjController::RemoveEnemy(EnemyObject* obj) { Unregister(obj, enemyList); }
-void ObjController::AddPlayerPlane(MyPlaneObject* obj) { Register(obj, planeList); }
-void ObjController::RemovePlayerPlane(MyPlaneObject* obj) { Unregister(obj, planeList); }
+#define QV_OBJ_KIND_OPS(kind, type, list)                           \
+  void ObjController::Add##kind(type* obj) { Register(obj, list); } \
+  void ObjController::Remove##kind(type* obj) { Unregister(obj, list); }
+QV_OBJ_KINDS(QV_OBJ_KIND_OPS)
+#undef QV_OBJ_KIND_OPS
 
 void ObjController::UpdateFrame() {
   childEmittersThisStep = 0;

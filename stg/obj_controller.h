@@ -14,17 +14,14 @@
 
 #include "stg/flight.h"
 #include "stg/hit_bound.h"
+#include "stg/obj_kinds.h"
 
 namespace qv {
 
 class BaseObject;
-class EmitterObject;
-class BulletObject;
-class MyBulletObjectBase;
-class EffectObject;
-class EnemyObject;
-class MyPlaneObject;
-class ItemObject;
+#define QV_OBJ_KIND_DECLARE(kind, type, list) class type;
+QV_OBJ_KINDS(QV_OBJ_KIND_DECLARE)
+#undef QV_OBJ_KIND_DECLARE
 
 // One kind's list: entries (null where removed this step), the bound of
 // each entry's hit shape, the number of slots blanked since the last
@@ -78,16 +75,10 @@ class ObjController {
   ObjController(const ObjController&) = delete;
   ObjController& operator=(const ObjController&) = delete;
 
-  ObjList<EmitterObject> emitterList;
-  ObjList<BulletObject> bulletList;
-  // Bullets that are also ForceFields; never tested against the plane.
-  ObjList<BulletObject> forceFieldList;
-  ObjList<MyBulletObjectBase> playerBulletList;
-  ObjList<BulletObject> playerSideBulletList;
-  ObjList<EffectObject> effectList;
-  ObjList<EnemyObject> enemyList;
-  ObjList<MyPlaneObject> planeList;
-  ObjList<ItemObject> itemList;
+  // One list per kind (stg/obj_kinds.h), in the table's order.
+#define QV_OBJ_KIND_LIST(kind, type, list) ObjList<type> list;
+  QV_OBJ_KINDS(QV_OBJ_KIND_LIST)
+#undef QV_OBJ_KIND_LIST
   bool collisionEnabled = true;
   // Bound child emitters started since this step began; the barrage code
   // caps them per step.
@@ -95,24 +86,12 @@ class ObjController {
 
   // Adding an object that is already registered (here or in another list)
   // is refused; removing one whose slot does not hold it is refused.
-  void AddEmitter(EmitterObject* obj);
-  void RemoveEmitter(EmitterObject* obj);
-  void AddBullet(BulletObject* obj);
-  void RemoveBullet(BulletObject* obj);
-  void AddForceFieldBullet(BulletObject* obj);
-  void RemoveForceFieldBullet(BulletObject* obj);
-  void AddPlayerBullet(MyBulletObjectBase* obj);
-  void RemovePlayerBullet(MyBulletObjectBase* obj);
-  void AddPlayerSideBullet(BulletObject* obj);
-  void RemovePlayerSideBullet(BulletObject* obj);
-  void AddItem(ItemObject* obj);
-  void RemoveItem(ItemObject* obj);
-  void AddEffect(EffectObject* obj);
-  void RemoveEffect(EffectObject* obj);
-  void AddEnemy(EnemyObject* obj);
-  void RemoveEnemy(EnemyObject* obj);
-  void AddPlayerPlane(MyPlaneObject* obj);
-  void RemovePlayerPlane(MyPlaneObject* obj);
+  // AddEmitter/RemoveEmitter, AddBullet/RemoveBullet, ... one pair per kind.
+#define QV_OBJ_KIND_OPS(kind, type, list) \
+  void Add##kind(type* obj);              \
+  void Remove##kind(type* obj);
+  QV_OBJ_KINDS(QV_OBJ_KIND_OPS)
+#undef QV_OBJ_KIND_OPS
 
   // One stage step.
   void UpdateFrame();

@@ -1,6 +1,7 @@
 #include "stg/plane_input_reader.h"
 
-#include "stg/game_context.h"
+#include "stg/game_context_replay.h"
+#include "stg/game_context_run.h"
 
 namespace qv {
 

@@ -4,7 +4,8 @@
 #include <limits>
 
 #include "engine/log.h"
-#include "stg/game_context.h"
+#include "stg/game_context_plane.h"
+#include "stg/game_context_run.h"
 #include "stg/game_events.h"
 #include "stg/my_plane_object.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "stg/game_context.h"
+#include "stg/game_context_plane.h"
 #include "stg/stg_math.h"
 #include "stg/stg_random.h"
 

@@ -1,7 +1,7 @@
 #include "stg/time_controller.h"
 
 #include "engine/time.h"
-#include "stg/game_context.h"
+#include "stg/game_context_app.h"
 #include "stg/game_events.h"
 
 namespace qv {

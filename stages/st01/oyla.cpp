@@ -2,7 +2,7 @@
 
 #include "data/profiles.h"
 #include "engine/template.h"
-#include "stg/game_context.h"
+#include "stg/game_context_plane.h"
 
 namespace qv {
 

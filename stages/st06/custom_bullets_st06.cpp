@@ -8,7 +8,7 @@
 #include "engine/anim/particle_system.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
-#include "stg/game_context.h"
+#include "stg/game_context_factories.h"
 #include "stg/game_events.h"
 
 namespace qv {

@@ -5,7 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "stg/game_context.h"
+#include "stg/game_context_replay.h"
+#include "stg/game_context_run.h"
 #include "stg/game_events.h"
 #include "stg/player_status.h"
 

@@ -9,7 +9,8 @@
 #include "engine/game_object.h"
 #include "engine/testing.h"
 #include "engine/transform.h"
-#include "stg/game_context.h"
+#include "stg/game_context_factories.h"
+#include "stg/game_context_plane.h"
 
 namespace qv {
 namespace {

@@ -13,7 +13,7 @@
 #include "flow/game_registration.h"
 #include "flow/scene_mgr.h"
 #include "presentation/ui_mgr.h"
-#include "stg/game_context.h"
+#include "stg/game_context_app.h"
 #include "stg/time_controller.h"
 
 namespace qv::testing {

@@ -34,6 +34,8 @@
 #include "stg/bullet_force_field.h"
 #include "stg/effect_object.h"
 #include "stg/enemy_object.h"
+#include "stg/game_context_published.h"
+#include "stg/game_context_stage.h"
 #include "stg/game_events.h"
 #include "stg/item_object.h"
 #include "stg/my_bullet_object_base.h"

@@ -9,6 +9,7 @@
 
 #include "engine/app.h"
 #include "engine/thread_pool.h"
+#include "stg/game_context_published.h"
 #include "stg/my_plane_object.h"
 #include "whole_run_support.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // Puts every piece of process-wide input state back to its start-up values.
 
-#include "stg/game_context.h"
+#include "stg/game_context_replay.h"
+#include "stg/game_context_run.h"
 #include "stg/game_input.h"
 #include "stg/game_types.h"
 #include "stg/menu_input.h"

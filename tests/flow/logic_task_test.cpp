@@ -10,7 +10,7 @@
 #include "stg/bullet_object.h"
 #include "stg/effect_object.h"
 #include "stg/emitter_object.h"
-#include "stg/game_context.h"
+#include "stg/game_context_published.h"
 #include "stg/item_object.h"
 #include "stg/my_plane_object.h"
 

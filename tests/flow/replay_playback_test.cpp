@@ -13,6 +13,7 @@
 #include "presentation/hud.h"
 #include "presentation/ui_mgr.h"
 #include "stage_test_support.h"
+#include "stg/game_context_published.h"
 #include "stg/logic_task.h"
 #include "stg/player_status.h"
 

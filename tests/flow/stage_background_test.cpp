@@ -13,6 +13,7 @@
 #include "presentation/background_scene.h"
 #include "presentation/bg_ctrl_base.h"
 #include "presentation/hud_links.h"
+#include "stg/game_context_published.h"
 #include "stg/my_plane_object.h"
 #include "whole_run_support.h"
 

@@ -9,6 +9,7 @@
 #include "presentation/fps_counter.h"
 #include "presentation/panel_play.h"
 #include "stage_test_support.h"
+#include "stg/game_context_published.h"
 #include "stg/logic_task.h"
 
 namespace qv {

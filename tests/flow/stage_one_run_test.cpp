@@ -5,7 +5,8 @@
 
 #include "actors/boss_common_base.h"
 #include "determinism_harness.h"
-#include "stg/game_context.h"
+#include "stg/game_context_fight.h"
+#include "stg/game_context_plane.h"
 #include "stg/game_input.h"
 #include "stg/my_plane_object.h"
 

@@ -16,7 +16,7 @@
 #include "flow/stage_director.h"
 #include "input_test_support.h"
 #include "presentation/sound_mgr.h"
-#include "stg/game_context.h"
+#include "stg/game_context_app.h"
 #include "stg/stg_random.h"
 #include "stg/time_controller.h"
 

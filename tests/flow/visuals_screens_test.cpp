@@ -34,6 +34,7 @@
 #include "presentation/magic_circle.h"
 #include "presentation/ui_root_builder.h"
 #include "stage_test_support.h"
+#include "stg/game_context_published.h"
 #include "stg/player_status.h"
 #include "stg/stg_materials.h"
 #include "tests/engine/gl_test_support.h"

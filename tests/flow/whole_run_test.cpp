@@ -11,6 +11,7 @@
 #include "presentation/menu_widgets.h"
 #include "presentation/pause_menus.h"
 #include "save_panel_steps.h"
+#include "stg/game_context_published.h"
 #include "stg/my_plane_object.h"
 #include "tests/menus/menu_test_support.h"
 #include "whole_run_support.h"

@@ -38,7 +38,6 @@
 #include "presentation/menu_widgets.h"
 #include "presentation/ui_mgr.h"
 #include "presentation/ui_root_builder.h"
-#include "stg/game_context.h"
 #include "stg/menu_input.h"
 #include "stg/sound_effects.h"
 #include "tests/engine/temp_data_root.h"

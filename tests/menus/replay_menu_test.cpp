@@ -31,7 +31,7 @@
 #include "presentation/menu_widgets.h"
 #include "presentation/ui_mgr.h"
 #include "presentation/ui_root_builder.h"
-#include "stg/game_context.h"
+#include "stg/game_context_run.h"
 #include "stg/sound_effects.h"
 #include "tests/engine/temp_data_root.h"
 #include "tests/menus/menu_test_support.h"

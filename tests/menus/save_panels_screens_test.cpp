@@ -21,7 +21,7 @@
 #include "presentation/menu_widgets.h"
 #include "presentation/ui_mgr.h"
 #include "presentation/ui_root_builder.h"
-#include "stg/game_context.h"
+#include "stg/game_context_run.h"
 #include "stg/player_status.h"
 #include "tests/engine/gl_test_support.h"
 #include "tests/engine/temp_data_root.h"

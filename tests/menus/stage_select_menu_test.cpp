@@ -18,7 +18,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "presentation/menu_widgets.h"
-#include "stg/game_context.h"
+#include "stg/game_context_run.h"
 #include "stg/sound_effects.h"
 #include "tests/engine/temp_data_root.h"
 #include "tests/menus/menu_test_support.h"

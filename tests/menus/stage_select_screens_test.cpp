@@ -23,7 +23,7 @@
 #include "menus/title_panels_builder.h"
 #include "presentation/ui_mgr.h"
 #include "presentation/ui_root_builder.h"
-#include "stg/game_context.h"
+#include "stg/game_context_run.h"
 #include "tests/engine/gl_test_support.h"
 #include "tests/engine/temp_data_root.h"
 

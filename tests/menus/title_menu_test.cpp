@@ -20,7 +20,7 @@
 #include "menus/character_select_menu.h"
 #include "menus/rank_select_menu.h"
 #include "presentation/menu_widgets.h"
-#include "stg/game_context.h"
+#include "stg/game_context_run.h"
 #include "stg/player_status.h"
 #include "stg/sound_effects.h"
 #include "tests/menus/menu_test_support.h"

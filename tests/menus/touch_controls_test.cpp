@@ -17,7 +17,8 @@
 #include "menus/ui_event_helper.h"
 #include "presentation/ui_mgr.h"
 #include "presentation/ui_root_builder.h"
-#include "stg/game_context.h"
+#include "stg/game_context_app.h"
+#include "stg/game_context_published.h"
 #include "stg/game_events.h"
 #include "stg/game_input.h"
 

@@ -25,7 +25,7 @@
 #include "engine/testing.h"
 #include "engine/transform.h"
 #include "presentation/background_masks.h"
-#include "stg/game_context.h"
+#include "stg/game_context_published.h"
 #include "tests/engine/gl_test_support.h"
 #include "tests/presentation/background_rig.h"
 

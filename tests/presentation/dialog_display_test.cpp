@@ -10,6 +10,7 @@
 #include "data/profiles.h"
 #include "engine/ui/text_layout.h"
 #include "presentation/boss_bar_builder.h"
+#include "stg/game_context_fight.h"
 #include "stg/game_input.h"
 #include "stg/sound_effects.h"
 #include "ui_fixture.h"

@@ -9,7 +9,7 @@
 #include "engine/log.h"
 #include "presentation/bgm_player_ctrl.h"
 #include "sound_test_support.h"
-#include "stg/game_context.h"
+#include "stg/game_context_app.h"
 
 namespace qv {
 namespace {

@@ -8,7 +8,9 @@
 #include "presentation/hud.h"
 #include "presentation/sound_mgr.h"
 #include "presentation/ui_mgr.h"
-#include "stg/game_context.h"
+#include "stg/game_context_plane.h"
+#include "stg/game_context_replay.h"
+#include "stg/game_context_run.h"
 #include "stg/my_plane_object.h"
 
 namespace qv {

@@ -11,6 +11,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "presentation/ui_camera.h"
+#include "stg/game_context_fight.h"
+#include "stg/game_context_plane.h"
 #include "tests/presentation/ui_fixture.h"
 
 namespace qv {

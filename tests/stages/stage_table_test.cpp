@@ -21,7 +21,7 @@
 #include "presentation/background_scene.h"
 #include "presentation/bg_ctrl_base.h"
 #include "presentation/presentation_registration.h"
-#include "stg/game_context.h"
+#include "stg/game_context_published.h"
 #include "stg/stg_registration.h"
 #include "tests/presentation/background_rig.h"
 

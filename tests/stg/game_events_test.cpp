@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "stg/game_context.h"
+#include "stg/game_context_app.h"
+#include "stg/game_context_run.h"
 
 namespace qv {
 namespace {

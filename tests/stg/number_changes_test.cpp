@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "stg/game_context.h"
+#include "stg/game_context_plane.h"
 #include "stg/stg_math.h"
 #include "stg/stg_random.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "stg/game_context.h"
+#include "stg/game_context_plane.h"
 #include "stg/stg_random.h"
 
 namespace {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "actors/my_plane_buff_controller.h"
+#include "actors/my_spell.h"
+#include "effects/effect_kinds.h"
+#include "flow/play_hooks.h"
 #include "play_rig.h"
 #include "stg/item_object.h"
 #include "stg/player_status.h"
@@ -59,6 +62,24 @@ TEST_F(BuffsTest, ABuffThatRunsItsTimePaysItsBonusAndRaisesTheMultiplier) {
     EXPECT_EQ(PlayerStatus::starPoint, 0);
     EXPECT_EQ(buffs->GetBuffProgress(), 0.0f);
   }
+}
+
+// The star-field effects read the buff through the hook the game installs at
+// start-up; without it they would end on their first step.
+TEST_F(BuffsTest, ThePlayHooksLetTheEffectsSeeTheLivePlanesBuff) {
+  const auto queryBefore = StarBuffProbe::query;
+  auto* const maskBefore = BombVisuals::showSpellMask;
+  InstallPlayHooks();
+  EXPECT_EQ(StarBuffProbe::Read().type, StarBuffType::None);
+  Fill(StarShardColor::Green);
+  Run(210);
+  const StarBuffState running = StarBuffProbe::Read();
+  EXPECT_EQ(running.type, StarBuffType::Green);
+  EXPECT_NEAR(running.progress, 0.5f, 1e-6f);
+  GameContext::player.Reset();  // between a death and the respawn: no buff
+  EXPECT_EQ(StarBuffProbe::Read().type, StarBuffType::None);
+  StarBuffProbe::query = queryBefore;
+  BombVisuals::showSpellMask = maskBefore;
 }
 
 TEST_F(BuffsTest, StageClearPaysAtOnceAndAHitOrTheShieldPayNothing) {

@@ -13,7 +13,7 @@
 #include "engine/render/sprite_batch.h"
 #include "engine/render/sprite_renderer.h"
 #include "play_rig.h"
-#include "stg/game_context.h"
+#include "stg/game_context_plane.h"
 #include "stg/stg_math.h"
 #include "stg/value_changer.h"
 

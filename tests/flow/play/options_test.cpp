@@ -13,7 +13,7 @@
 #include "engine/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "play_rig.h"
-#include "stg/game_context.h"
+#include "stg/game_context_run.h"
 #include "stg/game_input.h"
 #include "stg/player_status.h"
 

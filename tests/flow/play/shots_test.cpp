@@ -11,7 +11,7 @@
 #include "engine/log.h"
 #include "play_rig.h"
 #include "stg/enemy_object.h"
-#include "stg/game_context.h"
+#include "stg/game_context_stage.h"
 
 namespace qv {
 namespace {

@@ -13,7 +13,7 @@
 #include "play_rig.h"
 #include "stg/effect_object.h"
 #include "stg/emitter_object.h"
-#include "stg/game_context.h"
+#include "stg/game_context_fight.h"
 #include "stg/game_events.h"
 #include "stg/player_status.h"
 

@@ -8,6 +8,7 @@
 #include "flow/game_controller.h"
 #include "play_rig.h"
 #include "presentation/sound_mgr.h"
+#include "stg/game_context_published.h"
 #include "stg/game_events.h"
 #include "stg/game_input.h"
 #include "stg/player_status.h"

@@ -22,7 +22,7 @@
 #include "engine/transform.h"
 #include "presentation/background_scene.h"
 #include "stages/stage_table.h"
-#include "stg/game_context.h"
+#include "stg/game_context_published.h"
 #include "tests/engine/gl_test_support.h"
 #include "tests/presentation/background_rig.h"
 

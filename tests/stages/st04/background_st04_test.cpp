@@ -9,7 +9,7 @@
 #include "engine/testing.h"
 #include "presentation/background_masks.h"
 #include "presentation/background_scene.h"
-#include "stg/game_context.h"
+#include "stg/game_context_published.h"
 #include "tests/presentation/background_rig.h"
 
 namespace qv {

@@ -7,7 +7,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/testing.h"
 #include "engine/transform.h"
-#include "stg/game_context.h"
+#include "stg/game_context_factories.h"
 
 namespace qv {
 namespace {
