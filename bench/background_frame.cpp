@@ -126,6 +126,13 @@ void RunFrames(benchmark::State& state, bool background) {
     return;
   }
   BusyFrame frame(background);
+  // QV_BENCH_SHOT=FILE.png saves the frame with the background, two seconds in,
+  // for comparing pictures between builds (headless frames are deterministic).
+  if (const char* shot = std::getenv("QV_BENCH_SHOT"); shot && *shot && background) {
+    for (int i = 0; i < 120; ++i) eng::Engine::RunFrame();
+    eng::Renderer::Instance().RequestScreenshot(shot);
+    eng::Engine::RunFrame();
+  }
   // The software renderer draws on threads of its own; their time counts too,
   // and it holds up better than the wall clock on a busy machine.
   const double cpu0 = ProcessCpuSeconds();

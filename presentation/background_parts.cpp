@@ -97,66 +97,96 @@ namespace {
 // one opaque pass: each pixel follows its eye ray from the ground up to where
 // it meets each plane, then blends the layers as separate passes would, but
 // without rounding to 8 bits between them. The eye comes from the view
-// matrix of the (perspective) camera, the fog's uv from the screen position
-// and the lens.
+// matrix of the (perspective) camera, the fog's height on its quad from the
+// screen position and the lens. Whatever a pixel can take from its vertices
+// is worked out there (the layers' uv and rects, the fog's ramp), since on
+// the software renderer each texture read and sum per pixel shows in the
+// frame. The ground's mesh carries no colours: its tint is the material's.
 constexpr const char* kStackedVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec2 a_UV;
-layout(location = 2) in vec4 a_Color;
 uniform mat4 u_ViewProj;
 uniform vec4 _MainTex_ST;
 uniform vec4 _CanopyPlane;
 uniform vec4 _MistPlane;
+uniform vec4 _CanopyTex_ST;
+uniform vec4 _MistTex_ST;
+uniform vec4 _LayerRect;
 uniform vec4 _FogQuad;
+uniform sampler2D _FogTex;
+uniform vec4 _FogColor;
 out vec2 v_UV;
-out vec4 v_Color;
-out vec4 v_Planes;
-out vec3 v_Fog;
+out vec4 v_LayerUV;
+out vec2 v_Fog;
+flat out vec4 v_CanopyRect;
+flat out vec4 v_MistRect;
+flat out vec4 v_Fog0;
+flat out vec4 v_Fog1;
+flat out vec4 v_Fog2;
+flat out vec4 v_Fog3;
+// The layer rect (|x| <= w, z0 <= z <= z1) in a layer's uv.
+vec4 RectInUV(vec2 scale, vec2 offset) {
+  vec2 a = vec2(-_LayerRect.x, _LayerRect.y) * scale + offset;
+  vec2 b = vec2(_LayerRect.x, _LayerRect.z) * scale + offset;
+  return vec4(min(a, b), max(a, b));
+}
+// The fog's colour times its alpha, and its alpha, at height t of its quad.
+vec4 FogAt(float t) {
+  vec4 f = textureLod(_FogTex, vec2(0.5, t), 0.0) * _FogColor;
+  return vec4(f.rgb * f.a, f.a);
+}
 void main() {
   gl_Position = u_ViewProj * vec4(a_Position, 1.0);
   v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
-  v_Color = a_Color;
   vec4 eye = inverse(u_ViewProj) * vec4(0.0, 0.0, 1.0, 0.0);
   vec3 e = eye.xyz / eye.w;
   vec3 ray = a_Position - e;
   // The ground is flat, so these are affine in its position and interpolate exactly.
   vec3 canopy = e + ray * ((_CanopyPlane.x - e.y) / ray.y);
   vec3 mist = e + ray * ((_MistPlane.x - e.y) / ray.y);
-  v_Planes = vec4(canopy.xz, mist.xz);
-  vec2 focal = vec2(length(vec3(u_ViewProj[0][0], u_ViewProj[1][0], u_ViewProj[2][0])),
-                    length(vec3(u_ViewProj[0][1], u_ViewProj[1][1], u_ViewProj[2][1])));
-  v_Fog = vec3(0.5 * gl_Position.w + gl_Position.xy * _FogQuad.z / (2.0 * focal * _FogQuad.xy), gl_Position.w);
+  vec2 canopyScale = _CanopyPlane.y * _CanopyTex_ST.xy, mistScale = _MistPlane.y * _MistTex_ST.xy;
+  v_LayerUV = vec4(canopy.xz * canopyScale + _CanopyTex_ST.zw, mist.xz * mistScale + _MistTex_ST.zw);
+  v_CanopyRect = RectInUV(canopyScale, _CanopyTex_ST.zw);
+  v_MistRect = RectInUV(mistScale, _MistTex_ST.zw);
+  float focal = length(vec3(u_ViewProj[0][1], u_ViewProj[1][1], u_ViewProj[2][1]));
+  v_Fog = vec2(0.5 * gl_Position.w + gl_Position.y * _FogQuad.z / (2.0 * focal * _FogQuad.y), gl_Position.w);
+  // The fog rises from the bottom of its quad to the top, the same across it:
+  // the cubic through four reads of it stands in for a read at every pixel.
+  vec4 p0 = FogAt(0.0), p1 = FogAt(1.0 / 3.0), p2 = FogAt(2.0 / 3.0), p3 = FogAt(1.0);
+  v_Fog0 = p0;
+  v_Fog1 = p1 - p0;
+  v_Fog2 = (p2 - 2.0 * p1 + p0) / 2.0;
+  v_Fog3 = (p3 - 3.0 * p2 + 3.0 * p1 - p0) / 6.0;
 }
 )";
 
 constexpr const char* kStackedFragment = R"(#version 330 core
 in vec2 v_UV;
-in vec4 v_Color;
-in vec4 v_Planes;
-in vec3 v_Fog;
+in vec4 v_LayerUV;
+in vec2 v_Fog;
+flat in vec4 v_CanopyRect;
+flat in vec4 v_MistRect;
+flat in vec4 v_Fog0;
+flat in vec4 v_Fog1;
+flat in vec4 v_Fog2;
+flat in vec4 v_Fog3;
 uniform sampler2D _MainTex;
 uniform sampler2D _CanopyTex;
 uniform sampler2D _MistTex;
-uniform sampler2D _FogTex;
 uniform vec4 _Color;
 uniform vec4 _CanopyColor;
 uniform vec4 _MistColor;
-uniform vec4 _FogColor;
-uniform vec4 _CanopyPlane;
-uniform vec4 _MistPlane;
-uniform vec4 _CanopyTex_ST;
-uniform vec4 _MistTex_ST;
-uniform vec4 _LayerRect;
 out vec4 fragColor;
-float Inside(vec2 p) { return step(abs(p.x), _LayerRect.x) * step(_LayerRect.y, p.y) * step(p.y, _LayerRect.z); }
+float Inside(vec2 uv, vec4 rect) { return step(rect.x, uv.x) * step(uv.x, rect.z) * step(rect.y, uv.y) * step(uv.y, rect.w); }
 void main() {
-  vec3 c = (texture(_MainTex, v_UV) * v_Color * _Color).rgb;
-  vec4 canopy = texture(_CanopyTex, v_Planes.xy * _CanopyPlane.y * _CanopyTex_ST.xy + _CanopyTex_ST.zw) * _CanopyColor;
-  c = mix(c, canopy.rgb, canopy.a * Inside(v_Planes.xy));
-  vec4 mist = texture(_MistTex, v_Planes.zw * _MistPlane.y * _MistTex_ST.xy + _MistTex_ST.zw) * _MistColor;
-  c = mix(c, mist.rgb, mist.a * Inside(v_Planes.zw));
-  vec4 fog = texture(_FogTex, v_Fog.xy / v_Fog.z) * _FogColor;
-  fragColor = vec4(mix(c, fog.rgb, fog.a), 1.0);
+  vec3 c = texture(_MainTex, v_UV).rgb * _Color.rgb;
+  vec4 canopy = texture(_CanopyTex, v_LayerUV.xy) * _CanopyColor;
+  c = mix(c, canopy.rgb, canopy.a * Inside(v_LayerUV.xy, v_CanopyRect));
+  vec4 mist = texture(_MistTex, v_LayerUV.zw) * _MistColor;
+  c = mix(c, mist.rgb, mist.a * Inside(v_LayerUV.zw, v_MistRect));
+  float s = 3.0 * clamp(v_Fog.x / v_Fog.y, 0.0, 1.0);
+  vec4 fog = v_Fog0 + s * (v_Fog1 + (s - 1.0) * (v_Fog2 + (s - 2.0) * v_Fog3));
+  fragColor = vec4(c * (1.0 - fog.a) + fog.rgb, 1.0);
 }
 )";
 

@@ -99,7 +99,8 @@ eng::Material* AddLayer(eng::GameObject* go, std::shared_ptr<eng::Mesh> mesh, co
 
 // Stage 1's canopy, mist and fog, drawn in the ground's own pass, look as the
 // same layers blended one by one over the ground: only the rounding to 8 bits
-// between passes may differ.
+// between passes may differ. Seen from the flight's own place, and from beside
+// the ground's edge, where the planes end before the ground does.
 TEST(BackgroundScenes, StageOnesStackedGroundLooksLikeItsLayersDrawnOneByOne) {
   auto& gl = eng::testing::GlTestWindow::Get(540, 960);
   if (!gl.Ok()) GTEST_SKIP() << "no OpenGL 3.3 context: " << gl.Error();
@@ -131,7 +132,19 @@ TEST(BackgroundScenes, StageOnesStackedGroundLooksLikeItsLayersDrawnOneByOne) {
       EXPECT_EQ(h, 448);
       return px;
     };
-    const std::vector<std::uint8_t> stacked = read();
+    // The flight's place; and the eye just before the layers' near edge
+    // (z = -40), where the bottom of the view is ground whose rays up pass
+    // in front of where the canopy and the mist begin.
+    eng::Transform* rigT = flight->bgCamMove->GetTransform();
+    eng::Transform* eyeT = flight->bgCamMove->GetGameObject()->GetComponentInChildren<eng::Camera>()->GetTransform();
+    const eng::Vec3 flying = rigT->GetLocalPosition();
+    const std::vector<float> eyeZ = {eyeT->GetPosition().z, -41.5f};
+    auto place = [&](std::size_t k) { rigT->SetLocalPosition(flying + eng::Vec3(0.0f, 0.0f, eyeZ[k] - eyeZ[0])); };
+    std::vector<std::vector<std::uint8_t>> stacked;
+    for (std::size_t k = 0; k < eyeZ.size(); ++k) {
+      place(k);
+      stacked.push_back(read());
+    }
 
     // The same layers as separate meshes, from the stacked material's values.
     auto* ground = groundGo->GetComponent<eng::MeshRenderer>();
@@ -158,21 +171,25 @@ TEST(BackgroundScenes, StageOnesStackedGroundLooksLikeItsLayersDrawnOneByOne) {
     opaque->SetMainTexture(stack->MainTexture());
     opaque->SetMainColor(stack->MainColor());
     ground->SetSharedMaterial(opaque);
-    const std::vector<std::uint8_t> layered = read();
 
-    ASSERT_EQ(stacked.size(), layered.size());
-    eng::Texture("stacked", 384, 448, stacked).SavePng(eng::testing::ShotPath("qv_bg_stacked.png"));
-    eng::Texture("layered", 384, 448, layered).SavePng(eng::testing::ShotPath("qv_bg_layered.png"));
-    double squares = 0.0;
-    int worst = 0;
-    for (std::size_t i = 0; i < stacked.size(); ++i) {
-      const int d = std::abs(int(stacked[i]) - int(layered[i]));
-      squares += double(d) * d;
-      worst = std::max(worst, d);
+    for (std::size_t k = 0; k < eyeZ.size(); ++k) {
+      place(k);
+      const std::vector<std::uint8_t> layered = read();
+      ASSERT_EQ(stacked[k].size(), layered.size());
+      const std::string tag = k == 0 ? "" : "_edge";
+      eng::Texture("stacked", 384, 448, stacked[k]).SavePng(eng::testing::ShotPath("qv_bg_stacked" + tag + ".png"));
+      eng::Texture("layered", 384, 448, layered).SavePng(eng::testing::ShotPath("qv_bg_layered" + tag + ".png"));
+      double squares = 0.0;
+      int worst = 0;
+      for (std::size_t i = 0; i < layered.size(); ++i) {
+        const int d = std::abs(int(stacked[k][i]) - int(layered[i]));
+        squares += double(d) * d;
+        worst = std::max(worst, d);
+      }
+      const double psnr = 10.0 * std::log10(255.0 * 255.0 / std::max(squares / double(layered.size()), 1e-12));
+      EXPECT_GT(psnr, 45.0) << "place " << k;
+      EXPECT_LE(worst, 3) << "place " << k;
     }
-    const double psnr = 10.0 * std::log10(255.0 * 255.0 / std::max(squares / double(stacked.size()), 1e-12));
-    EXPECT_GT(psnr, 45.0);
-    EXPECT_LE(worst, 3);
     eng::Renderer::Instance().SetBackend(nullptr);
   }
 }
