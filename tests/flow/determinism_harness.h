@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stg/game_types.h"
@@ -19,6 +20,17 @@
 namespace qv {
 
 struct DeterminismScenario {
+  DeterminismScenario() = default;
+  // The members up to `stageData` in their order; the rest keep their defaults.
+  DeterminismScenario(std::string name, std::string profile, std::int32_t seed,
+                      std::function<std::int32_t(int step)> keys, int steps, std::string stageData = "")
+      : name(std::move(name)),
+        profile(std::move(profile)),
+        seed(seed),
+        keys(std::move(keys)),
+        steps(steps),
+        stageData(std::move(stageData)) {}
+
   std::string name;
   std::string profile;  // barrage profile resource path
   std::int32_t seed = 0;
