@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -60,6 +61,10 @@ struct DeterminismScenario {
   // replay in slot 1; playback ends at the replay's end menu. `steps` is then
   // only an upper bound.
   bool ownStage = false;
+  // With `ownStage`: files (a path below the resource root, the text) in
+  // place of the game's stage data or beside it, for a stretch of a stage
+  // (WholeRunRig's `ownStageFiles`).
+  std::map<std::string, std::string> ownStageFiles;
   // With `fromTitleStage`: a practice run from that stage, with its start
   // values and without score saving; playback takes them from the replay.
   bool practice = false;
