@@ -255,14 +255,14 @@ void SpriteFadeGroup::Init() {
 }
 
 void SpriteFadeGroup::FadeIn(float seconds, std::function<void()> done) {
-  Start(State::FadeIn, 0.0f, seconds, std::move(done));
+  BeginFade(State::FadeIn, 0.0f, seconds, std::move(done));
 }
 
 void SpriteFadeGroup::FadeOut(float seconds, std::function<void()> done) {
-  Start(State::FadeOut, 1.0f, seconds, std::move(done));
+  BeginFade(State::FadeOut, 1.0f, seconds, std::move(done));
 }
 
-void SpriteFadeGroup::Start(State state, float level, float seconds, std::function<void()> done) {
+void SpriteFadeGroup::BeginFade(State state, float level, float seconds, std::function<void()> done) {
   Init();
   level_ = level;
   speed_ = 1.0f / std::max(seconds, 0.0001f);

@@ -189,7 +189,7 @@ class SpriteFadeGroup : public eng::Behaviour {
   void Update() override;
 
  private:
-  void Start(State state, float level, float seconds, std::function<void()> done);
+  void BeginFade(State state, float level, float seconds, std::function<void()> done);
   void ApplyLevel();
   struct Info {
     eng::Ref<eng::SpriteRenderer> renderer;

@@ -19,7 +19,7 @@ fuzz=$!
 # folder made earlier keeps the generator it was made with.
 generator=()
 [ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
-cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BENCH=ON >/dev/null
+cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BENCH=ON -DQV_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 # The fuzz build, niced, takes only the cores the tests leave idle.
 status=0

@@ -508,7 +508,9 @@ TEST_F(ObjectModel, ADrivenTransformReadsItsDriverAndAnyChangeEndsTheDrive) {
     EXPECT_EQ(d.positionWhenEnded, eng::Vec3(5, 6, 0));
     EXPECT_EQ(t->GetLocalPosition(), c.after);
     // The listener, which the driver kept current, hears of the change.
-    if (std::string(c.name) != "interrupted") EXPECT_EQ(d.heard, 1);
+    if (std::string(c.name) != "interrupted") {
+      EXPECT_EQ(d.heard, 1);
+    }
     d.at = {-1, -1, 0};
     EXPECT_EQ(t->GetLocalPosition(), c.after);
   }
@@ -555,7 +557,9 @@ TEST_F(ObjectModel, ObjectsMadeTogetherShareASlabThatLastsAsLongAsThey) {
       EXPECT_LT(probe - go, 1024u) << "an object and its components are made next to each other";
       EXPECT_EQ(go % 64, 0u) << "objects in a slab start on a cache line";
       EXPECT_EQ(probe % 64, 0u);
-      if (i > 0) EXPECT_GT(go, address(made[i - 1]->GetComponent<Probe>()));
+      if (i > 0) {
+        EXPECT_GT(go, address(made[i - 1]->GetComponent<Probe>()));
+      }
     }
     eng::DestroyImmediate(outside);
     eng::DestroyImmediate(made[0]);

@@ -258,7 +258,8 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback,
       "harness_" + std::to_string(s.fromTitleStage) + (s.ownStage ? "_own" : "") + (s.practice ? "_practice" : "");
   std::unique_ptr<WholeRunRig> made =
       s.ownStage
-          ? std::make_unique<WholeRunRig>(folder, std::initializer_list<FixtureStage>{}, playback, true)
+          ? std::make_unique<WholeRunRig>(folder, std::initializer_list<FixtureStage>{}, playback, true,
+                                          s.ownStageFiles)
           : std::make_unique<WholeRunRig>(
                 folder, std::initializer_list<FixtureStage>{{s.fromTitleStage, s.stageData.c_str(), 60, ""}}, playback);
   WholeRunRig& rig = *made;

@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stg/game_types.h"
@@ -19,6 +21,17 @@
 namespace qv {
 
 struct DeterminismScenario {
+  DeterminismScenario() = default;
+  // The members up to `stageData` in their order; the rest keep their defaults.
+  DeterminismScenario(std::string name, std::string profile, std::int32_t seed,
+                      std::function<std::int32_t(int step)> keys, int steps, std::string stageData = "")
+      : name(std::move(name)),
+        profile(std::move(profile)),
+        seed(seed),
+        keys(std::move(keys)),
+        steps(steps),
+        stageData(std::move(stageData)) {}
+
   std::string name;
   std::string profile;  // barrage profile resource path
   std::int32_t seed = 0;
@@ -48,6 +61,10 @@ struct DeterminismScenario {
   // replay in slot 1; playback ends at the replay's end menu. `steps` is then
   // only an upper bound.
   bool ownStage = false;
+  // With `ownStage`: files (a path below the resource root, the text) in
+  // place of the game's stage data or beside it, for a stretch of a stage
+  // (WholeRunRig's `ownStageFiles`).
+  std::map<std::string, std::string> ownStageFiles;
   // With `fromTitleStage`: a practice run from that stage, with its start
   // values and without score saving; playback takes them from the replay.
   bool practice = false;

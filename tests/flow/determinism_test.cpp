@@ -19,7 +19,9 @@ TEST_P(Determinism, PlaybackReproducesEveryStepOfTheRecording) {
   ASSERT_EQ(recorded.hashes.size(), static_cast<std::size_t>(s.steps));
   ASSERT_EQ(recorded.recorded.inputs.size(), static_cast<std::size_t>(s.steps));
   // From the title the run is saved through the end-of-run panels under a typed name.
-  if (s.fromTitleStage > 0) EXPECT_EQ(recorded.savedReplayName, "harness");
+  if (s.fromTitleStage > 0) {
+    EXPECT_EQ(recorded.savedReplayName, "harness");
+  }
   EXPECT_GT(recorded.maxLiveObjects, 50) << "the scenario should fill the field";
   if (s.touchPad) {
     // The pad really steered and the virtual key really shot.

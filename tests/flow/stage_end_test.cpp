@@ -256,7 +256,9 @@ TEST_F(StageEndTest, ClearingStageSixCountsTheAllClearOnlyOutsideAReplay) {
     EXPECT_EQ(info ? info->allClearCount : 0, c.allClears) << c.name;
     EXPECT_EQ(info ? info->allClearCount_NoContinue : 0, c.withoutContinue) << c.name;
     EXPECT_EQ(store.IsAnyExtraStageUnlocked(), c.extraUnlocked) << c.name;
-    if (c.replay) EXPECT_FALSE(replay.GetPlayer().IsEndPromptEnabled()) << c.name;
+    if (c.replay) {
+      EXPECT_FALSE(replay.GetPlayer().IsEndPromptEnabled()) << c.name;
+    }
     replay.Reset();
   }
 }

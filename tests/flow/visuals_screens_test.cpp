@@ -1,7 +1,8 @@
 // Stage 1 over its background, drawn by OpenGL at 1080 x 1920 with the HUD:
-// the waves, a bomb's darkening, a boss's entry and a spell card's start.
-// The background must stay dark and quiet so bullets read over it. The
-// pictures go to $QV_UI_SHOTS (else the temporary folder) for a look.
+// the waves, a bomb's darkening, a boss's entry and a spell card's start,
+// each picture a test of its own over a fresh field. The background must
+// stay dark and quiet so bullets read over it. The pictures go to
+// $QV_UI_SHOTS (else the temporary folder) for a look.
 
 #include <gtest/gtest.h>
 
@@ -68,36 +69,40 @@ eng::GameObject* Instantiate(const char* path, eng::Vec3 at, eng::Transform* par
   return go;
 }
 
-TEST(VisualsScreens, StageOneOverItsBackgroundABombABossEntryAndASpellCardStart) {
-  auto& gl = eng::testing::GlTestWindow::Get(1080, 1920);
-  if (!gl.Ok()) GTEST_SKIP() << "no OpenGL 3.3 context: " << gl.Error();
-  testing::ResetRunState();
-  UIMgr::ResetTypeForTesting();
-  UISound::sink = [](std::string_view) {};
-  {
-    StageRig rig;
-    rig.engine.Platform().SetScreenSize(1080, 1920);
+// The field's camera over stage 1's background scene, the HUD, the stage
+// clock and the factories; Velda's plane stands in the field.
+class VisualsScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& gl = eng::testing::GlTestWindow::Get(1080, 1920);
+    if (!gl.Ok()) GTEST_SKIP() << "no OpenGL 3.3 context: " << gl.Error();
+    testing::ResetRunState();
+    UIMgr::ResetTypeForTesting();
+    UISound::sink = [](std::string_view) {};
+    hookBefore_ = BombVisuals::showSpellMask;
+    rig_ = std::make_unique<StageRig>();
+    rig_->engine.Platform().SetScreenSize(1080, 1920);
     eng::Renderer::Instance().SetBackend(std::make_unique<eng::GlBackend>());
     RegisterGameTypes();
     StgMaterials::InstallRenderData();
-    FactorySet factories;
-    factories.LoadNow();
-    factories.Publish();
-    PlayField::AddHolders(rig.stage);
+    factories_ = std::make_unique<FactorySet>();
+    factories_->LoadNow();
+    factories_->Publish();
+    PlayField::AddHolders(rig_->stage);
     eng::GameObject* camGo = eng::GameObject::Create("FieldCamera");
     camGo->GetTransform()->SetPosition({0, 0, -10});
-    auto* cam = camGo->AddComponent<eng::Camera>();
-    cam->SetMain(true);
-    cam->SetOrthographic(true);
-    cam->SetOrthographicSize(224.0f);
-    cam->SetBackgroundColor({0.05f, 0.05f, 0.09f, 1.0f});
-    UIRoot ui = BuildUIRoot();
-    PlaySceneBackground::Build(cam);
-    ui.manager->ShowPanel<Panel_PlayUI>();
+    cam_ = camGo->AddComponent<eng::Camera>();
+    cam_->SetMain(true);
+    cam_->SetOrthographic(true);
+    cam_->SetOrthographicSize(224.0f);
+    cam_->SetBackgroundColor({0.05f, 0.05f, 0.09f, 1.0f});
+    ui_ = BuildUIRoot();
+    PlaySceneBackground::Build(cam_);
+    ui_.manager->ShowPanel<Panel_PlayUI>();
     eng::SceneManager::LoadScene("BG_St01", eng::LoadSceneMode::Additive);
-    rig.engine.Frames(2);
+    Frames(2);
     ASSERT_NE(GameContext::backgroundScript.Get(), nullptr);
-    rig.StartStage(1, 7919);
+    rig_->StartStage(1, 7919);
     GameContext::backgroundScript->StartBackground(0);
     BackgroundMask::GetInstance()->FadeOut(0.5f);
     eng::GameObject* plane = eng::GameObject::Create("plane");
@@ -105,88 +110,129 @@ TEST(VisualsScreens, StageOneOverItsBackgroundABombABossEntryAndASpellCardStart)
     auto* planeSprite = plane->AddComponent<eng::SpriteRenderer>();
     planeSprite->SetSprite(eng::SpriteRef("Sprites/Player/planes", "velda_idle_0").Get());
     planeSprite->SetSortingLayerName("player");
-    rig.engine.Frames(90);
-
-    const eng::Rect v = cam->GetRect();
-    auto bgShot = ReadScreen();
-    ASSERT_TRUE(bgShot);
-    EXPECT_TRUE(bgShot->SavePng(ShotPath("qv_vis_background.png")));
-    const std::vector<float> bg = FieldLuma(*bgShot, v);
-    ASSERT_FALSE(bg.empty());
-    const float median = bg[bg.size() / 2], p99 = bg[bg.size() * 99 / 100], p1 = bg[bg.size() / 100];
-    EXPECT_GT(median, 0.01f) << "the background scene shows";
-    EXPECT_LT(p99, 0.25f) << "dark";
-    EXPECT_LT(p99 - p1, 0.2f) << "low contrast";
-
-    auto data = eng::Resources::Load<StageData>("_StageDatas/StageData01_N");
-    ASSERT_TRUE(data);
-    GameController::StartStageEmitters(*data, 0);
-    PlayerStatus::starPoint = 1800;
-    PlayerStatus::starPointType = StarShardColor::Blue;
-    ui.hud->RefreshHUD();
-    rig.engine.Frames(560);
-    auto waves = ReadScreen();
-    ASSERT_TRUE(waves);
-    EXPECT_TRUE(waves->SavePng(ShotPath("qv_vis_waves.png")));
-    // Bullets read over the background: the brightest pixels are far above it.
-    const std::vector<float> lit = FieldLuma(*waves, v);
-    EXPECT_GT(lit[lit.size() * 999 / 1000], p99 + 0.4f);
-
-    // Velda's orb: its cast, the darkening while it flies, its burst.
-    auto* const hookBefore = BombVisuals::showSpellMask;
-    InstallPlayHooks();
-    auto* orb = dynamic_cast<MySpell_Velda_YingYangYu*>(factories.bulletFactory.SpawnPlayerBullet(
-        eng::Resources::Load<eng::ObjectTemplate>("Player/Velda/Velda_YingYangYu")));
-    ASSERT_NE(orb, nullptr);
-    orb->Launch({0.0f, -150.0f}, -90.0f, false);
-    orb->Spawn();
-    rig.engine.Frames(45);
-    auto bomb = ReadScreen();
-    ASSERT_TRUE(bomb);
-    EXPECT_TRUE(bomb->SavePng(ShotPath("qv_vis_bomb.png")));
-    const std::vector<float> dim = FieldLuma(*bomb, v);
-    EXPECT_LT(dim[dim.size() / 2], median * 0.8f) << "the bomb darkens the background";
-    rig.engine.Frames(260 - 45 + 4);
-    auto burst = ReadScreen();
-    ASSERT_TRUE(burst);
-    EXPECT_TRUE(burst->SavePng(ShotPath("qv_vis_orb_burst.png")));
-
-    // The boss's entry, then the boss with its circle, fire and spell card start.
-    auto* entry = factories.effectFactory.SpawnEffect<BossSpawnEffect>(
-        eng::Resources::Load<eng::ObjectTemplate>("Effect/eff_boss_spawn"), true);
-    ASSERT_NE(entry, nullptr);
-    entry->GetTransform()->SetPosition({0.0f, 120.0f, 0.0f});
-    entry->Spawn();
-    rig.engine.Frames(75);
-    auto entryShot = ReadScreen();
-    ASSERT_TRUE(entryShot);
-    EXPECT_TRUE(entryShot->SavePng(ShotPath("qv_vis_boss_entry.png")));
-
-    // Oyla's own body template, with the circles and fire it wears.
-    eng::GameObject* boss = Instantiate("Prefabs/Boss/Boss_Oyla", {0, 120, 0});
-    ASSERT_NE(boss, nullptr);
-    auto* bossBody = boss->GetComponent<BaseObject>();
-    ASSERT_NE(bossBody, nullptr);
-    BossVisuals::ShowMagicCircle(bossBody);
-    BossVisuals::SetBackFire(bossBody, true);
-    BossVisuals::SetSpellCircle(bossBody, true);
-    eng::GameObject* scBg = Instantiate("Prefabs/Effect/SpellCard/eff_sc_bg", {0, 0, 0});
-    eng::GameObject* cutIn = Instantiate("Prefabs/Effect/SpellCard/eff_sc_start_oyla", {0, 0, 0});
-    ASSERT_TRUE(scBg && cutIn);
-    scBg->GetComponent<SpellCardBgAnim>()->Show();
-    cutIn->GetComponent<SpellCardStartAnim>()->Play();
-    rig.engine.Frames(40);
-    auto card = ReadScreen();
-    ASSERT_TRUE(card);
-    EXPECT_TRUE(card->SavePng(ShotPath("qv_vis_spell_card.png")));
-    EXPECT_TRUE(cutIn->ActiveSelf());
-    rig.engine.Frames(90);
-    EXPECT_FALSE(cutIn->ActiveSelf()) << "the cut-in hides itself";
-    BombVisuals::showSpellMask = hookBefore;
-    eng::Renderer::Instance().SetBackend(nullptr);
   }
-  UIMgr::ResetTypeForTesting();
-  testing::ResetRunState();
+
+  void TearDown() override {
+    BombVisuals::showSpellMask = hookBefore_;
+    if (rig_) eng::Renderer::Instance().SetBackend(nullptr);
+    factories_.reset();
+    rig_.reset();
+    UIMgr::ResetTypeForTesting();
+    testing::ResetRunState();
+  }
+
+  // Runs n frames; only every few and the last are drawn, as nothing but
+  // the last is looked at.
+  void Frames(int n) {
+    constexpr int kDrawEvery = 8;
+    for (int i = 0; i < n; ++i) {
+      eng::Renderer::Instance().SetFrameDrawing(i == n - 1 || i % kDrawEvery == 0);
+      rig_->engine.Frames(1);
+    }
+    eng::Renderer::Instance().SetFrameDrawing(true);
+  }
+
+  // The screen now, saved under `name`; null when there are no pixels.
+  std::shared_ptr<eng::Texture> Shot(const char* name) {
+    auto shot = ReadScreen();
+    EXPECT_TRUE(shot);
+    if (shot) {
+      EXPECT_TRUE(shot->SavePng(ShotPath(name)));
+    }
+    return shot;
+  }
+
+  // The field's luminance over the background with the plane and nothing
+  // else, once its mask has faded; the picture is kept under `name` if given.
+  std::vector<float> Background(const char* name = nullptr) {
+    Frames(90);
+    auto shot = name ? Shot(name) : ReadScreen();
+    EXPECT_TRUE(shot);
+    return shot ? FieldLuma(*shot, cam_->GetRect()) : std::vector<float>{};
+  }
+
+  std::unique_ptr<StageRig> rig_;
+  std::unique_ptr<FactorySet> factories_;
+  UIRoot ui_;
+  eng::Camera* cam_ = nullptr;
+  decltype(BombVisuals::showSpellMask) hookBefore_ = nullptr;
+};
+
+TEST_F(VisualsScreens, TheBackgroundShowsDarkAndQuiet) {
+  const std::vector<float> bg = Background("qv_vis_background.png");
+  ASSERT_FALSE(bg.empty());
+  const float median = bg[bg.size() / 2], p99 = bg[bg.size() * 99 / 100], p1 = bg[bg.size() / 100];
+  EXPECT_GT(median, 0.01f) << "the background scene shows";
+  EXPECT_LT(p99, 0.25f) << "dark";
+  EXPECT_LT(p99 - p1, 0.2f) << "low contrast";
+}
+
+TEST_F(VisualsScreens, TheWavesBulletsReadOverTheBackground) {
+  const std::vector<float> bg = Background();
+  ASSERT_FALSE(bg.empty());
+  auto data = eng::Resources::Load<StageData>("_StageDatas/StageData01_N");
+  ASSERT_TRUE(data);
+  GameController::StartStageEmitters(*data, 0);
+  PlayerStatus::starPoint = 1800;
+  PlayerStatus::starPointType = StarShardColor::Blue;
+  ui_.hud->RefreshHUD();
+  Frames(560);
+  auto waves = Shot("qv_vis_waves.png");
+  ASSERT_TRUE(waves);
+  // The brightest pixels are far above the background's.
+  const std::vector<float> lit = FieldLuma(*waves, cam_->GetRect());
+  EXPECT_GT(lit[lit.size() * 999 / 1000], bg[bg.size() * 99 / 100] + 0.4f);
+}
+
+// Velda's orb: its cast, the darkening while it flies, its burst.
+TEST_F(VisualsScreens, VeldasOrbDarkensTheBackgroundWhileItFliesThenBursts) {
+  const std::vector<float> bg = Background();
+  ASSERT_FALSE(bg.empty());
+  const float median = bg[bg.size() / 2];
+  InstallPlayHooks();
+  auto* orb = dynamic_cast<MySpell_Velda_YingYangYu*>(factories_->bulletFactory.SpawnPlayerBullet(
+      eng::Resources::Load<eng::ObjectTemplate>("Player/Velda/Velda_YingYangYu")));
+  ASSERT_NE(orb, nullptr);
+  orb->Launch({0.0f, -150.0f}, -90.0f, false);
+  orb->Spawn();
+  Frames(45);
+  auto bomb = Shot("qv_vis_bomb.png");
+  ASSERT_TRUE(bomb);
+  const std::vector<float> dim = FieldLuma(*bomb, cam_->GetRect());
+  EXPECT_LT(dim[dim.size() / 2], median * 0.8f) << "the bomb darkens the background";
+  Frames(260 - 45 + 4);
+  EXPECT_TRUE(Shot("qv_vis_orb_burst.png"));
+}
+
+// The boss's entry, then the boss with its circle, fire and spell card start.
+TEST_F(VisualsScreens, ABossEntersThenStartsASpellCardWhoseCutInHidesItself) {
+  Background();
+  auto* entry = factories_->effectFactory.SpawnEffect<BossSpawnEffect>(
+      eng::Resources::Load<eng::ObjectTemplate>("Effect/eff_boss_spawn"), true);
+  ASSERT_NE(entry, nullptr);
+  entry->GetTransform()->SetPosition({0.0f, 120.0f, 0.0f});
+  entry->Spawn();
+  Frames(75);
+  EXPECT_TRUE(Shot("qv_vis_boss_entry.png"));
+
+  // Oyla's own body template, with the circles and fire it wears.
+  eng::GameObject* boss = Instantiate("Prefabs/Boss/Boss_Oyla", {0, 120, 0});
+  ASSERT_NE(boss, nullptr);
+  auto* bossBody = boss->GetComponent<BaseObject>();
+  ASSERT_NE(bossBody, nullptr);
+  BossVisuals::ShowMagicCircle(bossBody);
+  BossVisuals::SetBackFire(bossBody, true);
+  BossVisuals::SetSpellCircle(bossBody, true);
+  eng::GameObject* scBg = Instantiate("Prefabs/Effect/SpellCard/eff_sc_bg", {0, 0, 0});
+  eng::GameObject* cutIn = Instantiate("Prefabs/Effect/SpellCard/eff_sc_start_oyla", {0, 0, 0});
+  ASSERT_TRUE(scBg && cutIn);
+  scBg->GetComponent<SpellCardBgAnim>()->Show();
+  cutIn->GetComponent<SpellCardStartAnim>()->Play();
+  Frames(40);
+  EXPECT_TRUE(Shot("qv_vis_spell_card.png"));
+  EXPECT_TRUE(cutIn->ActiveSelf());
+  Frames(90);
+  EXPECT_FALSE(cutIn->ActiveSelf()) << "the cut-in hides itself";
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "barrage/stage_flow_tasks.h"
@@ -75,12 +77,19 @@ class WholeRunRig {
  public:
   static constexpr std::int32_t kBossFight = 120;
 
+  // The stand-in boss's template: under the own stages, a final boss made
+  // from it arrives on its frame and falls by itself as a fixture stage's does.
+  static constexpr const char* kFixtureBoss = "_Fixtures/boss";
+
   // `folder` names the run's own data and resource folders below the temp
   // folder; `keepData` keeps a save and replays from an earlier rig there.
   // With `ownStages` the game's own stage data, bosses and dialogs play
-  // instead of fixture stages.
+  // instead of fixture stages; `ownStageFiles` (a path below the resource
+  // root, the file's text) stand in for the game's stage data files
+  // ("_StageDatas/...") or add fixtures ("_Fixtures/..."), and are written
+  // nowhere else: the other folders link to the game's own assets.
   WholeRunRig(const std::string& folder, std::initializer_list<FixtureStage> stages, bool keepData = false,
-              bool ownStages = false) {
+              bool ownStages = false, const std::map<std::string, std::string>& ownStageFiles = {}) {
     // Per process: runs of the same test elsewhere on the machine must not share it.
     base_ = std::filesystem::temp_directory_path() / ("qv_whole_run_" + folder + "_" + std::to_string(getpid()));
     const auto data = base_ / "data";
@@ -88,19 +97,32 @@ class WholeRunRig {
     if (!keepData) std::filesystem::remove_all(data);
     std::filesystem::remove_all(assets);
     std::filesystem::create_directories(data);
-    if (!ownStages) std::filesystem::create_directories(assets / "_StageDatas");
+    const bool ownFolder = ownStages && ownStageFiles.empty();
+    if (!ownFolder) std::filesystem::create_directories(assets / "_StageDatas");
     std::filesystem::create_directories(assets / "_Fixtures");
     previousRoot_ = eng::Resources::Root();
     for (const auto& entry : std::filesystem::directory_iterator(previousRoot_))
-      if (ownStages || entry.path().filename() != "_StageDatas")
+      if (ownFolder || entry.path().filename() != "_StageDatas")
         std::filesystem::create_directory_symlink(std::filesystem::absolute(entry.path()),
                                                   assets / entry.path().filename());
-    std::ofstream(assets / "_Fixtures" / "boss.json")
+    if (ownStages && !ownFolder) {
+      for (const auto& entry : std::filesystem::directory_iterator(previousRoot_ / "_StageDatas"))
+        if (!ownStageFiles.contains("_StageDatas/" + entry.path().filename().string()))
+          std::filesystem::create_symlink(std::filesystem::absolute(entry.path()),
+                                          assets / "_StageDatas" / entry.path().filename());
+      for (const auto& [path, text] : ownStageFiles) {
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        if (folder != "_StageDatas" && folder != "_Fixtures")
+          throw std::invalid_argument(path + " would be written through a link into the game's assets");
+        std::ofstream(assets / path) << text;
+      }
+    }
+    std::ofstream(assets / (std::string(kFixtureBoss) + ".json"))
         << R"({"$type": "ObjectTemplate", "root": {"name": "fixture_boss"}})";
     for (const FixtureStage& s : stages) {
       char name[64];
       std::snprintf(name, sizeof name, "StageData%02d_N.json", s.stage);
-      const std::string boss = s.bossFrame > 0 ? "_Fixtures/boss" : "";
+      const std::string boss = s.bossFrame > 0 ? kFixtureBoss : "";
       std::ofstream(assets / "_StageDatas" / name)
           << R"({"$type": "StageData", "stageProfiles": )" << s.profiles << R"(, "finalBoss": {"template": ")" << boss
           << R"(", "barrageTemplate": ")" << boss << R"(", "startFrame": )" << s.bossFrame << R"(}, "bgmName": ")"
@@ -126,6 +148,13 @@ class WholeRunRig {
                                              const StageBossLSCInfo*) -> std::shared_ptr<LogicTask> {
         if (!final) return nullptr;
         return LogicTask::Create<FixtureBossTask>(boss.startFrame, kBossFight);
+      };
+    else if (!ownFolder)
+      GameController::makeBossSpawnTask = [](const StageBossInfo& boss, bool final,
+                                             const StageBossLSCInfo* lastSpell) -> std::shared_ptr<LogicTask> {
+        if (final && boss.templatePath == kFixtureBoss)
+          return LogicTask::Create<FixtureBossTask>(boss.startFrame, kBossFight);
+        return GameController::MakeBossSpawnTask(boss, final, lastSpell);
       };
     RegisterGameTypes();
     BootScenes::Register();

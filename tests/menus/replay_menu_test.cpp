@@ -286,7 +286,9 @@ TEST_F(ReplayMenuTest, TheDetailShowsTheRecordedStagesAndStartsTheChosenOneAfter
   const std::vector<std::string> labels = {"Stage01", "Stage02", "Stage03", "Stage04", "Stage05", "Stage06", "StageEx"};
   for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(StageText(i, false), labels[static_cast<std::size_t>(i)]);
-    if (i != 2 && i != 3) EXPECT_EQ(StageText(i, true), Dashes(7)) << i;
+    if (i != 2 && i != 3) {
+      EXPECT_EQ(StageText(i, true), Dashes(7)) << i;
+    }
   }
   EXPECT_EQ(StageText(2, true), " 1234567890");
   EXPECT_EQ(StageText(3, true), "98765432109");

@@ -99,7 +99,9 @@ TEST_F(TitleTexturesTest, HidingTheTitleLetsItsTexturesGoAndShowingItAgainDrawsT
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->SavePng(ShotPath("qv_title_shown_again.png")));
     for (const auto& t : textures)
-      if (drawn.count(t->Name())) EXPECT_NE(t->Gpu(), nullptr) << t->Name() << " is not drawn again";
+      if (drawn.count(t->Name())) {
+        EXPECT_NE(t->Gpu(), nullptr) << t->Name() << " is not drawn again";
+      }
     EXPECT_LT(Differences(*first, *again), first->Pixels().size() / 1000) << "the title looks as it did";
 
     title->Hide();

@@ -29,7 +29,9 @@ TEST(SpellBlackMask, BombDimsOverThirtyHoldsAndLightensOverSixtySteps) {
                                          {230, 0.5f},    {260, 0.25f}, {290, 0.0f}};
   for (int step = 1; step <= 290; ++step) {
     mask->Step();
-    if (auto it = expected.find(step); it != expected.end()) EXPECT_NEAR(mask->GetAlpha(), it->second, 1e-6f) << step;
+    if (auto it = expected.find(step); it != expected.end()) {
+      EXPECT_NEAR(mask->GetAlpha(), it->second, 1e-6f) << step;
+    }
   }
   EXPECT_TRUE(r->IsEnabled());
   mask->Step();  // 291

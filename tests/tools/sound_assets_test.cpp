@@ -86,7 +86,9 @@ TEST(SoundAssets, RapidSoundsAreShortAndEverySoundIsMono16Bit) {
     const double seconds = U32(wav, 40) / 2.0 / 44100.0;
     const std::string name = e.path().stem().string();
     for (const std::string& r : rapid)
-      if (name == r) EXPECT_LE(seconds, 0.060) << name;
+      if (name == r) {
+        EXPECT_LE(seconds, 0.060) << name;
+      }
   }
 }
 

@@ -282,7 +282,9 @@ TEST_F(UIFixture, APointerIsRaycastOnlyWhenItOrTheUIUnderItChanged) {
     c.make();
     EXPECT_GT(frameRaycasts(), 0u) << c.what;
     expectAsFresh(c.what);
-    if (c.seen) EXPECT_EQ(over(), c.seen) << c.what;
+    if (c.seen) {
+      EXPECT_EQ(over(), c.seen) << c.what;
+    }
     EXPECT_EQ(frameRaycasts(), 0u) << "settled after " << c.what;
   }
 

@@ -355,7 +355,9 @@ TEST_F(BombTest, TheReducedOrbIsSlowerAndBurstsSmallerAndShowsItsBurstAtHalfSize
     EffectObject* burst = nullptr;
     while (ref.Get() && ref->IsSpawned()) {
       lastRadius = ref->explodeRadius;
-      if (ref->hasExploded) EXPECT_TRUE(ref->IsCollisionDisabled());
+      if (ref->hasExploded) {
+        EXPECT_TRUE(ref->IsCollisionDisabled());
+      }
       if (ref->hasExploded && !burst) burst = LiveEffect("eff_orb_end", oldBurst);
       Step();
     }

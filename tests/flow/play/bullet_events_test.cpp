@@ -70,7 +70,9 @@ TEST(BulletEvents, ConditionChainsAndLoopOffsets) {
     }
     EXPECT_EQ(frames, c.frames) << c.name;
     b->Settle();  // a flight keeps the offsets meanwhile
-    if (std::string(c.name) == "disabled") EXPECT_EQ(b->groupFrameOffsets[0], 60);
+    if (std::string(c.name) == "disabled") {
+      EXPECT_EQ(b->groupFrameOffsets[0], 60);
+    }
   }
 }
 

@@ -86,7 +86,9 @@ TEST(EmitterEvents, LoopOffsetsRepeatAFrameEvent) {
         WithEvents(Group(Event(AtFrame(10), kFireNow), c.loop, c.increment, c.enable), R"("emitInterval": "1000")", 90);
     EmitterObject_CS* e = rig.StartEmitter(rig.Compile(rig.Profile(json)));
     EXPECT_EQ(FiringFrames(rig, e, 89), c.frames) << c.loop << "/" << c.increment;
-    if (!c.enable) EXPECT_EQ(e->groupFrameOffsets[0], 60) << "a disabled group still counts its loops";
+    if (!c.enable) {
+      EXPECT_EQ(e->groupFrameOffsets[0], 60) << "a disabled group still counts its loops";
+    }
   }
 }
 
@@ -115,7 +117,9 @@ TEST(EmitterEvents, LinearOneStepIsImmediateOtherModesGoThroughAChanger) {
     }
     rig.Step(3);
     EXPECT_TRUE(e->tweens.empty());
-    if (c.mode == 0) EXPECT_FLOAT_EQ(e->runtimeData->emitRadius.m_Value, 30.0f);
+    if (c.mode == 0) {
+      EXPECT_FLOAT_EQ(e->runtimeData->emitRadius.m_Value, 30.0f);
+    }
   }
 }
 

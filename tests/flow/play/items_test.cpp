@@ -275,7 +275,9 @@ TEST_F(ItemsTest, ScatterSpreadsByCountFromTheSeededGenerator) {
   ItemDropHelper::SpawnItems(DropItemType::StarShard, 0, at);
   ASSERT_EQ(rig.Controller().GetItemCount(), 1);
   for (ItemObject* item : rig.Controller().itemList)
-    if (item) EXPECT_EQ(item->GetTransform()->GetPosition(), (eng::Vec3{30.0f, 380.0f, 0.0f}));
+    if (item) {
+      EXPECT_EQ(item->GetTransform()->GetPosition(), (eng::Vec3{30.0f, 380.0f, 0.0f}));
+    }
 }
 
 }  // namespace

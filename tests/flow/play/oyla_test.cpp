@@ -365,8 +365,12 @@ TEST_F(OylaTest, HerBodiesWearTheirCirclesAndFireAndHerCardsBringTheirBackground
     EXPECT_EQ(circle != nullptr, w.circle) << w.body;
     EXPECT_EQ(scCircle != nullptr, w.scCircle) << w.body;
     EXPECT_EQ(go->GetComponentInChildren<BackFire>(true) != nullptr, w.fire) << w.body;
-    if (circle) EXPECT_FALSE(circle->GetGameObject()->ActiveSelf()) << "hidden until the fight begins";
-    if (scCircle) EXPECT_FALSE(scCircle->GetGameObject()->ActiveSelf()) << "hidden until a card starts";
+    if (circle) {
+      EXPECT_FALSE(circle->GetGameObject()->ActiveSelf()) << "hidden until the fight begins";
+    }
+    if (scCircle) {
+      EXPECT_FALSE(scCircle->GetGameObject()->ActiveSelf()) << "hidden until a card starts";
+    }
     eng::DestroyImmediate(go);
   }
 

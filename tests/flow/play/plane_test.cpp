@@ -242,7 +242,9 @@ TEST(PlaneDeath, AMissClearsTheBulletsAroundAndFansOutHalfTheLostPower) {
     EXPECT_FALSE(near->IsSpawned());
     EXPECT_TRUE(far->IsSpawned());
     for (ItemObject* item : rig.Controller().itemList)
-      if (item) EXPECT_NE(dynamic_cast<ItemObject_PowerPoint*>(item), nullptr) << "the cleared bullets leave nothing";
+      if (item) {
+        EXPECT_NE(dynamic_cast<ItemObject_PowerPoint*>(item), nullptr) << "the cleared bullets leave nothing";
+      }
   }
 }
 

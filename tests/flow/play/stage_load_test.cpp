@@ -25,6 +25,8 @@ namespace {
 // A background manager that stays busy for a few frames, then loads or
 // unloads over a few more; it may be taken away on a given frame.
 struct FakeBackground {
+  FakeBackground(int busyFrames, int workFrames, int goneAtFrame)
+      : busyFrames(busyFrames), workFrames(workFrames), goneAtFrame(goneAtFrame) {}
   int busyFrames = 0;
   int workFrames = 0;
   int goneAtFrame = -1;
@@ -94,7 +96,9 @@ TEST(StageBackground, WaitsForTheManagerOrSkipsWithOneLineWhenThereIsNone) {
     }
     EXPECT_TRUE(done) << c.name;
     EXPECT_EQ(bg.requests, c.requests) << c.name;
-    if (c.doneFrame > 0) EXPECT_EQ(doneFrame, c.doneFrame) << c.name;
+    if (c.doneFrame > 0) {
+      EXPECT_EQ(doneFrame, c.doneFrame) << c.name;
+    }
     EXPECT_EQ(log.Contains("no background manager"), c.logged) << c.name;
     int lines = 0;
     for (const std::string& line : log.Lines()) lines += line.find("no background manager") != std::string::npos;
