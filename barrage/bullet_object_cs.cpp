@@ -138,7 +138,10 @@ void BulletObject_CS::RotateTo(float facing) {
   rotatedLocal_ = t->GetLocalRotation();
 }
 
-float BulletObject_CS::GetMoveDirection() const { return followOwner ? moveDirection : RecordMoveDirection(); }
+float BulletObject_CS::GetMoveDirection() const {
+  Settle();
+  return followOwner ? moveDirection : RecordMoveDirection();
+}
 
 void BulletObject_CS::ApplyColor() { SetColor(RecordColor()); }
 
@@ -254,21 +257,23 @@ void BulletObject_CS::UpdateMotion() {
   GetTransform()->Translate({v.x, v.y, 0.0f});
   RotateTo(facing);
   facingAngle = facing;
-  // The next step makes the same move if nothing here changes: no
-  // acceleration, no clamped speed (a clamp changes the speed), no trail, and
-  // a facing kept under a steady parent (events and changes: see PlanEvents).
-  plainStep_ =
-      acceleration == 0.0f && std::bit_cast<std::uint32_t>(moveSpeed) == speedBits && !useTrailEfffect && rotatedKept_;
+  // A flight can take the next step if nothing here changes but what it
+  // steps itself: no clamp of an unaccelerated speed (it changes the speed
+  // once), no trail, and a facing set under a steady parent (events and
+  // changes: see PlanEvents).
+  plainStep_ = (acceleration != 0.0f || std::bit_cast<std::uint32_t>(moveSpeed) == speedBits) && !useTrailEfffect &&
+               rotatedKept_;
 }
 
 namespace {
 
-// A flown step's events, as UpdateEvents and the ramp's changer would take
-// it: any condition that may hold (a variable's always may) leaves the step
-// to the bullet, so nothing is ever applied here.
-bool FlyEvents(const Flight& f, FlightEvents& next, float& vx, float& vy) {
-  const FlightEvents& e = f.events;
+// A flown step's events and motion, as UpdateEvents, the running change and
+// UpdateMotion would take it: any condition that may hold (a variable's
+// always may) leaves the step to the bullet, so nothing is ever applied here.
+bool FlyEvents(Flight& f, float& vx, float& vy) {
+  FlightEvents& e = f.events;
   const std::int32_t frame = e.lastFrame - f.left + 1;
+  std::int32_t offsets[3] = {e.offsets[0], e.offsets[1], e.offsets[2]};
   if (e.groups) {
     const auto& groups = static_cast<const BulletRuntimeData*>(e.record)->eventGroups;
     const std::size_t n = std::min<std::size_t>(groups.size(), e.groups);
@@ -276,7 +281,7 @@ bool FlyEvents(const Flight& f, FlightEvents& next, float& vx, float& vy) {
     std::uint32_t held = e.held;
     for (std::size_t i = 0; i < n; ++i) {
       const BulletEventGroupTemplate& g = groups[i];
-      const std::int32_t offset = next.offsets[i] =
+      const std::int32_t offset = offsets[i] =
           AdvanceGroupFrameOffset(e.offsets[i], frame, g.loopInterval, g.loopIntervalIncreasement);
       if (!g.enable) {
         held >>= std::min<std::size_t>(g.events.size(), 31);
@@ -297,21 +302,43 @@ bool FlyEvents(const Flight& f, FlightEvents& next, float& vx, float& vy) {
       }
     }
   }
-  if (e.ramp) {
-    // The changer's step on the speed, then the motion's clamp and heading.
-    const std::int32_t rampFrame = e.rampFrame + 1;
-    if (rampFrame >= e.rampTime) return false;
-    const float c = static_cast<float>(rampFrame) / static_cast<float>(e.rampTime);
-    const float speed = e.speed + e.totalDelta * (c - e.curve);
-    if ((speed < 0.0f) != (e.speed < 0.0f)) return false;
-    if (e.maxSpeed >= 0.0f && ((speed > 0.0f && speed > e.maxSpeed) || (speed <= 0.0f && speed < -e.maxSpeed)))
-      return false;
-    next.rampFrame = rampFrame;
-    next.curve = c;
-    next.speed = speed;
-    vx = e.hx * speed;
-    vy = e.hy * speed;
+  FlightMotion& m = f.motion;
+  if (!e.ramp && !m.accelerates) {
+    if (!f.Stays(vx, vy)) return false;
+    std::copy_n(offsets, e.groups, e.offsets);
+    return true;
   }
+  // The changer's step on the speed or the direction, then the motion's
+  // acceleration, clamp and axis factors.
+  float speed = e.speed, dir = m.dir;
+  std::int32_t rampFrame = e.rampFrame;
+  float curve = e.curve;
+  if (e.ramp) {
+    rampFrame = e.rampFrame + 1;
+    if (rampFrame >= e.rampTime) return false;
+    curve = static_cast<float>(rampFrame) / static_cast<float>(e.rampTime);
+    float& value = m.turns ? dir : speed;
+    value = value + e.totalDelta * (curve - e.curve);
+  }
+  const eng::Vec2 heading = m.turns || m.accelerates ? StgMath::AngleToDirection(dir) : eng::Vec2(e.hx, e.hy);
+  eng::Vec2 v = BulletRecordState::Accelerate(speed, dir, e.maxSpeed, m.accelerates, {m.ax, m.ay}, heading);
+  if (m.scaled) v = {v.x * m.sx, v.y * m.sy};
+  // A facing that follows the move: driven when it may turn; otherwise the
+  // move must keep its way (a speed that goes through zero turns it round).
+  float facing = m.facing;
+  if (f.turned)
+    facing = m.scaled ? StgMath::DirectionToAngle(v) : dir + (speed < 0.0f ? 180.0f : 0.0f);
+  else if ((speed < 0.0f) != (e.speed < 0.0f))
+    return false;
+  if (!f.Stays(v.x, v.y)) return false;
+  std::copy_n(offsets, e.groups, e.offsets);
+  e.speed = speed;
+  e.rampFrame = rampFrame;
+  e.curve = curve;
+  m.dir = dir;
+  m.facing = facing;
+  vx = v.x;
+  vy = v.y;
   return true;
 }
 
@@ -362,9 +389,11 @@ bool BulletObject_CS::HoldsResultOf(const BulletEventResultTemplate& r) const {
 
 // Groups fly while their conditions read only what the flight holds (at
 // most three groups); changes while the one running is a linear ramp of the
-// speed that writes nothing else, along an unscaled heading.
-bool BulletObject_CS::PlanEvents(FlightEvents& e) const {
-  if (groupFrameOffsets.empty() && tweens.empty()) return true;
+// speed or the direction that writes nothing else; an acceleration always.
+bool BulletObject_CS::PlanEvents(Flight& f) const {
+  const bool accelerates = acceleration != 0.0f;
+  if (groupFrameOffsets.empty() && tweens.empty() && !accelerates) return true;
+  FlightEvents& e = f.events;
   if (groupFrameOffsets.size() > std::size(e.offsets) || (!groupFrameOffsets.empty() && !data)) return false;
   e.record = data.get();
   e.groups = static_cast<std::uint8_t>(groupFrameOffsets.size());
@@ -383,19 +412,37 @@ bool BulletObject_CS::PlanEvents(FlightEvents& e) const {
   }
   e.speed = moveSpeed;
   e.maxSpeed = maxMoveSpeed;
+  FlightMotion& m = f.motion;
+  m.dir = speedDirection;
+  m.accelerates = accelerates;
+  if (accelerates) {
+    const eng::Vec2 pull = StgMath::AngleToDirection(accDir) * acceleration;
+    m.ax = pull.x, m.ay = pull.y;
+  }
+  m.scaled = ScalesAxes();
+  m.sx = horizontalScale, m.sy = verticalScale;
+  m.facing = facingAngle;
   if (!tweens.empty()) {
     const ValueChanger* c = tweens.size() == 1 ? tweens[0] : nullptr;
-    if (!c || typeid(*c) != typeid(FloatValueChanger) || c->plainTarget != &moveSpeed ||
-        c->changeMode != ChangeMode::Linear || c->calculateMode != CalculateMode::Addtive || c->changeTime <= 0 ||
-        ScalesAxes())
+    if (!c || c->changeMode != ChangeMode::Linear || c->calculateMode != CalculateMode::Addtive || c->changeTime <= 0)
+      return false;
+    if (typeid(*c) == typeid(FloatValueChanger) && c->plainTarget == &moveSpeed)
+      e.totalDelta = static_cast<const FloatValueChanger*>(c)->totalDelta;
+    else if (typeid(*c) == typeid(AngleValueChanger) && c->plainTarget == &speedDirection)
+      e.totalDelta = static_cast<const AngleValueChanger*>(c)->totalDelta, m.turns = true;
+    else
       return false;
     e.ramp = true;
     e.rampFrame = c->frame;
     e.rampTime = c->changeTime;
     e.curve = c->curve;
-    e.totalDelta = static_cast<const FloatValueChanger*>(c)->totalDelta;
+    // The heading kept for the last direction asked, which a ramp keeps.
     e.hx = heading_.x, e.hy = heading_.y;
   }
+  // A facing that follows a move which may change its way is driven; a
+  // speed change along scaled axes changes it by the rounding.
+  f.turned =
+      forwardDirSameToMoveDir && !forwardDirAlwaysUseSetting && (accelerates || (e.ramp && (m.turns || m.scaled)));
   return true;
 }
 
@@ -403,9 +450,9 @@ bool BulletObject_CS::PlanEvents(FlightEvents& e) const {
 // once it applies, must read the position alone.
 bool BulletObject_CS::PlanFlight(Flight& f) {
   if (!plainStep_ || typeid(*this) != typeid(BulletObject_CS) || destroyRequested || lifeTime < bulletFrame ||
-      !PlanEvents(f.events))
+      !PlanEvents(f))
     return false;
-  f.evented = !groupFrameOffsets.empty() || !tweens.empty();
+  f.evented = !groupFrameOffsets.empty() || !tweens.empty() || acceleration != 0.0f;
   // The move the step made: unaccelerated and unclamped, the speed along the
   // kept heading, through the axis factors.
   const eng::Vec2 v = AxisScaled(heading_ * moveSpeed);
@@ -434,10 +481,15 @@ void BulletObject_CS::FlightSettled(std::int32_t steps) {
   if (!f.evented) return;
   const FlightEvents& e = f.events;
   std::copy_n(e.offsets, e.groups, groupFrameOffsets.begin());
+  if (!e.ramp && !f.motion.accelerates) return;
+  // The motion as the last step left it.
+  moveSpeed = e.speed;
+  speedDirection = f.motion.dir;
+  moveDirection = ScalesAxes() ? StgMath::DirectionToAngle({f.vx, f.vy}) : RecordMoveDirection();
+  facingAngle = FacingAfterMove(forwardDir);
   if (e.ramp) {
     // The changer as its own last step left it: the curve before that step
     // is the same quotient one frame back.
-    moveSpeed = e.speed;
     ValueChanger* c = tweens[0];
     const float before = static_cast<float>(e.rampFrame - 1) / static_cast<float>(e.rampTime);
     c->frame = e.rampFrame;

@@ -1,6 +1,7 @@
 #include "stg/base_object.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/compact_slots.h"
 #include "engine/game_object.h"
@@ -347,7 +348,7 @@ bool BaseObject::TakeOff() {
   }
   const eng::Vec3 p = t->GetLocalPosition();
   f.x = p.x, f.y = p.y, f.z = p.z;
-  if (!t->StartDrive(this)) return false;
+  if (!t->StartDrive(this, f.turned)) return false;
   (*flights)[std::size_t(objIndex)] = f;
   flightMark_ = f.left;
   flying_ = true;
@@ -378,6 +379,18 @@ void BaseObject::EndFlight(bool driveEnded) {
 eng::Vec3 BaseObject::DrivenLocalPosition(const eng::Vec3& held) const {
   const Flight& f = (*flights)[std::size_t(objIndex)];
   return {f.x, f.y, held.z};
+}
+
+// The rotation a facing gets, as set through the transform's world
+// rotation; made once per facing, since reads come in pairs.
+eng::Quat BaseObject::DrivenLocalRotation(const eng::Quat&) const {
+  FlightMotion& m = (*flights)[std::size_t(objIndex)].motion;
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(m.facing);
+  if (bits != m.rotatedBits) {
+    m.rotation = GetTransform()->LocalRotationFor(eng::Transform::EulerToQuat(StgMath::AngleToEuler(m.facing)));
+    m.rotatedBits = bits;
+  }
+  return m.rotation;
 }
 
 void BaseObject::DriveEnded(eng::Transform&) { EndFlight(true); }

@@ -7,8 +7,9 @@
 // drawn quad are written from these lines alone. The object and its
 // transform ask the flight for what it holds when they are read, and the
 // flight ends (the object lands) before anything changes them. A bullet
-// with event groups flies between the steps where something can happen to
-// it: its conditions are tested on the flight's own data.
+// with event groups, a running change, or an acceleration flies between the
+// steps where something can happen to it: its conditions are tested and its
+// motion stepped on the flight's own data.
 
 #include <cfloat>
 #include <cstddef>
@@ -23,10 +24,10 @@ class SpriteBatch;
 
 namespace qv {
 
-// What a flight of a bullet with event groups or a running speed ramp
-// carries, on the flight's second line: its groups' frame offsets, the
-// counters its conditions read, and the ramp's curve. The bullet class that
-// plans it steps it through flightEventStep and takes it back on settling.
+// What a flight of a bullet with event groups or a running change carries,
+// on the flight's second line: its groups' frame offsets, the counters its
+// conditions read, and the change's curve. The bullet class that plans it
+// steps it through flightEventStep and takes it back on settling.
 struct FlightEvents {
   // The bullet's record, which the step reads the groups of.
   const void* record = nullptr;
@@ -36,8 +37,9 @@ struct FlightEvents {
   std::int32_t emitterDelta = 0;
   std::int32_t offsets[3] = {0, 0, 0};
   std::uint8_t groups = 0;
-  // A linear change of the speed runs: frame and curve as its changer
-  // keeps them; hx, hy the unit heading the speed moves along.
+  // A linear change of the speed (or, with FlightMotion::turns, of the
+  // direction) runs: frame and curve as its changer keeps them; hx, hy the
+  // unit heading the speed moves along while the direction holds.
   bool ramp = false;
   // Bit k: the k-th event of the groups (counted through them in order)
   // has a result that sets only values the bullet already holds, so its
@@ -49,6 +51,26 @@ struct FlightEvents {
   float hx = 0.0f, hy = 0.0f;
 };
 static_assert(sizeof(FlightEvents) == 64, "one cache line");
+
+// The third line, read only by flights whose heading may change: the
+// direction, the acceleration's pull, the axis factors, and the facing the
+// last step left with the rotation made of it (for the transform's reads).
+struct FlightMotion {
+  float dir = 0.0f;
+  // One step's pull: the unit vector of the acceleration's direction times
+  // its size.
+  float ax = 0.0f, ay = 0.0f;
+  float sx = 1.0f, sy = 1.0f;
+  float facing = 0.0f;
+  // The facing `rotation` was made for; a NaN: none yet.
+  std::uint32_t rotatedBits = 0x7FC00000u;
+  eng::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool accelerates = false;
+  // The running change is of the direction.
+  bool turns = false;
+  bool scaled = false;
+};
+static_assert(sizeof(FlightMotion) <= 64, "one cache line");
 
 struct alignas(64) Flight {
   // The local position, which equals the world one (plain placement).
@@ -73,19 +95,31 @@ struct alignas(64) Flight {
   float halfX = 0.0f, halfY = 0.0f, edgeX = FLT_MAX, edgeY = FLT_MAX;
   // Where the renderer draws from, when it is batched.
   std::uint32_t member = 0;
+  // Its facing follows a move that turns: the transform's rotation is
+  // driven too (from motion.facing), and the drawn quad is refreshed whole.
+  bool turned = false;
   eng::SpriteBatch* batch = nullptr;
   // Read only when evented: a plain flight touches the first line alone.
   FlightEvents events;
+  // Read only by an evented flight whose heading may change.
+  FlightMotion motion;
 
   bool Flying() const { return left >= 0; }
+  // The object's on-screen test after a move by vx, vy, with its sums.
+  bool Stays(float vx, float vy) const {
+    const float nx = (x + 0.0f) + vx, ny = (y + 0.0f) + vy;
+    return !(nx - halfX > edgeX || nx + halfX < -edgeX || ny - halfY > edgeY || ny + halfY < -edgeY);
+  }
 };
-static_assert(sizeof(Flight) == 128 && offsetof(Flight, events) == 64, "a plain flight's step reads one line");
+static_assert(sizeof(Flight) == 192 && offsetof(Flight, events) == 64 && offsetof(Flight, motion) == 128,
+              "a plain flight's step reads one line");
 
-// The events' part of the next flown step: fills next with their state after
-// it and vx, vy with its move; false, with nothing decided, when something
-// may happen in it (a condition may hold, the ramp ends, the speed clamps or
-// turns back), and the object then takes the step itself.
-using FlightEventStep = bool (*)(const Flight& f, FlightEvents& next, float& vx, float& vy);
+// The events' part of the next flown step: when nothing may happen in it
+// (no condition may hold, nothing ends that lands it) and its move stays on
+// screen, it writes the flight's events and motion parts as they are after
+// the step, fills vx, vy with its move and is true; otherwise it writes
+// nothing and the object takes the step itself.
+using FlightEventStep = bool (*)(Flight& f, float& vx, float& vy);
 inline FlightEventStep flightEventStep = nullptr;
 
 }  // namespace qv
