@@ -1,7 +1,6 @@
 #include "stg/base_object.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "engine/compact_slots.h"
 #include "engine/game_object.h"
@@ -381,16 +380,10 @@ eng::Vec3 BaseObject::DrivenLocalPosition(const eng::Vec3& held) const {
   return {f.x, f.y, held.z};
 }
 
-// The rotation a facing gets, as set through the transform's world
-// rotation; made once per facing, since reads come in pairs.
+// The rotation a facing gets, as set through the transform's world rotation.
 eng::Quat BaseObject::DrivenLocalRotation(const eng::Quat&) const {
-  FlightMotion& m = (*flights)[std::size_t(objIndex)].motion;
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(m.facing);
-  if (bits != m.rotatedBits) {
-    m.rotation = GetTransform()->LocalRotationFor(eng::Transform::EulerToQuat(StgMath::AngleToEuler(m.facing)));
-    m.rotatedBits = bits;
-  }
-  return m.rotation;
+  const float facing = (*flights)[std::size_t(objIndex)].motion.facing;
+  return GetTransform()->LocalRotationFor(eng::Transform::EulerToQuat(StgMath::AngleToEuler(facing)));
 }
 
 void BaseObject::DriveEnded(eng::Transform&) { EndFlight(true); }

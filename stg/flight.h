@@ -24,10 +24,11 @@ class SpriteBatch;
 
 namespace qv {
 
-// What a flight of a bullet with event groups or a running change carries,
-// on the flight's second line: its groups' frame offsets, the counters its
-// conditions read, and the change's curve. The bullet class that plans it
-// steps it through flightEventStep and takes it back on settling.
+// What a flight of a bullet with event groups carries on the flight's
+// second line: its groups' frame offsets, the counters its conditions read,
+// and a running linear change of the speed with its curve. The bullet class
+// that plans it steps it through flightEventStep and takes it back on
+// settling.
 struct FlightEvents {
   // The bullet's record, which the step reads the groups of.
   const void* record = nullptr;
@@ -37,14 +38,13 @@ struct FlightEvents {
   std::int32_t emitterDelta = 0;
   std::int32_t offsets[3] = {0, 0, 0};
   std::uint8_t groups = 0;
-  // A linear change of the speed (or, with FlightMotion::turns, of the
-  // direction) runs: frame and curve as its changer keeps them; hx, hy the
-  // unit heading the speed moves along while the direction holds.
-  bool ramp = false;
   // Bit k: the k-th event of the groups (counted through them in order)
   // has a result that sets only values the bullet already holds, so its
   // conditions holding change nothing and the flight goes on.
   std::uint16_t held = 0;
+  // The speed and its limit; with a change running (Flight::kRamp), its
+  // frame and curve as its changer keeps them, and hx, hy the unit heading
+  // the speed moves along.
   float speed = 0.0f, maxSpeed = -1.0f;
   std::int32_t rampFrame = 0, rampTime = 0;
   float curve = 0.0f, totalDelta = 0.0f;
@@ -52,23 +52,22 @@ struct FlightEvents {
 };
 static_assert(sizeof(FlightEvents) == 64, "one cache line");
 
-// The third line, read only by flights whose heading may change: the
-// direction, the acceleration's pull, the axis factors, and the facing the
-// last step left with the rotation made of it (for the transform's reads).
+// The second line of a flight without event groups whose motion is stepped:
+// the same speed, limit, change and heading, and the direction (which a
+// change of it, Flight::kTurns, or an acceleration moves), the
+// acceleration's pull (its unit vector times its size), the axis factors,
+// and the facing the last step left.
+// Plain values (it shares the line with FlightEvents): the planning fills
+// every one.
 struct FlightMotion {
-  float dir = 0.0f;
-  // One step's pull: the unit vector of the acceleration's direction times
-  // its size.
-  float ax = 0.0f, ay = 0.0f;
-  float sx = 1.0f, sy = 1.0f;
-  float facing = 0.0f;
-  // The facing `rotation` was made for; a NaN: none yet.
-  std::uint32_t rotatedBits = 0x7FC00000u;
-  eng::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  bool accelerates = false;
-  // The running change is of the direction.
-  bool turns = false;
-  bool scaled = false;
+  float speed, maxSpeed;
+  std::int32_t rampFrame, rampTime;
+  float curve, totalDelta;
+  float hx, hy;
+  float dir;
+  float ax, ay;
+  float sx, sy;
+  float facing;
 };
 static_assert(sizeof(FlightMotion) <= 64, "one cache line");
 
@@ -87,7 +86,7 @@ struct alignas(64) Flight {
   // it is now.
   bool shaped = false;
   bool shapeBehind = false;
-  // Its events part below is on.
+  // Its second line below is on.
   bool evented = false;
   // The on-screen test of the object's step: it stays on screen while
   // !(x - halfX > edgeX || x + halfX < -edgeX || (the same for y)). Edges at
@@ -98,11 +97,22 @@ struct alignas(64) Flight {
   // Its facing follows a move that turns: the transform's rotation is
   // driven too (from motion.facing), and the drawn quad is refreshed whole.
   bool turned = false;
+  // What the second line holds and does, in bits. kGrouped: it is `events`
+  // (event groups), otherwise `motion`. kSteps: the motion is stepped (a
+  // change runs or ran, or it accelerates); otherwise it moves by vx, vy.
+  // kRamp: a linear change runs, of the speed or (kTurns) of the direction.
+  // kEnded: the change took its last step in flight; its changer goes back
+  // to its pool when the flight is settled. kAccelerates, kScaled: an
+  // acceleration, axis factors.
+  std::uint8_t mode = 0;
+  static constexpr std::uint8_t kGrouped = 1, kSteps = 2, kRamp = 4, kTurns = 8, kEnded = 16, kAccelerates = 32,
+                                kScaled = 64;
   eng::SpriteBatch* batch = nullptr;
   // Read only when evented: a plain flight touches the first line alone.
-  FlightEvents events;
-  // Read only by an evented flight whose heading may change.
-  FlightMotion motion;
+  union {
+    FlightEvents events{};
+    FlightMotion motion;
+  };
 
   bool Flying() const { return left >= 0; }
   // The object's on-screen test after a move by vx, vy, with its sums.
@@ -111,7 +121,7 @@ struct alignas(64) Flight {
     return !(nx - halfX > edgeX || nx + halfX < -edgeX || ny - halfY > edgeY || ny + halfY < -edgeY);
   }
 };
-static_assert(sizeof(Flight) == 192 && offsetof(Flight, events) == 64 && offsetof(Flight, motion) == 128,
+static_assert(sizeof(Flight) == 128 && offsetof(Flight, events) == 64 && offsetof(Flight, motion) == 64,
               "a plain flight's step reads one line");
 
 // The events' part of the next flown step: when nothing may happen in it

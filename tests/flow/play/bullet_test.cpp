@@ -622,6 +622,8 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
     std::vector<std::uint32_t> rgba;
     std::vector<std::int32_t> offsets;
     std::vector<float> changer;
+    // Changers back in their pools: an ended change gives its own back.
+    std::size_t freeChangers;
   };
   auto bits = [](const auto& v) {
     std::vector<unsigned char> b(sizeof v);
@@ -632,6 +634,16 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
     SCOPED_TRACE(c.name);
     std::vector<Look> looks[2];
     int flew = 0, flewChanging = 0;
+    // Changers counted from what each run starts with, enough that no
+    // obtain finds the pools empty.
+    std::vector<FloatValueChanger*> spare(16);
+    std::vector<AngleValueChanger*> spareTurns(16);
+    for (auto& c : spare) c = FloatValueChanger::Obtain();
+    for (auto& c : spareTurns) c = AngleValueChanger::Obtain();
+    for (auto* c : spare) c->Recycle();
+    for (auto* c : spareTurns) c->Recycle();
+    const std::size_t freeAtStart =
+        ValueChangerPool::FreeCount<FloatValueChanger>() + ValueChangerPool::FreeCount<AngleValueChanger>();
     for (int run = 0; run < 2; ++run) {
       PlayRig rig;
       rig.Controller().bulletList.flies = run == 0;
@@ -650,7 +662,7 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
         if (b->IsFlying() && (!b->tweens.empty() || b->acceleration != 0.0f)) ++flewChanging;
         if (step % 7 != 0 && step != 60) continue;
         if (eng::SpriteBatch* batch = b->GetSpriteRenderer()->Batch()) batch->Prepare();
-        Look look{b->IsSpawned(), {}, 0, 0, {}, {}, {}, {}, {}, {}, 0, 0, 0, 0, 0, {}, {}, {}, {}};
+        Look look{b->IsSpawned(), {}, 0, 0, {}, {}, {}, {}, {}, {}, 0, 0, 0, 0, 0, {}, {}, {}, {}, 0};
         if (look.spawned) {
           look.pos = b->GetTransform()->GetPosition();
           look.frame = b->FrameTime();
@@ -675,6 +687,8 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
           look.offsets = b->groupFrameOffsets;
           for (const ValueChanger* t : b->tweens)
             look.changer.insert(look.changer.end(), {float(t->frame), t->curve, t->curveDelta, t->remainingFraction});
+          look.freeChangers = ValueChangerPool::FreeCount<FloatValueChanger>() +
+                              ValueChangerPool::FreeCount<AngleValueChanger>() - freeAtStart;
         }
         looks[run].push_back(look);
       }
@@ -715,6 +729,7 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
       EXPECT_EQ(a.offsets, g.offsets);
       ASSERT_EQ(a.changer.size(), g.changer.size());
       for (std::size_t k = 0; k < a.changer.size(); ++k) EXPECT_EQ(bits(a.changer[k]), bits(g.changer[k])) << k;
+      EXPECT_EQ(a.freeChangers, g.freeChangers);
     }
   }
 }
