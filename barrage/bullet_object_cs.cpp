@@ -295,6 +295,7 @@ bool StepMotion(Flight& f, Line& s, const std::int32_t* offsets, float& vx, floa
       (mode & (Flight::kTurns | Flight::kAccelerates)) ? StgMath::AngleToDirection(dir) : eng::Vec2(s.hx, s.hy);
   eng::Vec2 pull{0.0f, 0.0f}, scale{1.0f, 1.0f};
   if constexpr (kFree) pull = {s.ax, s.ay}, scale = {s.sx, s.sy};
+  const std::uint32_t unclamped = std::bit_cast<std::uint32_t>(speed);
   eng::Vec2 v = BulletRecordState::Accelerate(speed, dir, s.maxSpeed, accelerates, pull, heading);
   if (mode & Flight::kScaled) v = {v.x * scale.x, v.y * scale.y};
   // A facing that follows the move: driven when it may turn; otherwise the
@@ -305,15 +306,20 @@ bool StepMotion(Flight& f, Line& s, const std::int32_t* offsets, float& vx, floa
   else if ((speed < 0.0f) != (s.speed < 0.0f))
     return false;
   if (!f.Stays(v.x, v.y)) return false;
-  if constexpr (!kFree) std::copy_n(offsets, s.groups, s.offsets);
+  if constexpr (!kFree) std::copy_n(offsets, std::size(s.offsets), s.offsets);
   s.speed = speed;
   s.rampFrame = rampFrame;
   s.curve = curve;
   if constexpr (kFree) s.dir = dir, s.facing = facing;
   if (ends) {
-    // A direction that no longer changes keeps its heading.
-    f.mode = std::uint8_t((mode & ~(Flight::kRamp | Flight::kTurns)) | Flight::kEnded);
-    if (!accelerates) s.hx = heading.x, s.hy = heading.y;
+    // A direction that no longer changes keeps its heading; unaccelerated
+    // and unclamped, each later step makes this one's move.
+    std::uint8_t after = (mode & ~(Flight::kRamp | Flight::kTurns)) | Flight::kEnded;
+    if (!accelerates) {
+      s.hx = heading.x, s.hy = heading.y;
+      if (std::bit_cast<std::uint32_t>(speed) == unclamped) after &= std::uint8_t(~Flight::kSteps);
+    }
+    f.mode = after;
   }
   vx = v.x;
   vy = v.y;
@@ -324,7 +330,8 @@ bool StepMotion(Flight& f, Line& s, const std::int32_t* offsets, float& vx, floa
 // UpdateMotion would take it: any condition that may hold (a variable's
 // always may) leaves the step to the bullet, so nothing is ever applied here.
 bool FlyEvents(Flight& f, float& vx, float& vy) {
-  if (!(f.mode & Flight::kGrouped)) return StepMotion(f, f.motion, nullptr, vx, vy);
+  if (!(f.mode & Flight::kGrouped))
+    return (f.mode & Flight::kSteps) ? StepMotion(f, f.motion, nullptr, vx, vy) : f.Stays(vx, vy);
   FlightEvents& e = f.events;
   const std::int32_t frame = e.lastFrame - f.left + 1;
   std::int32_t offsets[3] = {e.offsets[0], e.offsets[1], e.offsets[2]};
@@ -355,7 +362,7 @@ bool FlyEvents(Flight& f, float& vx, float& vy) {
   }
   if (f.mode & Flight::kSteps) return StepMotion(f, e, offsets, vx, vy);
   if (!f.Stays(vx, vy)) return false;
-  std::copy_n(offsets, e.groups, e.offsets);
+  std::copy_n(offsets, std::size(e.offsets), e.offsets);
   return true;
 }
 
@@ -513,7 +520,7 @@ void BulletObject_CS::FlightSettled(std::int32_t steps) {
   Flight& f = (*flights)[std::size_t(objIndex)];
   if (!f.evented) return;
   if (f.mode & Flight::kGrouped) std::copy_n(f.events.offsets, f.events.groups, groupFrameOffsets.begin());
-  if (!(f.mode & Flight::kSteps)) return;
+  if (!(f.mode & (Flight::kSteps | Flight::kEnded))) return;
   const auto settle = [&](const auto& s) {
     // The motion as the last step left it.
     moveSpeed = s.speed;

@@ -102,7 +102,8 @@ struct alignas(64) Flight {
   // change runs or ran, or it accelerates); otherwise it moves by vx, vy.
   // kRamp: a linear change runs, of the speed or (kTurns) of the direction.
   // kEnded: the change took its last step in flight; its changer goes back
-  // to its pool when the flight is settled. kAccelerates, kScaled: an
+  // to its pool when the flight is settled, which takes the motion back even
+  // when it no longer steps. kAccelerates, kScaled: an
   // acceleration, axis factors.
   std::uint8_t mode = 0;
   static constexpr std::uint8_t kGrouped = 1, kSteps = 2, kRamp = 4, kTurns = 8, kEnded = 16, kAccelerates = 32,

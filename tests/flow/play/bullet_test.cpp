@@ -428,6 +428,19 @@ constexpr const char* kHeldEvents = R"("eventGroups": [
     {"enable": true, "conditions": [{"type": 1, "compareType": 0, "compareValue": 31, "logicType": 0}],
      "result": {"type": 1, "actionType": 0, "targetValue": "2", "changeTime": 1}}]}])";
 
+// Gone and fired again from the pool, behind another bullet that took its
+// slot: `again`, where it was.
+std::function<void(PlayRig&, BulletObject_CS*&)> Refire(std::string other, std::string again) {
+  return [other, again](PlayRig& rig, BulletObject_CS*& b) {
+    const eng::Vec2 at = Pos(b);
+    b->Despawn();
+    b->Recycle();
+    rig.Step();
+    Fire(rig, other, {10, 10});
+    b = Fire(rig, again, at, 90.0f);
+  };
+}
+
 // A bullet that flies shows, at every look, what it would have shown taking
 // its own steps: one run lets it fly, the other keeps the list grounded, and
 // the looks come a few steps apart so that flights run unread in between.
@@ -541,16 +554,9 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
        {-60, 0},
        0.0f,
        16,
-       [](PlayRig& rig, BulletObject_CS*& b) {
-         // Gone and fired again from the pool, behind others that took
-         // its slot, where the player is.
-         const eng::Vec2 at = Pos(b);
-         b->Despawn();
-         b->Recycle();
-         rig.Step();
-         Fire(rig, R"("useSpawnEffect": false, "moveSpeed": "0.5")", {10, 10});
-         b = Fire(rig, std::string(R"("useSpawnEffect": false, "moveSpeed": "1", )") + kHeldEvents, at, 90.0f);
-       }},
+       // Where the player is.
+       Refire(R"("useSpawnEffect": false, "moveSpeed": "0.5")",
+              std::string(R"("useSpawnEffect": false, "moveSpeed": "1", )") + kHeldEvents)},
       {"accelerating with a limit",
        R"("moveSpeed": "0.5", "acceleration": "0.08", "accDir": "120", "maxMoveSpeed": "2")",
        {0, 0},
@@ -598,15 +604,8 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
        {-60, 0},
        0.0f,
        16,
-       [](PlayRig& rig, BulletObject_CS*& b) {
-         const eng::Vec2 at = Pos(b);
-         b->Despawn();
-         b->Recycle();
-         rig.Step();
-         Fire(rig, R"("useSpawnEffect": false, "moveSpeed": "0.5", "acceleration": "0.01")", {10, 10});
-         b = Fire(rig, R"("useSpawnEffect": false, "moveSpeed": "1", "acceleration": "0.02", "accDir": "250")", at,
-                  90.0f);
-       }},
+       Refire(R"("useSpawnEffect": false, "moveSpeed": "0.5", "acceleration": "0.01")",
+              R"("useSpawnEffect": false, "moveSpeed": "1", "acceleration": "0.02", "accDir": "250")")},
   };
   struct Look {
     bool spawned;
