@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 #include "barrage/bullet_factory.h"
@@ -138,7 +139,10 @@ void BulletObject_CS::RotateTo(float facing) {
   rotatedLocal_ = t->GetLocalRotation();
 }
 
-float BulletObject_CS::GetMoveDirection() const { return followOwner ? moveDirection : RecordMoveDirection(); }
+float BulletObject_CS::GetMoveDirection() const {
+  Settle();
+  return followOwner ? moveDirection : RecordMoveDirection();
+}
 
 void BulletObject_CS::ApplyColor() { SetColor(RecordColor()); }
 
@@ -254,64 +258,111 @@ void BulletObject_CS::UpdateMotion() {
   GetTransform()->Translate({v.x, v.y, 0.0f});
   RotateTo(facing);
   facingAngle = facing;
-  // The next step makes the same move if nothing here changes: no
-  // acceleration, no clamped speed (a clamp changes the speed), no trail, and
-  // a facing kept under a steady parent (events and changes: see PlanEvents).
-  plainStep_ =
-      acceleration == 0.0f && std::bit_cast<std::uint32_t>(moveSpeed) == speedBits && !useTrailEfffect && rotatedKept_;
+  // A flight can take the next step if nothing here changes but what it
+  // steps itself: no clamp of an unaccelerated speed (it changes the speed
+  // once), no trail, and a facing set under a steady parent (events and
+  // changes: see PlanEvents).
+  plainStep_ = (acceleration != 0.0f || std::bit_cast<std::uint32_t>(moveSpeed) == speedBits) && !useTrailEfffect &&
+               rotatedKept_;
 }
 
 namespace {
 
-// A flown step's events, as UpdateEvents and the ramp's changer would take
-// it: any condition that may hold (a variable's always may) leaves the step
-// to the bullet, so nothing is ever applied here.
-bool FlyEvents(const Flight& f, FlightEvents& next, float& vx, float& vy) {
-  const FlightEvents& e = f.events;
+// The motion's part of a flown step, on either second line: the changer's
+// step on the speed or the direction, then the acceleration, the clamp and
+// the axis factors, as the running change and UpdateMotion take it. False,
+// with nothing written, when the step must be the bullet's.
+template <class Line>
+bool StepMotion(Flight& f, Line& s, const std::int32_t* offsets, float& vx, float& vy) {
+  constexpr bool kFree = std::is_same_v<Line, FlightMotion>;
+  const std::uint8_t mode = f.mode;
+  float speed = s.speed, dir = 0.0f;
+  if constexpr (kFree) dir = s.dir;
+  std::int32_t rampFrame = s.rampFrame;
+  float curve = s.curve;
+  bool ends = false;
+  if (mode & Flight::kRamp) {
+    rampFrame = s.rampFrame + 1;
+    curve = static_cast<float>(rampFrame) / static_cast<float>(s.rampTime);
+    float& value = (mode & Flight::kTurns) ? dir : speed;
+    value = value + s.totalDelta * (curve - s.curve);
+    // Its last step: the changer's state is not read again, and which
+    // changer the pool hands out next shows in no value.
+    ends = rampFrame >= s.rampTime;
+  }
+  const bool accelerates = mode & Flight::kAccelerates;
+  const eng::Vec2 heading =
+      (mode & (Flight::kTurns | Flight::kAccelerates)) ? StgMath::AngleToDirection(dir) : eng::Vec2(s.hx, s.hy);
+  eng::Vec2 pull{0.0f, 0.0f}, scale{1.0f, 1.0f};
+  if constexpr (kFree) pull = {s.ax, s.ay}, scale = {s.sx, s.sy};
+  const std::uint32_t unclamped = std::bit_cast<std::uint32_t>(speed);
+  eng::Vec2 v = BulletRecordState::Accelerate(speed, dir, s.maxSpeed, accelerates, pull, heading);
+  if (mode & Flight::kScaled) v = {v.x * scale.x, v.y * scale.y};
+  // A facing that follows the move: driven when it may turn; otherwise the
+  // move must keep its way (a speed that goes through zero turns it round).
+  float facing = 0.0f;
+  if (f.turned)
+    facing = (mode & Flight::kScaled) ? StgMath::DirectionToAngle(v) : dir + (speed < 0.0f ? 180.0f : 0.0f);
+  else if ((speed < 0.0f) != (s.speed < 0.0f))
+    return false;
+  if (!f.Stays(v.x, v.y)) return false;
+  if constexpr (!kFree) std::copy_n(offsets, std::size(s.offsets), s.offsets);
+  s.speed = speed;
+  s.rampFrame = rampFrame;
+  s.curve = curve;
+  if constexpr (kFree) s.dir = dir, s.facing = facing;
+  if (ends) {
+    // A direction that no longer changes keeps its heading; unaccelerated
+    // and unclamped, each later step makes this one's move.
+    std::uint8_t after = (mode & ~(Flight::kRamp | Flight::kTurns)) | Flight::kEnded;
+    if (!accelerates) {
+      s.hx = heading.x, s.hy = heading.y;
+      if (std::bit_cast<std::uint32_t>(speed) == unclamped) after &= std::uint8_t(~Flight::kSteps);
+    }
+    f.mode = after;
+  }
+  vx = v.x;
+  vy = v.y;
+  return true;
+}
+
+// A flown step's events and motion, as UpdateEvents, the running change and
+// UpdateMotion would take it: any condition that may hold (a variable's
+// always may) leaves the step to the bullet, so nothing is ever applied here.
+bool FlyEvents(Flight& f, float& vx, float& vy) {
+  if (!(f.mode & Flight::kGrouped))
+    return (f.mode & Flight::kSteps) ? StepMotion(f, f.motion, nullptr, vx, vy) : f.Stays(vx, vy);
+  FlightEvents& e = f.events;
   const std::int32_t frame = e.lastFrame - f.left + 1;
-  if (e.groups) {
-    const auto& groups = static_cast<const BulletRuntimeData*>(e.record)->eventGroups;
-    const std::size_t n = std::min<std::size_t>(groups.size(), e.groups);
-    const EventWalk::BulletSubject subject{{f.x, f.y, f.z}, frame + e.emitterDelta, e.speed, nullptr};
-    std::uint32_t held = e.held;
-    for (std::size_t i = 0; i < n; ++i) {
-      const BulletEventGroupTemplate& g = groups[i];
-      const std::int32_t offset = next.offsets[i] =
-          AdvanceGroupFrameOffset(e.offsets[i], frame, g.loopInterval, g.loopIntervalIncreasement);
-      if (!g.enable) {
-        held >>= std::min<std::size_t>(g.events.size(), 31);
-        continue;
-      }
-      for (const BulletEventTemplate& ev : g.events) {
-        const bool changesNothing = held & 1u;
-        held >>= 1;
-        if (!ev.enable || changesNothing) continue;
-        if (EvaluateConditions(
-                ev.conditions,
-                [](const BulletEventConditionTemplate& c) { return c.type == BulletConditionType::Null; },
-                [&](const BulletEventConditionTemplate& c) {
-                  return c.type == BulletConditionType::Variable ||
-                         EventWalk::CheckBulletCondition(c, frame, offset, subject);
-                }))
-          return false;
-      }
+  std::int32_t offsets[3] = {e.offsets[0], e.offsets[1], e.offsets[2]};
+  const auto& groups = static_cast<const BulletRuntimeData*>(e.record)->eventGroups;
+  const std::size_t n = std::min<std::size_t>(groups.size(), e.groups);
+  const EventWalk::BulletSubject subject{{f.x, f.y, f.z}, frame + e.emitterDelta, e.speed, nullptr};
+  std::uint32_t held = e.held;
+  for (std::size_t i = 0; i < n; ++i) {
+    const BulletEventGroupTemplate& g = groups[i];
+    const std::int32_t offset = offsets[i] =
+        AdvanceGroupFrameOffset(e.offsets[i], frame, g.loopInterval, g.loopIntervalIncreasement);
+    if (!g.enable) {
+      held >>= std::min<std::size_t>(g.events.size(), 31);
+      continue;
+    }
+    for (const BulletEventTemplate& ev : g.events) {
+      const bool changesNothing = held & 1u;
+      held >>= 1;
+      if (!ev.enable || changesNothing) continue;
+      if (EvaluateConditions(
+              ev.conditions, [](const BulletEventConditionTemplate& c) { return c.type == BulletConditionType::Null; },
+              [&](const BulletEventConditionTemplate& c) {
+                return c.type == BulletConditionType::Variable ||
+                       EventWalk::CheckBulletCondition(c, frame, offset, subject);
+              }))
+        return false;
     }
   }
-  if (e.ramp) {
-    // The changer's step on the speed, then the motion's clamp and heading.
-    const std::int32_t rampFrame = e.rampFrame + 1;
-    if (rampFrame >= e.rampTime) return false;
-    const float c = static_cast<float>(rampFrame) / static_cast<float>(e.rampTime);
-    const float speed = e.speed + e.totalDelta * (c - e.curve);
-    if ((speed < 0.0f) != (e.speed < 0.0f)) return false;
-    if (e.maxSpeed >= 0.0f && ((speed > 0.0f && speed > e.maxSpeed) || (speed <= 0.0f && speed < -e.maxSpeed)))
-      return false;
-    next.rampFrame = rampFrame;
-    next.curve = c;
-    next.speed = speed;
-    vx = e.hx * speed;
-    vy = e.hy * speed;
-  }
+  if (f.mode & Flight::kSteps) return StepMotion(f, e, offsets, vx, vy);
+  if (!f.Stays(vx, vy)) return false;
+  std::copy_n(offsets, std::size(e.offsets), e.offsets);
   return true;
 }
 
@@ -361,18 +412,64 @@ bool BulletObject_CS::HoldsResultOf(const BulletEventResultTemplate& r) const {
 }
 
 // Groups fly while their conditions read only what the flight holds (at
-// most three groups); changes while the one running is a linear ramp of the
-// speed that writes nothing else, along an unscaled heading.
-bool BulletObject_CS::PlanEvents(FlightEvents& e) const {
-  if (groupFrameOffsets.empty() && tweens.empty()) return true;
-  if (groupFrameOffsets.size() > std::size(e.offsets) || (!groupFrameOffsets.empty() && !data)) return false;
-  e.record = data.get();
-  e.groups = static_cast<std::uint8_t>(groupFrameOffsets.size());
-  std::copy(groupFrameOffsets.begin(), groupFrameOffsets.end(), e.offsets);
-  e.lastFrame = lifeTime;
-  e.emitterDelta = emitterFrame - bulletFrame;
-  e.held = 0;
-  if (!groupFrameOffsets.empty()) {
+// most three groups); changes while the one running is a linear change of
+// the speed, or (without groups) of the direction, that writes nothing else;
+// an acceleration without groups. With groups, the heading must not scale.
+bool BulletObject_CS::PlanEvents(Flight& f) const {
+  const bool accelerates = acceleration != 0.0f;
+  const bool grouped = !groupFrameOffsets.empty();
+  if (!grouped && tweens.empty() && !accelerates) return true;
+  std::uint8_t mode = 0;
+  if (accelerates) mode |= Flight::kAccelerates;
+  if (!tweens.empty()) {
+    const ValueChanger* c = tweens.size() == 1 ? tweens[0] : nullptr;
+    if (!c || c->changeMode != ChangeMode::Linear || c->calculateMode != CalculateMode::Addtive || c->changeTime <= 0)
+      return false;
+    if (typeid(*c) == typeid(AngleValueChanger) && c->plainTarget == &speedDirection)
+      mode |= Flight::kTurns;
+    else if (typeid(*c) != typeid(FloatValueChanger) || c->plainTarget != &moveSpeed)
+      return false;
+    mode |= Flight::kRamp;
+  }
+  if (mode) mode |= Flight::kSteps | (ScalesAxes() ? Flight::kScaled : 0);
+  // The groups' line has no room for a turning heading.
+  if (grouped && (mode & (Flight::kAccelerates | Flight::kTurns | Flight::kScaled))) return false;
+  const auto fill = [&](auto& s) {
+    s.speed = moveSpeed;
+    s.maxSpeed = maxMoveSpeed;
+    // The heading kept for the last direction asked, which a ramp of the
+    // speed keeps.
+    s.hx = heading_.x, s.hy = heading_.y;
+    if (mode & Flight::kRamp) {
+      const ValueChanger* c = tweens[0];
+      s.rampFrame = c->frame;
+      s.rampTime = c->changeTime;
+      s.curve = c->curve;
+      s.totalDelta = (mode & Flight::kTurns) ? static_cast<const AngleValueChanger*>(c)->totalDelta
+                                             : static_cast<const FloatValueChanger*>(c)->totalDelta;
+    }
+  };
+  if (!grouped) {
+    FlightMotion& m = f.motion = FlightMotion{};
+    fill(m);
+    m.dir = speedDirection;
+    if (accelerates) {
+      const eng::Vec2 pull = StgMath::AngleToDirection(accDir) * acceleration;
+      m.ax = pull.x, m.ay = pull.y;
+    }
+    m.sx = horizontalScale, m.sy = verticalScale;
+    m.facing = facingAngle;
+  } else {
+    FlightEvents& e = f.events;
+    if (groupFrameOffsets.size() > std::size(e.offsets) || !data) return false;
+    mode |= Flight::kGrouped;
+    fill(e);
+    e.record = data.get();
+    e.groups = static_cast<std::uint8_t>(groupFrameOffsets.size());
+    std::copy(groupFrameOffsets.begin(), groupFrameOffsets.end(), e.offsets);
+    e.lastFrame = lifeTime;
+    e.emitterDelta = emitterFrame - bulletFrame;
+    e.held = 0;
     std::size_t k = 0;
     const std::size_t n = std::min(data->eventGroups.size(), groupFrameOffsets.size());
     for (std::size_t i = 0; i < n; ++i)
@@ -381,21 +478,11 @@ bool BulletObject_CS::PlanEvents(FlightEvents& e) const {
         ++k;
       }
   }
-  e.speed = moveSpeed;
-  e.maxSpeed = maxMoveSpeed;
-  if (!tweens.empty()) {
-    const ValueChanger* c = tweens.size() == 1 ? tweens[0] : nullptr;
-    if (!c || typeid(*c) != typeid(FloatValueChanger) || c->plainTarget != &moveSpeed ||
-        c->changeMode != ChangeMode::Linear || c->calculateMode != CalculateMode::Addtive || c->changeTime <= 0 ||
-        ScalesAxes())
-      return false;
-    e.ramp = true;
-    e.rampFrame = c->frame;
-    e.rampTime = c->changeTime;
-    e.curve = c->curve;
-    e.totalDelta = static_cast<const FloatValueChanger*>(c)->totalDelta;
-    e.hx = heading_.x, e.hy = heading_.y;
-  }
+  f.mode = mode;
+  // A facing that follows a move which may change its way is driven; a
+  // speed change along scaled axes changes it by the rounding.
+  f.turned = forwardDirSameToMoveDir && !forwardDirAlwaysUseSetting &&
+             (accelerates || ((mode & Flight::kRamp) && (mode & (Flight::kTurns | Flight::kScaled))));
   return true;
 }
 
@@ -403,9 +490,9 @@ bool BulletObject_CS::PlanEvents(FlightEvents& e) const {
 // once it applies, must read the position alone.
 bool BulletObject_CS::PlanFlight(Flight& f) {
   if (!plainStep_ || typeid(*this) != typeid(BulletObject_CS) || destroyRequested || lifeTime < bulletFrame ||
-      !PlanEvents(f.events))
+      !PlanEvents(f))
     return false;
-  f.evented = !groupFrameOffsets.empty() || !tweens.empty();
+  f.evented = !groupFrameOffsets.empty() || !tweens.empty() || acceleration != 0.0f;
   // The move the step made: unaccelerated and unclamped, the speed along the
   // kept heading, through the axis factors.
   const eng::Vec2 v = AxisScaled(heading_ * moveSpeed);
@@ -430,20 +517,36 @@ bool BulletObject_CS::PlanFlight(Flight& f) {
 void BulletObject_CS::FlightSettled(std::int32_t steps) {
   bulletFrame += steps;
   emitterFrame += steps;
-  const Flight& f = (*flights)[std::size_t(objIndex)];
+  Flight& f = (*flights)[std::size_t(objIndex)];
   if (!f.evented) return;
-  const FlightEvents& e = f.events;
-  std::copy_n(e.offsets, e.groups, groupFrameOffsets.begin());
-  if (e.ramp) {
-    // The changer as its own last step left it: the curve before that step
-    // is the same quotient one frame back.
-    moveSpeed = e.speed;
-    ValueChanger* c = tweens[0];
-    const float before = static_cast<float>(e.rampFrame - 1) / static_cast<float>(e.rampTime);
-    c->frame = e.rampFrame;
-    c->curveDelta = e.curve - before;
-    c->remainingFraction = before < 1.0f ? (e.curve - before) / (1.0f - before) : 0.0f;
-    c->curve = e.curve;
+  if (f.mode & Flight::kGrouped) std::copy_n(f.events.offsets, f.events.groups, groupFrameOffsets.begin());
+  if (!(f.mode & (Flight::kSteps | Flight::kEnded))) return;
+  const auto settle = [&](const auto& s) {
+    // The motion as the last step left it.
+    moveSpeed = s.speed;
+    if constexpr (std::is_same_v<std::decay_t<decltype(s)>, FlightMotion>) speedDirection = s.dir;
+    moveDirection = ScalesAxes() ? StgMath::DirectionToAngle({f.vx, f.vy}) : RecordMoveDirection();
+    facingAngle = FacingAfterMove(forwardDir);
+    if (f.mode & Flight::kRamp) {
+      // The changer as its own last step left it: the curve before that
+      // step is the same quotient one frame back.
+      ValueChanger* c = tweens[0];
+      const float before = static_cast<float>(s.rampFrame - 1) / static_cast<float>(s.rampTime);
+      c->frame = s.rampFrame;
+      c->curveDelta = s.curve - before;
+      c->remainingFraction = before < 1.0f ? (s.curve - before) / (1.0f - before) : 0.0f;
+      c->curve = s.curve;
+    }
+  };
+  if (f.mode & Flight::kGrouped)
+    settle(f.events);
+  else
+    settle(f.motion);
+  if (f.mode & Flight::kEnded) {
+    // Out of the list, as its last step would have taken it.
+    tweens[0]->Recycle();
+    tweens.clear();
+    f.mode &= std::uint8_t(~Flight::kEnded);
   }
 }
 

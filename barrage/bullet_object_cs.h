@@ -8,10 +8,12 @@
 // A bullet whose steps repeat flies (stg/flight.h): code outside its own
 // step that writes its record's fields lands it first (Land); the methods
 // here do that themselves. Between its events' steps it flies too, with its
-// groups' frame offsets and a running speed ramp (moveSpeed and its changer)
-// kept in the flight: code that reads those from outside settles it first
-// (Settle). A flight plans on the colour it draws, so the colour is written
-// through the bullet (SetColor, SetColorValues, ...), which lands it.
+// groups' frame offsets, a running change of its speed or direction and its
+// acceleration (moveSpeed, speedDirection, moveDirection, facingAngle and the
+// changer) kept in the flight: code that reads those from outside settles it
+// first (Settle; the getters do). A flight plans on the colour it draws, so
+// the colour is written through the bullet (SetColor, SetColorValues, ...),
+// which lands it.
 //
 // Ownership: the bullet shares its record and the compiled barrage its bind
 // links point into, so emptying the compiler's cache or despawning the
@@ -94,7 +96,10 @@ class BulletObject_CS : public BulletObject, public BulletRecordState {
   void Recycle() override;
   bool IsCollisionDisabled() const override { return ignoreHit || colorAlpha < 0.02f || !isShown; }
   float GetMoveDirection() const override;
-  float GetFacingAngle() const override { return facingAngle; }
+  float GetFacingAngle() const override {
+    Settle();
+    return facingAngle;
+  }
   bool IsDestroyedOnHit() const override { return destroyOnHit; }
   bool IsErasable() const override { return !ignoreErase; }
   void DropEraseItem() override;
@@ -133,7 +138,7 @@ class BulletObject_CS : public BulletObject, public BulletRecordState {
   void OnUpdate() override;
   bool PlanFlight(Flight& f) override;
   // Fills the flight's events part; false when what runs cannot fly.
-  bool PlanEvents(FlightEvents& e) const;
+  bool PlanEvents(Flight& f) const;
   bool HoldsResultOf(const BulletEventResultTemplate& r) const;
   void FlightSettled(std::int32_t steps) override;
   // Event groups and running changes, once per visible step before the

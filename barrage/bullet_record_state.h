@@ -67,6 +67,13 @@ class BulletRecordState {
   bool dropScoreOnErase = true;
   ObjectVariables variables;
 
+  // One step's velocity from a speed, its direction, the speed limit and an
+  // acceleration (pull: its unit vector times its size), heading being the
+  // unit vector of direction; AccelerateAndLimit runs it on the record's
+  // values, and a flight on its own.
+  static eng::Vec2 Accelerate(float& speed, float& direction, float maxSpeed, bool accelerates, eng::Vec2 pull,
+                              eng::Vec2 heading);
+
   // Recycles, where they stand, the running changes of one group / of all.
   void ClearGroupTweens(std::int32_t group) { EventWalk::ClearGroupChanges(tweens, group); }
   void StopTweens();
@@ -132,38 +139,45 @@ class BulletRecordState {
 };
 
 // Inline: every live bullet takes these each step.
-inline eng::Vec2 BulletRecordState::AccelerateAndLimit(eng::Vec2 heading) {
-  eng::Vec2 v = heading * moveSpeed;
-  if (acceleration != 0.0f) {
-    const eng::Vec2 w = v + StgMath::AngleToDirection(accDir) * acceleration;
+inline eng::Vec2 BulletRecordState::Accelerate(float& speed, float& direction, float maxSpeed, bool accelerates,
+                                               eng::Vec2 pull, eng::Vec2 heading) {
+  eng::Vec2 v = heading * speed;
+  if (accelerates) {
+    const eng::Vec2 w = v + pull;
     const float len = std::sqrt(w.x * w.x + w.y * w.y);
     const float before = heading.x * v.x + heading.y * v.y;
     const float after = heading.x * w.x + heading.y * w.y;
-    if (moveSpeed >= 0.0f || !(before * after > 0.0f)) {
-      moveSpeed = len;
-      speedDirection = StgMath::DirectionToAngle(w);
+    if (speed >= 0.0f || !(before * after > 0.0f)) {
+      speed = len;
+      direction = StgMath::DirectionToAngle(w);
     } else {
       // Moving backward and still moving backward.
-      moveSpeed = -len;
-      speedDirection = StgMath::DirectionToAngle(w) + 180.0f;
+      speed = -len;
+      direction = StgMath::DirectionToAngle(w) + 180.0f;
     }
     v = w;
   }
-  if (maxMoveSpeed >= 0.0f) {
+  if (maxSpeed >= 0.0f) {
     bool clamped = false;
-    if (moveSpeed > 0.0f && moveSpeed > maxMoveSpeed) {
-      moveSpeed = maxMoveSpeed;
+    if (speed > 0.0f && speed > maxSpeed) {
+      speed = maxSpeed;
       clamped = true;
-    } else if (moveSpeed <= 0.0f && moveSpeed < -maxMoveSpeed) {
-      moveSpeed = -maxMoveSpeed;
+    } else if (speed <= 0.0f && speed < -maxSpeed) {
+      speed = -maxSpeed;
       clamped = true;
     }
     if (clamped) {
       const float len = std::sqrt(v.x * v.x + v.y * v.y);
-      v = len <= 0.00001f ? eng::Vec2(0.0f, 0.0f) : v / len * maxMoveSpeed;
+      v = len <= 0.00001f ? eng::Vec2(0.0f, 0.0f) : v / len * maxSpeed;
     }
   }
   return v;
+}
+
+inline eng::Vec2 BulletRecordState::AccelerateAndLimit(eng::Vec2 heading) {
+  const bool accelerates = acceleration != 0.0f;
+  const eng::Vec2 pull = accelerates ? StgMath::AngleToDirection(accDir) * acceleration : eng::Vec2(0.0f, 0.0f);
+  return Accelerate(moveSpeed, speedDirection, maxMoveSpeed, accelerates, pull, heading);
 }
 
 inline eng::Vec2 BulletRecordState::FreeStep(eng::Vec2 v) {

@@ -87,6 +87,7 @@ void ChangeAngle(std::vector<ValueChanger*>& changes, float& value, float target
   auto* c = AngleValueChanger::Obtain();
   c->Setup([p] { return *p; }, target, r.wrapDir, r.changeMode, r.changeTime, r.calculateMode,
            [p](float v) { *p = v; });
+  c->plainTarget = p;
   c->SetTag(group);
   changes.push_back(c);
 }

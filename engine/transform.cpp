@@ -140,7 +140,7 @@ bool SameBits(const T& a, const T& b) {
 }
 void Transform::SetLocalPosition(const Vec3& p) { MoveLocal(p); }
 void Transform::SetLocalRotation(const Quat& q) {
-  if (SameBits(localRotation_, q)) return;
+  if (SameBits(GetLocalRotation(), q)) return;
   const bool driven = IsDriven();
   EndDriveForChange();
   localRotation_ = q;
@@ -153,7 +153,7 @@ void Transform::SetLocalScale(const Vec3& s) {
   localScale_ = s;
   MarkDirty(driven);
 }
-Vec3 Transform::GetLocalEulerAngles() const { return QuatToEuler(localRotation_); }
+Vec3 Transform::GetLocalEulerAngles() const { return QuatToEuler(GetLocalRotation()); }
 void Transform::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 
 const Mat4& Transform::GetLocalToWorldMatrix() const {
@@ -233,11 +233,11 @@ void Transform::SetPosition(const Vec3& p) {
   SetLocalPosition(Vec3(inverse * Vec4(p, 1.0f)));
 }
 
-bool Transform::StartDrive(Driver* driver) {
+bool Transform::StartDrive(Driver* driver, bool turns) {
   if (!driver || children_.Count() > 0) return false;
   EndDriveForChange();
   driver_ = driver;
-  current_ = std::uint16_t((current_ & ~kPlacement) | kDriven);
+  current_ = std::uint16_t((current_ & ~kPlacement) | kDriven | (turns ? kDrivenTurn : 0));
   return true;
 }
 
@@ -245,13 +245,18 @@ void Transform::StopDrive() {
   if (!(current_ & kDriven)) return;
   Pull();
   driver_ = nullptr;
-  current_ &= std::uint16_t(~kDriven);
+  current_ &= std::uint16_t(~(kDriven | kDrivenTurn));
 }
 
 // The placement bits are dropped at each read: the driver may have moved
-// the position since.
+// the position since (and turned the rotation, for a drive that turns).
 void Transform::Pull() const {
   localPosition_ = driver_->DrivenLocalPosition(localPosition_);
+  if (current_ & kDrivenTurn) {
+    localRotation_ = driver_->DrivenLocalRotation(localRotation_);
+    current_ &= std::uint16_t(~(kPlacement | kRotation));
+    return;
+  }
   current_ &= std::uint16_t(~kPlacement);
 }
 
@@ -262,12 +267,15 @@ void Transform::Pull() const {
 }
 
 Quat Transform::WorldRotation() const {
+  if (current_ & kDrivenTurn) Pull();
   worldRotation_ = parent_ ? parent_->GetRotation() * localRotation_ : localRotation_;
   current_ |= kRotation;
   return worldRotation_;
 }
 
-void Transform::SetRotation(const Quat& q) { SetLocalRotation(parent_ ? glm::inverse(parent_->GetRotation()) * q : q); }
+Quat Transform::LocalRotationFor(const Quat& q) const { return parent_ ? glm::inverse(parent_->GetRotation()) * q : q; }
+
+void Transform::SetRotation(const Quat& q) { SetLocalRotation(LocalRotationFor(q)); }
 
 Vec3 Transform::GetEulerAngles() const { return QuatToEuler(GetRotation()); }
 void Transform::SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }

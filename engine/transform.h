@@ -22,7 +22,11 @@ class Transform : public Component {
     return localPosition_;
   }
   void SetLocalPosition(const Vec3& p);
-  Quat GetLocalRotation() const { return localRotation_; }
+  Quat GetLocalRotation() const {
+    if (current_ & kDrivenTurn) [[unlikely]]
+      Pull();
+    return localRotation_;
+  }
   void SetLocalRotation(const Quat& q);
   Vec3 GetLocalScale() const { return localScale_; }
   void SetLocalScale(const Vec3& s);
@@ -40,8 +44,12 @@ class Transform : public Component {
     return (current_ & (kPlainPosition | kDriven)) == kPlainPosition || FindPlainPlacement();
   }
   void SetPosition(const Vec3& p);
-  Quat GetRotation() const { return (current_ & kRotation) ? worldRotation_ : WorldRotation(); }
+  Quat GetRotation() const {
+    return (current_ & (kRotation | kDrivenTurn)) == kRotation ? worldRotation_ : WorldRotation();
+  }
   void SetRotation(const Quat& q);
+  // The local rotation that gives world rotation q under the parent now.
+  Quat LocalRotationFor(const Quat& q) const;
   Vec3 GetEulerAngles() const;
   void SetEulerAngles(const Vec3& degrees);
   // World scale ignoring shear, like the usual "lossy scale".
@@ -84,14 +92,17 @@ class Transform : public Component {
   Listener* GetListener() const { return listener_; }
   void SetListener(Listener* listener) { listener_ = listener; }
 
-  // A driver holds the local position for a while, in storage of its own:
-  // the game moves its many bullets from arrays. Reads ask the driver; the
-  // first change of any kind ends the drive, and the driver hears of it once
-  // the transform has taken its position back, before the change is made.
+  // A driver holds the local position (and, when it turns, the local
+  // rotation) for a while, in storage of its own: the game moves its many
+  // bullets from arrays. Reads ask the driver; the first change of any kind
+  // ends the drive, and the driver hears of it once the transform has taken
+  // its position back, before the change is made.
   class Driver {
    public:
     // The local position now; held is the one the transform last took.
     virtual Vec3 DrivenLocalPosition(const Vec3& held) const = 0;
+    // The same for the rotation, asked only of a drive that turns.
+    virtual Quat DrivenLocalRotation(const Quat& held) const { return held; }
     virtual void DriveEnded(Transform& t) = 0;
 
    protected:
@@ -99,7 +110,8 @@ class Transform : public Component {
   };
   // Refused (false) for a transform with children: their placement would
   // follow a position the transform does not hold.
-  bool StartDrive(Driver* driver);
+  // With turns, the rotation is driven too.
+  bool StartDrive(Driver* driver, bool turns = false);
   // Takes the position back and forgets the driver, who is not told.
   void StopDrive();
   // The same as a change would: the driver is told. For state the driver
@@ -151,6 +163,8 @@ class Transform : public Component {
   // What a new local position makes stale: rotation and scale stay current.
   // And one state: a driver holds the position, so none of the above is kept.
   static constexpr std::uint16_t kDriven = 256;
+  // A driven rotation too: rotation reads ask the driver.
+  static constexpr std::uint16_t kDrivenTurn = 512;
   static constexpr std::uint8_t kPlacement =
       kWorld | kInverse | kWorldPosition | kIdentityWorld | kIdentityInverse | kPlainPosition;
   // The inverse is made and equals the identity.
@@ -160,9 +174,10 @@ class Transform : public Component {
   Vec3 WorldPosition() const;
 
   // What a step of a moving object reads first, on the first lines. The
-  // position is mutable because reads of a driven transform refresh it.
+  // position and rotation are mutable because reads of a driven transform
+  // refresh them.
   mutable Vec3 localPosition_{0.0f};
-  Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
   mutable std::uint16_t current_ = 0;
   Transform* parent_ = nullptr;

@@ -347,7 +347,7 @@ bool BaseObject::TakeOff() {
   }
   const eng::Vec3 p = t->GetLocalPosition();
   f.x = p.x, f.y = p.y, f.z = p.z;
-  if (!t->StartDrive(this)) return false;
+  if (!t->StartDrive(this, f.turned)) return false;
   (*flights)[std::size_t(objIndex)] = f;
   flightMark_ = f.left;
   flying_ = true;
@@ -378,6 +378,12 @@ void BaseObject::EndFlight(bool driveEnded) {
 eng::Vec3 BaseObject::DrivenLocalPosition(const eng::Vec3& held) const {
   const Flight& f = (*flights)[std::size_t(objIndex)];
   return {f.x, f.y, held.z};
+}
+
+// The rotation a facing gets, as set through the transform's world rotation.
+eng::Quat BaseObject::DrivenLocalRotation(const eng::Quat&) const {
+  const float facing = (*flights)[std::size_t(objIndex)].motion.facing;
+  return GetTransform()->LocalRotationFor(eng::Transform::EulerToQuat(StgMath::AngleToEuler(facing)));
 }
 
 void BaseObject::DriveEnded(eng::Transform&) { EndFlight(true); }

@@ -255,6 +255,7 @@ class BaseObject : public eng::Behaviour, public IPoolable, private eng::Transfo
   void SettleFlight();
   void EndFlight(bool driveEnded);
   eng::Vec3 DrivenLocalPosition(const eng::Vec3& held) const override;
+  eng::Quat DrivenLocalRotation(const eng::Quat& held) const override;
   void DriveEnded(eng::Transform& t) override;
 
   eng::Ref<StageRegistry> joinedStage_;

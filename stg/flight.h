@@ -7,8 +7,9 @@
 // drawn quad are written from these lines alone. The object and its
 // transform ask the flight for what it holds when they are read, and the
 // flight ends (the object lands) before anything changes them. A bullet
-// with event groups flies between the steps where something can happen to
-// it: its conditions are tested on the flight's own data.
+// with event groups, a running change, or an acceleration flies between the
+// steps where something can happen to it: its conditions are tested and its
+// motion stepped on the flight's own data.
 
 #include <cfloat>
 #include <cstddef>
@@ -23,10 +24,11 @@ class SpriteBatch;
 
 namespace qv {
 
-// What a flight of a bullet with event groups or a running speed ramp
-// carries, on the flight's second line: its groups' frame offsets, the
-// counters its conditions read, and the ramp's curve. The bullet class that
-// plans it steps it through flightEventStep and takes it back on settling.
+// What a flight of a bullet with event groups carries on the flight's
+// second line: its groups' frame offsets, the counters its conditions read,
+// and a running linear change of the speed with its curve. The bullet class
+// that plans it steps it through flightEventStep and takes it back on
+// settling.
 struct FlightEvents {
   // The bullet's record, which the step reads the groups of.
   const void* record = nullptr;
@@ -36,19 +38,38 @@ struct FlightEvents {
   std::int32_t emitterDelta = 0;
   std::int32_t offsets[3] = {0, 0, 0};
   std::uint8_t groups = 0;
-  // A linear change of the speed runs: frame and curve as its changer
-  // keeps them; hx, hy the unit heading the speed moves along.
-  bool ramp = false;
   // Bit k: the k-th event of the groups (counted through them in order)
   // has a result that sets only values the bullet already holds, so its
   // conditions holding change nothing and the flight goes on.
   std::uint16_t held = 0;
+  // The speed and its limit; with a change running (Flight::kRamp), its
+  // frame and curve as its changer keeps them, and hx, hy the unit heading
+  // the speed moves along.
   float speed = 0.0f, maxSpeed = -1.0f;
   std::int32_t rampFrame = 0, rampTime = 0;
   float curve = 0.0f, totalDelta = 0.0f;
   float hx = 0.0f, hy = 0.0f;
 };
 static_assert(sizeof(FlightEvents) == 64, "one cache line");
+
+// The second line of a flight without event groups whose motion is stepped:
+// the same speed, limit, change and heading, and the direction (which a
+// change of it, Flight::kTurns, or an acceleration moves), the
+// acceleration's pull (its unit vector times its size), the axis factors,
+// and the facing the last step left.
+// Plain values (it shares the line with FlightEvents): the planning fills
+// every one.
+struct FlightMotion {
+  float speed, maxSpeed;
+  std::int32_t rampFrame, rampTime;
+  float curve, totalDelta;
+  float hx, hy;
+  float dir;
+  float ax, ay;
+  float sx, sy;
+  float facing;
+};
+static_assert(sizeof(FlightMotion) <= 64, "one cache line");
 
 struct alignas(64) Flight {
   // The local position, which equals the world one (plain placement).
@@ -65,7 +86,7 @@ struct alignas(64) Flight {
   // it is now.
   bool shaped = false;
   bool shapeBehind = false;
-  // Its events part below is on.
+  // Its second line below is on.
   bool evented = false;
   // The on-screen test of the object's step: it stays on screen while
   // !(x - halfX > edgeX || x + halfX < -edgeX || (the same for y)). Edges at
@@ -73,19 +94,43 @@ struct alignas(64) Flight {
   float halfX = 0.0f, halfY = 0.0f, edgeX = FLT_MAX, edgeY = FLT_MAX;
   // Where the renderer draws from, when it is batched.
   std::uint32_t member = 0;
+  // Its facing follows a move that turns: the transform's rotation is
+  // driven too (from motion.facing), and the drawn quad is refreshed whole.
+  bool turned = false;
+  // What the second line holds and does, in bits. kGrouped: it is `events`
+  // (event groups), otherwise `motion`. kSteps: the motion is stepped (a
+  // change runs or ran, or it accelerates); otherwise it moves by vx, vy.
+  // kRamp: a linear change runs, of the speed or (kTurns) of the direction.
+  // kEnded: the change took its last step in flight; its changer goes back
+  // to its pool when the flight is settled, which takes the motion back even
+  // when it no longer steps. kAccelerates, kScaled: an
+  // acceleration, axis factors.
+  std::uint8_t mode = 0;
+  static constexpr std::uint8_t kGrouped = 1, kSteps = 2, kRamp = 4, kTurns = 8, kEnded = 16, kAccelerates = 32,
+                                kScaled = 64;
   eng::SpriteBatch* batch = nullptr;
   // Read only when evented: a plain flight touches the first line alone.
-  FlightEvents events;
+  union {
+    FlightEvents events{};
+    FlightMotion motion;
+  };
 
   bool Flying() const { return left >= 0; }
+  // The object's on-screen test after a move by vx, vy, with its sums.
+  bool Stays(float vx, float vy) const {
+    const float nx = (x + 0.0f) + vx, ny = (y + 0.0f) + vy;
+    return !(nx - halfX > edgeX || nx + halfX < -edgeX || ny - halfY > edgeY || ny + halfY < -edgeY);
+  }
 };
-static_assert(sizeof(Flight) == 128 && offsetof(Flight, events) == 64, "a plain flight's step reads one line");
+static_assert(sizeof(Flight) == 128 && offsetof(Flight, events) == 64 && offsetof(Flight, motion) == 64,
+              "a plain flight's step reads one line");
 
-// The events' part of the next flown step: fills next with their state after
-// it and vx, vy with its move; false, with nothing decided, when something
-// may happen in it (a condition may hold, the ramp ends, the speed clamps or
-// turns back), and the object then takes the step itself.
-using FlightEventStep = bool (*)(const Flight& f, FlightEvents& next, float& vx, float& vy);
+// The events' part of the next flown step: when nothing may happen in it
+// (no condition may hold, nothing ends that lands it) and its move stays on
+// screen, it writes the flight's events and motion parts as they are after
+// the step, fills vx, vy with its move and is true; otherwise it writes
+// nothing and the object takes the step itself.
+using FlightEventStep = bool (*)(Flight& f, float& vx, float& vy);
 inline FlightEventStep flightEventStep = nullptr;
 
 }  // namespace qv

@@ -75,13 +75,19 @@ constexpr std::size_t kFar = kPrefetchFar, kNear = kPrefetchNear, kNearest = kPr
 // (its life runs out, it leaves the screen, one of its events may happen):
 // it then lands and takes it.
 inline bool Move(Flight& f, HitBound& bound, float vx, float vy) {
+  if (!f.Stays(vx, vy)) return false;
   const float x = (f.x + 0.0f) + vx, y = (f.y + 0.0f) + vy;
-  if (x - f.halfX > f.edgeX || x + f.halfX < -f.edgeX || y - f.halfY > f.edgeY || y + f.halfY < -f.edgeY) return false;
   f.x = x, f.y = y;
   --f.left;
   if (f.bounded) bound = HitBound::Circle(x, y, f.reach);
   f.shapeBehind = f.shaped;
-  if (f.batch) f.batch->MovedTo(f.member, eng::Vec3(x, y, f.z) + eng::Vec3(0.0f));
+  if (f.batch) {
+    // A turn changes the whole matrix, as the listener would hear it.
+    if (f.turned)
+      f.batch->Turned(f.member);
+    else
+      f.batch->MovedTo(f.member, eng::Vec3(x, y, f.z) + eng::Vec3(0.0f));
+  }
   return true;
 }
 
@@ -89,11 +95,10 @@ inline bool Fly(Flight& f, HitBound& bound) {
   if (f.left <= 0) return false;
   if (!f.evented) return Move(f, bound, f.vx, f.vy);
   float vx = f.vx, vy = f.vy;
-  FlightEvents next = f.events;
-  if (!flightEventStep(f, next, vx, vy) || !Move(f, bound, vx, vy)) return false;
-  f.events = next;
+  // The events' step has checked the move stays on screen.
+  if (!flightEventStep(f, vx, vy)) return false;
   f.vx = vx, f.vy = vy;
-  return true;
+  return Move(f, bound, vx, vy);
 }
 
 // Ticks and, with refresh, places each object's hit shape right after its

@@ -82,6 +82,13 @@ class SpriteBatch {
     else
       MarkStale(m);
   }
+  // The same for a driven member whose rotation may have changed too: its
+  // columns are taken again from the transform at the next Prepare, as when
+  // the transform tells of a turn.
+  void Turned(std::uint32_t member) {
+    Member& m = handles_[member];
+    if (m.at >= 0 && !m.stale) MarkStale(m);
+  }
 
   // Once a frame before the cameras: takes in the members that joined or
   // changed order, refreshes the quads whose matrix went stale, compacts.

@@ -531,6 +531,50 @@ TEST_F(ObjectModel, ADrivenTransformReadsItsDriverAndAnyChangeEndsTheDrive) {
   t->SetListener(nullptr);
 }
 
+// A drive that turns answers rotation reads from its driver too, however
+// often it turned in between, and a rotation set to what it holds keeps it;
+// one that does not turn is never asked for its rotation.
+TEST_F(ObjectModel, ADriveThatTurnsAnswersRotationReadsAndHandsTheRotationBack) {
+  struct Turning : HeldPosition {
+    eng::Quat rotation{1, 0, 0, 0};
+    mutable int asked = 0;
+    eng::Quat DrivenLocalRotation(const eng::Quat&) const override {
+      ++asked;
+      return rotation;
+    }
+  };
+  auto* holder = GameObject::Create("holder");
+  eng::Transform* t = GameObject::Create("driven")->GetTransform();
+  t->SetParent(holder->GetTransform(), false);
+  Turning d;
+  (void)t->GetRotation();
+  ASSERT_TRUE(t->StartDrive(&d, true));
+  for (const float z : {30.0f, 75.0f, -140.0f}) {
+    d.rotation = eng::Transform::EulerToQuat({0, 0, z});
+    EXPECT_EQ(t->GetLocalRotation(), d.rotation);
+    EXPECT_EQ(t->GetRotation(), d.rotation);
+    EXPECT_EQ(eng::Mat4(t->GetLocalToWorldMatrix()), glm::mat4_cast(d.rotation));
+    EXPECT_NEAR(t->GetLocalEulerAngles().z, z < 0 ? z + 360.0f : z, 1e-3f);
+  }
+  // Set, unread, to what the driver holds: no change.
+  d.rotation = eng::Transform::EulerToQuat({0, 0, 10});
+  t->SetLocalRotation(d.rotation);
+  EXPECT_TRUE(t->IsDriven());
+  // Ending takes the driver's last rotation back, whatever it says later.
+  t->StopDrive();
+  const eng::Quat last = d.rotation;
+  d.rotation = {1, 0, 0, 0};
+  EXPECT_EQ(t->GetLocalRotation(), last);
+  EXPECT_EQ(t->GetRotation(), last);
+  d.asked = 0;
+  ASSERT_TRUE(t->StartDrive(&d));
+  (void)t->GetRotation();
+  (void)t->GetLocalToWorldMatrix();
+  EXPECT_EQ(t->GetLocalRotation(), last);
+  EXPECT_EQ(d.asked, 0);
+  t->StopDrive();
+}
+
 // Objects made inside one slab scope sit one after another, each on its own
 // cache lines; the slab goes back to the heap only once the last of them is
 // gone and the slabs too.

@@ -376,6 +376,15 @@ void RampSpeed(BulletObject_CS* b, float to, std::int32_t steps) {
   EventWalk::ChangeFloat(b->tweens, b->moveSpeed, to, r, 0);
 }
 
+// A running linear turn of the bullet's heading, as a direction result starts it.
+void TurnBy(BulletObject_CS* b, float by, std::int32_t steps) {
+  b->Land();
+  BulletEventResultTemplate r;
+  r.changeMode = ChangeMode::Linear;
+  r.changeTime = steps;
+  EventWalk::ChangeAngle(b->tweens, b->speedDirection, b->speedDirection + by, r, 0);
+}
+
 // Event groups for the flights below: frame conditions whose group offsets
 // grow, distance, position and emitter-frame conditions, a variable joined
 // to a frame by And, and results that ramp the speed, turn and fade.
@@ -419,10 +428,25 @@ constexpr const char* kHeldEvents = R"("eventGroups": [
     {"enable": true, "conditions": [{"type": 1, "compareType": 0, "compareValue": 31, "logicType": 0}],
      "result": {"type": 1, "actionType": 0, "targetValue": "2", "changeTime": 1}}]}])";
 
+// Gone and fired again from the pool, behind another bullet that took its
+// slot: `again`, where it was.
+std::function<void(PlayRig&, BulletObject_CS*&)> Refire(std::string other, std::string again) {
+  return [other, again](PlayRig& rig, BulletObject_CS*& b) {
+    const eng::Vec2 at = Pos(b);
+    b->Despawn();
+    b->Recycle();
+    rig.Step();
+    Fire(rig, other, {10, 10});
+    b = Fire(rig, again, at, 90.0f);
+  };
+}
+
 // A bullet that flies shows, at every look, what it would have shown taking
 // its own steps: one run lets it fly, the other keeps the list grounded, and
 // the looks come a few steps apart so that flights run unread in between.
-// With events and a speed ramp it shows its record and changer too.
+// With events, a running change or an acceleration it shows its record,
+// changer, heading and facing too; a turning facing is drawn with the same
+// columns (their zeros' signs aside, which never reach a vertex).
 TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
   // A poke may put another bullet in the one looked at.
   using Poke = std::function<void(PlayRig&, BulletObject_CS*&)>;
@@ -530,16 +554,58 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
        {-60, 0},
        0.0f,
        16,
-       [](PlayRig& rig, BulletObject_CS*& b) {
-         // Gone and fired again from the pool, behind others that took
-         // its slot, where the player is.
-         const eng::Vec2 at = Pos(b);
-         b->Despawn();
-         b->Recycle();
-         rig.Step();
-         Fire(rig, R"("useSpawnEffect": false, "moveSpeed": "0.5")", {10, 10});
-         b = Fire(rig, std::string(R"("useSpawnEffect": false, "moveSpeed": "1", )") + kHeldEvents, at, 90.0f);
-       }},
+       // Where the player is.
+       Refire(R"("useSpawnEffect": false, "moveSpeed": "0.5")",
+              std::string(R"("useSpawnEffect": false, "moveSpeed": "1", )") + kHeldEvents)},
+      {"accelerating with a limit",
+       R"("moveSpeed": "0.5", "acceleration": "0.08", "accDir": "120", "maxMoveSpeed": "2")",
+       {0, 0},
+       10.0f,
+       0,
+       none},
+      {"accelerating backward until it turns round",
+       R"("moveSpeed": "-1.5", "acceleration": "0.06", "accDir": "20")",
+       {0, 0},
+       0.0f,
+       0,
+       none},
+      {"accelerating, facing its own setting",
+       R"("moveSpeed": "1", "acceleration": "0.03", "accDir": "200", "forwardDirSameToMoveDir": false)",
+       {0, 0},
+       30.0f,
+       0,
+       none},
+      {"accelerating on scaled axes",
+       R"("moveSpeed": "1", "acceleration": "0.03", "accDir": "60", "horizontalScale": "0.5")",
+       {0, 0},
+       0.0f,
+       0,
+       none},
+      {"speed ramp on scaled axes",
+       R"("moveSpeed": "1", "verticalScale": "0.7")",
+       {0, 0},
+       60.0f,
+       3,
+       [](PlayRig&, BulletObject_CS* b) { RampSpeed(b, 3.0f, 20); }},
+      {"turning, facing the move, until the turn ends",
+       R"("moveSpeed": "1.2")",
+       {0, 0},
+       20.0f,
+       3,
+       [](PlayRig&, BulletObject_CS* b) { TurnBy(b, 250.0f, 20); }},
+      {"turning while accelerating with a limit",
+       R"("moveSpeed": "1", "acceleration": "0.05", "accDir": "270", "maxMoveSpeed": "1.6")",
+       {0, 0},
+       0.0f,
+       3,
+       [](PlayRig&, BulletObject_CS* b) { TurnBy(b, -120.0f, 30); }},
+      {"churn, accelerating",
+       R"("moveSpeed": "1", "acceleration": "0.02", "accDir": "90")",
+       {-60, 0},
+       0.0f,
+       16,
+       Refire(R"("useSpawnEffect": false, "moveSpeed": "0.5", "acceleration": "0.01")",
+              R"("useSpawnEffect": false, "moveSpeed": "1", "acceleration": "0.02", "accDir": "250")")},
   };
   struct Look {
     bool spawned;
@@ -547,12 +613,16 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
     std::int32_t frame, bulletFrame;
     HitBound bound;
     eng::Vec2 circle;
-    std::vector<eng::Vec3> drawn;
+    std::vector<eng::Vec3> drawn, columns;
+    eng::Quat rotation, localRotation;
+    float moveDirection, facing;
     float speed, direction, alpha;
     eng::Color color;
     std::vector<std::uint32_t> rgba;
     std::vector<std::int32_t> offsets;
     std::vector<float> changer;
+    // Changers back in their pools: an ended change gives its own back.
+    std::size_t freeChangers;
   };
   auto bits = [](const auto& v) {
     std::vector<unsigned char> b(sizeof v);
@@ -563,6 +633,16 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
     SCOPED_TRACE(c.name);
     std::vector<Look> looks[2];
     int flew = 0, flewChanging = 0;
+    // Changers counted from what each run starts with, enough that no
+    // obtain finds the pools empty.
+    std::vector<FloatValueChanger*> spare(16);
+    std::vector<AngleValueChanger*> spareTurns(16);
+    for (auto& c : spare) c = FloatValueChanger::Obtain();
+    for (auto& c : spareTurns) c = AngleValueChanger::Obtain();
+    for (auto* c : spare) c->Recycle();
+    for (auto* c : spareTurns) c->Recycle();
+    const std::size_t freeAtStart =
+        ValueChangerPool::FreeCount<FloatValueChanger>() + ValueChangerPool::FreeCount<AngleValueChanger>();
     for (int run = 0; run < 2; ++run) {
       PlayRig rig;
       rig.Controller().bulletList.flies = run == 0;
@@ -578,10 +658,10 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
         if (step == c.pokeAt + 5) rig.Controller().collisionEnabled = true;
         if (step == c.pokeAt + 7 && b->IsSpawned()) b->SetVisible(true);
         if (b->IsFlying()) ++flew;
-        if (b->IsFlying() && !b->tweens.empty()) ++flewChanging;
+        if (b->IsFlying() && (!b->tweens.empty() || b->acceleration != 0.0f)) ++flewChanging;
         if (step % 7 != 0 && step != 60) continue;
         if (eng::SpriteBatch* batch = b->GetSpriteRenderer()->Batch()) batch->Prepare();
-        Look look{b->IsSpawned(), {}, 0, 0, {}, {}, {}, 0, 0, 0, {}, {}, {}, {}};
+        Look look{b->IsSpawned(), {}, 0, 0, {}, {}, {}, {}, {}, {}, 0, 0, 0, 0, 0, {}, {}, {}, {}, 0};
         if (look.spawned) {
           look.pos = b->GetTransform()->GetPosition();
           look.frame = b->FrameTime();
@@ -591,15 +671,23 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
           if (const eng::SpriteBatch* batch = b->GetSpriteRenderer()->Batch())
             for (std::size_t i = 0; i < batch->Size(); ++i)
               if (!(batch->Quads()[i].flags & eng::SpriteBatch::kGone)) {
-                look.drawn.push_back(batch->Quads()[i].c3);
-                look.rgba.push_back(batch->Quads()[i].rgba);
+                const eng::SpriteBatch::Quad& q = batch->Quads()[i];
+                look.drawn.push_back(q.c3);
+                look.columns.insert(look.columns.end(), {q.c0 + eng::Vec3(0.0f), q.c1 + eng::Vec3(0.0f)});
+                look.rgba.push_back(q.rgba);
               }
+          look.rotation = b->GetTransform()->GetRotation();
+          look.localRotation = b->GetTransform()->GetLocalRotation();
+          look.moveDirection = b->GetMoveDirection();
+          look.facing = b->GetFacingAngle();
           look.color = b->GetSpriteRenderer()->GetColor();
           b->Settle();
           look.speed = b->moveSpeed, look.direction = b->speedDirection, look.alpha = b->colorAlpha;
           look.offsets = b->groupFrameOffsets;
           for (const ValueChanger* t : b->tweens)
             look.changer.insert(look.changer.end(), {float(t->frame), t->curve, t->curveDelta, t->remainingFraction});
+          look.freeChangers = ValueChangerPool::FreeCount<FloatValueChanger>() +
+                              ValueChangerPool::FreeCount<AngleValueChanger>() - freeAtStart;
         }
         looks[run].push_back(look);
       }
@@ -609,7 +697,8 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
       }
     }
     EXPECT_GT(flew, 0);
-    if (std::string(c.name).find("ramp") != std::string::npos) {
+    if (std::string(c.name).find("ramp") != std::string::npos || std::string(c.name).find("turning") == 0 ||
+        std::string(c.name).find("accelerating") == 0) {
       EXPECT_GT(flewChanging, 0);
     }
     ASSERT_EQ(looks[0].size(), looks[1].size());
@@ -625,6 +714,12 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
       EXPECT_EQ(bits(a.circle), bits(g.circle));
       ASSERT_EQ(a.drawn.size(), g.drawn.size());
       for (std::size_t k = 0; k < a.drawn.size(); ++k) EXPECT_EQ(bits(a.drawn[k]), bits(g.drawn[k]));
+      ASSERT_EQ(a.columns.size(), g.columns.size());
+      for (std::size_t k = 0; k < a.columns.size(); ++k) EXPECT_EQ(bits(a.columns[k]), bits(g.columns[k])) << k;
+      EXPECT_EQ(bits(a.rotation), bits(g.rotation));
+      EXPECT_EQ(bits(a.localRotation), bits(g.localRotation));
+      EXPECT_EQ(bits(a.moveDirection), bits(g.moveDirection)) << a.moveDirection << " vs " << g.moveDirection;
+      EXPECT_EQ(bits(a.facing), bits(g.facing));
       EXPECT_EQ(bits(a.speed), bits(g.speed)) << a.speed << " vs " << g.speed;
       EXPECT_EQ(bits(a.direction), bits(g.direction));
       EXPECT_EQ(bits(a.alpha), bits(g.alpha));
@@ -633,6 +728,7 @@ TEST(BulletFlight, AFlyingBulletMatchesItsOwnStepsThroughWhateverHappensToIt) {
       EXPECT_EQ(a.offsets, g.offsets);
       ASSERT_EQ(a.changer.size(), g.changer.size());
       for (std::size_t k = 0; k < a.changer.size(); ++k) EXPECT_EQ(bits(a.changer[k]), bits(g.changer[k])) << k;
+      EXPECT_EQ(a.freeChangers, g.freeChangers);
     }
   }
 }

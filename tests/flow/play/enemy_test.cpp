@@ -377,6 +377,7 @@ TEST(EnemyEvents, ADirectionChangesAsAPlainNumberWhereABulletTurnsTheShortWay) {
   EXPECT_NEAR(b->speedDirection, 352.0f, 1e-3f);
   EXPECT_NEAR(e->speedDirection, 316.0f, 1e-3f);
   rig.Step(9);
+  b->Settle();  // a turning bullet flies
   EXPECT_NEAR(StgMath::DeltaAngle(b->speedDirection, 10.0f), 0.0f, 1e-3f);
   EXPECT_NEAR(e->speedDirection, 10.0f, 1e-3f);
 }
