@@ -5,7 +5,7 @@
 #include "engine/behaviour.h"
 #include "engine/fields.h"
 #include "engine/object.h"
-#include "stg/obj_controller.h"
+#include "stg/obj_list.h"
 
 namespace eng {
 class ParticleSystem;
@@ -14,6 +14,7 @@ class ParticleSystem;
 namespace qv {
 
 class BaseObject;
+class BulletObject;
 class STGCollider;
 
 class MyPlaneGraze : public eng::Behaviour {

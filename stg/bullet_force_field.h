@@ -5,9 +5,11 @@
 // their slots) but never adds to the list.
 
 #include "stg/bullet_object.h"
-#include "stg/obj_controller.h"
+#include "stg/obj_list.h"
 
 namespace qv {
+
+class BulletObject;
 
 class ForceField {
  public:

@@ -9,11 +9,12 @@
 #include "stg/base_object.h"
 #include "stg/damage_info.h"
 #include "stg/item_types.h"
-#include "stg/obj_controller.h"
+#include "stg/obj_list.h"
 
 namespace qv {
 
 class ItemObject;
+class MyBulletObjectBase;
 
 class EnemyObject : public BaseObject {
  public:

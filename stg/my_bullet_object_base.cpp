@@ -1,6 +1,7 @@
 #include "stg/my_bullet_object_base.h"
 
 #include "stg/game_context_stage.h"
+#include "stg/obj_controller.h"
 
 namespace qv {
 

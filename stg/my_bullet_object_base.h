@@ -5,9 +5,11 @@
 #include <cstdint>
 
 #include "stg/bullet_object.h"
-#include "stg/obj_controller.h"
+#include "stg/obj_list.h"
 
 namespace qv {
+
+class EnemyObject;
 
 class MyBulletObjectBase : public BulletObject {
  public:

@@ -18,7 +18,7 @@
 #include "engine/object.h"
 #include "stg/base_object.h"
 #include "stg/game_types.h"
-#include "stg/obj_controller.h"
+#include "stg/obj_list.h"
 #include "stg/plane_input_reader.h"
 #include "stg/stg_collider.h"
 
@@ -31,6 +31,9 @@ class SpriteRenderer;
 namespace qv {
 
 class StageRegistry;
+class BulletObject;
+class EnemyObject;
+class ItemObject;
 
 class MyPlaneBuffController;
 
