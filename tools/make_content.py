@@ -6,7 +6,7 @@ in stage folder order, into one assets folder.
 
 tools/make_art.sh runs it after the art tools, so --check compares its files too."""
 import glob
-import importlib.util
+import runpy
 import os
 import sys
 
@@ -24,10 +24,7 @@ def stage_scripts():
 def write(out):
     for script in stage_scripts():
         stage = os.path.basename(os.path.dirname(os.path.dirname(script)))
-        spec = importlib.util.spec_from_file_location(f"stage_content_{stage}", script)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
-        module.write(out)
+        runpy.run_path(script, run_name=f"stage_content_{stage}")["write"](out)
 
 
 if __name__ == "__main__":
