@@ -183,6 +183,10 @@ class BossCommonBase : public BossObject {
   std::int32_t startMoveFrameTime = 100;
   // The post-battle dialog's key; empty for none.
   std::string endDialogKey;
+  // The stage whose boss dialogs this boss speaks; 0 for none.
+  std::int32_t dialogStageId = 0;
+  // A mid-boss that opens its fight with its stage's mid-boss dialog.
+  bool midEntryDialog = false;
 
   std::vector<BossBarrageCtrlBase*> barrageList;
   std::int32_t barrageIndex = 0;

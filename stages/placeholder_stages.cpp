@@ -16,20 +16,6 @@ namespace qv {
 using eng::Color;
 using eng::GameObject;
 
-// ---- stages 2 and 3: a flight over plain ground ----
-
-void BuildStage02Background(eng::Scene& scene) {
-  bg::BuildFlight<BgCtrl_St02>(scene.GetName().c_str(), Color(0.5f, 0.6f, 0.7f, 1.0f));
-}
-
-void BuildStage03Background(eng::Scene& scene) {
-  bg::BuildFlight<BgCtrl_St03>(scene.GetName().c_str(), Color(0.6f, 0.55f, 0.5f, 1.0f));
-}
-
-void RegisterStage02Types() { ENG_REGISTER_COMPONENT(BgCtrl_St02); }
-
-void RegisterStage03Types() { ENG_REGISTER_COMPONENT(BgCtrl_St03); }
-
 // ---- stage 5 ----
 
 void BgCtrl_St05::Awake() {

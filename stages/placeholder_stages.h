@@ -1,7 +1,7 @@
 #pragma once
-// Stages 2, 3 and 5, which so far have only a background: plain ground, the
-// stage's script with the objects it moves, and the registration of each
-// stage. A stage moves to a folder of its own with its first other content.
+// Stage 5, which so far has only a background: plain ground, the stage's
+// script with the objects it moves, and the stage's registration. It moves to
+// a folder of its own with its first other content.
 
 #include <cstdint>
 
@@ -17,9 +17,6 @@ namespace qv {
 
 class BgCameraMoveController;
 class SpriteFadeGroup;
-
-class BgCtrl_St02 : public BgCtrl_Flight {};
-class BgCtrl_St03 : public BgCtrl_Flight {};
 
 // The camera flies on, brakes sideways onto the stairs, passes through fog
 // and settles in its second holder.
@@ -55,13 +52,9 @@ class BgCtrl_St05 : public BgCtrl_Phased {
   float deceleration_ = 0.0f;
 };
 
-// Each builds its stage's scene into `scene`; the root takes the scene's name.
-void BuildStage02Background(eng::Scene& scene);
-void BuildStage03Background(eng::Scene& scene);
+// Builds the scene into `scene`; the root takes the scene's name.
 void BuildStage05Background(eng::Scene& scene);
 
-void RegisterStage02Types();
-void RegisterStage03Types();
 void RegisterStage05Types();
 
 }  // namespace qv

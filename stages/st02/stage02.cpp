@@ -1,0 +1,10 @@
+#include "stages/st02/stage02.h"
+
+#include "engine/template.h"
+#include "stages/st02/background_st02.h"
+
+namespace qv {
+
+void RegisterStage02Types() { ENG_REGISTER_COMPONENT(BgCtrl_St02); }
+
+}  // namespace qv
