@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     qv::StartTitlePreview(o.titleStep);
   } else {
     eng::SceneManager::LoadScene(qv::BootScenes::kBoot);
-    if (o.startRun) qv::BootScenes::StartRunAtTitle(o.startCharacter, o.startPower, o.holdShot);
+    if (o.startRun) qv::BootScenes::StartRunAtTitle(o.startCharacter, o.startPower, o.holdShot, o.startStage);
     if (o.fightPreview > 0) qv::StartFightPreview(o.fightPreview == 2);
   }
   if (o.debugOverlay) {

@@ -227,7 +227,8 @@ void AttackScriptRunner::OnUpdate(BossBarrageCtrlBase& attack, const AttackScrip
       if (const auto& ring = script.ringMove; ring && f > ring->after && ring->every > 0 && f % ring->every == 0)
         boss->RandomMoveInRectRing(ring->speed, ring->rect, ring->min, ring->max);
       for (const AttackScript::Pose& pose : script.poses)
-        if (pose.frame == f) boss->SetAnimState(pose.state);
+        if (f == pose.frame || (pose.every > 0 && f > pose.frame && (f - pose.frame) % pose.every == 0))
+          boss->SetAnimState(pose.state);
     }
     if (script.timeout && f == attack.totalDurationFrame) attack.EndBarrage(true);
   }

@@ -151,6 +151,7 @@ struct AttackScript {
   struct Pose {
     std::int32_t frame = 0;
     BossAnimState state = BossAnimState::Idle;
+    std::int32_t every = 0;  // again every so many frames after `frame`; 0: once
   };
   std::optional<Move> startMove;
   std::optional<std::int32_t> flipResetAt;

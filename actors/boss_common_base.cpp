@@ -13,6 +13,7 @@
 #include "stg/effect_object.h"
 #include "stg/emitter_object.h"
 #include "stg/game_context_fight.h"
+#include "stg/game_context_plane.h"
 #include "stg/logic_task.h"
 #include "stg/my_bullet_object_base.h"
 #include "stg/player_status.h"
@@ -318,6 +319,9 @@ void BossCommonBase::OnInitialized() {
 
 void BossCommonBase::OnSpawn() {
   BossObject::OnSpawn();
+  if (dialogStageId != 0 && sequence != BossSequence::Mid)
+    endDialogKey = DialogProfileLocator::GetBossEndDialogName(dialogStageId, GameContext::GetCurrentPlaneType())
+                       .value_or(std::string());
   barrageIndex = 0;
   stateFrame = 0;
   isDamageable = false;

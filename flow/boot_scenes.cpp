@@ -44,6 +44,7 @@ class StartRunAtTitleRequest : public eng::Behaviour {
   PlayerCharacter character = PlayerCharacter::Velda;
   std::int32_t power = 0;
   bool holdShot = false;
+  std::int32_t stage = 1;
 
  protected:
   void Update() override {
@@ -52,7 +53,7 @@ class StartRunAtTitleRequest : public eng::Behaviour {
     if (!manager || !manager->IsBootComplete()) return;
     GameContext::gameRank = GameRank::Normal;
     GameContext::isPracticeMode = false;
-    GameContext::startStage = 1;
+    GameContext::startStage = stage;
     PlayerStatus::character = character;
     manager->StartGame();
     started_ = true;
@@ -129,13 +130,14 @@ void BootScenes::StartBoot(eng::GameObject* persistent) {
   persistent->AddComponent<GameManager>();
 }
 
-void BootScenes::StartRunAtTitle(PlayerCharacter character, std::int32_t power, bool holdShot) {
+void BootScenes::StartRunAtTitle(PlayerCharacter character, std::int32_t power, bool holdShot, std::int32_t stage) {
   eng::GameObject* go = eng::GameObject::Create("StartRunAtTitle");
   eng::DontDestroyOnLoad(go);
   auto* request = go->AddComponent<StartRunAtTitleRequest>();
   request->character = character;
   request->power = power;
   request->holdShot = holdShot;
+  request->stage = stage;
 }
 
 void BootScenes::Register() {

@@ -33,11 +33,11 @@ struct BootScenes {
   // Adds the game manager (which starts the boot) to the persistent object.
   static void StartBoot(eng::GameObject* persistent);
   // Development: once the title shows, start a Normal run of Velda (or the
-  // given character) from stage 1, as the title menu would. With power above
+  // given character) from stage 1 (or `stage`), as the title menu would. With power above
   // 0 the live plane is held at that power; holdShot keeps the virtual shot
   // key down, as the touch controls' shot toggle would.
   static void StartRunAtTitle(PlayerCharacter character = PlayerCharacter::Velda, std::int32_t power = 0,
-                              bool holdShot = false);
+                              bool holdShot = false, std::int32_t stage = 1);
 };
 
 }  // namespace qv

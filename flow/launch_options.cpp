@@ -84,6 +84,7 @@ LaunchParse ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
   CLI::Option* startCharacterOpt =
       character("--start-character", startCharacter, "With --start-run: the character (default Velda)");
   number("--start-power", o.startPower, "With --start-run: hold the plane's power at N", 100, 400);
+  number("--start-stage", o.startStage, "With --start-run: start the run at stage N", 1, 6);
   app.add_flag("--hold-shot", o.holdShot, "With --start-run: keep the plane firing");
   app.add_flag("--invincible", o.invincible, "Misses still cost lives, but the run never ends in a game over");
   bool fight = false, fightSkip = false;

@@ -37,6 +37,7 @@ struct LaunchOptions {
   PlayerCharacter startCharacter = PlayerCharacter::Velda;
   // 0: not held.
   int startPower = 0;
+  int startStage = 1;
   bool holdShot = false;
   bool invincible = false;
   // 0: none; 1: the stand-in fight; 2: the same, skipped to its spell card.

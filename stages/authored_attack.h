@@ -10,10 +10,16 @@
 #include "actors/boss_barrage.h"
 #include "barrage/barrage_profile.h"
 #include "engine/fields.h"
+#include "engine/math_types.h"
 #include "engine/resources.h"
 #include "engine/template.h"
 
 namespace qv {
+
+// Where the stage bosses fight from: the home point and the rectangle their
+// hops stay in, x from -50 to 50 and y from 100 to 150.
+constexpr eng::Vec2 kBossHome{0.0f, 112.0f};
+constexpr eng::Vec4 kBossHomeRect{-50.0f, 100.0f, 100.0f, 50.0f};
 
 template <class Base>
 class AuthoredAttack : public Base {

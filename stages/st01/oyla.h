@@ -15,19 +15,14 @@ namespace qv {
 
 class Boss_Oyla : public BossCommonBase {
  public:
-  static constexpr std::int32_t kDialogStage = 1;
+  Boss_Oyla() { dialogStageId = 1; }
   static void Describe(eng::FieldList<Boss_Oyla>& f) { f.Base<BossCommonBase>(); }
-
- protected:
-  void OnSpawn() override;
 };
 
 class BossLSC_Oyla : public BossLSCBase {
  public:
+  BossLSC_Oyla() { dialogStageId = 1; }
   static void Describe(eng::FieldList<BossLSC_Oyla>& f) { f.Base<BossLSCBase>(); }
-
- protected:
-  void OnSpawn() override;
 };
 
 // Flies in to its home point, fights, then leaves toward the upper left.
@@ -85,9 +80,10 @@ class OylaSpell : public AuthoredAttack<ScriptedSpellCard> {
 class Boss_Oyla_SC01 : public OylaSpell {
  public:
   static constexpr std::int32_t kPoseCycle = 430;
-  Boss_Oyla_SC01() : OylaSpell("1-1", 10'000'000, true, 90, 60, true) { script.poses.clear(); }
+  Boss_Oyla_SC01() : OylaSpell("1-1", 10'000'000, true, 90, 60, true) {
+    script.poses = {{90, BossAnimState::Attack, kPoseCycle}, {330, BossAnimState::Idle, kPoseCycle}};
+  }
   static void Describe(eng::FieldList<Boss_Oyla_SC01>& f) { DescribeAttack(f); }
-  void UpdateBarrage() override;
   eng::Transform* GetBarragePosition(std::size_t index) const override {
     return index == 0 ? barragePosObj.Get() : nullptr;
   }

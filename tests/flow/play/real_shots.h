@@ -1,0 +1,68 @@
+#pragma once
+// The balance rig: a character's real shots against a boss fight.
+
+#include <cstddef>
+#include <vector>
+
+#include "actors/boss_barrage.h"
+#include "actors/boss_common_base.h"
+#include "actors/my_plane_common_base.h"
+#include "barrage/my_plane_factory.h"
+#include "barrage/stage_flow_tasks.h"
+#include "engine/resources.h"
+#include "engine/template.h"
+#include "play_rig.h"
+#include "stg/game_input.h"
+#include "stg/logic_task.h"
+#include "stg/player_status.h"
+#include "stg/stage_registry.h"
+
+namespace qv {
+
+// The reference pilot: a character's own plane at power 4 with the shot held,
+// directly under the boss, never hit and never bombing. Its real shots and
+// options bring each attack down; returns each attack's end as a share of
+// its time limit, -1 for one that timed out.
+inline std::vector<float> RealShotShares(PlayRig& rig, PlayerCharacter who, const char* body, const char* lifes) {
+  std::vector<float> shares;
+  if (!rig.LoadPlane(who)) return shares;
+  // Shots fired outside a playing stage do no damage.
+  const GameControllerState state = GameContext::stageState;
+  GameContext::stageState = GameControllerState::Play;
+  PlayerStatus::power = 400;
+  auto* plane = dynamic_cast<MyPlaneCommonBase*>(rig.factories.myPlaneFactory.CreatePlane(who, {0, -160, 0}));
+  if (!plane) return shares;
+  plane->Spawn();
+  plane->RefreshPowerLevel();
+  GameInput::keyZ.Latch(true);
+  auto b = eng::Resources::Load<eng::ObjectTemplate>(body);
+  auto l = eng::Resources::Load<eng::ObjectTemplate>(lifes);
+  auto* boss = b && l ? dynamic_cast<BossCommonBase*>(SpawnBossFromTemplates(*b, l.get())) : nullptr;
+  if (!boss) return shares;
+  eng::Ref<BossCommonBase> ref = boss;
+  std::size_t seen = 0;
+  for (int step = 0; step < 30000 && ref.Get() && !ref->IsDestroyed(); ++step) {
+    const eng::Vec3 at = boss->GetTransform()->GetPosition();
+    plane->GetTransform()->SetPosition({at.x, -160.0f, 0.0f});
+    plane->SetInvincible(600, false);
+    PlayerStatus::power = 400;
+    rig.Step();
+    if (LogicObjController* tasks = StageRegistry::LogicTasks()) tasks->Step();
+    if (!ref.Get() || ref->IsDestroyed()) break;
+    const BossBarrageCtrlBase* a = boss->CurrentBarrage();
+    if (a && a->IsEnded() && std::size_t(boss->barrageIndex) == seen) {
+      shares.push_back(a->isDefeated ? float(a->endFrame) / float(a->totalDurationFrame) : -1.0f);
+      ++seen;
+    }
+  }
+  GameInput::keyZ.Clear();
+  if (ref.Get() && !ref->IsDestroyed()) eng::DestroyImmediate(ref->GetGameObject());
+  GameContext::currentBoss.Reset();
+  eng::DestroyImmediate(plane->GetGameObject());
+  rig.Controller().ReleaseAllItems();
+  PlayerStatus::power = 100;
+  GameContext::stageState = state;
+  return shares;
+}
+
+}  // namespace qv
