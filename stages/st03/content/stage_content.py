@@ -194,8 +194,9 @@ def attack_barrage(cls, rank):
                 "emitPosX": "self", "emitPosY": "self", "emitDirCount": "3", "emitInterval": str(8 - k),
                 "emitRange": "240", "emitDegree": "90", "playShootSound": True,
                 "eventGroups": [turning("turn the arms", 5 + k, 8 - k)], "bullet": bullet(5, CYAN, 2.0 + 0.3 * k)}
-        scales = ring_spin(10 + 4 * k, 1.3 + 0.2 * k, 70 - 8 * k, 9, 1, GOLD, "scales")
-        return boss_profile("Talvin: non-spell 3, three turning arms and a ring of scales", [arms, scales])
+        # The ring is aimed: one scale of each volley comes straight at the player.
+        scales = aimed(10 + 4 * k, 1.3 + 0.2 * k, 70 - 8 * k, 360, 1, GOLD, "scales")
+        return boss_profile("Talvin: non-spell 3, three turning arms and an aimed ring of scales", [arms, scales])
     if cls == "Boss_Talvin_SC01":
         # From the middle of the field: rings fly out, turn back through the boss and
         # go on past her, each volley answered by its mirror turned the other way.
