@@ -257,7 +257,10 @@ std::vector<Entry> WordEntries(Typesetter& type) {
   label("tip_spellcard_bonus", "Get Spell Card Bonus!", 28, Hex(0xd8a040), Hex(0xfff4d0), deep, 3, 1.0f);
   for (const StageTitle& t : StageTitles()) {
     label("stage_title_" + t.tag, t.title, 56, Hex(0xa8b4d8), kWhite, deep, 4, 1.4f);
-    label("stage_subtitle_" + t.tag, t.subtitle, 24, Hex(0xb8c0d8), kWhite, deep, 2.5f, 0.3f);
+    // A long subtitle is set smaller, so it stays well inside the field's width.
+    int px = 24;
+    while (px > 12 && type.Render(t.subtitle, px * kFine, 0.3f * kFine, 2.5f * kFine, 1.5f * kFine).w > 1000) --px;
+    label("stage_subtitle_" + t.tag, t.subtitle, px, Hex(0xb8c0d8), kWhite, deep, 2.5f, 0.3f);
   }
   return e;
 }
