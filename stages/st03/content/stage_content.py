@@ -130,14 +130,16 @@ TIMING = {
 }
 HP_SCALE = {"E": 0.8, "N": 1.0, "H": 1.15, "L": 1.3}
 # Velda's damage a step at power 4 from under the boss (the balance test's
-# pilot): the hit points bring each Normal attack down at about 60 % of its limit.
+# pilot): the hit points bring each Normal attack down at about 55 % of its
+# limit, so the slowest pilot still brings it down by about 85 %.
 PILOT_RATE = 20.4
+SHARE = 0.55
 
-DRUSA = BossFights(timing=TIMING, pilot_rate=PILOT_RATE, hp_scale=HP_SCALE,
+DRUSA = BossFights(timing=TIMING, pilot_rate=PILOT_RATE, hp_scale=HP_SCALE, share=SHARE,
                    drops=[[(1, 8), (0, 8)], [(1, 10), (0, 10), (3, 1)]],
                    barrage_folder=f"{WAVES}/Boss", sc_bg="Prefabs/Effect/SpellCard/eff_sc_bg",
                    sc_start="Prefabs/Effect/SpellCard/eff_sc_start_drusa")
-TALVIN = BossFights(timing=TIMING, pilot_rate=PILOT_RATE, hp_scale=HP_SCALE,
+TALVIN = BossFights(timing=TIMING, pilot_rate=PILOT_RATE, hp_scale=HP_SCALE, share=SHARE,
                     drops=[[(1, 8), (0, 8)], [(1, 8), (0, 10), (3, 1)], [(1, 10), (0, 12), (3, 1)], [(0, 16), (3, 1)]],
                     barrage_folder=f"{WAVES}/Boss", sc_bg="Prefabs/Effect/SpellCard/eff_sc_bg",
                     sc_start="Prefabs/Effect/SpellCard/eff_sc_start_talvin")

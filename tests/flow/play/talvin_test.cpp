@@ -260,7 +260,8 @@ TEST_F(StageThreeBossTest, TheStageDataBringsDrusaOnHerFrameAndTalvinAfterHer) {
   EXPECT_EQ(data->bgSceneName, "BG_St03");
 }
 
-// Every card a run can meet, mid-boss, boss and last spell, per difficulty.
+// Every card a run can meet, mid-boss, boss and last spell, per difficulty;
+// every barrage and wave of the run loads.
 TEST_F(StageThreeBossTest, EachDifficultyMeetsExactlyTheCatalogsStageThreeCards) {
   for (GameRank rank : {GameRank::Easy, GameRank::Normal, GameRank::Hard, GameRank::Lunatic}) {
     auto data = eng::Resources::Load<StageData>(*StageTable::DataPath(rank, 3));
@@ -275,11 +276,21 @@ TEST_F(StageThreeBossTest, EachDifficultyMeetsExactlyTheCatalogsStageThreeCards)
       std::vector<BossSpellCard*> cards;
       go->GetComponentsInChildren(cards, true);
       for (BossSpellCard* c : cards) met.push_back(c->GetSpellCardKey());
+      // A barrage that would not compile fails to load.
+      std::vector<BossBarrageCtrlBase*> attacks;
+      go->GetComponentsInChildren(attacks, true);
+      for (BossBarrageCtrlBase* a : attacks) {
+        const auto* card = dynamic_cast<AuthoredAttack<ScriptedSpellCard>*>(a);
+        const auto* plain = dynamic_cast<AuthoredAttack<ScriptedNotSpellCard>*>(a);
+        ASSERT_TRUE(card || plain) << path;
+        EXPECT_NE(card ? card->profilePath.Get() : plain->profilePath.Get(), nullptr) << path;
+      }
       auto* holder = go->GetComponent<BossLifeHolder>();
       ASSERT_TRUE(holder);
       EXPECT_EQ(holder->rank, rank) << path;
       eng::DestroyImmediate(go);
     }
+    for (const auto& wave : data->stageProfiles) EXPECT_NE(wave.Get(), nullptr) << wave.Path();
     std::vector<std::string> catalog;
     for (const std::string& key : SpellCardCatalog::GetDifficultyList(rank))
       if (key.rfind("3-", 0) == 0) catalog.push_back(key);
