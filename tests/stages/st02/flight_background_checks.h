@@ -145,8 +145,9 @@ inline void ExpectSeamlessDarkLoop(eng::EngineTestScope& engine, BgCtrl_Flight& 
   script.StartBackground(0);
   engine.Frames(30);
   StillDrifts();
+  // Held still by hand: a running flight would wrap the end back to the start itself.
   BgCameraMoveController* move = script.bgCamMove.Get();
-  move->moveSpeed = 0.0f;
+  move->startMove = false;
   eng::Transform* t = move->GetTransform();
   const eng::Vec3 p = t->GetLocalPosition();
   const float end = move->loopPosEnd, start = move->loopPosStart;
@@ -160,8 +161,8 @@ inline void ExpectSeamlessDarkLoop(eng::EngineTestScope& engine, BgCtrl_Flight& 
   t->SetLocalPosition({p.x, p.y, start + (end - start) / 3.0f});
   EXPECT_GT(WorstDifference(Frame(engine, rig), atStart), 8);
   const Tones most = TonesAt(atStart, 0.99);
-  EXPECT_LE(most.brightness, 80) << "too bright for bullets to read over";
-  EXPECT_LE(most.colour, 40) << "too colourful for bullets to read over";
+  EXPECT_LE(most.brightness, 72) << "too bright for bullets to read over";
+  EXPECT_LE(most.colour, 32) << "too colourful for bullets to read over";
   EXPECT_GE(TonesAt(atStart, 0.5).brightness, 8) << "black: a layer is missing";
 }
 
