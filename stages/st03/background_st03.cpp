@@ -67,7 +67,7 @@ void BuildStage03Background(eng::Scene& scene) {
     mist->texture = "_MistTex";
     mist->speed = eng::Vec2(0.009f, 0.0f);
   }
-  constexpr float kHalfWidth = 3.2f, kNear = 4.0f, kFar = 30.0f, kGlints = 6.0f;
+  constexpr float kHalfWidth = 3.2f, kNear = 8.0f, kFar = 30.0f, kGlints = 6.0f;
   if (GameObject* moon = bg::Layer("moon", rig, "St03/moon", kHalfWidth, kSurface + 0.05f, kNear, kFar, kGlints, 1,
                                    Color(0.8f, 0.86f, 0.9f, 0.55f))) {
     FadeEdges(moon, kHalfWidth, kSurface + 0.05f, kNear, kFar, kGlints, {0.0f, 0.3f, 0.75f, 1.0f, 0.75f, 0.3f, 0.0f},
