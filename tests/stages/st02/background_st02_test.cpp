@@ -2,12 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "engine/render/gl_backend.h"
-#include "engine/render/renderer.h"
 #include "engine/testing.h"
-#include "tests/engine/gl_test_support.h"
 #include "tests/presentation/background_rig.h"
 #include "tests/stages/st02/flight_background_checks.h"
 
@@ -28,16 +23,7 @@ TEST(BackgroundScenes, StageTwoLoadsItsOwnScriptAndLayersAndFliesOnceStarted) {
 }
 
 TEST(BackgroundScenes, StageTwosLoopIsSeamlessAndItsFrameStaysDarkUnderTheBullets) {
-  auto& gl = eng::testing::GlTestWindow::Get(540, 960);
-  if (!gl.Ok()) GTEST_SKIP() << "no OpenGL 3.3 context: " << gl.Error();
-  {
-    eng::EngineTestScope engine;
-    eng::Renderer::Instance().SetBackend(std::make_unique<eng::GlBackend>());
-    BackgroundRig rig(384.0f, 448.0f);
-    if (BgCtrl_St02* script = flight_checks::Load<BgCtrl_St02>(engine, "BG_St02"))
-      flight_checks::ExpectSeamlessDarkLoop(engine, *script, rig, "qv_bg_st02.png");
-    eng::Renderer::Instance().SetBackend(nullptr);
-  }
+  flight_checks::ExpectSeamlessDarkLoopOnGl<BgCtrl_St02>("BG_St02", "qv_bg_st02.png");
 }
 
 }  // namespace

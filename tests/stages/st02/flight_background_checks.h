@@ -166,4 +166,19 @@ inline void ExpectSeamlessDarkLoop(eng::EngineTestScope& engine, BgCtrl_Flight& 
   EXPECT_GE(TonesAt(atStart, 0.5).brightness, 8) << "black: a layer is missing";
 }
 
+// The same for a scene, on a fresh engine with the OpenGL backend (skipped
+// without an OpenGL 3.3 context); the frame is saved as shotName.
+template <class Script>
+void ExpectSeamlessDarkLoopOnGl(const char* scene, const std::string& shotName) {
+  auto& gl = eng::testing::GlTestWindow::Get(540, 960);
+  if (!gl.Ok()) GTEST_SKIP() << "no OpenGL 3.3 context: " << gl.Error();
+  eng::EngineTestScope engine;
+  eng::Renderer::Instance().SetBackend(std::make_unique<eng::GlBackend>());
+  {
+    BackgroundRig rig(384.0f, 448.0f);
+    if (Script* script = Load<Script>(engine, scene)) ExpectSeamlessDarkLoop(engine, *script, rig, shotName);
+  }
+  eng::Renderer::Instance().SetBackend(nullptr);
+}
+
 }  // namespace qv::flight_checks

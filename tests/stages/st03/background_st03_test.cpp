@@ -6,15 +6,12 @@
 #include <memory>
 
 #include "engine/game_object.h"
-#include "engine/render/gl_backend.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/renderer.h"
 #include "engine/resources.h"
 #include "engine/testing.h"
 #include "engine/transform.h"
-#include "tests/engine/gl_test_support.h"
 #include "tests/presentation/background_rig.h"
 #include "tests/stages/st02/flight_background_checks.h"
 
@@ -66,16 +63,7 @@ TEST(BackgroundScenes, StageThreesMoonReflectionTravelsWithTheCameraFadesAtItsEd
 }
 
 TEST(BackgroundScenes, StageThreesLoopIsSeamlessAndItsFrameStaysDarkUnderTheBullets) {
-  auto& gl = eng::testing::GlTestWindow::Get(540, 960);
-  if (!gl.Ok()) GTEST_SKIP() << "no OpenGL 3.3 context: " << gl.Error();
-  {
-    eng::EngineTestScope engine;
-    eng::Renderer::Instance().SetBackend(std::make_unique<eng::GlBackend>());
-    BackgroundRig rig(384.0f, 448.0f);
-    if (BgCtrl_St03* script = flight_checks::Load<BgCtrl_St03>(engine, "BG_St03"))
-      flight_checks::ExpectSeamlessDarkLoop(engine, *script, rig, "qv_bg_st03.png");
-    eng::Renderer::Instance().SetBackend(nullptr);
-  }
+  flight_checks::ExpectSeamlessDarkLoopOnGl<BgCtrl_St03>("BG_St03", "qv_bg_st03.png");
 }
 
 }  // namespace
