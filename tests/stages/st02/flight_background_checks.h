@@ -45,7 +45,9 @@ Script* Load(eng::EngineTestScope& engine, const char* scene) {
   engine.Frame();
   auto* script = dynamic_cast<Script*>(GameContext::backgroundScript.Get());
   EXPECT_NE(script, nullptr) << scene << " has no script of its own";
-  if (script) EXPECT_NE(script->bgCamMove.Get(), nullptr) << scene;
+  if (script) {
+    EXPECT_NE(script->bgCamMove.Get(), nullptr) << scene;
+  }
   return script && script->bgCamMove.Get() ? script : nullptr;
 }
 

@@ -53,7 +53,9 @@ TEST(BackgroundScenes, StageThreesMoonReflectionTravelsWithTheCameraFadesAtItsEd
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
     const eng::Vec3 v = mesh.vertices[i];
     const bool rim = v.x <= lo.x || v.x >= hi.x || v.z <= lo.z || v.z >= hi.z;
-    if (rim) EXPECT_EQ(mesh.colors[i].a, 0.0f) << "vertex " << i;
+    if (rim) {
+      EXPECT_EQ(mesh.colors[i].a, 0.0f) << "vertex " << i;
+    }
     most = std::max(most, mesh.colors[i].a);
   }
   EXPECT_EQ(most, 1.0f);
