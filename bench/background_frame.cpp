@@ -150,14 +150,18 @@ void RunFrames(benchmark::State& state, const char* scene) {
   state.counters["draw_calls"] = double(eng::Renderer::Instance().LastFrameDrawCalls());
 }
 
+// Two seconds a row in real runs; the smoke run with the tests only shows
+// that each row draws.
+const double kMinSeconds = std::getenv("QV_BENCH_SMOKE") ? 0.001 : 2.0;
+
 void BM_BusyFrameWithBackground(benchmark::State& state) { RunFrames(state, "BG_St01"); }
 void BM_BusyFrameWithStageTwoBackground(benchmark::State& state) { RunFrames(state, "BG_St02"); }
 void BM_BusyFrameWithStageThreeBackground(benchmark::State& state) { RunFrames(state, "BG_St03"); }
 void BM_BusyFrameWithoutBackground(benchmark::State& state) { RunFrames(state, nullptr); }
-BENCHMARK(BM_BusyFrameWithBackground)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_BusyFrameWithStageTwoBackground)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_BusyFrameWithStageThreeBackground)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_BusyFrameWithoutBackground)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_BusyFrameWithBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
+BENCHMARK(BM_BusyFrameWithStageTwoBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
+BENCHMARK(BM_BusyFrameWithStageThreeBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
+BENCHMARK(BM_BusyFrameWithoutBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 
 // The reference: filling one screen of RGBA pixels with a gradient.
 void BM_ReferenceLoop(benchmark::State& state) {
