@@ -778,6 +778,60 @@ bool WriteEffectTemplates(const fs::path& assets) {
   return ok;
 }
 
+// A boss's defeat: a white flash, a shock ring and a spray of sparks and
+// shards, pale gold so it reads over the night stages' dark fields. The small
+// one marks the start of the defeat, the big one (wider, longer, a second
+// ring) the boss's end.
+bool WriteBossEndEffects(const fs::path& assets) {
+  const fs::path dir = assets / "Prefabs" / "Effect";
+  const OJson fade = OJson::array({{{"time", 0}, {"color", {{"r", 1}, {"g", 1}, {"b", 1}, {"a", 1}}}},
+                                   {{"time", 0.6}, {"color", {{"r", 1}, {"g", 1}, {"b", 1}, {"a", 0.7}}}},
+                                   {{"time", 1}, {"color", {{"r", 1}, {"g", 1}, {"b", 1}, {"a", 0}}}}});
+  const OJson gold = {{"r", 1.0}, {"g", 0.92}, {"b", 0.72}, {"a", 1.0}};
+  const OJson white = {{"r", 1.0}, {"g", 1.0}, {"b", 1.0}, {"a", 0.9}};
+  struct Burst {
+    float at;
+    int count;
+  };
+  auto part = [&](const char* sprite, Burst burst, OJson life, OJson speed, OJson size, OJson color, OJson growth,
+                  float radius) {
+    return Particles(sprite, {{"duration", 1.5},
+                              {"looping", false},
+                              {"playOnAwake", false},
+                              {"startLifetime", life},
+                              {"startSpeed", speed},
+                              {"startSize", size},
+                              {"startRotation", {0, 6.283}},
+                              {"startColor", color},
+                              {"rateOverTime", 0},
+                              {"bursts", OJson::array({{{"time", burst.at}, {"count", burst.count}}})},
+                              {"shapeRadius", radius},
+                              {"sizeOverLifetime", growth},
+                              {"colorOverLifetime", fade}});
+  };
+  const OJson opening = OJson::array({{0, 0.05}, {1, 1}});
+  const OJson shrinking = OJson::array({{0, 1}, {1, 0}});
+  auto write = [&](const char* name, OJson children) {
+    return WriteTemplate(dir / (std::string(name) + ".json"),
+                         Node(name, OJson::array({Kind("ParticleEffect")}), {{"children", children}}));
+  };
+  bool ok = write("eff_boss_end_small",
+                  OJson::array({Node("flash", part("burst_flare", {0, 1}, 0.3, 0, 160, white, opening, 0)),
+                                Node("shock", part("burst_ring_1", {0, 1}, 0.5, 0, 240, gold, opening, 0)),
+                                Node("sparks", part("burst_particle", {0, 40}, {0.4, 0.8}, {120, 320}, {8, 18}, gold,
+                                                    shrinking, 6))}));
+  ok &=
+      write("eff_boss_end_big",
+            OJson::array(
+                {Node("flash", part("burst_flare", {0, 1}, 0.5, 0, 420, white, opening, 0)),
+                 Node("shock", part("burst_ring_1", {0, 1}, 0.8, 0, 640, gold, opening, 0)),
+                 Node("echo", part("burst_ring_3", {0.2, 1}, 0.7, 0, 440, white, opening, 0)),
+                 Node("sparks", part("burst_particle", {0, 96}, {0.6, 1.2}, {180, 560}, {12, 28}, gold, shrinking, 12)),
+                 Node("shards", part("burst_shard", {0, 40}, {0.5, 1.0}, {150, 450}, {10, 22}, white,
+                                     OJson::array({{0, 1}, {1, 0.3}}), 12))}));
+  return ok;
+}
+
 // The stage title, the spell card's background and cut-in, and the parts a
 // boss template carries under it (magic circle, spell card circle, back fire).
 bool WriteStageAndBossVisuals(const fs::path& assets) {
@@ -840,23 +894,33 @@ bool WriteStageAndBossVisuals(const fs::path& assets) {
                       Kind("SpriteColorFadeAnimation",
                            {{"startAlpha", 0}, {"endAlpha", 0.8}, {"time", 0.6}, {"playOnAwake", true}})}),
                  {{"scale", {1.4, 1.4, 1}}})})}}));
-  // Oyla's cut-in: slides in from the right, holds, hides itself.
-  ok &= WriteTemplate(
-      sc / "eff_sc_start_oyla.json",
-      Node("eff_sc_start_oyla", OJson::array({Kind("SpellCardStartAnim", {{"autoHide", true}, {"autoHideTime", 1.6}})}),
-           {{"active", false},
-            {"children",
-             OJson::array({Node(
-                 "portrait",
-                 OJson::array({Sprite("Sprites/Portraits/oyla", "oyla_angry", "effect_fg", 0, {1, 1, 1, 0}),
-                               Kind("MovePositionAnimation", {{"startPos", {230, -60, 0}},
-                                                              {"endPos", {70, -40, 0}},
-                                                              {"time", 0.5},
-                                                              {"playOnAwake", true},
-                                                              {"curveType", 1}}),
-                               Kind("SpriteColorFadeAnimation",
-                                    {{"startAlpha", 0}, {"endAlpha", 0.9}, {"time", 0.3}, {"playOnAwake", true}})}),
-                 {{"scale", {0.5, 0.5, 1}}})})}}));
+  // A boss's cut-in: her portrait slides in from the right, holds, hides itself.
+  const auto cutIn = [&](const std::string& boss, const std::string& face) {
+    const std::string sheet = "Sprites/Portraits/" + boss;
+    return WriteTemplate(
+        sc / ("eff_sc_start_" + boss + ".json"),
+        Node("eff_sc_start_" + boss,
+             OJson::array({Kind("SpellCardStartAnim", {{"autoHide", true}, {"autoHideTime", 1.6}})}),
+             {{"active", false},
+              {"children",
+               OJson::array({Node(
+                   "portrait",
+                   OJson::array({Sprite(sheet.c_str(), boss + "_" + face, "effect_fg", 0, {1, 1, 1, 0}),
+                                 Kind("MovePositionAnimation", {{"startPos", {230, -60, 0}},
+                                                                {"endPos", {70, -40, 0}},
+                                                                {"time", 0.5},
+                                                                {"playOnAwake", true},
+                                                                {"curveType", 1}}),
+                                 Kind("SpriteColorFadeAnimation",
+                                      {{"startAlpha", 0}, {"endAlpha", 0.9}, {"time", 0.3}, {"playOnAwake", true}})}),
+                   {{"scale", {0.5, 0.5, 1}}})})}}));
+  };
+  // Each with the face she shows as she declares a card: Mivo grins at her
+  // quarry, Drusa and Talvin stay calm.
+  ok &= cutIn("oyla", "angry");
+  ok &= cutIn("mivo", "smile");
+  ok &= cutIn("drusa", "normal");
+  ok &= cutIn("talvin", "normal");
   const fs::path boss = assets / "Prefabs" / "Boss";
   // The circles lie under the boss's own sprite on its layer, the fire under both.
   OJson circle = Sprite("Sprites/Effects/circles", "magic_circle", "boss", 1, {0.85, 0.6, 1.0, 0.7});
@@ -912,5 +976,6 @@ int main(int argc, char** argv) {
   if (!WriteItemTemplates(assets)) return 1;
   if (!WriteEffectTemplates(assets)) return 1;
   if (!WriteStageAndBossVisuals(assets)) return 1;
+  if (!WriteBossEndEffects(assets)) return 1;
   return 0;
 }
