@@ -228,8 +228,14 @@ TEST_F(StageThreeBossTest, AfterHerLastCardDrusaVanishesWithTheBigEffectOnTheNex
   ShakeLog show;
   BossPresentation::installed = &show;
   SoundLog sounds;
-  Boss_Drusa_M* boss = Host<Boss_Drusa_M_SC01, Boss_Drusa_M_SC02>({400, 400});
+  auto body = eng::Resources::Load<eng::ObjectTemplate>("Prefabs/Boss/Boss_Drusa_M");
+  auto lifes = eng::Resources::Load<eng::ObjectTemplate>("Prefabs/Boss/Drusa_M_Lifes_N");
+  ASSERT_TRUE(body && lifes);
+  auto* boss = dynamic_cast<Boss_Drusa_M*>(SpawnBossFromTemplates(*body, lifes.get()));
+  ASSERT_TRUE(boss);
   eng::Ref<Boss_Drusa_M> ref = boss;
+  StepUntil([&] { return boss->isDamageable; });
+  ShootDown(boss);
   StepUntil([&] { return boss->barrageIndex == 1 && boss->isDamageable; });
   ShootDown(boss);
   StepUntil([&] { return boss->fightState == BossFightState::EndBarrage; });
@@ -329,8 +335,9 @@ TEST_F(StageThreeBossTest, OnHardTheUnlockedLastSpellIsTalvinsPalaceCard) {
   EXPECT_EQ(card->GetSpellCardKey(), "3-fsc");
 }
 
-// The bodies wear the parts their sequence switches on; a card brings its
-// background at its start and takes it away at its end, and names its cut-in.
+// The bodies wear the parts their sequence switches on; each card names its
+// boss's cut-in, and brings it and its background at its start and takes
+// them away at its end.
 TEST_F(StageThreeBossTest, TheBodiesWearTheirPartsAndTheCardsBringTheirBackgroundAndCutIn) {
   struct Wear {
     const char* body;
@@ -377,9 +384,15 @@ TEST_F(StageThreeBossTest, TheBodiesWearTheirPartsAndTheCardsBringTheirBackgroun
   eng::GameObject* bg = card->bgAnimInstance.Get();
   ASSERT_NE(bg, nullptr);
   EXPECT_NE(bg->GetComponent<SpellCardBgAnim>(), nullptr);
+  ASSERT_EQ(card->startAnimInstances.size(), 1u);
+  eng::GameObject* cutIn = card->startAnimInstances[0].Get();
+  ASSERT_NE(cutIn, nullptr);
+  EXPECT_TRUE(cutIn->ActiveSelf());
+  EXPECT_NE(cutIn->GetComponent<SpellCardStartAnim>(), nullptr);
   ShootDown(boss);
   StepUntil([&] { return card->IsEnded(); });
   EXPECT_EQ(card->bgAnimInstance.Get(), nullptr);
+  EXPECT_TRUE(card->startAnimInstances.empty());
 }
 
 // The reference pilots: each character's real shots and options at power 4
