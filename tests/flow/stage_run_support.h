@@ -182,6 +182,9 @@ inline DeterminismScenario StageStretch(int stage, Mark from, Mark to, std::opti
     data["lscBoss"] = {{"template", ""}, {"barrageTemplate", ""}};
   }
   files[dataPath + ".json"] = data.dump();
+  // The stretch ends with its own stage: the next one is left out, so the
+  // clear opens the to-be-continued menu.
+  files[NormalDataPath(stage + 1) + ".json"] = "";
   DeterminismScenario s{"stage " + std::to_string(stage) + " from the title", "", 1,
                         [shift](int step) { return Pilot(step + shift); }, 60 * 60 * 8};
   s.fromTitleStage = stage;
