@@ -294,6 +294,10 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback,
     StageDirector* stage = GameContext::stageDirector.Get();
     // The step that ends the stage stops the count: its frame still counts.
     if (stage && stage->GetFrame() > 0 && stage->GetFrame() != seen) {
+      if (stage->GetFrame() < seen || seen < 0)
+        run.stageStarts.push_back({GameContext::controllerStageId.value_or(0), PlayerStatus::score,
+                                   PlayerStatus::lifeCount, PlayerStatus::spellcardCount, PlayerStatus::power,
+                                   PlayerStatus::graze});
       seen = stage->GetFrame();
       AddStepHashes(run, stage->objController, seen);
       run.score = PlayerStatus::score, run.lives = PlayerStatus::lifeCount;
@@ -323,6 +327,7 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback,
         replaySave->GetState() == Qvn_Panel_ReplaySave::SaveState::ChooseReplaySlot) {
       ReplayInfo info = ReplayManager::GetInstance().BuildReplayInfo("harness");
       if (!info.stageDatas.empty()) run.recorded = info.stageDatas.back();
+      run.recordedStages = info.stageDatas;
       testing::SaveReplayAs(*replaySave, 1, "harness");
     }
   }

@@ -98,6 +98,16 @@ struct DeterminismRun {
   bool toBeContinued = false;  // the to-be-continued menu opened
   // From the title: the name slot 1's replay was saved under, as read back.
   std::string savedReplayName;
+  // From the title: each stage the run played and the state on its first
+  // counted step, and (recorded runs) every stage's replay record.
+  struct StageStart {
+    std::int32_t stage = 0;
+    std::int64_t score = 0;
+    std::int32_t lives = 0, bombStock = 0, power = 0, graze = 0;
+    bool operator==(const StageStart&) const = default;
+  };
+  std::vector<StageStart> stageStarts;
+  std::vector<StageReplayData> recordedStages;
 };
 
 inline void PrintTo(const DeterminismScenario& s, std::ostream* os) { *os << s.name; }

@@ -145,7 +145,11 @@ inline std::string NormalDataPath(int stage) {
   return path;
 }
 
-inline DeterminismScenario StageStretch(int stage, Mark from, Mark to, std::optional<Attack> attack = std::nullopt) {
+// The stage's Normal data cut to the stretch from `from` to `to`, added to
+// `files`; returns the frames cut from its start. With `standInAfter` the
+// stand-in boss comes that many frames into the stretch instead.
+inline int CutStage(int stage, Mark from, Mark to, std::optional<Attack> attack,
+                    std::map<std::string, std::string>& files, std::optional<int> standInAfter = std::nullopt) {
   const std::string dataPath = NormalDataPath(stage);
   nlohmann::json data = ReadAsset(dataPath);
   const int midBoss = data["midBoss"]["startFrame"].get<int>(), finalBoss = data["finalBoss"]["startFrame"].get<int>();
@@ -169,7 +173,6 @@ inline DeterminismScenario StageStretch(int stage, Mark from, Mark to, std::opti
     data["midBoss"]["startFrame"] = midBoss - shift;
   else
     data["midBoss"] = none;
-  std::map<std::string, std::string> files;
   if (to == Mark::End) {
     data["finalBoss"]["startFrame"] = finalBoss - shift;
     if (attack)
@@ -178,10 +181,16 @@ inline DeterminismScenario StageStretch(int stage, Mark from, Mark to, std::opti
   } else {
     data["finalBoss"] = {{"template", WholeRunRig::kFixtureBoss},
                          {"barrageTemplate", WholeRunRig::kFixtureBoss},
-                         {"startFrame", frameOf(to) - shift}};
+                         {"startFrame", standInAfter ? kLead + *standInAfter : frameOf(to) - shift}};
     data["lscBoss"] = {{"template", ""}, {"barrageTemplate", ""}};
   }
   files[dataPath + ".json"] = data.dump();
+  return shift;
+}
+
+inline DeterminismScenario StageStretch(int stage, Mark from, Mark to, std::optional<Attack> attack = std::nullopt) {
+  std::map<std::string, std::string> files;
+  const int shift = CutStage(stage, from, to, attack, files);
   // The stretch ends with its own stage: the next one is left out, so the
   // clear opens the to-be-continued menu.
   files[NormalDataPath(stage + 1) + ".json"] = "";
