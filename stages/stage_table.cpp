@@ -40,6 +40,8 @@ constexpr StageRow kStages[] = {
                       "_StageDatas/StageData02_L"),
      .backgroundScene = "BG_St02",
      .buildBackground = BuildStage02Background,
+     .stageMusic = "bgm_St02",
+     .bossMusic = "bgm_boss_mivo",
      .registerTypes = RegisterStage02Types},
     {.id = 3,
      .data = MainData("_StageDatas/StageData03_E", "_StageDatas/StageData03_N", "_StageDatas/StageData03_H",

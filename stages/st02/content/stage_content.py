@@ -46,15 +46,15 @@ def owl_stop(stay):
 
 
 def moth_stream(name, x, degree, start, count, every, hp, shot):
-    """A swarm of moths flying in one after another from (x, 230), each with its aimed shot."""
-    swarm = {"name": name, "posX": x, "posY": 230, "layerIndex": 0, "start": start, "duration": count * every,
+    """A swarm of moths flying in one after another from (x, 215), each with its aimed shot."""
+    swarm = {"name": name, "posX": x, "posY": 215, "layerIndex": 0, "start": start, "duration": count * every,
              "emitPosX": "self+-12", "emitPosY": "self", "emitDirCount": "1", "emitInterval": str(every),
              "emitRange": "0", "emitDegree": str(degree),
              "bullet": enemy_record(hp, 600, [{"type": 1, "count": "1"}], 1.9, None, MOTH)}
     return swarm, shot
 
 
-def moth_shot(rank, name, start=30, n=2, width=10):
+def moth_shot(rank, name, start=4, n=2, width=10):
     """A moth's shot: an even fan, so its bullets pass either side of where the player is."""
     speed = by_rank(rank, 2.0, 2.5, 3.0, 3.4)
     interval = by_rank(rank, 90, 70, 55, 45)
@@ -67,8 +67,8 @@ def moth_shot(rank, name, start=30, n=2, width=10):
 def wave_moth_sweep(rank, start):
     """Moths sweeping down from the upper left, then from the upper right, each shooting at the player."""
     count = by_rank(rank, 8, 10, 12, 14)
-    left = moth_stream("moths_left", -170, 55, start, count, 14, 6, moth_shot(rank, "moth_shot_left"))
-    right = moth_stream("moths_right", 170, 125, start + 200, count, 14, 6, moth_shot(rank, "moth_shot_right"))
+    left = moth_stream("moths_left", -170, 55, start, count, 14, 20, moth_shot(rank, "moth_shot_left"))
+    right = moth_stream("moths_right", 170, 125, start + 200, count, 14, 20, moth_shot(rank, "moth_shot_right"))
     return profile("Stage 2 wave 1: moth swarms sweeping down from each upper corner, shooting at the player",
                    [*left, *right], [bind(0, 1), bind(2, 3)])
 
@@ -82,10 +82,10 @@ def wave_owl_rings(rank, start):
         owl = {"name": f"owl_{i}", "posX": x, "posY": 250, "layerIndex": 0, "start": start + 30 * i,
                "duration": 1, "emitPosX": "self", "emitPosY": "self", "emitDirCount": "1", "emitInterval": "1",
                "emitRange": "0", "emitDegree": "90",
-               "bullet": enemy_record(70, 900, [{"type": 0, "count": "4"}, {"type": 1, "count": "3"}], 1.4,
+               "bullet": enemy_record(120, 900, [{"type": 0, "count": "4"}, {"type": 1, "count": "3"}], 1.4,
                                       {"eventGroups": [owl_stop(300)], "destroyOnOutsideProtectTime": "200"}, OWL)}
         slow = group([event([cond(1, 0, 20)], {"type": 1, "targetValue": "1.1", "changeTime": 40})])
-        ring = {"name": f"feather_ring_{i}", "posX": 0, "posY": 0, "layerIndex": 0, "start": 80, "duration": 300,
+        ring = {"name": f"feather_ring_{i}", "posX": 0, "posY": 0, "layerIndex": 0, "start": 40, "duration": 320,
                 "emitPosX": "self", "emitPosY": "self", "emitDirCount": str(n), "emitInterval": str(interval),
                 "emitRange": "360", "emitDegree": "90+-12", "playShootSound": True,
                 "bullet": bullet(KUNAI, YELLOW, by_rank(rank, 2.4, 2.8, 3.2, 3.6), {"eventGroups": [slow]})}
@@ -100,9 +100,9 @@ def wave_moth_cross(rank, start):
     count = by_rank(rank, 6, 8, 10, 12)
     n = by_rank(rank, 2, 4, 4, 6)
     emitters, binds = [], []
-    for i, (x, y, deg) in enumerate(((-200, 170, 10), (200, 120, 170))):
-        swarm, shot = moth_stream(f"cross_moths_{i}", x, deg, start + 120 * i, count, 18, 6,
-                                  moth_shot(rank, f"cross_fan_{i}", 40, n, 30))
+    for i, (x, y, deg) in enumerate(((-185, 170, 10), (185, 120, 170))):
+        swarm, shot = moth_stream(f"cross_moths_{i}", x, deg, start + 120 * i, count, 18, 20,
+                                  moth_shot(rank, f"cross_fan_{i}", 6, n, 30))
         swarm["posY"] = y
         binds.append(bind(len(emitters), len(emitters) + 1))
         emitters += [swarm, shot]
@@ -118,11 +118,11 @@ def wave_owl_fans(rank, start):
         owl = {"name": f"fan_owl_{i}", "posX": x, "posY": 250, "layerIndex": 0, "start": start + 40 * i,
                "duration": 1, "emitPosX": "self", "emitPosY": "self", "emitDirCount": "1", "emitInterval": "1",
                "emitRange": "0", "emitDegree": "90",
-               "bullet": enemy_record(60, 900, [{"type": 0, "count": "3"}, {"type": 1, "count": "3"}], 1.3,
+               "bullet": enemy_record(110, 900, [{"type": 0, "count": "3"}, {"type": 1, "count": "3"}], 1.3,
                                       {"eventGroups": [owl_stop(280)], "destroyOnOutsideProtectTime": "200"}, OWL)}
         sway = group([event([cond(1, 0, 1)], {"type": 7, "actionType": 1, "targetValue": str(8 - 8 * i),
                                               "changeTime": 1})], loop=interval, inc=interval, desc="sway the fan")
-        fan = {"name": f"owl_fan_{i}", "posX": 0, "posY": 0, "layerIndex": 0, "start": 70, "duration": 280,
+        fan = {"name": f"owl_fan_{i}", "posX": 0, "posY": 0, "layerIndex": 0, "start": 40, "duration": 300,
                "emitPosX": "self", "emitPosY": "self", "emitDirCount": str(n), "emitInterval": str(interval),
                "emitRange": "100", "emitDegree": "90", "playShootSound": True, "eventGroups": [sway],
                "bullet": bullet(ARROW, GREEN, by_rank(rank, 1.8, 2.2, 2.6, 3.0))}
@@ -134,11 +134,11 @@ def wave_owl_fans(rank, start):
 def wave_moth_fall(rank, start):
     """Moths dropping from all along the top, each firing one burst at the player as it passes."""
     count = by_rank(rank, 14, 18, 22, 26)
-    swarm = {"name": "falling_moths", "posX": 0, "posY": 235, "layerIndex": 0, "start": start,
+    swarm = {"name": "falling_moths", "posX": 0, "posY": 215, "layerIndex": 0, "start": start,
              "duration": count * 16, "emitPosX": "self+-170", "emitPosY": "self", "emitDirCount": "1",
              "emitInterval": "16", "emitRange": "0", "emitDegree": "90+-25",
-             "bullet": enemy_record(5, 600, [{"type": 1, "count": "1"}], 1.6, None, MOTH)}
-    burst = moth_shot(rank, "moth_burst", 50, by_rank(rank, 2, 2, 4, 4), by_rank(rank, 10, 12, 24, 28))
+             "bullet": enemy_record(16, 600, [{"type": 1, "count": "1"}], 1.6, None, MOTH)}
+    burst = moth_shot(rank, "moth_burst", 10, by_rank(rank, 2, 2, 4, 4), by_rank(rank, 10, 12, 24, 28))
     burst["duration"] = 1
     return profile("Stage 2 wave 5: moths falling from all along the top, each bursting once at the player",
                    [swarm, burst], [bind(0, 1)])
@@ -157,11 +157,11 @@ def wave_great_owl(rank, start):
     great = {"name": "great_owl", "posX": 0, "posY": 250, "layerIndex": 0, "start": start, "duration": 1,
              "emitPosX": "self", "emitPosY": "self", "emitDirCount": "1", "emitInterval": "1", "emitRange": "0",
              "emitDegree": "90",
-             "bullet": enemy_record(220, 1200, [{"type": 0, "count": "8"}, {"type": 1, "count": "6"},
+             "bullet": enemy_record(320, 1200, [{"type": 0, "count": "8"}, {"type": 1, "count": "6"},
                                                 {"type": 2, "count": "1"}], 1.2,
                                     {"eventGroups": [owl_stop(480)], "destroyOnOutsideProtectTime": "240"}, OWL)}
     ring = ring_spin(n, 1.8, by_rank(rank, 70, 60, 50, 42), 9, KUNAI, ORANGE, "darting_feathers")
-    ring.update({"start": 80, "duration": 480})
+    ring.update({"start": 50, "duration": 500})
     ring["bullet"]["eventGroups"] = [dart(by_rank(rank, 2.2, 2.6, 3.0, 3.4))]
     arrows = aimed(by_rank(rank, 2, 2, 4, 4), by_rank(rank, 2.6, 3.0, 3.4, 3.8), by_rank(rank, 90, 70, 60, 50),
                    12, ARROW, GREEN, "great_owl_arrows", 120)
