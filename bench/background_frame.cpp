@@ -1,8 +1,8 @@
-// One rendered frame of a busy stage-1 moment on OpenGL (SDL's offscreen
-// driver when there is no display): the background scene drawn into its
-// texture behind 2,000 bullets and 200 effects under the HUD, against the
-// same frame with the background off, beside a bare loop that fills a
-// 1080 x 1920 pixel buffer on the CPU.
+// One rendered frame of a busy moment on OpenGL (SDL's offscreen driver when
+// there is no display): a stage's background scene (stage 1's, 2's or 3's)
+// drawn into its texture behind 2,000 bullets and 200 effects under the HUD,
+// against the same frame with the background off, beside a bare loop that
+// fills a 1080 x 1920 pixel buffer on the CPU.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -61,7 +61,8 @@ bool MakeContext() {
 }
 
 struct BusyFrame {
-  explicit BusyFrame(bool background) {
+  // No background when scene is null.
+  explicit BusyFrame(const char* scene) {
     eng::AppConfig config;
     config.headless = true;
     eng::Engine::Init(config);
@@ -84,7 +85,7 @@ struct BusyFrame {
     qv::PlaySceneBackground::Build(cam);
     qv::BackgroundMask* mask = qv::BackgroundMask::GetInstance();
     if (mask) mask->HideNow();
-    if (background) eng::SceneManager::LoadScene("BG_St01", eng::LoadSceneMode::Additive);
+    if (scene) eng::SceneManager::LoadScene(scene, eng::LoadSceneMode::Additive);
     eng::Engine::RunFrame();
     if (qv::BgCtrlBase* script = qv::GameContext::backgroundScript.Get()) script->StartBackground(0);
     // 2,000 bullets over the bullet layers and 200 additive effects.
@@ -120,17 +121,21 @@ double ProcessCpuSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void RunFrames(benchmark::State& state, bool background) {
+void RunFrames(benchmark::State& state, const char* scene) {
   if (!MakeContext()) {
     state.SkipWithError("no OpenGL 3.3 context");
     return;
   }
-  BusyFrame frame(background);
-  // QV_BENCH_SHOT=FILE.png saves the frame with the background, two seconds in,
-  // for comparing pictures between builds (headless frames are deterministic).
-  if (const char* shot = std::getenv("QV_BENCH_SHOT"); shot && *shot && background) {
+  BusyFrame frame(scene);
+  // QV_BENCH_SHOT=FILE.png saves the frame with stage 1's background, two
+  // seconds in, for comparing pictures between builds (headless frames are
+  // deterministic); the other stages' go beside it as FILE_St02.png and so on.
+  if (const char* shot = std::getenv("QV_BENCH_SHOT"); shot && *shot && scene) {
+    std::string file = shot;
+    if (const std::string tag = std::string(scene).substr(3); tag != "St01")
+      file = file.substr(0, file.rfind('.')) + "_" + tag + file.substr(file.rfind('.'));
     for (int i = 0; i < 120; ++i) eng::Engine::RunFrame();
-    eng::Renderer::Instance().RequestScreenshot(shot);
+    eng::Renderer::Instance().RequestScreenshot(file);
     eng::Engine::RunFrame();
   }
   // The software renderer draws on threads of its own; their time counts too,
@@ -145,10 +150,18 @@ void RunFrames(benchmark::State& state, bool background) {
   state.counters["draw_calls"] = double(eng::Renderer::Instance().LastFrameDrawCalls());
 }
 
-void BM_BusyFrameWithBackground(benchmark::State& state) { RunFrames(state, true); }
-void BM_BusyFrameWithoutBackground(benchmark::State& state) { RunFrames(state, false); }
-BENCHMARK(BM_BusyFrameWithBackground)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_BusyFrameWithoutBackground)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+// Two seconds a row in real runs; the smoke run with the tests only shows
+// that each row draws.
+const double kMinSeconds = std::getenv("QV_BENCH_SMOKE") ? 0.001 : 2.0;
+
+void BM_BusyFrameWithBackground(benchmark::State& state) { RunFrames(state, "BG_St01"); }
+void BM_BusyFrameWithStageTwoBackground(benchmark::State& state) { RunFrames(state, "BG_St02"); }
+void BM_BusyFrameWithStageThreeBackground(benchmark::State& state) { RunFrames(state, "BG_St03"); }
+void BM_BusyFrameWithoutBackground(benchmark::State& state) { RunFrames(state, nullptr); }
+BENCHMARK(BM_BusyFrameWithBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
+BENCHMARK(BM_BusyFrameWithStageTwoBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
+BENCHMARK(BM_BusyFrameWithStageThreeBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
+BENCHMARK(BM_BusyFrameWithoutBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 
 // The reference: filling one screen of RGBA pixels with a gradient.
 void BM_ReferenceLoop(benchmark::State& state) {

@@ -28,8 +28,13 @@ void StageDirector::Tick() {
   } else {
     replay.OnIdleFrame();
   }
-  objController.UpdateFrame();
-  logicObjController.Step();
+  // The steps the clock does not count (loading, between stages) come in
+  // whatever number the loads take, which a replay cannot repeat: the play
+  // field waits through them, so the next stage starts as its replay does.
+  if (counting_) {
+    objController.UpdateFrame();
+    logicObjController.Step();
+  }
   shakeController.Tick();
   if (Panel_Play* panel = Panel_Play::Instance()) panel->TickDialog();
   if (SoundMgr* sound = SoundMgr::Instance()) sound->OnStageFrame(frame_);

@@ -48,6 +48,8 @@ constexpr StageRow kStages[] = {
                       "_StageDatas/StageData03_L"),
      .backgroundScene = "BG_St03",
      .buildBackground = BuildStage03Background,
+     .stageMusic = "bgm_St03",
+     .bossMusic = "bgm_boss_talvin",
      .registerTypes = RegisterStage03Types},
     {.id = 4,
      .data = MainData("_StageDatas/StageData04_E", "_StageDatas/StageData04_N", "_StageDatas/StageData04_H",

@@ -257,7 +257,10 @@ std::vector<Entry> WordEntries(Typesetter& type) {
   label("tip_spellcard_bonus", "Get Spell Card Bonus!", 28, Hex(0xd8a040), Hex(0xfff4d0), deep, 3, 1.0f);
   for (const StageTitle& t : StageTitles()) {
     label("stage_title_" + t.tag, t.title, 56, Hex(0xa8b4d8), kWhite, deep, 4, 1.4f);
-    label("stage_subtitle_" + t.tag, t.subtitle, 24, Hex(0xb8c0d8), kWhite, deep, 2.5f, 0.3f);
+    // A long subtitle is set smaller, so it stays well inside the field's width.
+    int px = 24;
+    while (px > 12 && type.Render(t.subtitle, px * kFine, 0.3f * kFine, 2.5f * kFine, 1.5f * kFine).w > 1000) --px;
+    label("stage_subtitle_" + t.tag, t.subtitle, px, Hex(0xb8c0d8), kWhite, deep, 2.5f, 0.3f);
   }
   return e;
 }
@@ -837,23 +840,33 @@ bool WriteStageAndBossVisuals(const fs::path& assets) {
                       Kind("SpriteColorFadeAnimation",
                            {{"startAlpha", 0}, {"endAlpha", 0.8}, {"time", 0.6}, {"playOnAwake", true}})}),
                  {{"scale", {1.4, 1.4, 1}}})})}}));
-  // Oyla's cut-in: slides in from the right, holds, hides itself.
-  ok &= WriteTemplate(
-      sc / "eff_sc_start_oyla.json",
-      Node("eff_sc_start_oyla", OJson::array({Kind("SpellCardStartAnim", {{"autoHide", true}, {"autoHideTime", 1.6}})}),
-           {{"active", false},
-            {"children",
-             OJson::array({Node(
-                 "portrait",
-                 OJson::array({Sprite("Sprites/Portraits/oyla", "oyla_angry", "effect_fg", 0, {1, 1, 1, 0}),
-                               Kind("MovePositionAnimation", {{"startPos", {230, -60, 0}},
-                                                              {"endPos", {70, -40, 0}},
-                                                              {"time", 0.5},
-                                                              {"playOnAwake", true},
-                                                              {"curveType", 1}}),
-                               Kind("SpriteColorFadeAnimation",
-                                    {{"startAlpha", 0}, {"endAlpha", 0.9}, {"time", 0.3}, {"playOnAwake", true}})}),
-                 {{"scale", {0.5, 0.5, 1}}})})}}));
+  // A boss's cut-in: her portrait slides in from the right, holds, hides itself.
+  const auto cutIn = [&](const std::string& boss, const std::string& face) {
+    const std::string sheet = "Sprites/Portraits/" + boss;
+    return WriteTemplate(
+        sc / ("eff_sc_start_" + boss + ".json"),
+        Node("eff_sc_start_" + boss,
+             OJson::array({Kind("SpellCardStartAnim", {{"autoHide", true}, {"autoHideTime", 1.6}})}),
+             {{"active", false},
+              {"children",
+               OJson::array({Node(
+                   "portrait",
+                   OJson::array({Sprite(sheet.c_str(), boss + "_" + face, "effect_fg", 0, {1, 1, 1, 0}),
+                                 Kind("MovePositionAnimation", {{"startPos", {230, -60, 0}},
+                                                                {"endPos", {70, -40, 0}},
+                                                                {"time", 0.5},
+                                                                {"playOnAwake", true},
+                                                                {"curveType", 1}}),
+                                 Kind("SpriteColorFadeAnimation",
+                                      {{"startAlpha", 0}, {"endAlpha", 0.9}, {"time", 0.3}, {"playOnAwake", true}})}),
+                   {{"scale", {0.5, 0.5, 1}}})})}}));
+  };
+  // Each with the face she shows as she declares a card: Mivo grins at her
+  // quarry, Drusa and Talvin stay calm.
+  ok &= cutIn("oyla", "angry");
+  ok &= cutIn("mivo", "smile");
+  ok &= cutIn("drusa", "normal");
+  ok &= cutIn("talvin", "normal");
   const fs::path boss = assets / "Prefabs" / "Boss";
   // The circles lie under the boss's own sprite on its layer, the fire under both.
   OJson circle = Sprite("Sprites/Effects/circles", "magic_circle", "boss", 1, {0.85, 0.6, 1.0, 0.7});

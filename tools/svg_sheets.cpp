@@ -2,9 +2,11 @@
 //
 //   tool_svg_sheets [assets folder]   (default: <source>/assets)
 //
-// art/svg/sheets.json lists the sheets: for each a path under Sprites/, a
-// width, the pixels per unit of its sprites, and the sprites. A sprite names
-// its SVG file (relative to art/svg), its pixel size and pivot, and may hide
+// art/svg/sheets.json lists the sheets that belong to no stage, and a stage's
+// own art is listed in stages/<stage>/content/sheets.json beside it: for each
+// sheet a path under Sprites/, a width, the pixels per unit of its sprites, and
+// the sprites. A sprite names its SVG file (relative to art/svg, or to the
+// stage's content/art/), its pixel size and pivot, and may hide
 // elements by id (poses and faces live as groups in one drawing), add CSS
 // (recoloured variants, a turned part), wrap the
 // drawing in an SVG transform (leaning frames) and show only a part of it
@@ -67,59 +69,75 @@ std::string Wrap(const Drawing& d, int w, int h, const json& sprite) {
 
 }  // namespace
 
+// One list of sheets and the folder its SVG paths are relative to.
+struct Manifest {
+  fs::path file, art;
+};
+
+std::vector<Manifest> Manifests() {
+  std::vector<Manifest> out{
+      {fs::path(QV_SOURCE_DIR) / "art" / "svg" / "sheets.json", fs::path(QV_SOURCE_DIR) / "art" / "svg"}};
+  for (const fs::path& f : StageFiles("sheets.json")) out.push_back({f, f.parent_path() / "art"});
+  return out;
+}
+
 int main(int argc, char** argv) {
-  const fs::path source = fs::path(QV_SOURCE_DIR) / "art" / "svg";
   const fs::path assets = AssetsFolder(argc, argv);
-  json manifest;
-  try {
-    manifest = json::parse(ReadText(source / "sheets.json"));
-  } catch (const std::exception& ex) {
-    std::fprintf(stderr, "tool_svg_sheets: art/svg/sheets.json: %s\n", ex.what());
-    return 1;
-  }
   const fs::path tmp = fs::temp_directory_path() / ("qv_svg_" + std::to_string(getpid()));
   fs::create_directories(tmp);
   int status = 0;
-  for (const json& sheet : manifest["sheets"]) {
-    const std::string path = sheet["sheet"];
-    const float ppu = sheet.value("pixelsPerUnit", 1.0f);
-    std::vector<Entry> entries;
-    for (const json& s : sheet["sprites"]) {
-      const std::string name = s["name"];
-      const int w = s["size"][0], h = s["size"][1];
-      Drawing d;
-      if (!Split(ReadText(source / s["svg"].get<std::string>()), d)) {
-        std::fprintf(stderr, "tool_svg_sheets: %s: %s is not an SVG with a viewBox\n", name.c_str(),
-                     s["svg"].get<std::string>().c_str());
-        status = 1;
-        continue;
-      }
-      const fs::path in = tmp / (name + ".svg"), png = tmp / (name + ".png");
-      std::ofstream(in, std::ios::binary) << Wrap(d, w, h, s);
-      const std::string cmd = "rsvg-convert -w " + std::to_string(w) + " -h " + std::to_string(h) + " -o '" +
-                              png.string() + "' '" + in.string() + "'";
-      if (std::system(cmd.c_str()) != 0) {
-        std::fprintf(stderr, "tool_svg_sheets: rsvg-convert failed for %s\n", name.c_str());
-        status = 1;
-        continue;
-      }
-      int pw = 0, ph = 0;
-      std::vector<std::uint8_t> px = ReadPng(png, pw, ph);
-      if (px.empty() || pw != w || ph != h) {
-        std::fprintf(stderr, "tool_svg_sheets: %s did not render at %dx%d\n", name.c_str(), w, h);
-        status = 1;
-        continue;
-      }
-      Entry e{name, w, h, nullptr};
-      e.pivotX = s.contains("pivot") ? s["pivot"][0].get<float>() : 0.5f;
-      e.pivotY = s.contains("pivot") ? s["pivot"][1].get<float>() : 0.5f;
-      if (ppu != 1.0f) e.pixelsPerUnit = ppu;
-      e.pixels = std::make_shared<const std::vector<std::uint8_t>>(std::move(px));
-      entries.push_back(std::move(e));
-    }
-    const fs::path file = assets / "Sprites" / path;
-    if (!WriteSheet(file.parent_path(), file.filename().string(), std::move(entries), sheet.value("width", 1024)))
+  for (const Manifest& m : Manifests()) {
+    const std::string where = fs::relative(m.file, QV_SOURCE_DIR).string();
+    json manifest;
+    try {
+      manifest = json::parse(ReadText(m.file));
+    } catch (const std::exception& ex) {
+      std::fprintf(stderr, "tool_svg_sheets: %s: %s\n", where.c_str(), ex.what());
       status = 1;
+      continue;
+    }
+    const fs::path& source = m.art;
+    for (const json& sheet : manifest["sheets"]) {
+      const std::string path = sheet["sheet"];
+      const float ppu = sheet.value("pixelsPerUnit", 1.0f);
+      std::vector<Entry> entries;
+      for (const json& s : sheet["sprites"]) {
+        const std::string name = s["name"];
+        const int w = s["size"][0], h = s["size"][1];
+        Drawing d;
+        if (!Split(ReadText(source / s["svg"].get<std::string>()), d)) {
+          std::fprintf(stderr, "tool_svg_sheets: %s: %s is not an SVG with a viewBox\n", name.c_str(),
+                       s["svg"].get<std::string>().c_str());
+          status = 1;
+          continue;
+        }
+        const fs::path in = tmp / (name + ".svg"), png = tmp / (name + ".png");
+        std::ofstream(in, std::ios::binary) << Wrap(d, w, h, s);
+        const std::string cmd = "rsvg-convert -w " + std::to_string(w) + " -h " + std::to_string(h) + " -o '" +
+                                png.string() + "' '" + in.string() + "'";
+        if (std::system(cmd.c_str()) != 0) {
+          std::fprintf(stderr, "tool_svg_sheets: rsvg-convert failed for %s\n", name.c_str());
+          status = 1;
+          continue;
+        }
+        int pw = 0, ph = 0;
+        std::vector<std::uint8_t> px = ReadPng(png, pw, ph);
+        if (px.empty() || pw != w || ph != h) {
+          std::fprintf(stderr, "tool_svg_sheets: %s did not render at %dx%d\n", name.c_str(), w, h);
+          status = 1;
+          continue;
+        }
+        Entry e{name, w, h, nullptr};
+        e.pivotX = s.contains("pivot") ? s["pivot"][0].get<float>() : 0.5f;
+        e.pivotY = s.contains("pivot") ? s["pivot"][1].get<float>() : 0.5f;
+        if (ppu != 1.0f) e.pixelsPerUnit = ppu;
+        e.pixels = std::make_shared<const std::vector<std::uint8_t>>(std::move(px));
+        entries.push_back(std::move(e));
+      }
+      const fs::path file = assets / "Sprites" / path;
+      if (!WriteSheet(file.parent_path(), file.filename().string(), std::move(entries), sheet.value("width", 1024)))
+        status = 1;
+    }
   }
   std::error_code ec;
   fs::remove_all(tmp, ec);

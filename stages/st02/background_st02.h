@@ -1,5 +1,6 @@
 #pragma once
-// Stage 2's background and its script: the camera flies on from the stage's start.
+// Stage 2's background, a birch wood at night under the rising moon, and its
+// script: the camera flies on from the stage's start.
 
 #include "engine/scene.h"
 #include "presentation/bg_ctrl_base.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Stage 3's background and its script: the camera flies on from the stage's start.
+// Stage 3's background, a drowned palace under a still lake at night, and its
+// script: the camera flies on from the stage's start.
 
 #include "engine/scene.h"
 #include "presentation/bg_ctrl_base.h"

@@ -111,6 +111,10 @@ struct DeterminismRun {
 };
 
 inline void PrintTo(const DeterminismScenario& s, std::ostream* os) { *os << s.name; }
+inline void PrintTo(const DeterminismRun::StageStart& s, std::ostream* os) {
+  *os << "stage " << s.stage << ": score " << s.score << ", lives " << s.lives << ", bombs " << s.bombStock
+      << ", power " << s.power << ", graze " << s.graze;
+}
 
 // Records the scenario live, or plays back `playback` with keys from
 // `hands` (which must not matter).

@@ -11,6 +11,7 @@
 #include "stage_test_support.h"
 #include "stg/game_context_published.h"
 #include "stg/logic_task.h"
+#include "stg/sound_effects.h"
 
 namespace qv {
 namespace {
@@ -54,7 +55,10 @@ TEST_F(StageClockTest, CountingFromSixHundredReachesSixHundredAndOneFirst) {
   probe->Stop();
 }
 
-TEST_F(StageClockTest, UncountedStepsStillRunEverythingButTheClock) {
+// Their number depends on how long the loads take, so the play field and
+// its tasks wait through them: a replay, which keeps no input for them,
+// starts the next stage as its run did.
+TEST_F(StageClockTest, UncountedStepsRunTheShakeDialogAndSoundButNotTheField) {
   auto* panel = eng::GameObject::Create("Panel_Play")->AddComponent<Panel_Play>();
   rig.StartStage(1, 7);
   rig.engine.Frames(10);
@@ -64,17 +68,19 @@ TEST_F(StageClockTest, UncountedStepsStillRunEverythingButTheClock) {
   probe->Start();
   const auto shakes = rig.stage->shakeController.StepCount();
   const auto dialogs = panel->DialogStepCount();
-  rig.engine.Frames(5);
+  SoundEffects::QueueSE("se_waiting");
+  rig.engine.Frame();
+  EXPECT_EQ(rig.sound->LastPlayedSE(), (std::vector<std::string>{"se_waiting"}));
+  rig.engine.Frames(4);
   EXPECT_EQ(rig.stage->GetFrame(), 10);
-  EXPECT_EQ(probe->stageFrames, (std::vector<std::int32_t>(5, 10)));
+  EXPECT_TRUE(probe->stageFrames.empty());
   EXPECT_EQ(rig.stage->shakeController.StepCount(), shakes + 5);
   EXPECT_EQ(panel->DialogStepCount(), dialogs + 5);
-  EXPECT_EQ(rig.sound->LastPlayedSE(), (std::vector<std::string>{"se_10"}));
 
   // Stopped for good: nothing ticks any more.
   rig.stage->Stop();
   rig.engine.Frames(3);
-  EXPECT_EQ(probe->stageFrames.size(), 5u);
+  EXPECT_TRUE(probe->stageFrames.empty());
   EXPECT_EQ(rig.stage->shakeController.StepCount(), shakes + 5);
   probe->Stop();
 

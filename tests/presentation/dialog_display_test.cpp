@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/stg_util.h"
@@ -263,10 +265,13 @@ TEST_F(DialogTest, TouchAreasHoldTheirKeyUntilLiftedOrGone) {
   VirtualButtonState::Reset();
 }
 
-// The game's own dialogs: every one loads with its portraits and faces, Oyla
-// names herself and starts her music when she enters, and every line fits
-// the box as written at the reference size.
-TEST_F(DialogTest, TheStageOneDialogsFitTheirBox) {
+// The game's own dialogs: each character has a begin and an end dialog for
+// every stage boss, each loads with the character's and the boss's portraits,
+// the boss names itself and starts its music when it enters, every box holds
+// at most two lines, each fitting as written at the reference size, and every
+// face is one its portrait sheet has. A boss whose sheet is not drawn yet has
+// its faces left unchecked, and the test says so.
+TEST_F(DialogTest, EveryStageDialogLoadsFitsItsBoxAndShowsOnlyFacesItsSheetsHave) {
   using L = FightOverlayLayout;
   eng::TextSettings s;
   s.font = eng::Font::Default();
@@ -274,44 +279,70 @@ TEST_F(DialogTest, TheStageOneDialogsFitTheirBox) {
   s.rect = {0.0f, 0.0f, L::kTextWidth, L::kTextHeight};
   s.verticalOverflow = eng::VerticalWrapMode::Overflow;
   EXPECT_EQ(Box()->lb_content->Settings().fontSize, L::kTextSize);
-  for (PlayerCharacter c :
-       {PlayerCharacter::Velda, PlayerCharacter::Taskel, PlayerCharacter::Pirell, PlayerCharacter::Wenla}) {
-    for (const auto& name :
-         {DialogProfileLocator::GetBossBeginDialogName(1, c), DialogProfileLocator::GetBossEndDialogName(1, c)}) {
-      ASSERT_TRUE(name);
-      auto profile = DialogProfileLocator::LoadDialog(name, false);
-      ASSERT_NE(profile, nullptr) << *name;
-      ASSERT_GE(profile->dialogDatas.size(), 3u) << *name;
-      bool entrance = false;
-      for (const DialogData& d : profile->dialogDatas) {
-        const std::string text = StgUtil::ToNonBreakingSpaces(d.content);
-        const int breaks = int(std::count(text.begin(), text.end(), '\n'));
-        const eng::TextLayout layout = eng::LayoutText(text, s);
-        EXPECT_EQ(layout.totalLines, breaks + 1) << *name << ": a line wraps: " << d.content;
-        EXPECT_LE(layout.preferredHeight, L::kTextHeight) << *name << ": too many lines: " << d.content;
-        bool show = false, music = false;
-        for (const DialogEventData& e : d.eventData) {
-          show |= e.enable && e.eventType == DialogEventType::ShowBossName;
-          music |= e.enable && e.eventType == DialogEventType::PlayBossBGM;
+  struct StageBoss {
+    int stage;
+    std::string boss;
+  };
+  const StageBoss bosses[] = {{1, "Oyla"}, {2, "Mivo"}, {3, "Talvin"}};
+  const std::pair<PlayerCharacter, std::string> characters[] = {{PlayerCharacter::Velda, "Velda"},
+                                                                {PlayerCharacter::Taskel, "Taskel"},
+                                                                {PlayerCharacter::Pirell, "Pirell"},
+                                                                {PlayerCharacter::Wenla, "Wenla"}};
+  std::vector<std::string> undrawn;
+  for (const StageBoss& b : bosses) {
+    for (const auto& [c, pilot] : characters) {
+      for (const auto& name : {DialogProfileLocator::GetBossBeginDialogName(b.stage, c),
+                               DialogProfileLocator::GetBossEndDialogName(b.stage, c)}) {
+        ASSERT_TRUE(name);
+        auto profile = DialogProfileLocator::LoadDialog(name, false);
+        ASSERT_NE(profile, nullptr) << *name;
+        ASSERT_GE(profile->dialogDatas.size(), 3u) << *name;
+        bool entrance = false;
+        for (const DialogData& d : profile->dialogDatas) {
+          EXPECT_TRUE(d.characterName == pilot || d.characterName == b.boss) << *name << ": " << d.characterName;
+          const std::string text = StgUtil::ToNonBreakingSpaces(d.content);
+          const int breaks = int(std::count(text.begin(), text.end(), '\n'));
+          EXPECT_LE(breaks, 1) << *name << ": more than two lines in one box: " << d.content;
+          const eng::TextLayout layout = eng::LayoutText(text, s);
+          EXPECT_EQ(layout.totalLines, breaks + 1) << *name << ": a line wraps: " << d.content;
+          EXPECT_LE(layout.preferredHeight, L::kTextHeight) << *name << ": too many lines: " << d.content;
+          bool show = false, music = false;
+          for (const DialogEventData& e : d.eventData) {
+            show |= e.enable && e.eventType == DialogEventType::ShowBossName;
+            music |= e.enable && e.eventType == DialogEventType::PlayBossBGM;
+          }
+          if (show && music && d.characterName == b.boss && !entrance) entrance = true;
         }
-        if (show && music && d.characterName == "Oyla" && !entrance) entrance = true;
-      }
-      EXPECT_EQ(entrance, name->ends_with("_Begin")) << *name;
+        EXPECT_EQ(entrance, name->ends_with("_Begin")) << *name;
 
-      // Every speaker has a portrait and every face a sprite.
-      dialog->StartDialog(profile);
-      ASSERT_EQ(dialog->CharacterCount(), 2u) << *name;
-      for (std::size_t i = 0; i < profile->dialogDatas.size(); ++i) {
-        const DialogData& d = profile->dialogDatas[i];
-        DialogCharacter* who = dialog->FindCharacter(d.characterName);
-        ASSERT_NE(who, nullptr) << *name << " line " << i;
-        EXPECT_EQ(who->face->faceImage->GetSprite()->Name(), d.characterFace) << *name << " line " << i;
-        Step(false, true);
-        Step(false, true);
+        // Every speaker has a portrait, the boss a name card, and every face a sprite.
+        dialog->StartDialog(profile);
+        ASSERT_EQ(dialog->CharacterCount(), 2u) << *name;
+        DialogCharacter* boss = dialog->FindCharacter(b.boss);
+        ASSERT_NE(boss, nullptr) << *name;
+        EXPECT_NE(boss->nameCard.Get(), nullptr) << *name;
+        const bool drawn = !boss->faceSprites.empty();
+        if (!drawn && std::find(undrawn.begin(), undrawn.end(), b.boss) == undrawn.end()) undrawn.push_back(b.boss);
+        for (std::size_t i = 0; i < profile->dialogDatas.size(); ++i) {
+          const DialogData& d = profile->dialogDatas[i];
+          DialogCharacter* who = dialog->FindCharacter(d.characterName);
+          ASSERT_NE(who, nullptr) << *name << " line " << i;
+          if (who != boss || drawn) {
+            ASSERT_NE(who->face->faceImage->GetSprite(), nullptr) << *name << " line " << i;
+            EXPECT_EQ(who->face->faceImage->GetSprite()->Name(), d.characterFace) << *name << " line " << i;
+          }
+          Step(false, true);
+          Step(false, true);
+        }
+        dialog->Close();
+        engine.Frame();
       }
-      dialog->Close();
-      engine.Frame();
     }
+  }
+  if (!undrawn.empty()) {
+    std::string who;
+    for (const std::string& b : undrawn) who += " " + b;
+    GTEST_SKIP() << "faces left unchecked: no portrait sheet yet for" << who;
   }
 }
 

@@ -21,6 +21,7 @@
 #include "presentation/background_scene.h"
 #include "presentation/bg_ctrl_base.h"
 #include "presentation/presentation_registration.h"
+#include "presentation/sound_mgr.h"
 #include "stg/game_context_published.h"
 #include "stg/stg_registration.h"
 #include "tests/presentation/background_rig.h"
@@ -93,6 +94,26 @@ std::string BossMusic(const TemplatePath& path) {
   std::string name = boss ? boss->m_BGMName : "(no boss)";
   eng::DestroyImmediate(holder);
   return name;
+}
+
+// A misspelt music name plays silence without a word, so every name the
+// table gives has its rendered track and loop profile; stages 1 to 3 name both.
+TEST(StageTable, EveryMusicItNamesHasATrackAndAProfile) {
+  eng::EngineTestScope engine;
+  for (const StageRow& row : StageTable::Rows()) {
+    SCOPED_TRACE(row.id);
+    if (row.id >= 1 && row.id <= 3) {
+      EXPECT_FALSE(row.stageMusic.empty());
+      EXPECT_FALSE(row.bossMusic.empty());
+    }
+    for (std::string_view name : {row.stageMusic, row.bossMusic}) {
+      if (name.empty()) continue;
+      EXPECT_TRUE(std::filesystem::exists(eng::Resources::Root() / (SoundMgr::GetMusicPath(name) + ".ogg"))) << name;
+      EXPECT_TRUE(
+          std::filesystem::exists(eng::Resources::Root() / "_Configs/_BGMProfiles" / (std::string(name) + ".json")))
+          << name;
+    }
+  }
 }
 
 // The table and the stage data it points at never drift apart.

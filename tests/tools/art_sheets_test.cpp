@@ -68,6 +68,10 @@ TEST(ArtSheets, NamedSpritesHaveTheirCataloguedSizeAndPivot) {
       {"Enemy/enemies", "fairy_red_2", 32, 32, 0.5f, 0.5f},
       {"Enemy/enemies", "fairy_big_0", 48, 48, 0.5f, 0.5f},
       {"Boss/oyla", "oyla_attack_1", 64, 96, 0.5f, 0.5f},
+      {"Enemy/st02", "owl_move_1", 48, 48, 0.5f, 0.5f},
+      {"Enemy/st02", "moth_2", 24, 24, 0.5f, 0.5f},
+      {"Enemy/st03", "jelly_3", 32, 32, 0.5f, 0.5f},
+      {"Enemy/st03", "lily_2", 40, 40, 0.5f, 0.5f},
       {"Portraits/oyla", "oyla_surprised", 480, 720, 0.5f, 0.0f},
       {"Portraits/pirell", "pirell_smile", 480, 720, 0.5f, 0.0f},
       {"Lasers/lasers", "line_5", 64, 64, 0.5f, 0.0f},
@@ -87,6 +91,36 @@ TEST(ArtSheets, NamedSpritesHaveTheirCataloguedSizeAndPivot) {
     EXPECT_FLOAT_EQ(sprite->Size().x, e.w);
     EXPECT_FLOAT_EQ(sprite->Size().y, e.h);
     EXPECT_EQ(sprite->Pivot(), eng::Vec2(e.pivotX, e.pivotY));
+  }
+}
+
+// The stage scripts' boss animators, the dialogs and the cut-ins name these
+// frames; every boss has the same set at the same size, so one animator
+// layout fits them all.
+TEST(ArtSheets, EveryBossAndPortraitSheetHasTheWholeFrameSet) {
+  const char* bosses[] = {"oyla", "mivo", "drusa", "talvin"};
+  std::vector<std::string> frames;
+  for (int i = 0; i < 4; ++i) frames.push_back("idle_" + std::to_string(i));
+  for (const char* f : {"move_left_0", "move_left_1", "move_right_0", "move_right_1", "attack_0", "attack_1"})
+    frames.push_back(f);
+  for (const char* boss : bosses) {
+    SCOPED_TRACE(boss);
+    const std::string name = boss;
+    auto body = eng::SpriteSheet::Load((kSprites / "Boss" / (name + ".json")).string());
+    auto bust = eng::SpriteSheet::Load((kSprites / "Portraits" / (name + ".json")).string());
+    ASSERT_TRUE(body && bust);
+    for (const std::string& f : frames) {
+      auto sprite = body->Find(name + "_" + f);
+      ASSERT_TRUE(sprite) << f;
+      EXPECT_EQ(sprite->Size(), eng::Vec2(64, 96)) << f;
+      EXPECT_EQ(sprite->Pivot(), eng::Vec2(0.5f, 0.5f)) << f;
+    }
+    for (const char* face : {"normal", "smile", "angry", "surprised"}) {
+      auto sprite = bust->Find(name + "_" + face);
+      ASSERT_TRUE(sprite) << face;
+      EXPECT_EQ(sprite->Size(), eng::Vec2(480, 720)) << face;
+      EXPECT_EQ(sprite->Pivot(), eng::Vec2(0.5f, 0.0f)) << face;
+    }
   }
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/synth/score.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -128,6 +130,33 @@ TEST_P(MusicAssets, TheRendererMakesTheCommittedTrackAndProfileAgain) {
   ExpectSameFile(out / "_Configs/_BGMProfiles" / (name + ".json"),
                  kAssets / "_Configs/_BGMProfiles" / (name + ".json"));
   fs::remove_all(out);
+}
+
+// A step token's length and accent, however the two are written; a length
+// followed by anything else is refused rather than read as a plain note.
+TEST(ScoreTokens, AccentsCountOnEitherSideOfTheLengthAndJunkAfterItIsRefused) {
+  struct Case {
+    const char* token;
+    int length;
+    double velocity;
+  };
+  const Case cases[] = {
+      {"c5", 1, 0.8},    {"c5!", 1, 1.0},    {"c5'", 1, 0.55},  {"c5*4", 4, 0.8},
+      {"c5*4!", 4, 1.0}, {"c5*4'", 4, 0.55}, {"c5!*4", 4, 1.0}, {"c5+e5+g5*3'", 3, 0.55},
+  };
+  auto parse = [](const std::string& token) {
+    return synth::ParseScore("name t\nbpm 150\ntrack lead inst=lead\npat A\nlead " + token + " .\nend\nloop A\n");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    const synth::Score sc = parse(c.token);
+    const auto& notes = sc.patterns.at("A").notes.at("lead");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].length, c.length);
+    EXPECT_DOUBLE_EQ(notes[0].velocity, c.velocity);
+    EXPECT_EQ(sc.patterns.at("A").steps, c.length + 1);
+  }
+  for (const char* bad : {"c5*4x", "c5*4!x", "c5*2.5"}) EXPECT_THROW(parse(bad), std::runtime_error) << bad;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, MusicAssets, ::testing::ValuesIn(Scores()),

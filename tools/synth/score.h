@@ -18,8 +18,8 @@
 //
 // A step token is a note (c4, f#5, bb3; chords joined with "+"), "." for
 // silence, "-" to hold the note before, a drum letter of the track's kit
-// (joined with "+"); "*N" makes one token last N steps; a trailing "!" is
-// an accent, "'" a soft note; "|" is a bar line and means nothing; a
+// (joined with "+"); "*N" makes one token last N steps; a "!" after the
+// note or its length is an accent, "'" a soft note; "|" is a bar line and means nothing; a
 // word starting with "#" starts a comment. Lines of a
 // track in one pattern follow on from each other. "@+N" in the song
 // transposes the pitched tracks by N semitones; "*N" repeats an entry.
@@ -189,15 +189,22 @@ inline Score ParseScore(const std::string& text) {
         std::string tok = w[i];
         if (tok == "|") continue;
         int len = 1;
+        double vel = 0.8;
+        auto accents = [&] {
+          while (!tok.empty() && (tok.back() == '!' || tok.back() == '\'')) {
+            vel = tok.back() == '!' ? 1.0 : 0.55;
+            tok.pop_back();
+          }
+        };
+        // The marks may close the token or sit before its length: "c5*2!", "c5!*2".
+        accents();
         if (auto star = tok.find('*'); star != std::string::npos) {
-          len = std::stoi(tok.substr(star + 1));
+          std::size_t used = 0;
+          len = std::stoi(tok.substr(star + 1), &used);
+          if (star + 1 + used != tok.size()) fail("cannot read the length in \"" + w[i] + "\"");
           tok = tok.substr(0, star);
         }
-        double vel = 0.8;
-        while (!tok.empty() && (tok.back() == '!' || tok.back() == '\'')) {
-          vel = tok.back() == '!' ? 1.0 : 0.55;
-          tok.pop_back();
-        }
+        accents();
         if (tok == ".") {
         } else if (tok == "-") {
           if (list.empty() || list.back().step + list.back().length != at) fail("nothing to hold at " + w[i]);

@@ -5,7 +5,10 @@
 
 #include "effects/effect_kinds.h"
 #include "effects/shared_effect_templates.h"
+#include "effects/spell_card_anims.h"
 #include "engine/log.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/resources.h"
 #include "engine/template.h"
 #include "stages/st06/star_fall_effect.h"
@@ -73,6 +76,29 @@ TEST(EffectTemplates, EveryTemplateLoadsWithItsKindAndEndsBackInItsPool) {
     }
     EXPECT_LT(steps, 600);
     EXPECT_EQ(rig.factories.effectFactory.SpawnPooledEffect(tpl), e) << "back in its pool";
+  }
+}
+
+// A boss's spell card cut-in shows her own portrait, found on her sheet,
+// and hides itself after its time.
+TEST(EffectTemplates, EachBossCutInShowsHerOwnPortraitAndHidesItself) {
+  PlayRig rig;
+  for (const std::string boss : {"oyla", "mivo", "drusa", "talvin"}) {
+    SCOPED_TRACE(boss);
+    auto tpl = eng::Resources::Load<eng::ObjectTemplate>("Prefabs/Effect/SpellCard/eff_sc_start_" + boss);
+    ASSERT_TRUE(tpl);
+    eng::GameObject* go = tpl->Instantiate(nullptr);
+    auto* cutIn = go->GetComponent<SpellCardStartAnim>();
+    auto* portrait = go->GetComponentInChildren<eng::SpriteRenderer>(true);
+    ASSERT_TRUE(cutIn && portrait);
+    EXPECT_FALSE(go->ActiveSelf());
+    cutIn->Play();
+    EXPECT_TRUE(go->ActiveSelf());
+    ASSERT_TRUE(portrait->GetSprite());
+    EXPECT_EQ(portrait->GetSprite()->Name().rfind(boss + "_", 0), 0u) << portrait->GetSprite()->Name();
+    for (int i = 0; i < 120; ++i) cutIn->Step(1.0f / 60.0f);
+    EXPECT_FALSE(go->ActiveSelf());
+    eng::Destroy(go);
   }
 }
 

@@ -9,11 +9,15 @@
 #include "barrage/bullet_factory.h"
 #include "barrage/enemy_object_cs.h"
 #include "barrage/multi_sprite_enemies.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "play_rig.h"
 #include "stg/item_object.h"
 #include "stg/my_bullet_object_base.h"
 #include "stg/player_status.h"
+#include "stg/stg_collider.h"
 #include "stg/stg_math.h"
 #include "stg/stg_random.h"
 
@@ -401,6 +405,75 @@ TEST(EnemyEvents, ReleasingTheMotionBind) {
     rig.Step();
     EXPECT_FALSE(e->followOwner);
     EXPECT_EQ(e->speedDirection, c.direction) << c.following << " " << c.value;
+  }
+}
+
+// The drawn enemies of the later stages: each template wears its own sheet,
+// every state the animation component plays shows that enemy's frames
+// (moving left is the right-hand move mirrored), and its hit circle and
+// bounding box fit the drawing.
+TEST(EnemyTemplates, DrawnEnemiesShowTheirFramesInEveryMoveStateAndHitWithinTheDrawing) {
+  struct Case {
+    const char* name;
+    const char* sheet;
+    const char* frame;  // the prefix of its frames
+  };
+  const Case table[] = {
+      {"enemy_owl", "Sprites/Enemy/st02", "owl_"},
+      {"enemy_moth", "Sprites/Enemy/st02", "moth_"},
+      {"enemy_jelly", "Sprites/Enemy/st03", "jelly_"},
+      {"enemy_lily", "Sprites/Enemy/st03", "lily_"},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.name);
+    EnemyRig rig;
+    std::string json = EnemyBarrage("");
+    json.replace(json.find("enemy_fairy"), std::string("enemy_fairy").size(), c.name);
+    std::vector<EnemyObject_CS*> enemies = rig.Start(json);
+    ASSERT_EQ(enemies.size(), 1u);
+    EnemyAnimationComponent* anim = enemies[0]->animComponent.Get();
+    ASSERT_TRUE(anim);
+    eng::SpriteRenderer* r = anim->spRenderer.Get();
+    eng::Animator* a = anim->anim.Get();
+    ASSERT_TRUE(r && a && r->GetSprite());
+    const eng::Vec2 drawn = r->GetSprite()->Size();
+    struct Step {
+      EnemyAnimState state;
+      float seconds;
+      const char* playing;
+      bool flipped;
+    };
+    const Step steps[] = {
+        {EnemyAnimState::Normal, 0.0f, "normal", false},
+        {EnemyAnimState::MoveRight, 0.05f, "move_right_begin", false},
+        {EnemyAnimState::MoveRight, 0.3f, "move_right_stay", false},
+        {EnemyAnimState::MoveLeft, 0.3f, "move_right_stay", true},
+        {EnemyAnimState::Normal, 0.3f, "normal", false},
+    };
+    for (const Step& s : steps) {
+      anim->SetAnimState(s.state);
+      a->Update(s.seconds);
+      EXPECT_EQ(a->GetCurrentStateName(), s.playing);
+      ASSERT_TRUE(r->GetSprite());
+      EXPECT_EQ(r->GetSprite()->Name().rfind(c.frame, 0), 0u) << r->GetSprite()->Name();
+      EXPECT_EQ(r->GetFlipX(), s.flipped) << s.playing;
+    }
+    // A state whose frames are not all on the sheet loads without its clip.
+    const auto& controller = a->GetController();
+    ASSERT_TRUE(controller);
+    for (const char* state : {"normal", "move_right_begin", "move_right_stay"}) {
+      const int i = controller->layers[0].Find(state);
+      ASSERT_GE(i, 0) << state;
+      const auto& clip = controller->layers[0].states[std::size_t(i)].clip;
+      ASSERT_TRUE(clip) << state;
+      for (const auto& frame : clip->frames) EXPECT_EQ(frame->Name().rfind(c.frame, 0), 0u) << frame->Name();
+    }
+    const auto* hit = enemies[0]->GetGameObject()->GetComponent<STGCollider>();
+    const auto* box = enemies[0]->GetGameObject()->GetComponent<STGBoundingBox>();
+    ASSERT_TRUE(hit && box);
+    EXPECT_GT(hit->circle_radius, drawn.x * 0.25f);
+    EXPECT_LT(hit->circle_radius, drawn.x * 0.4f);
+    EXPECT_EQ(eng::Vec2(box->width, box->height), drawn);
   }
 }
 

@@ -135,7 +135,8 @@ TEST_F(FightDisplayTest, TheFightDrivesTheDialogBarsIconsTimerAndBanner) {
 
   // The first life: one attack, one life still to come. The fight's own
   // call for the music leaves the music the dialog started alone.
-  rig.stage.engine.Frame();  // a rendered frame's step, and the music moves on
+  Step();
+  rig.stage.engine.Frame();  // a rendered frame, and the music moves on
   const int playedTo = music->TimeSamples();
   ASSERT_GT(playedTo, 0);
   Step();
@@ -144,7 +145,10 @@ TEST_F(FightDisplayTest, TheFightDrivesTheDialogBarsIconsTimerAndBanner) {
   EXPECT_EQ(bar->Mode(), BossStatusBar::BarMode::Single);
   EXPECT_EQ(bar->lifeCountBar->ShownCount(), 1u);
   EXPECT_FALSE(bar->lb_time->GetGameObject()->ActiveSelf());
-  rig.stage.engine.Frames(70);
+  for (int i = 0; i < 70; ++i) {
+    Step();
+    rig.stage.engine.Frame();
+  }
   EXPECT_FLOAT_EQ(bar->lifeBar->fillAmount, 1.0f);
   EXPECT_LE(StepUntil([&] { return bar->lb_time->GetGameObject()->ActiveSelf(); }), 76);
   EXPECT_EQ(bar->lb_time->GetText(), "10") << "the attack's 600 steps";
