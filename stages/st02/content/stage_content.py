@@ -14,9 +14,9 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 
-from tools.content.bosses import BossFights, boss_body, boss_sprite  # noqa: E402
+from tools.content.bosses import BossFights, boss_animator, stage_boss_body  # noqa: E402
 from tools.content.patterns import aimed, curve, rain, ring_spin  # noqa: E402
-from tools.content.records import (RANK_ID, RANKS, boss_profile, bullet, clip_state, cond,  # noqa: E402
+from tools.content.records import (RANK_ID, RANKS, boss_profile, bullet, cond,  # noqa: E402
                                    enemy_record, event, group, profile, with_layer)
 from tools.content.stage_data import boss, stage_data, stage_data_path  # noqa: E402
 from tools.content.writer import run  # noqa: E402
@@ -230,7 +230,10 @@ def attack_barrage(cls, rank):
         knives = ring_spin(8 + 2 * k, 2.0 + 0.3 * k, 24 - 2 * k, 23, KNIFE, WHITE, "knife_spiral")
         counter = ring_spin(8 + 2 * k, 1.6 + 0.2 * k, 24 - 2 * k, -31, KNIFE, PURPLE, "knife_counter")
         counter["start"] = 12
-        return boss_profile("Mivo: non-spell 2, two spirals of knives turning against each other", [knives, counter])
+        # Pairs of knives thrown either side of the player: stand still and they graze.
+        pair = aimed(2, 2.8 + 0.3 * k, 45 - 5 * k, 10, KNIFE, RED, "knife_pair", 20)
+        return boss_profile("Mivo: non-spell 2, two spirals of knives turning against each other, and knife pairs",
+                            [knives, counter, pair])
     if cls == "Boss_Mivo_SC01":
         # Feathers drift down from the top of the wood while she looses arrows at the player.
         fall = rain(2 + k, 1.1 + 0.15 * k, 10 - k, 190, 110, KUNAI, YELLOW, "falling_feathers")
@@ -277,24 +280,11 @@ def mid_boss_latest_end(rank):
     return total + 60  # and the exit
 
 
-# Which parts each kind of boss wears: a last-spell form shows no magic circle.
-BOSS_PARTS = {"mid": ("boss_magic_circle", "boss_sc_circle"),
-              "main": ("boss_magic_circle", "boss_sc_circle", "boss_back_fire"),
-              "lsc": ("boss_sc_circle", "boss_back_fire")}
-
-
 def write_boss_content(out):
-    sheet = "Sprites/Boss/mivo"
-    out.dump("Anim/Boss/mivo", {"$type": "AnimatorController", "defaultState": "idle", "states": [
-        clip_state("idle", sheet, [f"mivo_idle_{i}" for i in range(4)], 6, True),
-        clip_state("move_begin", sheet, ["mivo_move_right_0", "mivo_move_right_1"], 10, False, 0.2, "move_stay"),
-        clip_state("move_stay", sheet, ["mivo_move_right_1"], 12, True),
-        clip_state("move_end", sheet, ["mivo_move_right_0", "mivo_idle_0"], 10, False, 0.2, "idle"),
-        clip_state("attack_begin", sheet, ["mivo_attack_0", "mivo_attack_1"], 8, False, 0.25)]})
+    out.dump("Anim/Boss/mivo", boss_animator("mivo"))
 
     def body(name, bgm, kind, fields, lsc=False):
-        sprite = boss_sprite(sheet, "mivo_idle_0", "Anim/Boss/mivo")
-        return boss_body(out, name, name, bgm, BOSS_PARTS[kind], sprite, fields, lsc)
+        return stage_boss_body(out, "mivo", name, bgm, kind, fields, lsc)
     out.dump("Prefabs/Boss/Boss_Mivo_M", body("Boss_Mivo_M", "", "mid",
                                               {"startDestPosition": [0, 112], "startMoveFrameTime": 100}))
     # The main boss appears through the spawn effect at her home point and

@@ -20,6 +20,7 @@
 #include "play_rig.h"
 #include "presentation/magic_circle.h"
 #include "real_shots.h"
+#include "stage_boss_checks.h"
 #include "stages/stage_table.h"
 #include "stg/game_context_plane.h"
 #include "stg/logic_task.h"
@@ -318,50 +319,19 @@ TEST_F(MivoTest, TheStageDataBringsTheMidBossOnItsFrame) {
 // Every card a run can meet, mid-boss, boss and last spell, per difficulty.
 TEST_F(MivoTest, EachDifficultyMeetsExactlyTheCatalogsStageTwoCards) {
   for (GameRank rank : {GameRank::Easy, GameRank::Normal, GameRank::Hard, GameRank::Lunatic}) {
-    auto data = eng::Resources::Load<StageData>(*StageTable::DataPath(rank, 2));
-    ASSERT_TRUE(data);
-    std::vector<std::string> met;
-    for (const TemplatePath& path :
-         {data->midBoss.barrageTemplate, data->finalBoss.barrageTemplate, data->lscBoss.barrageTemplate}) {
-      if (path.empty()) continue;
-      auto tpl = eng::Resources::Load<eng::ObjectTemplate>(path);
-      ASSERT_TRUE(tpl) << path;
-      eng::GameObject* go = tpl->Instantiate();
-      std::vector<BossSpellCard*> cards;
-      go->GetComponentsInChildren(cards, true);
-      for (BossSpellCard* c : cards) met.push_back(c->GetSpellCardKey());
-      auto* holder = go->GetComponent<BossLifeHolder>();
-      ASSERT_TRUE(holder);
-      EXPECT_EQ(holder->rank, rank) << path;
-      eng::DestroyImmediate(go);
-    }
-    std::vector<std::string> catalog;
-    for (const std::string& key : SpellCardCatalog::GetDifficultyList(rank))
-      if (key.rfind("2-", 0) == 0) catalog.push_back(key);
-    std::sort(met.begin(), met.end());
+    const std::vector<std::string> met = CardsARunMeets(2, rank);
     EXPECT_EQ(std::adjacent_find(met.begin(), met.end()), met.end()) << "a key twice in a run";
-    std::sort(catalog.begin(), catalog.end());
-    EXPECT_EQ(met, catalog) << int(rank);
+    EXPECT_EQ(met, CatalogCards(2, rank)) << int(rank);
+    auto data = eng::Resources::Load<StageData>(*StageTable::DataPath(rank, 2));
     EXPECT_EQ(data->lscBoss.IsSet(), rank == GameRank::Hard || rank == GameRank::Lunatic);
   }
 }
 
 TEST_F(MivoTest, HerBodiesWearTheirPartsAndHerCardsBringTheirBackgroundAndCutIn) {
-  struct Wear {
-    const char* body;
-    bool circle, scCircle, fire;
-  };
-  for (const Wear& w :
-       {Wear{"Prefabs/Boss/Boss_Mivo_M", true, true, false}, Wear{"Prefabs/Boss/Boss_Mivo", true, true, true},
-        Wear{"Prefabs/Boss/BossLSC_Mivo", false, true, true}}) {
-    auto tpl = eng::Resources::Load<eng::ObjectTemplate>(w.body);
-    ASSERT_TRUE(tpl) << w.body;
-    eng::GameObject* go = tpl->Instantiate();
-    EXPECT_EQ(go->GetComponentInChildren<MagicCircleBase>(true) != nullptr, w.circle) << w.body;
-    EXPECT_EQ(go->GetComponentInChildren<SCCircle>(true) != nullptr, w.scCircle) << w.body;
-    EXPECT_EQ(go->GetComponentInChildren<BackFire>(true) != nullptr, w.fire) << w.body;
-    eng::DestroyImmediate(go);
-  }
+  for (const BodyParts& w :
+       {BodyParts{"Prefabs/Boss/Boss_Mivo_M", true, true, false}, BodyParts{"Prefabs/Boss/Boss_Mivo", true, true, true},
+        BodyParts{"Prefabs/Boss/BossLSC_Mivo", false, true, true}})
+    ExpectWears(w);
 
   BossCommonBase* boss = SpawnFromTemplates("Prefabs/Boss/Boss_Mivo_M", "Prefabs/Boss/Mivo_M_Lifes_N");
   ASSERT_NE(boss, nullptr);
