@@ -76,28 +76,7 @@ class MivoTest : public ::testing::Test {
   // the given time limit; stepped to the first attack's first frame.
   template <class... Attacks>
   Boss_Mivo_M* MidBoss(GameRank rank, std::vector<std::int32_t> limits) {
-    eng::GameObject* go = eng::GameObject::Create("Boss_Mivo_M");
-    auto* boss = go->AddComponent<Boss_Mivo_M>();
-    boss->m_StartPosition = {0.0f, 260.0f};
-    eng::GameObject* holderGo = eng::GameObject::Create("lifes");
-    holderGo->GetTransform()->SetParent(go->GetTransform(), false);
-    auto* holder = holderGo->AddComponent<BossLifeHolder>();
-    holder->rank = rank;
-    std::size_t i = 0;
-    auto add = [&](auto* attack) {
-      attack->SetHPAndDuration(1000, limits[i++]);
-      auto* life = attack->GetGameObject()->template AddComponent<BossLife>();
-      life->barrage1 = attack;
-      holder->lifes.push_back(life);
-    };
-    auto lifeObject = [&] {
-      eng::GameObject* l = eng::GameObject::Create("life");
-      l->GetTransform()->SetParent(holderGo->GetTransform(), false);
-      return l;
-    };
-    (add(lifeObject()->template AddComponent<Attacks>()), ...);
-    boss->Initialize();
-    boss->Spawn();
+    Boss_Mivo_M* boss = MidBossInCode<Boss_Mivo_M, Attacks...>(rank, limits);
     StepUntil([&] { return boss->fightState == BossFightState::StartBarrage; });
     return boss;
   }

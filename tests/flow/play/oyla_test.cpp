@@ -100,29 +100,7 @@ class OylaTest : public ::testing::Test {
   // A mid-boss built in code with one attack per life.
   template <class... Attacks>
   Boss_Oyla_M* MidBoss(std::vector<std::int32_t> limits) {
-    eng::GameObject* go = eng::GameObject::Create("Boss_Oyla_M");
-    auto* boss = go->AddComponent<Boss_Oyla_M>();
-    boss->m_StartPosition = {0.0f, 260.0f};
-    eng::GameObject* holderGo = eng::GameObject::Create("lifes");
-    holderGo->GetTransform()->SetParent(go->GetTransform(), false);
-    auto* holder = holderGo->AddComponent<BossLifeHolder>();
-    holder->rank = GameRank::Normal;
-    std::size_t i = 0;
-    auto add = [&](auto* attack) {
-      attack->SetHPAndDuration(1000, limits[i++]);
-      auto* life = attack->GetGameObject()->template AddComponent<BossLife>();
-      life->barrage1 = attack;
-      holder->lifes.push_back(life);
-    };
-    auto lifeObject = [&] {
-      eng::GameObject* l = eng::GameObject::Create("life");
-      l->GetTransform()->SetParent(holderGo->GetTransform(), false);
-      return l;
-    };
-    (add(lifeObject()->template AddComponent<Attacks>()), ...);
-    boss->Initialize();
-    boss->Spawn();
-    return boss;
+    return MidBossInCode<Boss_Oyla_M, Attacks...>(GameRank::Normal, limits);
   }
 
   PlayRig rig;

@@ -1,10 +1,12 @@
 #pragma once
-// Checks a stage's boss content shares: the spell cards a run of it meets at
-// a difficulty, beside the catalog's, and the parts a body template wears.
+// What the stage bosses' tests share: a mid-boss built in code, the spell
+// cards a run of a stage meets at a difficulty beside the catalog's, and the
+// parts a body template wears.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,35 @@
 #include "stages/stage_table.h"
 
 namespace qv {
+
+// A mid-boss of class `Boss` built in code on `rank`, one attack per life
+// with the given time limits, initialised and spawned above the field.
+template <class Boss, class... Attacks>
+Boss* MidBossInCode(GameRank rank, const std::vector<std::int32_t>& limits) {
+  eng::GameObject* go = eng::GameObject::Create("mid_boss");
+  auto* boss = go->AddComponent<Boss>();
+  boss->m_StartPosition = {0.0f, 260.0f};
+  eng::GameObject* holderGo = eng::GameObject::Create("lifes");
+  holderGo->GetTransform()->SetParent(go->GetTransform(), false);
+  auto* holder = holderGo->AddComponent<BossLifeHolder>();
+  holder->rank = rank;
+  std::size_t i = 0;
+  auto add = [&](auto* attack) {
+    attack->SetHPAndDuration(1000, limits[i++]);
+    auto* life = attack->GetGameObject()->template AddComponent<BossLife>();
+    life->barrage1 = attack;
+    holder->lifes.push_back(life);
+  };
+  auto lifeObject = [&] {
+    eng::GameObject* l = eng::GameObject::Create("life");
+    l->GetTransform()->SetParent(holderGo->GetTransform(), false);
+    return l;
+  };
+  (add(lifeObject()->template AddComponent<Attacks>()), ...);
+  boss->Initialize();
+  boss->Spawn();
+  return boss;
+}
 
 // The card keys of the mid-boss, the boss and the last spell of `stage` at
 // `rank`, sorted (a key met twice shows twice); each life holder is checked
