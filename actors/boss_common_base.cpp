@@ -5,6 +5,7 @@
 
 #include "actors/boss_barrage.h"
 #include "actors/item_drop.h"
+#include "effects/effect_factory.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/template.h"
@@ -12,6 +13,7 @@
 #include "stg/bullet_object.h"
 #include "stg/effect_object.h"
 #include "stg/emitter_object.h"
+#include "stg/game_context_factories.h"
 #include "stg/game_context_fight.h"
 #include "stg/game_context_plane.h"
 #include "stg/logic_task.h"
@@ -261,6 +263,8 @@ void BossCommonBase::Describe(eng::FieldList<BossCommonBase>& f) {
       .Add("m_DefaultMoveAnimIsLeft", &BossCommonBase::m_DefaultMoveAnimIsLeft)
       .Add("m_DontFlipWhenNotMove", &BossCommonBase::m_DontFlipWhenNotMove)
       .Add("anim", &BossCommonBase::anim)
+      .Add("m_EndEffect_Small", &BossCommonBase::m_EndEffect_Small)
+      .Add("m_EndEffect_Big", &BossCommonBase::m_EndEffect_Big)
       .Add("startDestPosition", &BossCommonBase::startDestPosition)
       .Add("startMoveFrameTime", &BossCommonBase::startMoveFrameTime);
 }
@@ -315,6 +319,9 @@ void BossCommonBase::OnInitialized() {
   }
   BossLSC* lsc = GetGameObject()->GetComponent<BossLSC>();
   hasLastSpellCard = lsc && lsc->HasLastSpellCard();
+  // Loaded with the fight, so the defeat never stalls a step.
+  m_EndEffect_Small.Get();
+  m_EndEffect_Big.Get();
 }
 
 void BossCommonBase::OnSpawn() {
@@ -404,9 +411,15 @@ void BossCommonBase::StartDefeatDrift() {
   targetPosition = eng::Vec2{p.x, p.y} + StgMath::AngleToDirection(a) * 50.0f;
 }
 
-void BossCommonBase::PlayEndEffect(bool present, std::int32_t shake) {
-  if (present)
+void BossCommonBase::PlayEndEffect(const eng::ResourceRef<eng::ObjectTemplate>& effect, std::int32_t shake) {
+  if (std::shared_ptr<eng::ObjectTemplate> tpl = effect.Get()) {
+    EffectFactory* factory = GameContext::effectFactory;
+    if (EffectCommon* fx = factory ? factory->SpawnPooledEffect(tpl) : nullptr) {
+      fx->GetTransform()->SetPosition(GetTransform()->GetPosition());
+      fx->Spawn();
+    }
     if (BossPresentation* p = Show()) p->Shake(shake);
+  }
   SoundEffects::QueueSE("se_enep01");
 }
 
@@ -575,17 +588,35 @@ void BossCommonBase::RunMain() {
   }
 }
 
+// The entry-dialog mid-boss's fight begins with its back fire.
+void BossCommonBase::StartMidFight() {
+  if (BossPresentation* p = Show()) p->SetBackFire(this, true);
+  StartCurrentBarrage();
+}
+
 void BossCommonBase::RunMid() {
   switch (fightState) {
     case BossFightState::None:
-      if (stateFrame >= 105) {
+      if (stateFrame < 105) break;
+      if (!midEntryDialog) {
         StartCurrentBarrage();
+      } else if (BossPresentation* p = Show(); p && p->StartMidBeginDialog(this)) {
+        SetCollisionDisabled(true);
+        stateFrame = 0;
+        fightState = BossFightState::Dialog;
+      } else {
+        StartMidFight();
       }
+      break;
+    case BossFightState::Dialog:
+      if (GameContext::dialogActive) break;
+      SetCollisionDisabled(false);
+      StartMidFight();
       break;
     case BossFightState::StartBarrage: RunAttacks(); break;
     case BossFightState::EndBarrage:
       if (!IsLastBarrage()) {
-        if (stateFrame >= 100) StartNextBarrage();
+        if (midEntryDialog || stateFrame >= 100) StartNextBarrage();
       } else if (midEnding == MidBossEnding::Vanish) {
         if (stateFrame == 1) {
           PlayBigEndEffect();

@@ -17,6 +17,8 @@
 #include "engine/behaviour.h"
 #include "engine/math_types.h"
 #include "engine/object.h"
+#include "engine/resources.h"
+#include "engine/template.h"
 #include "stg/damage_info.h"
 #include "stg/enemy_object.h"
 #include "stg/game_types.h"
@@ -52,8 +54,11 @@ class BossPresentation {
   virtual void PlayBossBGM(const std::string& name) {}
   virtual void Shake(std::int32_t frames) {}
   virtual void ShowSpellCardBonus(std::int64_t bonus) {}
-  // Starts the boss's pre-battle dialog; false when it has none.
+  // Starts the pre-battle dialog of the boss's dialog stage; false when it
+  // has none.
   virtual bool StartBeginDialog(BossCommonBase* boss) { return false; }
+  // The same for a mid-boss that opens its fight with a dialog.
+  virtual bool StartMidBeginDialog(BossCommonBase* boss) { return false; }
   // The stage flow's post-battle dialog task (frame, dialog key).
   virtual void StartPostBattleDialog(std::int32_t frame, const std::string& key) {}
 
@@ -173,9 +178,10 @@ class BossCommonBase : public BossObject {
  public:
   std::string m_BGMName;
   eng::Vec2 m_StartPosition{0.0f, 0.0f};
+  // The bursts of the defeat (effect templates); either may be unset.
+  eng::ResourceRef<eng::ObjectTemplate> m_EndEffect_Small;
+  eng::ResourceRef<eng::ObjectTemplate> m_EndEffect_Big;
   static void Describe(eng::FieldList<BossCommonBase>& f);
-  bool hasEndEffectSmall = true;
-  bool hasEndEffectBig = true;
 
   BossSequence sequence = BossSequence::Main;
   MidBossEnding midEnding = MidBossEnding::Vanish;
@@ -185,7 +191,8 @@ class BossCommonBase : public BossObject {
   std::string endDialogKey;
   // The stage whose boss dialogs this boss speaks; 0 for none.
   std::int32_t dialogStageId = 0;
-  // A mid-boss that opens its fight with its stage's mid-boss dialog.
+  // A mid-boss that opens its fight with the mid-boss dialog of its dialog
+  // stage, starts its back fire then, and moves to each next attack at once.
   bool midEntryDialog = false;
 
   std::vector<BossBarrageCtrlBase*> barrageList;
@@ -207,8 +214,9 @@ class BossCommonBase : public BossObject {
   bool IsLastSpellCardUnlocked() const;
   void PlayBossBGM();
   void StartDefeatDrift();
-  void PlaySmallEndEffect() { PlayEndEffect(hasEndEffectSmall, 25); }
-  void PlayBigEndEffect() { PlayEndEffect(hasEndEffectBig, 50); }
+  // The effect and its shake when the template is there; the sound always.
+  void PlaySmallEndEffect() { PlayEndEffect(m_EndEffect_Small, 25); }
+  void PlayBigEndEffect() { PlayEndEffect(m_EndEffect_Big, 50); }
   void SetDamageable(bool v) { isDamageable = v; }
   // From the attack's end, after the field was cleared.
   void OnBarrageEnded(bool defeated);
@@ -240,7 +248,8 @@ class BossCommonBase : public BossObject {
   void StartNextBarrage();
   void RunDefeat();
   void Leave();
-  void PlayEndEffect(bool present, std::int32_t shake);
+  void PlayEndEffect(const eng::ResourceRef<eng::ObjectTemplate>& effect, std::int32_t shake);
+  void StartMidFight();
   BossLife* FindLifeOfBarrage(std::int32_t n) const;
   bool broken_ = false;
   eng::Ref<BossLifeHolder> lifeHolder_;

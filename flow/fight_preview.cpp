@@ -48,6 +48,7 @@ PreviewBoss* MakeBoss() {
   sprite->SetSortingLayerName("boss");
   auto* boss = go->AddComponent<PreviewBoss>();
   boss->m_BGMName = std::string(StageTable::Find(1)->bossMusic);
+  boss->dialogStageId = 1;  // Oyla's dialogs
   eng::GameObject* holderGo = eng::GameObject::Create("lifes");
   holderGo->GetTransform()->SetParent(go->GetTransform(), false);
   auto* holder = holderGo->AddComponent<BossLifeHolder>();

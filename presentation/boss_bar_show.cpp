@@ -12,7 +12,7 @@
 #include "presentation/panel_play.h"
 #include "presentation/sound_mgr.h"
 #include "stg/game_context_fight.h"
-#include "stg/player_status.h"
+#include "stg/game_context_plane.h"
 
 namespace qv {
 
@@ -98,15 +98,24 @@ void PlayPanelBossShow::ShowSpellCardBonus(std::int64_t bonus) {
   CommonEffectSpawner::ShowBonusScore(static_cast<std::int32_t>(bonus));
 }
 
-bool PlayPanelBossShow::StartBeginDialog(BossCommonBase*) {
+namespace {
+// The boss's own dialog stage decides, not the stage it fights in.
+bool StartBossDialog(const BossCommonBase* boss, bool mid) {
   DialogController* dialog = Dialog();
-  if (!dialog) return false;
+  if (!dialog || !boss || boss->dialogStageId == 0) return false;
+  const PlayerCharacter who = GameContext::GetCurrentPlaneType();
   std::shared_ptr<DialogProfile> profile =
-      DialogProfileLocator::LoadBossBeginDialog(stageId_, PlayerStatus::character, false);
+      mid ? DialogProfileLocator::LoadMidBossBeginDialog(boss->dialogStageId, who, false)
+          : DialogProfileLocator::LoadBossBeginDialog(boss->dialogStageId, who, false);
   if (!profile) return false;
   dialog->StartDialog(profile);
   return GameContext::dialogActive;
 }
+}  // namespace
+
+bool PlayPanelBossShow::StartBeginDialog(BossCommonBase* boss) { return StartBossDialog(boss, false); }
+
+bool PlayPanelBossShow::StartMidBeginDialog(BossCommonBase* boss) { return StartBossDialog(boss, true); }
 
 bool PlayPanelBossShow::StartDialogByKey(const std::string& key) {
   DialogController* dialog = Dialog();
@@ -124,15 +133,11 @@ void PlayPanelBossShow::Install(Panel_Play* panel) {
   if (!panel) return;
   BossPresentation::installed = &Show();
   StageFlowHooks::startDialog = &PlayPanelBossShow::StartDialogByKey;
-  if (stageHandler_ == 0)
-    stageHandler_ = GameEvents::StageStart.Add([](const StageStartArgs& args) { stageId_ = args.stageID; });
 }
 
 void PlayPanelBossShow::Uninstall(Panel_Play*) {
   if (BossPresentation::installed == &Show()) BossPresentation::installed = nullptr;
   StageFlowHooks::startDialog = nullptr;
-  GameEvents::StageStart.Remove(stageHandler_);
-  stageHandler_ = 0;
 }
 
 }  // namespace qv

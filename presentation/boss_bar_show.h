@@ -2,13 +2,12 @@
 // The boss fight's hooks into the play panel: bars, banner, boss music and
 // the dialogs before and after the fight. Installed while a play panel
 // lives; every call checks for the parts it needs and skips what is absent.
+// A boss speaks the dialogs of its own dialog stage, wherever it fights.
 
 #include <cstdint>
 #include <string>
 
 #include "actors/boss_common_base.h"
-#include "engine/event.h"
-#include "stg/game_events.h"
 
 namespace qv {
 
@@ -32,19 +31,15 @@ class PlayPanelBossShow : public BossPresentation {
   void SetBackFire(BossCommonBase* boss, bool playing) override;
   void ShowSpellCardBonus(std::int64_t bonus) override;
   bool StartBeginDialog(BossCommonBase* boss) override;
+  bool StartMidBeginDialog(BossCommonBase* boss) override;
   void StartPostBattleDialog(std::int32_t frame, const std::string& key) override;
 
   // Starts the dialog of a key on the play panel; false without one.
   static bool StartDialogByKey(const std::string& key);
 
-  // The hooks while `panel` lives; the stage id comes from each stage start.
+  // The hooks while `panel` lives.
   static void Install(Panel_Play* panel);
   static void Uninstall(Panel_Play* panel);
-  static std::int32_t StageId() { return stageId_; }
-
- private:
-  static inline std::int32_t stageId_ = 1;
-  static inline eng::Event<const StageStartArgs&>::HandlerId stageHandler_ = 0;
 };
 
 }  // namespace qv

@@ -778,6 +778,60 @@ bool WriteEffectTemplates(const fs::path& assets) {
   return ok;
 }
 
+// A boss's defeat: a white flash, a shock ring and a spray of sparks and
+// shards, pale gold so it reads over the night stages' dark fields. The small
+// one marks the start of the defeat, the big one (wider, longer, a second
+// ring) the boss's end.
+bool WriteBossEndEffects(const fs::path& assets) {
+  const fs::path dir = assets / "Prefabs" / "Effect";
+  const OJson fade = OJson::array({{{"time", 0}, {"color", {{"r", 1}, {"g", 1}, {"b", 1}, {"a", 1}}}},
+                                   {{"time", 0.6}, {"color", {{"r", 1}, {"g", 1}, {"b", 1}, {"a", 0.7}}}},
+                                   {{"time", 1}, {"color", {{"r", 1}, {"g", 1}, {"b", 1}, {"a", 0}}}}});
+  const OJson gold = {{"r", 1.0}, {"g", 0.92}, {"b", 0.72}, {"a", 1.0}};
+  const OJson white = {{"r", 1.0}, {"g", 1.0}, {"b", 1.0}, {"a", 0.9}};
+  struct Burst {
+    float at;
+    int count;
+  };
+  auto part = [&](const char* sprite, Burst burst, OJson life, OJson speed, OJson size, OJson color, OJson growth,
+                  float radius) {
+    return Particles(sprite, {{"duration", 1.5},
+                              {"looping", false},
+                              {"playOnAwake", false},
+                              {"startLifetime", life},
+                              {"startSpeed", speed},
+                              {"startSize", size},
+                              {"startRotation", {0, 6.283}},
+                              {"startColor", color},
+                              {"rateOverTime", 0},
+                              {"bursts", OJson::array({{{"time", burst.at}, {"count", burst.count}}})},
+                              {"shapeRadius", radius},
+                              {"sizeOverLifetime", growth},
+                              {"colorOverLifetime", fade}});
+  };
+  const OJson opening = OJson::array({{0, 0.05}, {1, 1}});
+  const OJson shrinking = OJson::array({{0, 1}, {1, 0}});
+  auto write = [&](const char* name, OJson children) {
+    return WriteTemplate(dir / (std::string(name) + ".json"),
+                         Node(name, OJson::array({Kind("ParticleEffect")}), {{"children", children}}));
+  };
+  bool ok = write("eff_boss_end_small",
+                  OJson::array({Node("flash", part("burst_flare", {0, 1}, 0.3, 0, 160, white, opening, 0)),
+                                Node("shock", part("burst_ring_1", {0, 1}, 0.5, 0, 240, gold, opening, 0)),
+                                Node("sparks", part("burst_particle", {0, 40}, {0.4, 0.8}, {120, 320}, {8, 18}, gold,
+                                                    shrinking, 6))}));
+  ok &=
+      write("eff_boss_end_big",
+            OJson::array(
+                {Node("flash", part("burst_flare", {0, 1}, 0.5, 0, 420, white, opening, 0)),
+                 Node("shock", part("burst_ring_1", {0, 1}, 0.8, 0, 640, gold, opening, 0)),
+                 Node("echo", part("burst_ring_3", {0.2, 1}, 0.7, 0, 440, white, opening, 0)),
+                 Node("sparks", part("burst_particle", {0, 96}, {0.6, 1.2}, {180, 560}, {12, 28}, gold, shrinking, 12)),
+                 Node("shards", part("burst_shard", {0, 40}, {0.5, 1.0}, {150, 450}, {10, 22}, white,
+                                     OJson::array({{0, 1}, {1, 0.3}}), 12))}));
+  return ok;
+}
+
 // The stage title, the spell card's background and cut-in, and the parts a
 // boss template carries under it (magic circle, spell card circle, back fire).
 bool WriteStageAndBossVisuals(const fs::path& assets) {
@@ -922,5 +976,6 @@ int main(int argc, char** argv) {
   if (!WriteItemTemplates(assets)) return 1;
   if (!WriteEffectTemplates(assets)) return 1;
   if (!WriteStageAndBossVisuals(assets)) return 1;
+  if (!WriteBossEndEffects(assets)) return 1;
   return 0;
 }

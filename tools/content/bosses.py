@@ -24,9 +24,17 @@ def boss_sprite(sheet, sprite, controller):
         {"type": "Animator", "id": 92, "fields": {"controller": controller}}]}
 
 
+# The bursts every boss plays at its defeat: the small one as it starts, the
+# big one as it ends (or at once when the boss vanishes).
+END_EFFECT_SMALL = "Prefabs/Effect/eff_boss_end_small"
+END_EFFECT_BIG = "Prefabs/Effect/eff_boss_end_big"
+
+
 def boss_body(out, name, cls, bgm, parts, sprite, extra_fields=None, lsc=False):
-    """A boss body template: collider, screen box, its class component, the parts it wears, its sprite."""
-    fields = {"m_BGMName": bgm, "m_StartPosition": [0, 260], "anim": {"$ref": 92}}
+    """A boss body template: collider, screen box, its class component with the end effects, the parts it
+    wears, its sprite."""
+    fields = {"m_BGMName": bgm, "m_StartPosition": [0, 260], "m_EndEffect_Small": END_EFFECT_SMALL,
+              "m_EndEffect_Big": END_EFFECT_BIG, "anim": {"$ref": 92}}
     if extra_fields:
         fields.update(extra_fields)
     comps = [{"type": "STGCollider", "fields": {"type": 0, "circle_radius": 24}},

@@ -1,14 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "actors/boss_barrage.h"
 #include "actors/boss_common_base.h"
 #include "actors/item_drop.h"
 #include "actors/items.h"
+#include "data/profiles.h"
+#include "data/resource_cache.h"
 #include "engine/log.h"
 #include "play_rig.h"
+#include "presentation/dialog_display.h"
+#include "presentation/hud.h"
+#include "presentation/panel_play.h"
+#include "presentation/ui_mgr.h"
+#include "presentation/ui_root_builder.h"
+#include "sound_log.h"
+#include "stg/effect_object.h"
 #include "stg/game_events.h"
 #include "stg/logic_task.h"
 #include "stg/player_status.h"
@@ -17,8 +31,26 @@
 namespace qv {
 namespace {
 
-// The test boss: the sequencer and body as every boss class has them.
-class TestBoss : public BossCommonBase {};
+// The test boss: the sequencer and body as every boss class has them. While
+// `notes` is set, the calls an attack's script makes on it are noted in order.
+class TestBoss : public BossCommonBase {
+ public:
+  std::vector<std::string>* notes = nullptr;
+  void Note(const std::string& what) {
+    if (!notes) return;
+    std::ostringstream line;
+    line << what << " f" << CurrentBarrage()->frameCounter << " v" << moveSpeed;
+    notes->push_back(line.str());
+  }
+  void SetFlipX(bool flip) override {
+    Note("flip");
+    BossCommonBase::SetFlipX(flip);
+  }
+  void SetAnimState(BossAnimState s) override {
+    Note("pose");
+    BossCommonBase::SetAnimState(s);
+  }
+};
 
 // Records when the sequencer starts it.
 class TestAttack : public ScriptedNotSpellCard {
@@ -28,6 +60,26 @@ class TestAttack : public ScriptedNotSpellCard {
   void StartBarrage() override {
     ScriptedNotSpellCard::StartBarrage();
     startedAt = *clock;
+  }
+};
+
+// Notes its script's calls on the boss, and its barrage and end, in order.
+class NotingAttack : public TestAttack {
+ public:
+  std::vector<std::string> notes;
+  void UpdateBarrage() override {
+    auto* body = static_cast<TestBoss*>(boss);
+    body->notes = &notes;
+    TestAttack::UpdateBarrage();
+    body->notes = nullptr;
+  }
+  std::shared_ptr<const BarrageProfile> GetBarrageProfile() const override {
+    static_cast<TestBoss*>(boss)->Note("barrage");
+    return nullptr;
+  }
+  void EndBarrage(bool clearBullets) override {
+    static_cast<TestBoss*>(boss)->Note("end");
+    TestAttack::EndBarrage(clearBullets);
   }
 };
 
@@ -44,6 +96,7 @@ struct ShowLog : BossPresentation {
   const int* clock = nullptr;
   std::vector<std::string> calls;
   bool hasDialog = false;
+  bool hasMidDialog = false;
   bool failedShown = false;
   std::int32_t lastBonus = -1;
   std::vector<int> dialogAt;
@@ -57,6 +110,11 @@ struct ShowLog : BossPresentation {
   void SetSpellCardFailed(bool failed) override { failedShown = failed; }
   void SetSpellCardBonus(std::int32_t b) override { lastBonus = b; }
   bool StartBeginDialog(BossCommonBase*) override { return hasDialog; }
+  bool StartMidBeginDialog(BossCommonBase*) override {
+    Note("mid-dialog");
+    return hasMidDialog;
+  }
+  void Shake(std::int32_t frames) override { Note("shake:" + std::to_string(frames)); }
   void StartPostBattleDialog(std::int32_t frame, const std::string&) override { Note("post:" + std::to_string(frame)); }
   bool Has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
 };
@@ -409,6 +467,232 @@ TEST_F(BossTest, TheBodyArrivesInTheGivenStepsAndAtOnceForZero) {
   EXPECT_LE(arrived, 61);
   b.boss->MoveToInFrames({-40.0f, 10.0f}, 0);
   EXPECT_EQ(b.boss->GetTransform()->GetPosition(), (eng::Vec3{-40.0f, 10.0f, 0.0f}));
+}
+
+// Every step of an attack's table due on one frame, in the order the script
+// runs them: the speeds noted show the hover ran before the barrage and the
+// ring move before the poses; a pose repeating every 20 frames from 10 still
+// lands on the frame the attack times out on, before the timeout ends it.
+TEST_F(BossTest, AnAttacksStepsOnOneFrameRunFlipHoverBarrageRingPosesThenTimeout) {
+  Built b = MakeBoss({});
+  auto* holder = b.boss->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<BossLifeHolder>();
+  eng::GameObject* lifeGo = eng::GameObject::Create("life");
+  lifeGo->GetTransform()->SetParent(holder->GetTransform(), false);
+  auto* life = lifeGo->AddComponent<BossLife>();
+  auto* attack = AddAttack<NotingAttack>(lifeGo, 1000, 30);
+  AttackScript& script = attack->script;
+  script.flipResetAt = 30;
+  script.hoverPeriod = 1;  // every still frame is a hover turn
+  script.hoverAfter = 29;
+  script.barrageAt = 30;
+  script.ringMove = AttackScript::RingMove{30, 0, 3.0f, {-50.0f, 100.0f, 100.0f, 50.0f}, 20.0f, 100.0f};
+  script.poses = {{10, BossAnimState::Attack, 20}, {20, BossAnimState::Idle}};
+  life->barrage1 = attack;
+  holder->lifes.push_back(life);
+  Spawn(b.boss);
+  StepUntil([&] { return attack->IsEnded(); });
+  EXPECT_EQ(attack->notes, (std::vector<std::string>{"pose f10 v0", "pose f20 v0", "flip f30 v0", "barrage f30 v0.5",
+                                                     "pose f30 v3", "end f30 v3"}));
+  EXPECT_TRUE(attack->IsFinished()) << "no finish delay: finished in the same update";
+}
+
+// The defeat's two bursts: the small one on the step the defeat starts, the
+// big one 119 steps later as the boss leaves, each at the boss with its shake
+// when its template is set; the sound comes with each either way.
+TEST_F(BossTest, TheSmallBurstStartsTheDefeatAndTheBigOneEndsIt119StepsLater) {
+  const std::string small = "Prefabs/Effect/eff_boss_end_small", big = "Prefabs/Effect/eff_boss_end_big";
+  auto bursts = [&] {
+    std::vector<EffectObject*> found;
+    for (EffectObject* fx : rig.Controller().GetEffects())
+      if (fx && fx->GetGameObject()->GetName().rfind("eff_boss_end_", 0) == 0) found.push_back(fx);
+    return found;
+  };
+  struct Case {
+    std::string small, big;
+  } cases[] = {{small, big}, {"", big}, {small, ""}, {"", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("small '" + c.small + "', big '" + c.big + "'");
+    Built b = MakeBoss({1});
+    b.boss->m_EndEffect_Small = eng::ResourceRef<eng::ObjectTemplate>(c.small);
+    b.boss->m_EndEffect_Big = eng::ResourceRef<eng::ObjectTemplate>(c.big);
+    Spawn(b.boss);
+    StepUntil([&] { return b.attacks[0]->frameCounter == 2; });
+    ShootDown(b.boss);
+    b.boss->GetTransform()->SetPosition({30.0f, 140.0f, 0.0f});
+    Step();  // finished
+    SoundLog sounds;
+    show.calls.clear();
+    Step();  // the defeat starts
+    const int start = step;
+    EXPECT_EQ(sounds.Count("se_enep01"), 1);
+    std::vector<EffectObject*> seen = bursts();
+    ASSERT_EQ(seen.size(), c.small.empty() ? 0u : 1u);
+    if (!seen.empty()) {
+      EXPECT_EQ(seen[0]->GetGameObject()->GetName().rfind("eff_boss_end_small", 0), 0u);
+      EXPECT_EQ(seen[0]->GetTransform()->GetPosition(), (eng::Vec3{30.0f, 140.0f, 0.0f}));
+    }
+    Step(118);
+    EXPECT_EQ(sounds.Count("se_enep01"), 1);
+    const eng::Vec3 at = b.boss->GetTransform()->GetPosition();
+    EXPECT_NE(at, (eng::Vec3{30.0f, 140.0f, 0.0f})) << "the drift moved it";
+    Step();
+    EXPECT_EQ(sounds.Count("se_enep01"), 2);
+    const std::vector<EffectObject*> now = bursts();
+    ASSERT_EQ(now.size(), seen.size() + (c.big.empty() ? 0u : 1u));
+    if (!c.big.empty()) {
+      EXPECT_EQ(now.back()->GetGameObject()->GetName().rfind("eff_boss_end_big", 0), 0u);
+      // Where the drift left the boss, a last slow step on.
+      const eng::Vec3 p = now.back()->GetTransform()->GetPosition();
+      EXPECT_NEAR(p.x, at.x, 0.3f);
+      EXPECT_NEAR(p.y, at.y, 0.3f);
+    }
+    std::vector<std::string> shakes, expected;
+    for (const std::string& call : show.calls)
+      if (call.rfind("shake:", 0) == 0) shakes.push_back(call);
+    if (!c.small.empty()) expected.push_back("shake:25@" + std::to_string(start));
+    if (!c.big.empty()) expected.push_back("shake:50@" + std::to_string(start + 119));
+    EXPECT_EQ(shakes, expected);
+    for (EffectObject* fx : now) {
+      fx->Despawn();
+      fx->Recycle();
+    }
+  }
+}
+
+// A mid-boss that opens with a dialog: at its 105th step it asks for the
+// dialog; with one, shots pass through until it is over, then the back fire
+// and attack 0 come on the step the boss finds it over; without one they come
+// at once. Either way each next attack starts on the first step after a
+// finish. A plain mid-boss asks for no dialog and starts no fire.
+TEST_F(BossTest, AnEntryDialogMidBossFightsAfterItsDialogAndMovesOnAtOnce) {
+  struct Case {
+    bool entryDialog, dialogFound;
+  } cases[] = {{true, true}, {true, false}, {false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.entryDialog ? "entry dialog" : "plain") + (c.dialogFound ? ", found" : ", none"));
+    step = 0;
+    show.calls.clear();
+    show.hasMidDialog = c.dialogFound;
+    Built mid = MakeBoss({1, 1}, {}, BossSequence::Mid);
+    mid.boss->midEntryDialog = c.entryDialog;
+    auto* first = static_cast<TestAttack*>(mid.attacks[0]);
+    auto* second = static_cast<TestAttack*>(mid.attacks[1]);
+    Spawn(mid.boss);
+    Step(104);
+    EXPECT_EQ(first->startedAt, -1);
+    Step();
+    EXPECT_EQ(show.Has("mid-dialog@105"), c.entryDialog);
+    int fightAt = 105;
+    if (c.entryDialog && c.dialogFound) {
+      GameContext::dialogActive = true;
+      EXPECT_EQ(mid.boss->fightState, BossFightState::Dialog);
+      EXPECT_TRUE(mid.boss->IsCollisionDisabled());
+      Step(200);
+      EXPECT_EQ(first->startedAt, -1);
+      EXPECT_TRUE(mid.boss->IsCollisionDisabled());
+      GameContext::dialogActive = false;
+      Step();
+      fightAt = step;
+      EXPECT_FALSE(mid.boss->IsCollisionDisabled());
+    }
+    EXPECT_EQ(first->startedAt, fightAt);
+    EXPECT_EQ(show.Has("fire@" + std::to_string(fightAt)), c.entryDialog);
+    Step();
+    ShootDown(mid.boss);
+    Step();  // finished
+    const int finishedAt = step;
+    StepUntil([&] { return second->startedAt >= 0; }, 200);
+    EXPECT_EQ(second->startedAt, finishedAt + (c.entryDialog ? 1 : 100));
+    eng::DestroyImmediate(mid.boss->GetGameObject());
+    Step();
+  }
+}
+
+// A stage cache holding the dialogs a test puts there; it notes what it was
+// asked for and loads nothing else.
+struct TestDialogs : ResourceCache {
+  std::map<std::string, std::shared_ptr<DialogProfile>> held;
+  std::vector<std::string> asked;
+  ResourceCache* before = ResourceCache::Current();
+  TestDialogs() { ResourceCache::Install(this); }
+  ~TestDialogs() override { ResourceCache::Install(before); }
+  void Hold(const std::string& name) {
+    auto profile = std::make_shared<DialogProfile>();
+    DialogData line;
+    line.characterName = "Velda";
+    line.content = name;
+    profile->dialogDatas = {line};
+    held[DialogProfileLocator::GetResourcePath(name)] = profile;
+  }
+  eng::AnyResource GetCachedAny(std::string_view path) const override {
+    auto it = held.find(std::string(path));
+    return it == held.end() ? eng::AnyResource{} : eng::AnyResource{it->second, typeid(DialogProfile)};
+  }
+  eng::AnyResource GetOrLoadAny(std::string_view path, std::type_index) override {
+    asked.emplace_back(path);
+    return GetCachedAny(path);
+  }
+};
+
+// The play panel's own hooks during a run of stage 1.
+class BossDialogTest : public BossTest {
+ protected:
+  void SetUp() override {
+    BossTest::SetUp();
+    UIMgr::ResetTypeForTesting();
+    PlayerStatus::character = PlayerCharacter::Velda;
+    ui = BuildUIRoot();
+    ui.manager->ShowPanel<Panel_PlayUI>();
+    rig.stage.engine.Frame();
+    panel = eng::GameObject::Create("Panel_Play")->AddComponent<Panel_Play>();
+    GameEvents::StageStart.Invoke({1});
+    dialog = DialogController::Published();
+    ASSERT_TRUE(dialog);
+    ASSERT_NE(BossPresentation::installed, &show);
+    dialogs.Hold("Dialog_St02_Velda_Mivo_Begin");
+    dialogs.Hold("Dialog_St05m_Mivo_Begin");
+  }
+  void TearDown() override {
+    if (panel) eng::DestroyImmediate(panel->GetGameObject());
+    BossTest::TearDown();
+    UIMgr::ResetTypeForTesting();
+  }
+  UIRoot ui;
+  Panel_Play* panel = nullptr;
+  DialogController* dialog = nullptr;
+  TestDialogs dialogs;
+};
+
+// Each boss speaks the dialogs of its own dialog stage, wherever it fights;
+// a boss without a dialog stage speaks none and asks for none.
+TEST_F(BossDialogTest, ABossSpeaksTheDialogOfItsOwnStageWhereverItFights) {
+  struct Case {
+    BossSequence sequence;
+    std::int32_t dialogStage;
+    const char* asked;  // empty: nothing asked for
+    bool speaks;
+  } cases[] = {{BossSequence::Main, 2, "_Dialogs/Dialog_St02_Velda_Mivo_Begin", true},
+               {BossSequence::Main, 3, "_Dialogs/Dialog_St03_Velda_Talvin_Begin", false},
+               {BossSequence::Main, 0, "", false},
+               {BossSequence::Mid, 5, "_Dialogs/Dialog_St05m_Mivo_Begin", true},
+               {BossSequence::Mid, 2, "", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sequence == BossSequence::Mid ? "mid-boss" : "boss") + " of dialog stage " +
+                 std::to_string(c.dialogStage));
+    dialogs.asked.clear();
+    Built b = MakeBoss({1}, {}, c.sequence);
+    b.boss->dialogStageId = c.dialogStage;
+    b.boss->midEntryDialog = c.sequence == BossSequence::Mid;
+    Spawn(b.boss);
+    if (c.sequence == BossSequence::Mid) Step(105);
+    EXPECT_EQ(dialogs.asked, *c.asked ? std::vector<std::string>{c.asked} : std::vector<std::string>{});
+    EXPECT_EQ(GameContext::dialogActive, c.speaks);
+    EXPECT_EQ(b.boss->fightState == BossFightState::Dialog, c.speaks);
+    dialog->Close();
+    GameContext::dialogActive = false;
+    eng::DestroyImmediate(b.boss->GetGameObject());
+    Step();
+  }
 }
 
 }  // namespace

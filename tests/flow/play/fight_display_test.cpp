@@ -76,6 +76,7 @@ class FightDisplayTest : public ::testing::Test {
     eng::GameObject* go = eng::GameObject::Create("boss");
     auto* boss = go->AddComponent<FightBoss>();
     boss->m_BGMName = "bgm_boss_oyla";
+    boss->dialogStageId = 1;  // speaks Oyla's dialogs
     eng::GameObject* holderGo = eng::GameObject::Create("lifes");
     holderGo->GetTransform()->SetParent(go->GetTransform(), false);
     auto* holder = holderGo->AddComponent<BossLifeHolder>();

@@ -68,9 +68,12 @@ inline FightTestBoss* MakeFightTestBoss(const std::vector<FightTestAttack>& atta
 }
 
 // Dresses the boss as the boss templates are: magic circle, spell card
-// circle and back fire under it, and each card's background and cut-in.
+// circle and back fire under it, its defeat's bursts, and each card's
+// background and cut-in.
 inline void WearBossVisuals(FightTestBoss* boss) {
   auto load = [](const char* path) { return eng::Resources::Load<eng::ObjectTemplate>(path); };
+  boss->m_EndEffect_Small = eng::ResourceRef<eng::ObjectTemplate>("Prefabs/Effect/eff_boss_end_small");
+  boss->m_EndEffect_Big = eng::ResourceRef<eng::ObjectTemplate>("Prefabs/Effect/eff_boss_end_big");
   for (const char* part :
        {"Prefabs/Boss/boss_magic_circle", "Prefabs/Boss/boss_sc_circle", "Prefabs/Boss/boss_back_fire"})
     if (auto tpl = load(part)) tpl->Instantiate(boss->GetTransform());

@@ -25,6 +25,7 @@
 #include "stg/game_context_published.h"
 #include "tests/engine/gl_test_support.h"
 #include "tests/presentation/background_rig.h"
+#include "tests/stages/flight_background_checks.h"
 
 namespace qv {
 namespace {
@@ -123,15 +124,7 @@ TEST(BackgroundScenes, StageOnesStackedGroundLooksLikeItsLayersDrawnOneByOne) {
     groundGo->GetComponent<TextureDrift>()->speed = eng::Vec2(0.0f);
     ASSERT_GT(groundGo->GetComponent<eng::MeshRenderer>()->GetSharedMaterial()->GetTextureOffset("_MistTex").x, 0.0f);
 
-    auto read = [&] {
-      engine.Frame();
-      std::vector<std::uint8_t> px;
-      int w = 0, h = 0;
-      EXPECT_TRUE(eng::Renderer::Instance().Backend().ReadPixels(rig.renderer->GetTexture().get(), px, w, h));
-      EXPECT_EQ(w, 384);
-      EXPECT_EQ(h, 448);
-      return px;
-    };
+    auto read = [&] { return flight_checks::Frame(engine, rig); };
     // The flight's place; and the eye just before the layers' near edge
     // (z = -40), where the bottom of the view is ground whose rays up pass
     // in front of where the canopy and the mist begin.

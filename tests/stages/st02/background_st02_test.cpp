@@ -4,7 +4,7 @@
 
 #include "engine/testing.h"
 #include "tests/presentation/background_rig.h"
-#include "tests/stages/st02/flight_background_checks.h"
+#include "tests/stages/flight_background_checks.h"
 
 namespace qv {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/testing.h"
 #include "engine/transform.h"
 #include "tests/presentation/background_rig.h"
-#include "tests/stages/st02/flight_background_checks.h"
+#include "tests/stages/flight_background_checks.h"
 
 namespace qv {
 namespace {
