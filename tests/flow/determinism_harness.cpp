@@ -581,6 +581,9 @@ std::vector<DeterminismScenario> DeterminismScenarios() {
       // The same stage on to its mid-boss: the entry, the first attack run to
       // its limit with its bullets turned into items, and the second begun.
       StageWithBossesRow("stage 1 normal mid-boss", "_StageDatas/StageData01_N", 4700),
+      // Stage 2 on to its mid-boss: the moth and owl waves, her non-spell and
+      // the card whose arrows gather speed.
+      StageWithBossesRow("stage 2 normal mid-boss", "_StageDatas/StageData02_N", 4400),
       // Each character's plane weaving through the demo barrage with the shot
       // held, bombing once: its speeds, cadences and hits must replay alike.
       CharacterRow("Velda plane", PlayerCharacter::Velda),

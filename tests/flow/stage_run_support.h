@@ -191,6 +191,9 @@ inline int CutStage(int stage, Mark from, Mark to, std::optional<Attack> attack,
 inline DeterminismScenario StageStretch(int stage, Mark from, Mark to, std::optional<Attack> attack = std::nullopt) {
   std::map<std::string, std::string> files;
   const int shift = CutStage(stage, from, to, attack, files);
+  // The stretch ends with its own stage: the next one is left out, so the
+  // clear opens the to-be-continued menu.
+  files[NormalDataPath(stage + 1) + ".json"] = "";
   DeterminismScenario s{"stage " + std::to_string(stage) + " from the title", "", 1,
                         [shift](int step) { return Pilot(step + shift); }, 60 * 60 * 8};
   s.fromTitleStage = stage;

@@ -87,7 +87,8 @@ class WholeRunRig {
   // instead of fixture stages; `ownStageFiles` (a path below the resource
   // root, the file's text) stand in for the game's stage data files
   // ("_StageDatas/...") or add fixtures ("_Fixtures/..."), and are written
-  // nowhere else: the other folders link to the game's own assets.
+  // nowhere else: the other folders link to the game's own assets. An empty
+  // text leaves that stage data out.
   WholeRunRig(const std::string& folder, std::initializer_list<FixtureStage> stages, bool keepData = false,
               bool ownStages = false, const std::map<std::string, std::string>& ownStageFiles = {}) {
     // Per process: runs of the same test elsewhere on the machine must not share it.
@@ -114,6 +115,7 @@ class WholeRunRig {
         const std::string folder = std::filesystem::path(path).parent_path().string();
         if (folder != "_StageDatas" && folder != "_Fixtures")
           throw std::invalid_argument(path + " would be written through a link into the game's assets");
+        if (text.empty()) continue;  // an empty text leaves the game's file out
         std::ofstream(assets / path) << text;
       }
     }

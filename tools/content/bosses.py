@@ -2,7 +2,7 @@
 with one child per life and its attacks, their life profiles, and hit points
 balanced against a reference pilot."""
 
-from tools.content.records import RANK_ID
+from tools.content.records import RANK_ID, clip_state
 
 
 def boss_part(out, part, id_base):
@@ -141,3 +141,28 @@ class BossFights:
                                                                            profile_path))
             used.update(c for life in lifes for c in life)
         return used
+
+
+# Which parts each kind of boss wears: a last-spell form shows no magic circle.
+BOSS_PARTS = {"mid": ("boss_magic_circle", "boss_sc_circle"),
+              "main": ("boss_magic_circle", "boss_sc_circle", "boss_back_fire"),
+              "lsc": ("boss_sc_circle", "boss_back_fire")}
+
+
+def boss_animator(boss):
+    """The animator of a boss whose sheet Sprites/Boss/<boss> has the shared frame names
+    (<boss>_idle_0..3, _move_right_0..1, _attack_0..1): idle, the lean into a move and back, the bow."""
+    sheet = f"Sprites/Boss/{boss}"
+    return {"$type": "AnimatorController", "defaultState": "idle", "states": [
+        clip_state("idle", sheet, [f"{boss}_idle_{i}" for i in range(4)], 6, True),
+        clip_state("move_begin", sheet, [f"{boss}_move_right_0", f"{boss}_move_right_1"], 10, False, 0.2, "move_stay"),
+        clip_state("move_stay", sheet, [f"{boss}_move_right_1"], 12, True),
+        clip_state("move_end", sheet, [f"{boss}_move_right_0", f"{boss}_idle_0"], 10, False, 0.2, "idle"),
+        clip_state("attack_begin", sheet, [f"{boss}_attack_0", f"{boss}_attack_1"], 8, False, 0.25)]}
+
+
+def stage_boss_body(out, boss, name, bgm, kind, fields, lsc=False):
+    """A body template of `boss` (its sheet and animator as boss_animator names them) wearing the parts of
+    its kind ("mid", "main" or "lsc")."""
+    sprite = boss_sprite(f"Sprites/Boss/{boss}", f"{boss}_idle_0", f"Anim/Boss/{boss}")
+    return boss_body(out, name, name, bgm, BOSS_PARTS[kind], sprite, fields, lsc)

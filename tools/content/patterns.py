@@ -27,3 +27,17 @@ def pause_and_aim(speed, stop_at=30, stop_time=20, aim_at=70, speed_up_time=30):
     return group([event([cond(1, 0, stop_at)], {"type": 1, "targetValue": "0", "changeTime": stop_time}),
                   event([cond(1, 0, aim_at)], {"type": 2, "targetValue": "player", "changeTime": 1}),
                   event([cond(1, 0, aim_at)], {"type": 1, "targetValue": str(speed), "changeTime": speed_up_time})])
+
+
+def rain(n, speed, interval, spread, height, style, color, name="rain", start=1, fall=90, sway=15):
+    """n bullets every interval steps dropped from random points along a line `height` above the
+    emitter, `spread` to either side, falling at `fall` give or take `sway` degrees."""
+    return {"name": name, "posX": 0, "posY": height, "layerIndex": 0, "start": start, "duration": 100000,
+            "emitPosX": f"self+-{spread}", "emitPosY": "self", "emitDirCount": str(n), "emitInterval": str(interval),
+            "emitRange": "0", "emitDegree": f"{fall}+-{sway}", "playShootSound": False,
+            "bullet": bullet(style, color, speed)}
+
+
+def curve(turn, at=20, over=40):
+    """A bullet's events: after `at` steps it bends by `turn` degrees over `over` steps."""
+    return group([event([cond(1, 0, at)], {"type": 2, "actionType": 1, "targetValue": str(turn), "changeTime": over})])

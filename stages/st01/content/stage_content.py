@@ -14,9 +14,9 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 
-from tools.content.bosses import BossFights, boss_body, boss_sprite  # noqa: E402
+from tools.content.bosses import BossFights, boss_animator, stage_boss_body  # noqa: E402
 from tools.content.patterns import aimed, pause_and_aim, ring_spin  # noqa: E402
-from tools.content.records import (RANK_ID, RANKS, boss_profile, bullet, clip_state, cond,  # noqa: E402
+from tools.content.records import (RANK_ID, RANKS, boss_profile, bullet, cond,  # noqa: E402
                                    enemy_record, event, group, profile, with_layer)
 from tools.content.stage_data import boss, stage_data, stage_data_path  # noqa: E402
 from tools.content.writer import run  # noqa: E402
@@ -228,24 +228,11 @@ def mid_boss_latest_end(rank):
     return total + 60
 
 
-# Which parts each kind of boss wears: a last-spell form shows no magic circle.
-BOSS_PARTS = {"mid": ("boss_magic_circle", "boss_sc_circle"),
-              "main": ("boss_magic_circle", "boss_sc_circle", "boss_back_fire"),
-              "lsc": ("boss_sc_circle", "boss_back_fire")}
-
-
 def write_boss_content(out):
-    sheet = "Sprites/Boss/oyla"
-    out.dump("Anim/Boss/oyla", {"$type": "AnimatorController", "defaultState": "idle", "states": [
-        clip_state("idle", sheet, [f"oyla_idle_{i}" for i in range(4)], 6, True),
-        clip_state("move_begin", sheet, ["oyla_move_right_0", "oyla_move_right_1"], 10, False, 0.2, "move_stay"),
-        clip_state("move_stay", sheet, ["oyla_move_right_1"], 12, True),
-        clip_state("move_end", sheet, ["oyla_move_right_0", "oyla_idle_0"], 10, False, 0.2, "idle"),
-        clip_state("attack_begin", sheet, ["oyla_attack_0", "oyla_attack_1"], 8, False, 0.25)]})
+    out.dump("Anim/Boss/oyla", boss_animator("oyla"))
 
     def body(name, bgm, kind, fields, lsc=False):
-        sprite = boss_sprite(sheet, "oyla_idle_0", "Anim/Boss/oyla")
-        return boss_body(out, name, name, bgm, BOSS_PARTS[kind], sprite, fields, lsc)
+        return stage_boss_body(out, "oyla", name, bgm, kind, fields, lsc)
     out.dump("Prefabs/Boss/Boss_Oyla_M", body("Boss_Oyla_M", "", "mid",
                                               {"startDestPosition": [0, 112], "startMoveFrameTime": 100}))
     # The main boss has no entry move: she appears through the spawn effect at

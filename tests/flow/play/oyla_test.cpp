@@ -22,6 +22,7 @@
 #include "play_rig.h"
 #include "presentation/magic_circle.h"
 #include "real_shots.h"
+#include "stage_boss_checks.h"
 #include "stages/stage_table.h"
 #include "stg/emitter_object.h"
 #include "stg/game_events.h"
@@ -99,29 +100,7 @@ class OylaTest : public ::testing::Test {
   // A mid-boss built in code with one attack per life.
   template <class... Attacks>
   Boss_Oyla_M* MidBoss(std::vector<std::int32_t> limits) {
-    eng::GameObject* go = eng::GameObject::Create("Boss_Oyla_M");
-    auto* boss = go->AddComponent<Boss_Oyla_M>();
-    boss->m_StartPosition = {0.0f, 260.0f};
-    eng::GameObject* holderGo = eng::GameObject::Create("lifes");
-    holderGo->GetTransform()->SetParent(go->GetTransform(), false);
-    auto* holder = holderGo->AddComponent<BossLifeHolder>();
-    holder->rank = GameRank::Normal;
-    std::size_t i = 0;
-    auto add = [&](auto* attack) {
-      attack->SetHPAndDuration(1000, limits[i++]);
-      auto* life = attack->GetGameObject()->template AddComponent<BossLife>();
-      life->barrage1 = attack;
-      holder->lifes.push_back(life);
-    };
-    auto lifeObject = [&] {
-      eng::GameObject* l = eng::GameObject::Create("life");
-      l->GetTransform()->SetParent(holderGo->GetTransform(), false);
-      return l;
-    };
-    (add(lifeObject()->template AddComponent<Attacks>()), ...);
-    boss->Initialize();
-    boss->Spawn();
-    return boss;
+    return MidBossInCode<Boss_Oyla_M, Attacks...>(GameRank::Normal, limits);
   }
 
   PlayRig rig;
@@ -319,31 +298,10 @@ TEST_F(OylaTest, TheStageDataBringsTheMidBossOnItsFrame) {
 // Every card a run can meet, mid-boss, boss and last spell, per difficulty.
 TEST_F(OylaTest, EachDifficultyMeetsExactlyTheCatalogsStageOneCards) {
   for (GameRank rank : {GameRank::Easy, GameRank::Normal, GameRank::Hard, GameRank::Lunatic}) {
-    auto data = eng::Resources::Load<StageData>(*StageTable::DataPath(rank, 1));
-    ASSERT_TRUE(data);
-    std::vector<std::string> met;
-    for (const TemplatePath& path :
-         {data->midBoss.barrageTemplate, data->finalBoss.barrageTemplate, data->lscBoss.barrageTemplate}) {
-      if (path.empty()) continue;
-      auto tpl = eng::Resources::Load<eng::ObjectTemplate>(path);
-      ASSERT_TRUE(tpl) << path;
-      eng::GameObject* go = tpl->Instantiate();
-      std::vector<BossSpellCard*> cards;
-      go->GetComponentsInChildren(cards, true);
-      for (BossSpellCard* c : cards) met.push_back(c->GetSpellCardKey());
-      auto* holder = go->GetComponent<BossLifeHolder>();
-      ASSERT_TRUE(holder);
-      EXPECT_EQ(holder->rank, rank) << path;
-      eng::DestroyImmediate(go);
-    }
-    std::vector<std::string> catalog;
-    for (const std::string& key : SpellCardCatalog::GetDifficultyList(rank))
-      if (key.rfind("1-", 0) == 0) catalog.push_back(key);
-    std::vector<std::string> sorted = met;
-    std::sort(sorted.begin(), sorted.end());
+    const std::vector<std::string> sorted = CardsARunMeets(1, rank);
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a key twice in a run";
-    std::sort(catalog.begin(), catalog.end());
-    EXPECT_EQ(sorted, catalog) << RankLetter(rank);
+    EXPECT_EQ(sorted, CatalogCards(1, rank)) << RankLetter(rank);
+    auto data = eng::Resources::Load<StageData>(*StageTable::DataPath(rank, 1));
     EXPECT_EQ(data->lscBoss.IsSet(), rank == GameRank::Hard || rank == GameRank::Lunatic);
   }
 }
@@ -351,29 +309,10 @@ TEST_F(OylaTest, EachDifficultyMeetsExactlyTheCatalogsStageOneCards) {
 // The body templates wear the parts their sequence switches on; a card brings
 // its background and cut-in at its start and takes them away at its end.
 TEST_F(OylaTest, HerBodiesWearTheirCirclesAndFireAndHerCardsBringTheirBackgroundAndCutIn) {
-  struct Wear {
-    const char* body;
-    bool circle, scCircle, fire;
-  };
-  for (const Wear& w :
-       {Wear{"Prefabs/Boss/Boss_Oyla_M", true, true, false}, Wear{"Prefabs/Boss/Boss_Oyla", true, true, true},
-        Wear{"Prefabs/Boss/BossLSC_Oyla", false, true, true}}) {
-    auto tpl = eng::Resources::Load<eng::ObjectTemplate>(w.body);
-    ASSERT_TRUE(tpl) << w.body;
-    eng::GameObject* go = tpl->Instantiate();
-    MagicCircleBase* circle = go->GetComponentInChildren<MagicCircleBase>(true);
-    SCCircle* scCircle = go->GetComponentInChildren<SCCircle>(true);
-    EXPECT_EQ(circle != nullptr, w.circle) << w.body;
-    EXPECT_EQ(scCircle != nullptr, w.scCircle) << w.body;
-    EXPECT_EQ(go->GetComponentInChildren<BackFire>(true) != nullptr, w.fire) << w.body;
-    if (circle) {
-      EXPECT_FALSE(circle->GetGameObject()->ActiveSelf()) << "hidden until the fight begins";
-    }
-    if (scCircle) {
-      EXPECT_FALSE(scCircle->GetGameObject()->ActiveSelf()) << "hidden until a card starts";
-    }
-    eng::DestroyImmediate(go);
-  }
+  for (const BodyParts& w :
+       {BodyParts{"Prefabs/Boss/Boss_Oyla_M", true, true, false}, BodyParts{"Prefabs/Boss/Boss_Oyla", true, true, true},
+        BodyParts{"Prefabs/Boss/BossLSC_Oyla", false, true, true}})
+    ExpectWears(w);
 
   BossCommonBase* boss = OylaAt(1);
   ASSERT_NE(boss, nullptr);

@@ -1,0 +1,115 @@
+#pragma once
+// What the stage bosses' tests share: a mid-boss built in code, the spell
+// cards a run of a stage meets at a difficulty beside the catalog's, and the
+// parts a body template wears.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "actors/boss_barrage.h"
+#include "actors/boss_common_base.h"
+#include "barrage/stage_data.h"
+#include "data/spell_card_catalog.h"
+#include "engine/resources.h"
+#include "engine/template.h"
+#include "presentation/magic_circle.h"
+#include "stages/stage_table.h"
+
+namespace qv {
+
+// A mid-boss of class `Boss` built in code on `rank`, one attack per life
+// with the given time limits, initialised and spawned above the field.
+template <class Boss, class... Attacks>
+Boss* MidBossInCode(GameRank rank, const std::vector<std::int32_t>& limits) {
+  eng::GameObject* go = eng::GameObject::Create("mid_boss");
+  auto* boss = go->AddComponent<Boss>();
+  boss->m_StartPosition = {0.0f, 260.0f};
+  eng::GameObject* holderGo = eng::GameObject::Create("lifes");
+  holderGo->GetTransform()->SetParent(go->GetTransform(), false);
+  auto* holder = holderGo->AddComponent<BossLifeHolder>();
+  holder->rank = rank;
+  std::size_t i = 0;
+  auto add = [&](auto* attack) {
+    attack->SetHPAndDuration(1000, limits[i++]);
+    auto* life = attack->GetGameObject()->template AddComponent<BossLife>();
+    life->barrage1 = attack;
+    holder->lifes.push_back(life);
+  };
+  auto lifeObject = [&] {
+    eng::GameObject* l = eng::GameObject::Create("life");
+    l->GetTransform()->SetParent(holderGo->GetTransform(), false);
+    return l;
+  };
+  (add(lifeObject()->template AddComponent<Attacks>()), ...);
+  boss->Initialize();
+  boss->Spawn();
+  return boss;
+}
+
+// The card keys of the mid-boss, the boss and the last spell of `stage` at
+// `rank`, sorted (a key met twice shows twice); each life holder is checked
+// to carry the rank.
+inline std::vector<std::string> CardsARunMeets(int stage, GameRank rank) {
+  std::vector<std::string> met;
+  auto data = eng::Resources::Load<StageData>(*StageTable::DataPath(rank, stage));
+  EXPECT_TRUE(data) << "stage " << stage;
+  if (!data) return met;
+  for (const TemplatePath& path :
+       {data->midBoss.barrageTemplate, data->finalBoss.barrageTemplate, data->lscBoss.barrageTemplate}) {
+    if (path.empty()) continue;
+    auto tpl = eng::Resources::Load<eng::ObjectTemplate>(path);
+    EXPECT_TRUE(tpl) << path;
+    if (!tpl) continue;
+    eng::GameObject* go = tpl->Instantiate();
+    std::vector<BossSpellCard*> cards;
+    go->GetComponentsInChildren(cards, true);
+    for (BossSpellCard* c : cards) met.push_back(c->GetSpellCardKey());
+    auto* holder = go->GetComponent<BossLifeHolder>();
+    EXPECT_TRUE(holder && holder->rank == rank) << path;
+    eng::DestroyImmediate(go);
+  }
+  std::sort(met.begin(), met.end());
+  return met;
+}
+
+// The catalog's keys of `stage` at `rank`, sorted.
+inline std::vector<std::string> CatalogCards(int stage, GameRank rank) {
+  const std::string prefix = std::to_string(stage) + "-";
+  std::vector<std::string> keys;
+  for (const std::string& key : SpellCardCatalog::GetDifficultyList(rank))
+    if (key.rfind(prefix, 0) == 0) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+// Which of the shared parts a body template wears.
+struct BodyParts {
+  const char* body;
+  bool circle, scCircle, fire;
+};
+
+// The body wears exactly the parts given, the circles hidden until the fight
+// and a card show them.
+inline void ExpectWears(const BodyParts& w) {
+  auto tpl = eng::Resources::Load<eng::ObjectTemplate>(w.body);
+  ASSERT_TRUE(tpl) << w.body;
+  eng::GameObject* go = tpl->Instantiate();
+  MagicCircleBase* circle = go->GetComponentInChildren<MagicCircleBase>(true);
+  SCCircle* scCircle = go->GetComponentInChildren<SCCircle>(true);
+  EXPECT_EQ(circle != nullptr, w.circle) << w.body;
+  EXPECT_EQ(scCircle != nullptr, w.scCircle) << w.body;
+  EXPECT_EQ(go->GetComponentInChildren<BackFire>(true) != nullptr, w.fire) << w.body;
+  if (circle) {
+    EXPECT_FALSE(circle->GetGameObject()->ActiveSelf()) << "hidden until the fight begins";
+  }
+  if (scCircle) {
+    EXPECT_FALSE(scCircle->GetGameObject()->ActiveSelf()) << "hidden until a card starts";
+  }
+  eng::DestroyImmediate(go);
+}
+
+}  // namespace qv
