@@ -13,9 +13,9 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 
-from tools.content.bosses import BossFights, boss_body, boss_sprite  # noqa: E402
+from tools.content.bosses import BossFights, boss_animator, stage_boss_body  # noqa: E402
 from tools.content.patterns import aimed, ring_spin  # noqa: E402
-from tools.content.records import (RANK_ID, RANKS, boss_profile, bullet, clip_state, cond,  # noqa: E402
+from tools.content.records import (RANK_ID, RANKS, boss_profile, bullet, cond,  # noqa: E402
                                    enemy_record, event, group, profile, with_layer)
 from tools.content.stage_data import boss, stage_data, stage_data_path  # noqa: E402
 from tools.content.writer import run  # noqa: E402
@@ -263,29 +263,12 @@ def mid_boss_latest_end(rank):
     return total + 60
 
 
-# Which parts each kind of boss wears: a last-spell form shows no magic circle.
-BOSS_PARTS = {"mid": ("boss_magic_circle", "boss_sc_circle"),
-              "main": ("boss_magic_circle", "boss_sc_circle", "boss_back_fire"),
-              "lsc": ("boss_sc_circle", "boss_back_fire")}
-
-
-def animator(out, who):
-    sheet = f"Sprites/Boss/{who}"
-    out.dump(f"Anim/Boss/{who}", {"$type": "AnimatorController", "defaultState": "idle", "states": [
-        clip_state("idle", sheet, [f"{who}_idle_{i}" for i in range(4)], 6, True),
-        clip_state("move_begin", sheet, [f"{who}_move_right_0", f"{who}_move_right_1"], 10, False, 0.2, "move_stay"),
-        clip_state("move_stay", sheet, [f"{who}_move_right_1"], 12, True),
-        clip_state("move_end", sheet, [f"{who}_move_right_0", f"{who}_idle_0"], 10, False, 0.2, "idle"),
-        clip_state("attack_begin", sheet, [f"{who}_attack_0", f"{who}_attack_1"], 8, False, 0.25)]})
-
-
 def write_boss_content(out):
-    animator(out, "drusa")
-    animator(out, "talvin")
+    for who in ("drusa", "talvin"):
+        out.dump(f"Anim/Boss/{who}", boss_animator(who))
 
     def body(name, who, bgm, kind, fields, lsc=False):
-        sprite = boss_sprite(f"Sprites/Boss/{who}", f"{who}_idle_0", f"Anim/Boss/{who}")
-        return boss_body(out, name, name, bgm, BOSS_PARTS[kind], sprite, fields, lsc)
+        return stage_boss_body(out, who, name, bgm, kind, fields, lsc)
     out.dump("Prefabs/Boss/Boss_Drusa_M", body("Boss_Drusa_M", "drusa", "", "mid",
                                                {"startDestPosition": [0, 112], "startMoveFrameTime": 100}))
     # Talvin rises at her home point through the spawn effect and waits there through the dialog.

@@ -22,6 +22,7 @@
 #include "presentation/magic_circle.h"
 #include "real_shots.h"
 #include "sound_log.h"
+#include "stage_boss_checks.h"
 #include "stages/st03/drusa.h"
 #include "stages/stage_table.h"
 #include "stg/game_events.h"
@@ -77,34 +78,6 @@ class StageThreeBossTest : public ::testing::Test {
       if (boss->isDamageable && std::size_t(boss->barrageIndex) < index) ShootDown(boss);
       Step();
     }
-    return boss;
-  }
-
-  // Drusa built in code on `rank`, with the given attacks, one a life.
-  template <class... Attacks>
-  Boss_Drusa_M* Host(std::vector<std::int32_t> limits, GameRank rank = GameRank::Normal) {
-    eng::GameObject* go = eng::GameObject::Create("Boss_Drusa_M");
-    auto* boss = go->AddComponent<Boss_Drusa_M>();
-    boss->m_StartPosition = {0.0f, 260.0f};
-    eng::GameObject* holderGo = eng::GameObject::Create("lifes");
-    holderGo->GetTransform()->SetParent(go->GetTransform(), false);
-    auto* holder = holderGo->AddComponent<BossLifeHolder>();
-    holder->rank = rank;
-    std::size_t i = 0;
-    auto add = [&](auto* attack) {
-      attack->SetHPAndDuration(1000, limits[i++]);
-      auto* life = attack->GetGameObject()->template AddComponent<BossLife>();
-      life->barrage1 = attack;
-      holder->lifes.push_back(life);
-    };
-    auto lifeObject = [&] {
-      eng::GameObject* l = eng::GameObject::Create("life");
-      l->GetTransform()->SetParent(holderGo->GetTransform(), false);
-      return l;
-    };
-    (add(lifeObject()->template AddComponent<Attacks>()), ...);
-    boss->Initialize();
-    boss->Spawn();
     return boss;
   }
 
@@ -195,7 +168,7 @@ TEST_F(StageThreeBossTest, ANonSpellHopsOnlyOnItsTwoHundredthFrameAndThenJustBef
     std::vector<std::int32_t> moves;
   };
   for (const Case& c : {Case{199, {}}, Case{200, {200}}, Case{401, {200, 400}}}) {
-    Boss_Drusa_M* boss = Host<Boss_Talvin_NSC02>({c.limit});
+    Boss_Drusa_M* boss = MidBossInCode<Boss_Drusa_M, Boss_Talvin_NSC02>(GameRank::Normal, {c.limit});
     StepUntil([&] { return boss->fightState == BossFightState::StartBarrage; });
     ASSERT_EQ(At(boss), kHome3) << "the entry move has settled";
     EXPECT_EQ(MovesUntilEnd(boss), c.moves) << "limit " << c.limit;
@@ -211,7 +184,7 @@ TEST_F(StageThreeBossTest, DrusasRippleCardDriftsFrom240OnAPeriodOfItsDifficulty
   };
   for (const Case& c : {Case{GameRank::Easy, {240, 420, 600, 780}}, Case{GameRank::Normal, {240, 420, 600, 780}},
                         Case{GameRank::Hard, {240, 450, 660, 870}}, Case{GameRank::Lunatic, {240, 525, 810}}}) {
-    Boss_Drusa_M* boss = Host<Boss_Drusa_M_SC01>({900}, c.rank);
+    Boss_Drusa_M* boss = MidBossInCode<Boss_Drusa_M, Boss_Drusa_M_SC01>(c.rank, {900});
     StepUntil([&] { return boss->fightState == BossFightState::StartBarrage; });
     const std::vector<std::int32_t> moves = MovesUntilEnd(boss);
     EXPECT_EQ(moves, c.moves) << int(c.rank);
@@ -270,19 +243,20 @@ TEST_F(StageThreeBossTest, TheStageDataBringsDrusaOnHerFrameAndTalvinAfterHer) {
 // every barrage and wave of the run loads.
 TEST_F(StageThreeBossTest, EachDifficultyMeetsExactlyTheCatalogsStageThreeCards) {
   for (GameRank rank : {GameRank::Easy, GameRank::Normal, GameRank::Hard, GameRank::Lunatic}) {
+    const std::vector<std::string> met = CardsARunMeets(3, rank);
+    EXPECT_EQ(std::adjacent_find(met.begin(), met.end()), met.end()) << "a key twice in a run";
+    EXPECT_EQ(met, CatalogCards(3, rank)) << int(rank);
     auto data = eng::Resources::Load<StageData>(*StageTable::DataPath(rank, 3));
     ASSERT_TRUE(data);
-    std::vector<std::string> met;
+    EXPECT_EQ(data->lscBoss.IsSet(), rank == GameRank::Hard || rank == GameRank::Lunatic);
+    // A barrage that would not compile fails to load.
+    for (const auto& wave : data->stageProfiles) EXPECT_NE(wave.Get(), nullptr) << wave.Path();
     for (const TemplatePath& path :
          {data->midBoss.barrageTemplate, data->finalBoss.barrageTemplate, data->lscBoss.barrageTemplate}) {
       if (path.empty()) continue;
       auto tpl = eng::Resources::Load<eng::ObjectTemplate>(path);
       ASSERT_TRUE(tpl) << path;
       eng::GameObject* go = tpl->Instantiate();
-      std::vector<BossSpellCard*> cards;
-      go->GetComponentsInChildren(cards, true);
-      for (BossSpellCard* c : cards) met.push_back(c->GetSpellCardKey());
-      // A barrage that would not compile fails to load.
       std::vector<BossBarrageCtrlBase*> attacks;
       go->GetComponentsInChildren(attacks, true);
       for (BossBarrageCtrlBase* a : attacks) {
@@ -291,20 +265,8 @@ TEST_F(StageThreeBossTest, EachDifficultyMeetsExactlyTheCatalogsStageThreeCards)
         ASSERT_TRUE(card || plain) << path;
         EXPECT_NE(card ? card->profilePath.Get() : plain->profilePath.Get(), nullptr) << path;
       }
-      auto* holder = go->GetComponent<BossLifeHolder>();
-      ASSERT_TRUE(holder);
-      EXPECT_EQ(holder->rank, rank) << path;
       eng::DestroyImmediate(go);
     }
-    for (const auto& wave : data->stageProfiles) EXPECT_NE(wave.Get(), nullptr) << wave.Path();
-    std::vector<std::string> catalog;
-    for (const std::string& key : SpellCardCatalog::GetDifficultyList(rank))
-      if (key.rfind("3-", 0) == 0) catalog.push_back(key);
-    std::sort(met.begin(), met.end());
-    EXPECT_EQ(std::adjacent_find(met.begin(), met.end()), met.end()) << "a key twice in a run";
-    std::sort(catalog.begin(), catalog.end());
-    EXPECT_EQ(met, catalog) << int(rank);
-    EXPECT_EQ(data->lscBoss.IsSet(), rank == GameRank::Hard || rank == GameRank::Lunatic);
   }
 }
 
@@ -339,21 +301,10 @@ TEST_F(StageThreeBossTest, OnHardTheUnlockedLastSpellIsTalvinsPalaceCard) {
 // boss's cut-in, and brings it and its background at its start and takes
 // them away at its end.
 TEST_F(StageThreeBossTest, TheBodiesWearTheirPartsAndTheCardsBringTheirBackgroundAndCutIn) {
-  struct Wear {
-    const char* body;
-    bool circle, scCircle, fire;
-  };
-  for (const Wear& w :
-       {Wear{"Prefabs/Boss/Boss_Drusa_M", true, true, false}, Wear{"Prefabs/Boss/Boss_Talvin", true, true, true},
-        Wear{"Prefabs/Boss/BossLSC_Talvin", false, true, true}}) {
-    auto tpl = eng::Resources::Load<eng::ObjectTemplate>(w.body);
-    ASSERT_TRUE(tpl) << w.body;
-    eng::GameObject* go = tpl->Instantiate();
-    EXPECT_EQ(go->GetComponentInChildren<MagicCircleBase>(true) != nullptr, w.circle) << w.body;
-    EXPECT_EQ(go->GetComponentInChildren<SCCircle>(true) != nullptr, w.scCircle) << w.body;
-    EXPECT_EQ(go->GetComponentInChildren<BackFire>(true) != nullptr, w.fire) << w.body;
-    eng::DestroyImmediate(go);
-  }
+  for (const BodyParts& w : {BodyParts{"Prefabs/Boss/Boss_Drusa_M", true, true, false},
+                             BodyParts{"Prefabs/Boss/Boss_Talvin", true, true, true},
+                             BodyParts{"Prefabs/Boss/BossLSC_Talvin", false, true, true}})
+    ExpectWears(w);
   struct Cut {
     const char* lifes;
     const char* cutIn;
