@@ -2,9 +2,15 @@
 
 #include "engine/template.h"
 #include "stages/st03/background_st03.h"
+#include "stages/st03/drusa.h"
+#include "stages/st03/talvin.h"
 
 namespace qv {
 
-void RegisterStage03Types() { ENG_REGISTER_COMPONENT(BgCtrl_St03); }
+void RegisterStage03Types() {
+  RegisterDrusaTypes();
+  RegisterTalvinTypes();
+  ENG_REGISTER_COMPONENT(BgCtrl_St03);
+}
 
 }  // namespace qv
