@@ -31,45 +31,20 @@
 namespace qv {
 namespace {
 
-class MivoTest : public ::testing::Test {
+class MivoTest : public StageBossTest {
  protected:
   void SetUp() override {
-    GameContext::dialogActive = false;
+    StageBossTest::SetUp();
     GameContext::playerPosition = {0.0f, -160.0f, 0.0f};
-    PlayerStatus::ResetForNewRun();
-    PlayerStatus::borderMax = 0;
-    PlayerStatus::ResetSpellCardFailFlags();
   }
   void TearDown() override {
-    if (BossCommonBase* b = Live()) eng::DestroyImmediate(b->GetGameObject());
-    GameContext::currentBoss.Reset();
-    GameContext::bossFightActive = false;
+    StageBossTest::TearDown();
     GameContext::playerPosition = {0.0f, 0.0f, 0.0f};
   }
 
-  void Step(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      ++step;
-      rig.Step();
-      if (LogicObjController* tasks = StageRegistry::LogicTasks()) tasks->Step();
-    }
-  }
-  void StepUntil(const std::function<bool()>& done, int limit = 20000) {
-    for (int i = 0; i < limit && !done(); ++i) Step();
-    ASSERT_TRUE(done()) << "not reached in " << limit << " steps";
-  }
-  BossCommonBase* Live() { return dynamic_cast<BossCommonBase*>(GameContext::currentBoss.Get()); }
-  static void ShootDown(BossCommonBase* boss) { boss->TakeDamage({1.0e7f, 0.0f, 1}); }
   void Kill(BossCommonBase* boss) {
     eng::DestroyImmediate(boss->GetGameObject());
     GameContext::currentBoss.Reset();
-  }
-
-  BossCommonBase* SpawnFromTemplates(const std::string& body, const std::string& lifes) {
-    auto b = eng::Resources::Load<eng::ObjectTemplate>(body);
-    auto l = eng::Resources::Load<eng::ObjectTemplate>(lifes);
-    if (!b || !l) return nullptr;
-    return dynamic_cast<BossCommonBase*>(SpawnBossFromTemplates(*b, l.get()));
   }
 
   // The mid-boss built in code on `rank`, one attack per life, each with
@@ -106,9 +81,6 @@ class MivoTest : public ::testing::Test {
     Kill(boss);
     return to;
   }
-
-  PlayRig rig;
-  int step = 0;
 };
 
 TEST_F(MivoTest, TheVolleyCardSwingsToThePlayersSideFirstAndToTheLeftWhenThePlayerIsRightAbove) {

@@ -43,42 +43,18 @@ const char* RankLetter(GameRank r) {
   }
 }
 
-class OylaTest : public ::testing::Test {
+class OylaTest : public StageBossTest {
  protected:
   void SetUp() override {
-    GameContext::dialogActive = false;
-    PlayerStatus::ResetForNewRun();
-    PlayerStatus::borderMax = 0;
-    PlayerStatus::ResetSpellCardFailFlags();
+    StageBossTest::SetUp();
     bonusId =
         GameEvents::BossSpellGetBonus.Add([this](const BossSpellGetBonusArgs& a) { captured.push_back(a.spellID); });
   }
   void TearDown() override {
     GameEvents::BossSpellGetBonus.Remove(bonusId);
-    if (BossCommonBase* b = Live()) eng::DestroyImmediate(b->GetGameObject());
-    GameContext::currentBoss.Reset();
-    GameContext::bossFightActive = false;
+    StageBossTest::TearDown();
   }
 
-  void Step(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      ++step;
-      rig.Step();
-      if (LogicObjController* tasks = StageRegistry::LogicTasks()) tasks->Step();
-    }
-  }
-  void StepUntil(const std::function<bool()>& done, int limit = 20000) {
-    for (int i = 0; i < limit && !done(); ++i) Step();
-    ASSERT_TRUE(done()) << "not reached in " << limit << " steps";
-  }
-  BossCommonBase* Live() { return dynamic_cast<BossCommonBase*>(GameContext::currentBoss.Get()); }
-
-  BossCommonBase* SpawnFromTemplates(const std::string& body, const std::string& lifes) {
-    auto b = eng::Resources::Load<eng::ObjectTemplate>(body);
-    auto l = eng::Resources::Load<eng::ObjectTemplate>(lifes);
-    if (!b || !l) return nullptr;
-    return dynamic_cast<BossCommonBase*>(SpawnBossFromTemplates(*b, l.get()));
-  }
   // Oyla on Normal, at the start of attack `index`: the attacks before it
   // shot down as soon as they can be hurt. With `park`, the boss is held
   // there between the end of the attack before and the start.
@@ -95,7 +71,6 @@ class OylaTest : public ::testing::Test {
     }
     return boss;
   }
-  static void ShootDown(BossCommonBase* boss) { boss->TakeDamage({1.0e7f, 0.0f, 1}); }
 
   // A mid-boss built in code with one attack per life.
   template <class... Attacks>
@@ -103,8 +78,6 @@ class OylaTest : public ::testing::Test {
     return MidBossInCode<Boss_Oyla_M, Attacks...>(GameRank::Normal, limits);
   }
 
-  PlayRig rig;
-  int step = 0;
   std::vector<std::string> captured;
   int bonusId = 0;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// What the stage bosses' tests share: a mid-boss built in code, the spell
+// What the stage bosses' tests share: their fixture, a mid-boss built in code, the spell
 // cards a run of a stage meets at a difficulty beside the catalog's, and the
 // parts a body template wears.
 
@@ -7,19 +7,66 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "actors/boss_barrage.h"
 #include "actors/boss_common_base.h"
 #include "barrage/stage_data.h"
+#include "barrage/stage_flow_tasks.h"
 #include "data/spell_card_catalog.h"
 #include "engine/resources.h"
 #include "engine/template.h"
+#include "play_rig.h"
 #include "presentation/magic_circle.h"
 #include "stages/stage_table.h"
+#include "stg/game_context_fight.h"
+#include "stg/logic_task.h"
+#include "stg/player_status.h"
+#include "stg/stage_registry.h"
 
 namespace qv {
+
+// The fixture of the stage bosses' tests: a play rig stepped with its logic
+// tasks, a fresh run's status, and no boss left behind.
+class StageBossTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameContext::dialogActive = false;
+    PlayerStatus::ResetForNewRun();
+    PlayerStatus::borderMax = 0;
+    PlayerStatus::ResetSpellCardFailFlags();
+  }
+  void TearDown() override {
+    if (BossCommonBase* b = Live()) eng::DestroyImmediate(b->GetGameObject());
+    GameContext::currentBoss.Reset();
+    GameContext::bossFightActive = false;
+  }
+
+  void Step(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      ++step;
+      rig.Step();
+      if (LogicObjController* tasks = StageRegistry::LogicTasks()) tasks->Step();
+    }
+  }
+  void StepUntil(const std::function<bool()>& done, int limit = 20000) {
+    for (int i = 0; i < limit && !done(); ++i) Step();
+    ASSERT_TRUE(done()) << "not reached in " << limit << " steps";
+  }
+  static BossCommonBase* Live() { return dynamic_cast<BossCommonBase*>(GameContext::currentBoss.Get()); }
+  static void ShootDown(BossCommonBase* boss) { boss->TakeDamage({1.0e7f, 0.0f, 1}); }
+  static BossCommonBase* SpawnFromTemplates(const std::string& body, const std::string& lifes) {
+    auto b = eng::Resources::Load<eng::ObjectTemplate>(body);
+    auto l = eng::Resources::Load<eng::ObjectTemplate>(lifes);
+    if (!b || !l) return nullptr;
+    return dynamic_cast<BossCommonBase*>(SpawnBossFromTemplates(*b, l.get()));
+  }
+
+  PlayRig rig;
+  int step = 0;
+};
 
 // A mid-boss of class `Boss` built in code on `rank`, one attack per life
 // with the given time limits, initialised and spawned above the field.

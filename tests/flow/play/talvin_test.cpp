@@ -37,34 +37,13 @@ const eng::Vec3 kHome3{0.0f, 112.0f, 0.0f};
 
 // Stage 3's two bosses on a headless field: from their templates, or a host
 // built in code with one attack per life.
-class StageThreeBossTest : public ::testing::Test {
+class StageThreeBossTest : public StageBossTest {
  protected:
-  void SetUp() override {
-    GameContext::dialogActive = false;
-    PlayerStatus::ResetForNewRun();
-    PlayerStatus::borderMax = 0;
-    PlayerStatus::ResetSpellCardFailFlags();
-  }
   void TearDown() override {
-    if (BossCommonBase* b = Live()) eng::DestroyImmediate(b->GetGameObject());
-    GameContext::currentBoss.Reset();
-    GameContext::bossFightActive = false;
+    StageBossTest::TearDown();
     GameContext::gameRank = GameRank::Normal;
   }
 
-  void Step(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      ++step;
-      rig.Step();
-      if (LogicObjController* tasks = StageRegistry::LogicTasks()) tasks->Step();
-    }
-  }
-  void StepUntil(const std::function<bool()>& done, int limit = 20000) {
-    for (int i = 0; i < limit && !done(); ++i) Step();
-    ASSERT_TRUE(done()) << "not reached in " << limit << " steps";
-  }
-  BossCommonBase* Live() { return dynamic_cast<BossCommonBase*>(GameContext::currentBoss.Get()); }
-  static void ShootDown(BossCommonBase* boss) { boss->TakeDamage({1.0e7f, 0.0f, 1}); }
   static eng::Vec3 At(const BossCommonBase* boss) { return boss->GetTransform()->GetPosition(); }
 
   // Talvin on Normal at the start of attack `index`, the attacks before it
@@ -96,9 +75,6 @@ class StageThreeBossTest : public ::testing::Test {
     }
     return moves;
   }
-
-  PlayRig rig;
-  int step = 0;
 };
 
 TEST_F(StageThreeBossTest, MirrorCardShotDownAt500IdlesAtOnceAndGlidesHomeWhileItsFinishDelayRuns) {
