@@ -1,5 +1,7 @@
 """The stage data record: a stage's wave profiles, bosses, title, music and background for one difficulty."""
 
+from tools.content.records import with_layer
+
 
 def stage_data_path(stage, rank):
     """The asset path: StageData01_N for stage "01" on Normal; StageDataEx for the Extra stage, "Ex"."""
@@ -18,3 +20,15 @@ def stage_data(profiles, mid_boss, final_boss, lsc_template, lsc_lifes, title_te
             "lscBoss": {"template": lsc_template, "barrageTemplate": lsc_lifes},
             "stageTitle": {"template": title_template, "startFrame": title_frame},
             "bgmName": bgm, "bgSceneName": bg_scene}
+
+
+def write_waves(out, folder, rank, waves):
+    """Writes each (name, maker, start frame) wave as folder/name_rank; returns their paths in order.
+    A wave from frame 1000 on draws on its own layer."""
+    paths = []
+    for name, fn, start in waves:
+        p = f"{folder}/{name}_{rank}"
+        doc = fn(rank, start)
+        out.dump(p, with_layer(doc, start) if start > 1000 else doc)
+        paths.append(p)
+    return paths

@@ -17,8 +17,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from tools.content.bosses import BossFights, boss_animator, stage_boss_body  # noqa: E402
 from tools.content.patterns import aimed, pause_and_aim, ring_spin  # noqa: E402
 from tools.content.records import (RANK_ID, RANKS, boss_profile, bullet, cond,  # noqa: E402
-                                   enemy_record, event, group, profile, with_layer)
-from tools.content.stage_data import boss, stage_data, stage_data_path  # noqa: E402
+                                   enemy_record, event, group, profile)
+from tools.content.stage_data import boss, stage_data, stage_data_path, write_waves  # noqa: E402
 from tools.content.writer import run  # noqa: E402
 
 WAVES = "Barrages/St01"
@@ -261,12 +261,7 @@ def write(out):
                  ("wave4", wave_streams, 1500), ("wave5", wave_spread, 2100), ("wave4b", wave_fans, 2700),
                  ("wave6", wave_streams, after_mid), ("wave7", wave_orbs, after_mid + 700),
                  ("wave8", wave_spread, after_mid + 1400)]
-        paths = []
-        for name, fn, start in waves:
-            p = f"{WAVES}/{name}_{r}"
-            doc = fn(r, start)
-            out.dump(p, with_layer(doc, start) if start > 1000 else doc)
-            paths.append(p)
+        paths = write_waves(out, WAVES, r, waves)
         lsc = r in LSC_ATTACKS
         out.dump(stage_data_path("01", r), stage_data(
             paths,

@@ -17,8 +17,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from tools.content.bosses import BossFights, boss_animator, stage_boss_body  # noqa: E402
 from tools.content.patterns import aimed, curve, rain, ring_spin  # noqa: E402
 from tools.content.records import (RANK_ID, RANKS, boss_profile, bullet, cond,  # noqa: E402
-                                   enemy_record, event, group, profile, with_layer)
-from tools.content.stage_data import boss, stage_data, stage_data_path  # noqa: E402
+                                   enemy_record, event, group, profile)
+from tools.content.stage_data import boss, stage_data, stage_data_path, write_waves  # noqa: E402
 from tools.content.writer import run  # noqa: E402
 
 WAVES = "Barrages/St02"
@@ -313,12 +313,7 @@ def write(out):
                  ("wave4", wave_owl_fans, 1400), ("wave5", wave_moth_fall, 1950), ("wave5b", wave_moth_sweep, 2450),
                  ("wave6", wave_great_owl, after_mid), ("wave7", wave_moth_fall, after_mid + 800),
                  ("wave8", wave_owl_rings, after_mid + 1300), ("wave9", wave_moth_cross, after_mid + 1800)]
-        paths = []
-        for name, fn, start in waves:
-            p = f"{WAVES}/{name}_{r}"
-            doc = fn(r, start)
-            out.dump(p, with_layer(doc, start) if start > 1000 else doc)
-            paths.append(p)
+        paths = write_waves(out, WAVES, r, waves)
         lsc = r in LSC_ATTACKS
         out.dump(stage_data_path("02", r), stage_data(
             paths,

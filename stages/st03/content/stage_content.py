@@ -16,8 +16,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from tools.content.bosses import BossFights, boss_animator, stage_boss_body  # noqa: E402
 from tools.content.patterns import aimed, ring_spin  # noqa: E402
 from tools.content.records import (RANK_ID, RANKS, boss_profile, bullet, cond,  # noqa: E402
-                                   enemy_record, event, group, profile, with_layer)
-from tools.content.stage_data import boss, stage_data, stage_data_path  # noqa: E402
+                                   enemy_record, event, group, profile)
+from tools.content.stage_data import boss, stage_data, stage_data_path, write_waves  # noqa: E402
 from tools.content.writer import run  # noqa: E402
 
 WAVES = "Barrages/St03"
@@ -301,12 +301,7 @@ def write(out):
                  ("wave7", wave_lilies, after_mid), ("wave8", lambda rank, s: wave_jelly_drift(rank, s, True),
                                                    after_mid + 450),
                  ("wave9", wave_lily_ripples, after_mid + 600)]
-        paths = []
-        for name, fn, start in waves:
-            p = f"{WAVES}/{name}_{r}"
-            doc = fn(r, start)
-            out.dump(p, with_layer(doc, start) if start > 1000 else doc)
-            paths.append(p)
+        paths = write_waves(out, WAVES, r, waves)
         lsc = r in LSC_ATTACKS
         out.dump(stage_data_path("03", r), stage_data(
             paths,
