@@ -235,17 +235,10 @@ TEST_F(OylaTest, OnHardTheUnlockedLastSpellComesFromTheStageDataTemplates) {
   PlayerStatus::borderCount = 3;
   auto data = eng::Resources::Load<StageData>("_StageDatas/StageData01_H");
   ASSERT_TRUE(data && data->lscBoss.IsSet());
-  auto load = [](const std::string& p) { return eng::Resources::Load<eng::ObjectTemplate>(p); };
-  auto* boss = dynamic_cast<BossCommonBase*>(
-      SpawnBossFromTemplates(*load(data->finalBoss.templatePath), load(data->finalBoss.barrageTemplate).get(),
-                             load(data->lscBoss.templatePath), load(data->lscBoss.barrageTemplate)));
+  BossCommonBase* boss = SpawnFinalBoss("_StageDatas/StageData01_H");
   ASSERT_TRUE(boss);
   EXPECT_TRUE(boss->hasLastSpellCard);
-  eng::Ref<BossCommonBase> mainRef = boss;
-  while (mainRef.Get() && !mainRef->IsDestroyed()) {
-    if (boss->isDamageable) ShootDown(boss);
-    Step();
-  }
+  ShootDownUntilGone(boss);
   const int goneAt = step;
   StepUntil([&] { return Live() != nullptr; }, 200);
   EXPECT_EQ(step - goneAt, 159) << "the spawn task counted the hand-over step";

@@ -64,6 +64,26 @@ class StageBossTest : public ::testing::Test {
     return dynamic_cast<BossCommonBase*>(SpawnBossFromTemplates(*b, l.get()));
   }
 
+  // The final boss of a stage data asset, with the last-spell form it names.
+  static BossCommonBase* SpawnFinalBoss(const std::string& dataPath) {
+    auto data = eng::Resources::Load<StageData>(dataPath);
+    if (!data) return nullptr;
+    auto load = [](const std::string& p) { return eng::Resources::Load<eng::ObjectTemplate>(p); };
+    auto body = load(data->finalBoss.templatePath);
+    if (!body) return nullptr;
+    return dynamic_cast<BossCommonBase*>(SpawnBossFromTemplates(*body, load(data->finalBoss.barrageTemplate).get(),
+                                                                load(data->lscBoss.templatePath),
+                                                                load(data->lscBoss.barrageTemplate)));
+  }
+  // Shoots each attack down as soon as it can be hurt, until the boss is gone.
+  void ShootDownUntilGone(BossCommonBase* boss) {
+    eng::Ref<BossCommonBase> ref = boss;
+    while (ref.Get() && !ref->IsDestroyed()) {
+      if (boss->isDamageable) ShootDown(boss);
+      Step();
+    }
+  }
+
   PlayRig rig;
   int step = 0;
 };

@@ -252,17 +252,10 @@ TEST_F(StageThreeBossTest, OnHardTheUnlockedLastSpellIsTalvinsPalaceCard) {
   PlayerStatus::borderCount = PlayerStatus::borderMax;
   auto data = eng::Resources::Load<StageData>("_StageDatas/StageData03_H");
   ASSERT_TRUE(data && data->lscBoss.IsSet());
-  auto load = [](const std::string& p) { return eng::Resources::Load<eng::ObjectTemplate>(p); };
-  auto* boss = dynamic_cast<BossCommonBase*>(
-      SpawnBossFromTemplates(*load(data->finalBoss.templatePath), load(data->finalBoss.barrageTemplate).get(),
-                             load(data->lscBoss.templatePath), load(data->lscBoss.barrageTemplate)));
+  BossCommonBase* boss = SpawnFinalBoss("_StageDatas/StageData03_H");
   ASSERT_TRUE(boss);
   ASSERT_TRUE(boss->hasLastSpellCard);
-  eng::Ref<BossCommonBase> mainRef = boss;
-  while (mainRef.Get() && !mainRef->IsDestroyed()) {
-    if (boss->isDamageable) ShootDown(boss);
-    Step();
-  }
+  ShootDownUntilGone(boss);
   StepUntil([&] { return Live() != nullptr; }, 200);
   auto* form = dynamic_cast<BossLSC_Talvin*>(Live());
   ASSERT_NE(form, nullptr);
