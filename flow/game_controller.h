@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ class GameController : public eng::Behaviour {
  public:
   // The published controller, or null outside the play scene.
   static GameController* GetInstance() { return instance_.Get(); }
+  // Tests: a recorded stage starts from this seed instead of a fresh one,
+  // so a recording is the same game every time it runs.
+  static inline std::optional<std::int32_t> recordingSeedForTests;
 
   std::int32_t GetStageId() const { return stageId_; }
   GameControllerState GetState() const { return state_; }

@@ -254,6 +254,11 @@ class BombCount {
 DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback,
                             const std::function<std::int32_t(int)>& hands) {
   DeterminismRun run;
+  // The recording is the same game every time: the scenario's seed, not a fresh one.
+  struct Seed {
+    explicit Seed(std::int32_t seed) { GameController::recordingSeedForTests = seed; }
+    ~Seed() { GameController::recordingSeedForTests.reset(); }
+  } seed(s.seed);
   const std::string folder =
       "harness_" + std::to_string(s.fromTitleStage) + (s.ownStage ? "_own" : "") + (s.practice ? "_practice" : "");
   std::unique_ptr<WholeRunRig> made =
