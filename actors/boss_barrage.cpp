@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "stg/game_context_factories.h"
+#include "stg/game_context_plane.h"
 #include "stg/game_events.h"
 #include "stg/player_status.h"
 #include "stg/sound_effects.h"
@@ -52,7 +53,7 @@ void BossBarrageCtrlBase::CreateBarrage(const std::shared_ptr<const BarrageProfi
   if (!compiler || !emitters) return;
   auto barrage = compiler->Compile(profile);
   if (!barrage) return;
-  const bool follow = barrageFollowBoss;
+  const bool follow = IsBarrageFollowBoss();
   for (std::size_t i = 0; i < barrage->rootEmitters.size(); ++i) {
     const EmitterTemplate* t = barrage->rootEmitters[i];
     if (!t || !t->enable) continue;
@@ -102,6 +103,20 @@ void BossNotSpellCard::EndBarrage(bool clearBullets) {
 void BossSpellCard::InitBarrage() {
   BossBarrageCtrlBase::InitBarrage();
   spellCardTitle = SpellCardTitles::Get(GetSpellCardKey(), rank);
+}
+
+void BossSpellCard_Multi::InitBarrage() {
+  // First, so the key holds the index when the card's title is looked up.
+  SelectBarrageForCharacter();
+  BossSpellCard::InitBarrage();
+}
+
+void BossSpellCard_Multi::SelectBarrageForCharacter() {
+  const auto c = static_cast<std::int32_t>(GameContext::GetCurrentPlaneType());
+  if (c >= 0 && c <= 3) characterIndex = c;
+  selected_.reset();
+  if (characterIndex >= 0 && static_cast<std::size_t>(characterIndex) < barragesArray.size())
+    selected_ = static_cast<std::size_t>(characterIndex);
 }
 
 void BossSpellCard::PlayStartAnimations() {

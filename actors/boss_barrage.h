@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "actors/boss_common_base.h"
@@ -72,6 +73,7 @@ class BossBarrageCtrlBase : public eng::Behaviour {
   virtual void StartBarrage();
   virtual void UpdateBarrage() { ++frameCounter; }
   virtual std::shared_ptr<const BarrageProfile> GetBarrageProfile() const { return barrageProfile; }
+  virtual bool IsBarrageFollowBoss() const { return barrageFollowBoss; }
   // The anchor of root emitter `index` (in the profile's order).
   virtual eng::Transform* GetBarragePosition(std::size_t index) const { return barragePosObj.Get(); }
   virtual void EndBarrage(bool clearBullets);
@@ -135,6 +137,43 @@ class BossSpellCard : public BossBarrageCtrlBase {
   void OnDestroy() override;
 };
 
+// A spell card with a barrage of its own for each player character, chosen
+// at its init by the character flying.
+class BossSpellCard_Multi : public BossSpellCard {
+ public:
+  struct BarrageInfo {
+    std::shared_ptr<const BarrageProfile> barrage;
+    bool followBoss = false;
+    eng::Ref<eng::Transform> barragePosObj;
+  };
+  // Indexed by PlayerCharacter.
+  std::vector<BarrageInfo> barragesArray;
+  std::int32_t characterIndex = 0;
+
+  void InitBarrage() override;
+  std::shared_ptr<const BarrageProfile> GetBarrageProfile() const override {
+    const BarrageInfo* s = SelectedInfo();
+    return s ? s->barrage : nullptr;
+  }
+  bool IsBarrageFollowBoss() const override {
+    const BarrageInfo* s = SelectedInfo();
+    return s && s->followBoss;
+  }
+  eng::Transform* GetBarragePosition(std::size_t) const override {
+    const BarrageInfo* s = SelectedInfo();
+    return s ? s->barragePosObj.Get() : nullptr;
+  }
+  // Takes the flying character's entry; a character outside the four keeps
+  // the index chosen before, and an index without an entry selects nothing.
+  void SelectBarrageForCharacter();
+  const BarrageInfo* SelectedInfo() const {
+    return selected_ && *selected_ < barragesArray.size() ? &barragesArray[*selected_] : nullptr;
+  }
+
+ private:
+  std::optional<std::size_t> selected_;
+};
+
 // The standard steps of an attack's script, by the attack's own frames.
 struct AttackScript {
   struct Move {
@@ -195,30 +234,37 @@ class ScriptedNotSpellCard : public BossNotSpellCard {
   }
 };
 
-// A spell card played from its table; per-character cards append the index.
-class ScriptedSpellCard : public BossSpellCard {
+// A spell card played from its table. A per-character card's key is its
+// stem with the character's index after it.
+template <class Card>
+class ScriptedCard : public Card {
  public:
   AttackScript script;
   std::string key;
   std::int32_t bonus = 0;
   bool survival = false;
   void InitBarrage() override {
-    baseBonus = bonus;
-    isSurvival = survival;
-    BossSpellCard::InitBarrage();
+    this->baseBonus = bonus;
+    this->isSurvival = survival;
+    Card::InitBarrage();
   }
-  std::string GetSpellCardKey() const override { return key; }
+  std::string GetSpellCardKey() const override {
+    if constexpr (std::is_base_of_v<BossSpellCard_Multi, Card>)
+      return key + std::to_string(this->characterIndex);
+    else
+      return key;
+  }
   void StartBarrage() override {
-    BossSpellCard::StartBarrage();
+    Card::StartBarrage();
     AttackScriptRunner::OnStart(*this, script);
   }
   void UpdateBarrage() override {
-    BossSpellCard::UpdateBarrage();
+    Card::UpdateBarrage();
     AttackScriptRunner::OnUpdate(*this, script);
   }
-  void TakeDamage(const DamageInfo& info) override {
-    BossSpellCard::TakeDamage(AttackScriptRunner::Scale(info, script));
-  }
+  void TakeDamage(const DamageInfo& info) override { Card::TakeDamage(AttackScriptRunner::Scale(info, script)); }
 };
+using ScriptedSpellCard = ScriptedCard<BossSpellCard>;
+using ScriptedMultiCard = ScriptedCard<BossSpellCard_Multi>;
 
 }  // namespace qv

@@ -4,7 +4,6 @@
 
 #include "stages/ex/background_ex.h"
 #include "stages/ex/stage_ex.h"
-#include "stages/placeholder_stages.h"
 #include "stages/st01/background_st01.h"
 #include "stages/st01/stage01.h"
 #include "stages/st02/background_st02.h"
@@ -13,6 +12,8 @@
 #include "stages/st03/stage03.h"
 #include "stages/st04/background_st04.h"
 #include "stages/st04/stage04.h"
+#include "stages/st05/background_st05.h"
+#include "stages/st05/stage05.h"
 #include "stages/st06/background_st06.h"
 #include "stages/st06/stage06.h"
 

@@ -1,4 +1,4 @@
-#include "stages/placeholder_stages.h"
+#include "stages/st05/background_st05.h"
 
 #include <cmath>
 
@@ -15,8 +15,6 @@ namespace qv {
 
 using eng::Color;
 using eng::GameObject;
-
-// ---- stage 5 ----
 
 void BgCtrl_St05::Awake() {
   BgCtrlBase::Awake();
@@ -101,7 +99,5 @@ void BuildStage05Background(eng::Scene& scene) {
   script->p1ShowFogAtFrame = 1500;
   script->p2AtFrame = 3000;
 }
-
-void RegisterStage05Types() { ENG_REGISTER_COMPONENT(BgCtrl_St05); }
 
 }  // namespace qv

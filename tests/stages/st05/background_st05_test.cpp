@@ -1,4 +1,4 @@
-#include "stages/placeholder_stages.h"
+#include "stages/st05/background_st05.h"
 
 #include <gtest/gtest.h>
 

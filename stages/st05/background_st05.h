@@ -1,7 +1,6 @@
 #pragma once
-// Stage 5, which so far has only a background: plain ground, the stage's
-// script with the objects it moves, and the stage's registration. It moves to
-// a folder of its own with its first other content.
+// Stage 5's background script: the camera flies on, brakes sideways onto the
+// stairs, passes through fog and settles in its second holder.
 
 #include <cstdint>
 
@@ -54,7 +53,5 @@ class BgCtrl_St05 : public BgCtrl_Phased {
 
 // Builds the scene into `scene`; the root takes the scene's name.
 void BuildStage05Background(eng::Scene& scene);
-
-void RegisterStage05Types();
 
 }  // namespace qv

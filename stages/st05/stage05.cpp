@@ -1,0 +1,10 @@
+#include "stages/st05/stage05.h"
+
+#include "engine/template.h"
+#include "stages/st05/background_st05.h"
+
+namespace qv {
+
+void RegisterStage05Types() { ENG_REGISTER_COMPONENT(BgCtrl_St05); }
+
+}  // namespace qv
