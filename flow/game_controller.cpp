@@ -148,7 +148,7 @@ void GameController::OnStageStart(bool runStart, std::int32_t startFrame) {
     MovePlayerToSnapshotPosition();
     seed = played->randomSeed;
   } else {
-    seed = recordingSeedForTests.value_or(FreshSeed());
+    seed = recordingSeedForTests ? *recordingSeedForTests : FreshSeed();
   }
   StgRandom::SetSeed(seed);
   // Aimed numbers of the stage emitters read the player's position: where the

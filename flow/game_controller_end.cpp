@@ -59,9 +59,9 @@ void ReturnToTitle() {
 }  // namespace
 
 std::int64_t GameController::GetStageClearBonus(std::int32_t stageId, GameRank rank) {
-  if (stageId >= 1 && stageId <= 5) return 10'000'000LL * stageId;
-  if (stageId == 100) return 70'000'000LL;
-  if (stageId != 6) return 0;
+  if (stageId >= StageIds::First && stageId < StageIds::Last) return 10'000'000LL * stageId;
+  if (stageId == StageIds::Extra) return 70'000'000LL;
+  if (stageId != StageIds::Last) return 0;
   std::int64_t base = 26'000'000LL;
   switch (rank) {
     case GameRank::Easy:
@@ -92,7 +92,7 @@ void GameController::OnStageClear() {
   ItemDropHelper::CollectAllItems();
   if (MyPlaneObject* plane = GameContext::player.Get()) plane->OnStageClear();
   if (GameContext::isReplay) {
-    if (stageId_ == 6 || stageId_ == 100) ReplayManager::GetInstance().DisableEndPrompt();
+    if (stageId_ == StageIds::Last || stageId_ == StageIds::Extra) ReplayManager::GetInstance().DisableEndPrompt();
   } else if (PlayerStatus::AreAllStagesCleared()) {
     if (PlayerSaveStore* store = SaveStore()) {
       store->AddAllClear(PlayerStatus::character, GameContext::gameRank, PlayerStatus::continuePlay > 0);
@@ -118,13 +118,13 @@ eng::Routine GameController::NextStageRoutine() {
   SetState(GameControllerState::WillLoadNextStage);
   GameInput::inputEnabled = false;
   if (BackgroundMask* mask = BackgroundMask::GetInstance()) mask->StopAndShowFull();
-  if (stageId_ == 100) {
+  if (stageId_ == StageIds::Extra) {
     if (Panel_PlayUI* hud = Hud()) hud->OpenPauseMenuWithoutResume();
     co_return;
   }
   Panel_Play* play = Panel_Play::GetInstance();
   PlayLoading* overlay = play ? play->playLoading.Get() : nullptr;
-  if (stageId_ == 6) {
+  if (stageId_ == StageIds::Last) {
     if (UIMgr* ui = Panels()) {
       ui->ShowPanel<Panel_Loading>();
       ui->HidePanel<Panel_PlayUI>();
@@ -146,13 +146,13 @@ eng::Routine GameController::NextStageRoutine() {
   if (StageResourceMgr* cache = StageResourceMgr::GetInstance()) cache->Clear();
   co_await eng::NextFrame{};
   if (!self.Get()) co_return;
-  if (stageId_ != 6) co_await eng::Resources::UnloadUnused();
+  if (stageId_ != StageIds::Last) co_await eng::Resources::UnloadUnused();
   if (!self.Get()) co_return;
   if (StageBackgroundLink::clearTexture)
     StageBackgroundLink::clearTexture();
   else if (BackgroundRenderer* background = BackgroundRenderer::GetInstance())
     background->ClearTexture();
-  if (stageId_ == 6) {
+  if (stageId_ == StageIds::Last) {
     co_await EndingRoutine();
     if (UIMgr* ui = Panels()) ui->HidePanel<Panel_Loading>();
     co_return;
