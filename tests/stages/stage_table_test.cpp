@@ -97,12 +97,12 @@ std::string BossMusic(const TemplatePath& path) {
 }
 
 // A misspelt music name plays silence without a word, so every name the
-// table gives has its rendered track and loop profile; stages 1 to 3 name both.
+// table gives has its rendered track and loop profile; stages 1 to 5 name both.
 TEST(StageTable, EveryMusicItNamesHasATrackAndAProfile) {
   eng::EngineTestScope engine;
   for (const StageRow& row : StageTable::Rows()) {
     SCOPED_TRACE(row.id);
-    if (row.id >= 1 && row.id <= 3) {
+    if (row.id >= 1 && row.id <= 5) {
       EXPECT_FALSE(row.stageMusic.empty());
       EXPECT_FALSE(row.bossMusic.empty());
     }
