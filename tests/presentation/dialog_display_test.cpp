@@ -271,79 +271,125 @@ TEST_F(DialogTest, TouchAreasHoldTheirKeyUntilLiftedOrGone) {
 // at most two lines, each fitting as written at the reference size, and every
 // face is one its portrait sheet has. A boss whose sheet is not drawn yet has
 // its faces left unchecked, and the test says so.
-TEST_F(DialogTest, EveryStageDialogLoadsFitsItsBoxAndShowsOnlyFacesItsSheetsHave) {
-  using L = FightOverlayLayout;
-  eng::TextSettings s;
-  s.font = eng::Font::Default();
-  s.fontSize = L::kTextSize;
-  s.rect = {0.0f, 0.0f, L::kTextWidth, L::kTextHeight};
-  s.verticalOverflow = eng::VerticalWrapMode::Overflow;
-  EXPECT_EQ(Box()->lb_content->Settings().fontSize, L::kTextSize);
+class StageDialogTest : public DialogTest {
+ protected:
+  // Every box at most two lines, none wrapping, inside the box.
+  static void ExpectFitsTheBox(const std::string& name, const DialogProfile& profile) {
+    using L = FightOverlayLayout;
+    eng::TextSettings s;
+    s.font = eng::Font::Default();
+    s.fontSize = L::kTextSize;
+    s.rect = {0.0f, 0.0f, L::kTextWidth, L::kTextHeight};
+    s.verticalOverflow = eng::VerticalWrapMode::Overflow;
+    for (const DialogData& d : profile.dialogDatas) {
+      const std::string text = StgUtil::ToNonBreakingSpaces(d.content);
+      const int breaks = int(std::count(text.begin(), text.end(), '\n'));
+      EXPECT_LE(breaks, 1) << name << ": more than two lines in one box: " << d.content;
+      const eng::TextLayout layout = eng::LayoutText(text, s);
+      EXPECT_EQ(layout.totalLines, breaks + 1) << name << ": a line wraps: " << d.content;
+      EXPECT_LE(layout.preferredHeight, L::kTextHeight) << name << ": too many lines: " << d.content;
+    }
+  }
+  static bool Fires(const DialogData& d, DialogEventType type) {
+    return std::any_of(d.eventData.begin(), d.eventData.end(),
+                       [type](const DialogEventData& e) { return e.enable && e.eventType == type; });
+  }
+  // Plays the dialog through with its `portraits`: the boss has a name card,
+  // stands lit only on its own lines, and every line's speaker with a portrait
+  // shows the line's face (a boss whose sheet is missing is noted in
+  // `undrawn` instead).
+  void ExpectFacesShown(const std::string& name, std::shared_ptr<DialogProfile> profile, const std::string& boss,
+                        std::size_t portraits, std::vector<std::string>& undrawn) {
+    dialog->StartDialog(profile);
+    ASSERT_EQ(dialog->CharacterCount(), portraits) << name;
+    DialogCharacter* b = dialog->FindCharacter(boss);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_NE(b->nameCard.Get(), nullptr) << name;
+    const bool drawn = !b->faceSprites.empty();
+    if (!drawn && std::find(undrawn.begin(), undrawn.end(), boss) == undrawn.end()) undrawn.push_back(boss);
+    for (std::size_t i = 0; i < profile->dialogDatas.size(); ++i) {
+      const DialogData& d = profile->dialogDatas[i];
+      ASSERT_EQ(dialog->LineIndex(), int(i)) << name;
+      EXPECT_EQ(b->face->isActive, d.characterName == boss) << name << " line " << i;
+      if (DialogCharacter* who = dialog->FindCharacter(d.characterName); who && (who != b || drawn)) {
+        ASSERT_NE(who->face->faceImage->GetSprite(), nullptr) << name << " line " << i;
+        EXPECT_EQ(who->face->faceImage->GetSprite()->Name(), d.characterFace) << name << " line " << i;
+      }
+      Step(false, true);
+      Step(false, true);
+    }
+    dialog->Close();
+    engine.Frame();
+  }
+  static void SkipIfUndrawn(const std::vector<std::string>& undrawn) {
+    if (undrawn.empty()) return;
+    std::string who;
+    for (const std::string& b : undrawn) who += " " + b;
+    GTEST_SKIP() << "faces left unchecked: no portrait sheet yet for" << who;
+  }
+
+  static constexpr std::pair<PlayerCharacter, const char*> kPilots[] = {{PlayerCharacter::Velda, "Velda"},
+                                                                        {PlayerCharacter::Taskel, "Taskel"},
+                                                                        {PlayerCharacter::Pirell, "Pirell"},
+                                                                        {PlayerCharacter::Wenla, "Wenla"}};
+};
+
+TEST_F(StageDialogTest, EveryStageDialogLoadsFitsItsBoxAndShowsOnlyFacesItsSheetsHave) {
+  EXPECT_EQ(Box()->lb_content->Settings().fontSize, FightOverlayLayout::kTextSize);
   struct StageBoss {
     int stage;
     std::string boss;
   };
-  const StageBoss bosses[] = {{1, "Oyla"}, {2, "Mivo"}, {3, "Talvin"}};
-  const std::pair<PlayerCharacter, std::string> characters[] = {{PlayerCharacter::Velda, "Velda"},
-                                                                {PlayerCharacter::Taskel, "Taskel"},
-                                                                {PlayerCharacter::Pirell, "Pirell"},
-                                                                {PlayerCharacter::Wenla, "Wenla"}};
+  const StageBoss bosses[] = {{1, "Oyla"}, {2, "Mivo"}, {3, "Talvin"}, {4, "Fennix"}, {5, "Zelpa"}};
   std::vector<std::string> undrawn;
   for (const StageBoss& b : bosses) {
-    for (const auto& [c, pilot] : characters) {
+    for (const auto& [c, pilot] : kPilots) {
       for (const auto& name : {DialogProfileLocator::GetBossBeginDialogName(b.stage, c),
                                DialogProfileLocator::GetBossEndDialogName(b.stage, c)}) {
         ASSERT_TRUE(name);
         auto profile = DialogProfileLocator::LoadDialog(name, false);
         ASSERT_NE(profile, nullptr) << *name;
         ASSERT_GE(profile->dialogDatas.size(), 3u) << *name;
+        EXPECT_EQ(profile->characterTemplates.size(), 2u) << *name;
+        ExpectFitsTheBox(*name, *profile);
         bool entrance = false;
         for (const DialogData& d : profile->dialogDatas) {
           EXPECT_TRUE(d.characterName == pilot || d.characterName == b.boss) << *name << ": " << d.characterName;
-          const std::string text = StgUtil::ToNonBreakingSpaces(d.content);
-          const int breaks = int(std::count(text.begin(), text.end(), '\n'));
-          EXPECT_LE(breaks, 1) << *name << ": more than two lines in one box: " << d.content;
-          const eng::TextLayout layout = eng::LayoutText(text, s);
-          EXPECT_EQ(layout.totalLines, breaks + 1) << *name << ": a line wraps: " << d.content;
-          EXPECT_LE(layout.preferredHeight, L::kTextHeight) << *name << ": too many lines: " << d.content;
-          bool show = false, music = false;
-          for (const DialogEventData& e : d.eventData) {
-            show |= e.enable && e.eventType == DialogEventType::ShowBossName;
-            music |= e.enable && e.eventType == DialogEventType::PlayBossBGM;
-          }
-          if (show && music && d.characterName == b.boss && !entrance) entrance = true;
+          if (d.characterName == b.boss && Fires(d, DialogEventType::ShowBossName) &&
+              Fires(d, DialogEventType::PlayBossBGM))
+            entrance = true;
         }
         EXPECT_EQ(entrance, name->ends_with("_Begin")) << *name;
-
-        // Every speaker has a portrait, the boss a name card, and every face a sprite.
-        dialog->StartDialog(profile);
-        ASSERT_EQ(dialog->CharacterCount(), 2u) << *name;
-        DialogCharacter* boss = dialog->FindCharacter(b.boss);
-        ASSERT_NE(boss, nullptr) << *name;
-        EXPECT_NE(boss->nameCard.Get(), nullptr) << *name;
-        const bool drawn = !boss->faceSprites.empty();
-        if (!drawn && std::find(undrawn.begin(), undrawn.end(), b.boss) == undrawn.end()) undrawn.push_back(b.boss);
-        for (std::size_t i = 0; i < profile->dialogDatas.size(); ++i) {
-          const DialogData& d = profile->dialogDatas[i];
-          DialogCharacter* who = dialog->FindCharacter(d.characterName);
-          ASSERT_NE(who, nullptr) << *name << " line " << i;
-          if (who != boss || drawn) {
-            ASSERT_NE(who->face->faceImage->GetSprite(), nullptr) << *name << " line " << i;
-            EXPECT_EQ(who->face->faceImage->GetSprite()->Name(), d.characterFace) << *name << " line " << i;
-          }
-          Step(false, true);
-          Step(false, true);
-        }
-        dialog->Close();
-        engine.Frame();
+        // Both speakers have a portrait, the boss a name card, and every face a sprite.
+        ExpectFacesShown(*name, profile, b.boss, 2, undrawn);
       }
     }
   }
-  if (!undrawn.empty()) {
-    std::string who;
-    for (const std::string& b : undrawn) who += " " + b;
-    GTEST_SKIP() << "faces left unchecked: no portrait sheet yet for" << who;
+  SkipIfUndrawn(undrawn);
+}
+
+// Stage 5's mid-boss dialog is one for every pilot: Mivo's portrait alone, her
+// name card as she speaks first, no boss music (the stage theme plays on),
+// and a reply belongs to no portrait, so it reads for whoever flies and sets
+// Mivo back while it shows.
+TEST_F(StageDialogTest, TheStageFiveMidBossDialogReadsForEveryPilotWithMivosPortraitAlone) {
+  const auto name = DialogProfileLocator::GetMidBossBeginDialogName(5, PlayerCharacter::Velda);
+  ASSERT_TRUE(name);
+  auto profile = DialogProfileLocator::LoadMidBossBeginDialog(5, PlayerCharacter::Wenla, false);
+  ASSERT_NE(profile, nullptr) << *name;
+  ASSERT_EQ(profile->characterTemplates.size(), 1u);
+  EXPECT_EQ(profile->characterTemplates[0].Path(), "Prefabs/Dialog/Mivo");
+  ASSERT_GE(profile->dialogDatas.size(), 3u);
+  ExpectFitsTheBox(*name, *profile);
+  EXPECT_EQ(profile->dialogDatas[0].characterName, "Mivo");
+  EXPECT_TRUE(Fires(profile->dialogDatas[0], DialogEventType::ShowBossName));
+  for (const DialogData& d : profile->dialogDatas) {
+    EXPECT_FALSE(Fires(d, DialogEventType::PlayBossBGM) || Fires(d, DialogEventType::StopBGM)) << d.content;
+    EXPECT_TRUE(d.characterName == "Mivo" || d.characterName.empty()) << d.characterName << ": " << d.content;
   }
+  std::vector<std::string> undrawn;
+  ExpectFacesShown(*name, profile, "Mivo", 1, undrawn);
+  SkipIfUndrawn(undrawn);
 }
 
 }  // namespace
