@@ -159,8 +159,7 @@ void BootScenes::Register() {
     overlay->GetTransform()->SetParent(play->GetTransform(), false);
     panel->playLoading = overlay->AddComponent<PlayLoading>();
   });
-  SceneManager::RegisterBuilder(
-      kEnding, [](eng::Scene&) { eng::GameObject::Create("EDController")->AddComponent<EDController>(); });
+  SceneManager::RegisterBuilder(kEnding, BuildEndingScene);
 }
 
 }  // namespace qv

@@ -28,8 +28,6 @@ void SetImageAlpha(eng::Image* image, float alpha) {
   image->SetColor(c);
 }
 
-std::size_t Units(char32_t c) { return c > 0xFFFF ? 2 : 1; }
-
 }  // namespace
 
 // ---- DialogFace ----
@@ -155,11 +153,7 @@ void DialogCharacter::SetFaceActive(bool active, bool snap) {
 // ---- DialogBox ----
 
 void DialogBox::SetText(const std::string& text) {
-  text_ = text;
-  chars_ = eng::Utf8::Decode(text);
-  totalUnits_ = 0;
-  for (char32_t c : chars_) totalUnits_ += Units(c);
-  typed_ = std::min<std::size_t>(1, totalUnits_);
+  typed_.Reset(text);
   typing_ = true;
   ticks_ = 0;
   RefreshText();
@@ -167,35 +161,25 @@ void DialogBox::SetText(const std::string& text) {
 
 void DialogBox::Tick() {
   if (!IsActiveAndEnabled() || !typing_) return;
-  if (typed_ < totalUnits_) {
+  if (!typed_.Done()) {
     ++ticks_;
     if (ticks_ % 2 == 0) {
-      ++typed_;
+      typed_.TypeOne();
       RefreshText();
     }
   }
-  if (typed_ >= totalUnits_) typing_ = false;
+  if (typed_.Done()) typing_ = false;
 }
 
 void DialogBox::CompleteText() {
   if (!typing_) return;
   typing_ = false;
-  typed_ = totalUnits_;
+  typed_.TypeAll();
   RefreshText();
 }
 
 void DialogBox::RefreshText() {
-  eng::Text* label = lb_content.Get();
-  if (!label) return;
-  // A character shows once all of its units are typed.
-  std::u32string shown;
-  std::size_t units = 0;
-  for (char32_t c : chars_) {
-    units += Units(c);
-    if (units > typed_) break;
-    shown.push_back(c);
-  }
-  label->SetText(eng::Utf8::Encode(shown));
+  if (eng::Text* label = lb_content.Get()) label->SetText(typed_.Shown());
 }
 
 void DialogBox::Show() { GetGameObject()->SetActive(true); }

@@ -24,6 +24,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "presentation/panel_play.h"
+#include "presentation/typed_text.h"
 
 namespace qv {
 
@@ -131,17 +132,13 @@ class DialogBox : public eng::Behaviour {
   void Hide();
   bool IsShowing() const;
   bool IsTyping() const { return typing_; }
-  const std::string& FullText() const { return text_; }
-  std::size_t TypedLength() const { return typed_; }
+  const std::string& FullText() const { return typed_.Full(); }
+  std::size_t TypedLength() const { return typed_.Typed(); }
 
  private:
   friend class DialogController;
-  // Lengths count UTF-16 units, as the authored texts were measured.
-  std::u32string chars_;
-  std::size_t totalUnits_ = 0;
-  std::string text_;
+  TypedText typed_;
   std::int32_t ticks_ = 0;
-  std::size_t typed_ = 0;
   bool typing_ = false;
 };
 

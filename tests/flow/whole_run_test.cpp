@@ -152,9 +152,17 @@ TEST(WholeRun, StageSixReachesTheEndingSavesScoreAndReplayAndTheReplayPlaysAgain
 
   auto* scoreSave = rig.Ui().GetPanel<Qvn_Panel_ScoreSave>();
   auto* replaySave = rig.Ui().GetPanel<Qvn_Panel_ReplaySave>();
+  // The ending waits for Z: one completes its line, the next ends it.
+  ASSERT_TRUE(engine.FramesUntil([] { return EDController::GetInstance() != nullptr; }, kLongWait));
+  EDController* ending = EDController::GetInstance();
+  ASSERT_TRUE(engine.FramesUntil([&] { return ending->State() != EDController::EDState::None; }, kLongWait));
+  engine.Frames(600);
+  EXPECT_EQ(ending->State(), EDController::EDState::TextFinish);
+  EXPECT_FALSE(scoreSave->IsShowing());
+  testing::TapKey(engine, *rig.keys, eng::KeyCode::Z);
+  EXPECT_EQ(ending->State(), EDController::EDState::WaitEnd);
   ASSERT_TRUE(engine.FramesUntil([&] { return scoreSave->IsShowing(); }, kLongWait));
-  ASSERT_NE(EDController::GetInstance(), nullptr);
-  EXPECT_EQ(EDController::GetInstance()->ShownPages(), 1);
+  EXPECT_EQ(ending->State(), EDController::EDState::None);
   EXPECT_FALSE(replaySave->IsShowing());
   ASSERT_TRUE(engine.FramesUntil([&] { return testing::NameAndConfirmScore(*scoreSave, "Ayla"); }, 60));
   ASSERT_TRUE(engine.FramesUntil([&] { return replaySave->IsShowing(); }, 120));
@@ -180,7 +188,15 @@ TEST(WholeRun, StageSixReachesTheEndingSavesScoreAndReplayAndTheReplayPlaysAgain
   ASSERT_TRUE(engine.FramesUntil([&] { return !rig.Playing(6); }, 10));
   ASSERT_TRUE(engine.FramesUntil([&] { return rig.Playing(6); }, kLongWait));
   EXPECT_TRUE(GameContext::isReplay);
-  // Played to its end: no score or replay saving, straight back to the title.
+  // Played to its end: the ending again, then no score or replay saving,
+  // straight back to the title.
+  ASSERT_TRUE(engine.FramesUntil(
+      [] {
+        const EDController* ed = EDController::GetInstance();
+        return ed && ed->State() == EDController::EDState::TextFinish;
+      },
+      kLongWait));
+  testing::TapKey(engine, *rig.keys, eng::KeyCode::Z);
   ASSERT_TRUE(engine.FramesUntil([&] { return rig.AtTitle(); }, kLongWait));
   EXPECT_FALSE(scoreSave->IsShowing());
   EXPECT_FALSE(replaySave->IsShowing());

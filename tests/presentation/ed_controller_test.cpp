@@ -1,0 +1,240 @@
+#include "presentation/ed_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "engine/testing.h"
+#include "engine/ui/utf8.h"
+#include "presentation/bgm_player.h"
+#include "sound_test_support.h"
+#include "stg/menu_input.h"
+#include "stg/sound_effects.h"
+
+namespace qv {
+namespace {
+
+struct QueuedSounds : SoundEffectQueue {
+  void QueueSE(std::string_view name) override { queued.emplace_back(name); }
+  void PlaySEImmediate(std::string_view) override {}
+  std::vector<std::string> queued;
+};
+
+void LoadEndingScene(eng::EngineTestScope& engine) {
+  eng::SceneManager::RegisterBuilder("ED", BuildEndingScene);
+  eng::SceneManager::LoadScene("ED", eng::LoadSceneMode::Single);
+  engine.Frame();
+}
+
+EDData Page(std::vector<EDContent> lines, const std::string& image = "") {
+  EDData d;
+  if (!image.empty()) d.image = eng::ResourceRef<eng::Texture>(image);
+  d.contents = std::move(lines);
+  return d;
+}
+
+std::shared_ptr<EDProfile> Profile(std::vector<EDData> pages) {
+  auto p = std::make_shared<EDProfile>();
+  p->edDatas = std::move(pages);
+  return p;
+}
+
+class EndingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SoundEffects::Install(&sounds);
+    MenuInput::keyZ.Clear();
+    LoadEndingScene(engine);
+    ed = EDController::GetInstance();
+    ASSERT_NE(ed, nullptr);
+    box = ed->textBox.Get();
+    ASSERT_NE(box, nullptr);
+  }
+  void TearDown() override {
+    SoundEffects::Uninstall(&sounds);
+    MenuInput::keyZ.Clear();
+  }
+  // One rendered frame, with Z going down on it or not.
+  void Frame(bool z = false) {
+    MenuInput::keyZ.Latch(z);
+    engine.Frame();
+    MenuInput::keyZ.Latch(false);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  std::string Content() const { return box->lb_content->GetText(); }
+  std::string ContentOnly() const { return box->lb_contentOnly->GetText(); }
+
+  eng::EngineTestScope engine;
+  QueuedSounds sounds;
+  EDController* ed = nullptr;
+  EDTextBox* box = nullptr;
+};
+
+TEST_F(EndingTest, ANamedLineShowsTheNameAndTypesItsBracketedTextAUnitEvery32Milliseconds) {
+  ed->PlayED(Profile({Page({{"X", "abc"}})}), nullptr);
+  EXPECT_EQ(ed->State(), EDController::EDState::Texting);
+  EXPECT_EQ(box->Layout(), EDTextBox::TextLayout::NameAndContent);
+  EXPECT_EQ(box->lb_name->GetText(), "X\uFF1A");
+  EXPECT_TRUE(box->lb_name->GetGameObject()->ActiveSelf());
+  EXPECT_FALSE(box->lb_contentOnly->GetGameObject()->ActiveSelf());
+  EXPECT_EQ(box->Typed().Full(),
+            "\u300C"
+            "abc"
+            "\u300D");
+  EXPECT_EQ(Content(), "\u300C");
+  // Typing runs on the frame time: half a unit's time types nothing.
+  box->Tick(0.016f);
+  EXPECT_EQ(Content(), "\u300C");
+  box->Tick(0.016f);
+  EXPECT_EQ(Content(),
+            "\u300C"
+            "a");
+  // A long frame types one unit only; the time beyond a unit carries on.
+  box->Tick(0.05f);
+  EXPECT_EQ(Content(),
+            "\u300C"
+            "ab");
+  box->Tick(0.016f);
+  EXPECT_EQ(Content(),
+            "\u300C"
+            "abc");
+  // Five characters in all, the last at 4 x 0.032 s.
+  EDTextBox& fresh = *box;
+  fresh.SetText("X", "abc");
+  for (int i = 0; i < 3; ++i) fresh.Tick(0.032f);
+  EXPECT_TRUE(fresh.IsTyping());
+  fresh.Tick(0.032f);
+  EXPECT_EQ(Content(),
+            "\u300C"
+            "abc"
+            "\u300D");
+  EXPECT_FALSE(fresh.IsTyping());
+}
+
+TEST_F(EndingTest, ALineWithoutANameIsTheTextAloneWithNoBreakSpaces) {
+  ed->PlayED(Profile({Page({{"", "a b"}})}), nullptr);
+  EXPECT_EQ(box->Layout(), EDTextBox::TextLayout::ContentOnly);
+  EXPECT_FALSE(box->lb_name->GetGameObject()->ActiveSelf());
+  EXPECT_FALSE(box->lb_content->GetGameObject()->ActiveSelf());
+  EXPECT_TRUE(box->lb_contentOnly->GetGameObject()->ActiveSelf());
+  EXPECT_EQ(box->Typed().Full(), "a\u00A0b");
+  box->CompleteText();
+  EXPECT_EQ(ContentOnly(), "a\u00A0b");
+}
+
+// Z completes a line being typed; the next Z goes on with a sound; Z on the
+// last line ends the ending 60 frames later, and the end action runs once.
+TEST_F(EndingTest, ZCompletesThenAdvancesAndTheLastLineEndsSixtyFramesLater) {
+  int ended = 0;
+  ed->PlayED(Profile({Page({{"Velda", "a-line-typed-for-a-while"}, {"", "two"}}), Page({{"", "three"}})}),
+             [&] { ++ended; });
+  Frame();
+  ASSERT_EQ(ed->State(), EDController::EDState::Texting);
+  Frame(true);
+  EXPECT_EQ(Content(),
+            "\u300C"
+            "a-line-typed-for-a-while"
+            "\u300D");
+  EXPECT_EQ(ed->LineIndex(), 0);
+  EXPECT_TRUE(sounds.queued.empty());
+  Frame();
+  EXPECT_EQ(ed->State(), EDController::EDState::TextFinish);
+  Frame(true);
+  EXPECT_EQ(ed->LineIndex(), 1);
+  EXPECT_EQ(sounds.queued, std::vector<std::string>{"se_plst00"});
+  // Lines never advance by themselves.
+  Frames(600);
+  EXPECT_EQ(ed->LineIndex(), 1);
+  EXPECT_EQ(ed->State(), EDController::EDState::TextFinish);
+  Frame(true);
+  EXPECT_EQ(ed->PageIndex(), 1);
+  EXPECT_EQ(ed->LineIndex(), 0);
+  Frames(10);
+  Frame(true);
+  EXPECT_EQ(ed->State(), EDController::EDState::WaitEnd);
+  EXPECT_EQ(sounds.queued.size(), 2u);  // the end makes no sound
+  // A second ending is refused while this one runs.
+  ed->PlayED(Profile({Page({{"", "other"}})}), [&] { ended += 100; });
+  EXPECT_EQ(ed->State(), EDController::EDState::WaitEnd);
+  Frames(58);
+  EXPECT_EQ(ended, 0);
+  EXPECT_TRUE(ed->root->ActiveSelf());
+  Frame();
+  EXPECT_EQ(ended, 0);
+  Frame();
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(ed->State(), EDController::EDState::None);
+  EXPECT_FALSE(ed->root->ActiveSelf());
+  EXPECT_FALSE(box->IsShowing());
+  Frames(5);
+  EXPECT_EQ(ended, 1);
+}
+
+// A page with a picture and one empty line: the picture alone, waiting for Z;
+// a later page without a picture keeps it.
+TEST_F(EndingTest, APictureWithAnEmptyLineShowsOnlyThePictureAndWaitsForZ) {
+  ed->PlayED(Profile({Page({{"", ""}}, "Sprites/EDs/ed_velda"), Page({{"", "after"}})}), nullptr);
+  ASSERT_NE(ed->bgImg->GetTexture(), nullptr);
+  EXPECT_EQ(ed->bgImg->GetColor(), eng::Color::White());
+  EXPECT_FALSE(box->IsShowing());
+  Frames(120);
+  EXPECT_EQ(ed->State(), EDController::EDState::TextFinish);
+  EXPECT_EQ(ed->PageIndex(), 0);
+  const auto picture = ed->bgImg->GetTexture();
+  Frame(true);
+  EXPECT_EQ(ed->PageIndex(), 1);
+  EXPECT_TRUE(box->IsShowing());
+  EXPECT_EQ(ed->bgImg->GetTexture(), picture);
+}
+
+TEST_F(EndingTest, AProfileWithoutPagesOrWithoutLinesStartsNothing) {
+  int ended = 0;
+  ed->PlayED(Profile({}), [&] { ++ended; });
+  EXPECT_FALSE(ed->root->ActiveSelf());
+  ed->PlayED(nullptr, [&] { ++ended; });
+  EXPECT_EQ(ed->State(), EDController::EDState::None);
+  // A first page without lines shows the display and stays there.
+  ed->PlayED(Profile({Page({})}), [&] { ++ended; });
+  EXPECT_TRUE(ed->root->ActiveSelf());
+  EXPECT_EQ(ed->State(), EDController::EDState::None);
+  EXPECT_FALSE(box->IsShowing());
+  Frames(120);
+  EXPECT_EQ(ended, 0);
+}
+
+// The ending's music starts with its first line and fades out over a second
+// at the close.
+TEST(EndingMusic, StartsWithTheFirstLineAndFadesOutOverASecondAtTheClose) {
+  SoundRig rig;
+  LoadEndingScene(rig.engine);
+  ScratchAssets assets;
+  assets.Music("ending", 5.0);
+  EDController* ed = EDController::GetInstance();
+  ASSERT_NE(ed, nullptr);
+  eng::GameObject* go = eng::GameObject::Create("EDBGM");
+  go->AddComponent<eng::AudioSource>()->SetPlayOnAwake(false);
+  auto* player = go->AddComponent<BGMPlayer>();
+  auto* ctrl = go->AddComponent<BGMPlayerCtrl>();
+  ctrl->clip = eng::ResourceRef<eng::AudioClip>(SoundMgr::GetMusicPath("ending"));
+  ed->bgmCtrl = ctrl;
+  rig.engine.Frame();
+  ed->PlayED(Profile({Page({{"", "x"}})}), nullptr);
+  rig.engine.Frame();
+  EXPECT_TRUE(player->IsPlayingName("ending"));
+  ed->Close();
+  EXPECT_EQ(player->GetFadeState(), BGMPlayer::FadeState::FadeOut);
+  rig.engine.Frames(30);
+  EXPECT_TRUE(player->IsPlaying());
+  rig.engine.Frames(32);
+  EXPECT_FALSE(player->IsPlaying());
+}
+
+}  // namespace
+}  // namespace qv
