@@ -16,6 +16,7 @@
 #include "stages/st05/stage05.h"
 #include "stages/st06/background_st06.h"
 #include "stages/st06/stage06.h"
+#include "stages/unused/gorrim.h"
 
 namespace qv {
 
@@ -107,6 +108,8 @@ std::optional<std::string> StageTable::DataPath(GameRank rank, std::int32_t stag
 }
 
 void StageTable::RegisterAll() {
+  // No row sends it, but a stage data may name its template.
+  RegisterUnusedBossTypes();
   for (const StageRow& row : kStages) {
     if (row.registerTypes) row.registerTypes();
     if (row.buildBackground) eng::SceneManager::RegisterBuilder(std::string(row.backgroundScene), row.buildBackground);
