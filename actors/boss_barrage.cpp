@@ -239,7 +239,8 @@ void AttackScriptRunner::OnUpdate(BossBarrageCtrlBase& attack, const AttackScrip
     }
     if (script.barrageAt && f == *script.barrageAt) attack.CreateDefaultBarrage();
     if (boss) {
-      if (const auto& ring = script.ringMove; ring && f > ring->after && ring->every > 0 && f % ring->every == 0)
+      if (const auto& ring = script.ringMove;
+          ring && f > ring->after && ring->every > 0 && (f - ring->phase) % ring->every == 0)
         boss->RandomMoveInRectRing(ring->speed, ring->rect, ring->min, ring->max);
       for (const AttackScript::Pose& pose : script.poses)
         if (f == pose.frame || (pose.every > 0 && f > pose.frame && (f - pose.frame) % pose.every == 0))

@@ -181,11 +181,12 @@ struct AttackScript {
     std::int32_t frames = 0;
   };
   struct RingMove {
-    std::int32_t every = 1;  // on frames that are a multiple of it
+    std::int32_t every = 1;  // on frames f where f - phase is a multiple of it
     std::int32_t after = 0;  // and above it
     float speed = 1.0f;
     eng::Vec4 rect{0, 0, 0, 0};
     float min = 0.0f, max = 0.0f;
+    std::int32_t phase = 0;
   };
   struct Pose {
     std::int32_t frame = 0;

@@ -23,6 +23,7 @@
 #include "stg/stage_registry.h"
 #include "stg/stg_math.h"
 #include "stg/stg_random.h"
+#include "stg/time_controller.h"
 
 namespace qv {
 
@@ -326,7 +327,7 @@ void BossCommonBase::OnInitialized() {
 
 void BossCommonBase::OnSpawn() {
   BossObject::OnSpawn();
-  if (dialogStageId != 0 && sequence != BossSequence::Mid)
+  if (dialogStageId != 0 && sequence != BossSequence::Mid && postBattleDialog)
     endDialogKey = DialogProfileLocator::GetBossEndDialogName(dialogStageId, GameContext::GetCurrentPlaneType())
                        .value_or(std::string());
   barrageIndex = 0;
@@ -509,13 +510,15 @@ void BossCommonBase::RunDefeat() {
     StartDefeatDrift();
     PlaySmallEndEffect();
     if (BossPresentation* p = Show()) p->SetBackFire(this, false);
-  } else if (stateFrame == 120) {
+    if (defeatInSlowMotion)
+      if (TimeController* time = TimeController::PeekInstance()) time->SlowMotion(kDefeatSlowScale, kDefeatSlowSeconds);
+  } else if (stateFrame == defeatEndStep) {
     PlayBigEndEffect();
     // Without a presentation the stage flow's own task still ends the stage.
     if (BossPresentation* p = Show())
-      p->StartPostBattleDialog(150, endDialogKey);
+      p->StartPostBattleDialog(postBattleTaskFrame, endDialogKey);
     else
-      LogicTask::Create<PostBattleDialogTask>(150, endDialogKey)->Start();
+      LogicTask::Create<PostBattleDialogTask>(postBattleTaskFrame, endDialogKey)->Start();
     Leave();
   }
 }
@@ -578,7 +581,9 @@ void BossCommonBase::RunMain() {
       } else if (IsLastSpellCardUnlocked()) {
         if (stateFrame == 1) {
           PlayBigEndEffect();
-          if (BossLSC* lsc = GetGameObject()->GetComponent<BossLSC>()) lsc->SpawnLastSpellCard(100);
+          if (lastSpellInSilence)
+            if (BossPresentation* p = Show()) p->StopAllMusic(true);
+          if (BossLSC* lsc = GetGameObject()->GetComponent<BossLSC>()) lsc->SpawnLastSpellCard(lastSpellLead);
           Leave();
         }
       } else {
@@ -633,11 +638,15 @@ void BossCommonBase::RunMid() {
   }
 }
 
+void BossCommonBase::OnLastSpellEntry() {
+  if (BossPresentation* p = Show()) p->SetBackFire(this, true);
+}
+
 void BossCommonBase::RunLastSpell() {
   switch (fightState) {
     case BossFightState::None:
       ShowFirstLife();
-      if (BossPresentation* p = Show()) p->SetBackFire(this, true);
+      OnLastSpellEntry();
       PlayBossBGM();
       StartCurrentBarrage();
       break;

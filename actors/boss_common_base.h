@@ -52,6 +52,7 @@ class BossPresentation {
   virtual void SetSpellCircle(BossCommonBase* boss, bool shown) {}
   virtual void SetBackFire(BossCommonBase* boss, bool playing) {}
   virtual void PlayBossBGM(const std::string& name) {}
+  virtual void StopAllMusic(bool fade) {}
   virtual void Shake(std::int32_t frames) {}
   virtual void ShowSpellCardBonus(std::int64_t bonus) {}
   // Starts the pre-battle dialog of the boss's dialog stage; false when it
@@ -194,6 +195,19 @@ class BossCommonBase : public BossObject {
   // A mid-boss that opens its fight with the mid-boss dialog of its dialog
   // stage, starts its back fire then, and moves to each next attack at once.
   bool midEntryDialog = false;
+  // The main and last-spell sequences' per-class values (the last main
+  // stage's boss changes them): the lead the last spell is spawned with and
+  // whether all music fades out first; the step of the defeat's big effect
+  // and post-battle task, the task's frame, whether it opens the end dialog,
+  // and a half-speed slow motion from the defeat's first step.
+  std::int32_t lastSpellLead = 100;
+  bool lastSpellInSilence = false;
+  std::int32_t defeatEndStep = 120;
+  std::int32_t postBattleTaskFrame = 150;
+  bool postBattleDialog = true;
+  bool defeatInSlowMotion = false;
+  static constexpr float kDefeatSlowScale = 0.5f;
+  static constexpr float kDefeatSlowSeconds = 5.0f;
 
   std::vector<BossBarrageCtrlBase*> barrageList;
   std::int32_t barrageIndex = 0;
@@ -236,6 +250,8 @@ class BossCommonBase : public BossObject {
   void OnDespawn() override;
   void OnDestroyed() override;
   void OnUpdate() override;
+  // The last-spell form's first step: its back fire.
+  virtual void OnLastSpellEntry();
 
  private:
   // Starts the attack at barrageIndex: state frame back to 0, fight state StartBarrage.

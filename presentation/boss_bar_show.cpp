@@ -85,6 +85,10 @@ void PlayPanelBossShow::PlayBossBGM(const std::string& name) {
   sound->PlayBGM(BGMChannel::Boss, name, false, 0.0f);
 }
 
+void PlayPanelBossShow::StopAllMusic(bool fade) {
+  if (SoundMgr* sound = SoundMgr::GetInstance()) sound->StopAllBGM(fade);
+}
+
 void PlayPanelBossShow::Shake(std::int32_t frames) { ScreenShake::Shake(frames); }
 
 void PlayPanelBossShow::ShowMagicCircle(BossCommonBase* boss) { BossVisuals::ShowMagicCircle(boss); }

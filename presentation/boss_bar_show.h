@@ -25,6 +25,7 @@ class PlayPanelBossShow : public BossPresentation {
   void SetSpellCardFailed(bool failed) override;
   void HideSpellCard() override;
   void PlayBossBGM(const std::string& name) override;
+  void StopAllMusic(bool fade) override;
   void Shake(std::int32_t frames) override;
   void ShowMagicCircle(BossCommonBase* boss) override;
   void SetSpellCircle(BossCommonBase* boss, bool shown) override;

@@ -3,6 +3,7 @@
 #include "engine/template.h"
 #include "stages/st06/background_st06.h"
 #include "stages/st06/custom_bullets_st06.h"
+#include "stages/st06/havil.h"
 #include "stages/st06/star_fall_effect.h"
 
 namespace qv {
@@ -14,6 +15,7 @@ void RegisterStage06Types() {
   ENG_REGISTER_COMPONENT(CustomBullet_StarFallEff);
   ENG_REGISTER_COMPONENT(Stage06StarFallEffect);
   ENG_REGISTER_COMPONENT(BgCtrl_St06);
+  RegisterHavilTypes();
   InstallSlowLineReset();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Stage 6: registers its custom bullets, the star-fall effect and its
+// Stage 6: registers its boss Havil, its custom bullets, the star-fall effect and its
 // background script, and resets the slow line at every stage start.
 
 namespace qv {
