@@ -72,6 +72,10 @@ TEST(ArtSheets, NamedSpritesHaveTheirCataloguedSizeAndPivot) {
       {"Enemy/st02", "moth_2", 24, 24, 0.5f, 0.5f},
       {"Enemy/st03", "jelly_3", 32, 32, 0.5f, 0.5f},
       {"Enemy/st03", "lily_2", 40, 40, 0.5f, 0.5f},
+      {"Enemy/st04", "foxfire_move_1", 24, 24, 0.5f, 0.5f},
+      {"Enemy/st04", "mask_3", 40, 40, 0.5f, 0.5f},
+      {"Enemy/st05", "lantern_move_1", 24, 24, 0.5f, 0.5f},
+      {"Enemy/st05", "warden_2", 48, 48, 0.5f, 0.5f},
       {"Portraits/oyla", "oyla_surprised", 480, 720, 0.5f, 0.0f},
       {"Portraits/pirell", "pirell_smile", 480, 720, 0.5f, 0.0f},
       {"Lasers/lasers", "line_5", 64, 64, 0.5f, 0.0f},
@@ -98,7 +102,7 @@ TEST(ArtSheets, NamedSpritesHaveTheirCataloguedSizeAndPivot) {
 // frames; every boss has the same set at the same size, so one animator
 // layout fits them all.
 TEST(ArtSheets, EveryBossAndPortraitSheetHasTheWholeFrameSet) {
-  const char* bosses[] = {"oyla", "mivo", "drusa", "talvin"};
+  const char* bosses[] = {"oyla", "mivo", "drusa", "talvin", "fennix", "zelpa"};
   std::vector<std::string> frames;
   for (int i = 0; i < 4; ++i) frames.push_back("idle_" + std::to_string(i));
   for (const char* f : {"move_left_0", "move_left_1", "move_right_0", "move_right_1", "attack_0", "attack_1"})
