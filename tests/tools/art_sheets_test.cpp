@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -124,6 +125,28 @@ TEST(ArtSheets, EveryBossAndPortraitSheetHasTheWholeFrameSet) {
       ASSERT_TRUE(sprite) << face;
       EXPECT_EQ(sprite->Size(), eng::Vec2(480, 720)) << face;
       EXPECT_EQ(sprite->Pivot(), eng::Vec2(0.5f, 0.0f)) << face;
+    }
+  }
+}
+
+// A part drawn past its cell is cut off square on screen: a leaning frame
+// carries a halberd or a tail sideways, a bobbing one a crest upwards. Only
+// the faint end of an aura may reach a cell's edge. (The sheets of stages 2
+// and 3 lean some move frames out of their cells and are not listed.)
+TEST(ArtSheets, StageFourAndFiveFramesStayInsideTheirCells) {
+  for (const char* name : {"Boss/fennix", "Boss/zelpa", "Enemy/st04", "Enemy/st05"}) {
+    SCOPED_TRACE(name);
+    auto sheet = eng::SpriteSheet::Load((kSprites / (std::string(name) + ".json")).string());
+    ASSERT_TRUE(sheet);
+    for (const auto& sprite : sheet->Sprites()) {
+      const auto& tex = sprite->GetTexture();
+      ASSERT_TRUE(tex && tex->KeepPixels());
+      const eng::Rect r = sprite->TextureRect();
+      const int x0 = int(r.x), y0 = int(r.y), x1 = int(r.x + r.width) - 1, y1 = int(r.y + r.height) - 1;
+      float most = 0;
+      for (int x = x0; x <= x1; ++x) most = std::max({most, tex->GetPixel(x, y0).a, tex->GetPixel(x, y1).a});
+      for (int y = y0; y <= y1; ++y) most = std::max({most, tex->GetPixel(x0, y).a, tex->GetPixel(x1, y).a});
+      EXPECT_LE(most, 0.15f) << sprite->Name();
     }
   }
 }
