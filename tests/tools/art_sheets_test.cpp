@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -72,6 +73,10 @@ TEST(ArtSheets, NamedSpritesHaveTheirCataloguedSizeAndPivot) {
       {"Enemy/st02", "moth_2", 24, 24, 0.5f, 0.5f},
       {"Enemy/st03", "jelly_3", 32, 32, 0.5f, 0.5f},
       {"Enemy/st03", "lily_2", 40, 40, 0.5f, 0.5f},
+      {"Enemy/st04", "foxfire_move_1", 24, 24, 0.5f, 0.5f},
+      {"Enemy/st04", "mask_3", 40, 40, 0.5f, 0.5f},
+      {"Enemy/st05", "lantern_move_1", 24, 24, 0.5f, 0.5f},
+      {"Enemy/st05", "warden_2", 48, 48, 0.5f, 0.5f},
       {"Portraits/oyla", "oyla_surprised", 480, 720, 0.5f, 0.0f},
       {"Portraits/pirell", "pirell_smile", 480, 720, 0.5f, 0.0f},
       {"Lasers/lasers", "line_5", 64, 64, 0.5f, 0.0f},
@@ -98,7 +103,7 @@ TEST(ArtSheets, NamedSpritesHaveTheirCataloguedSizeAndPivot) {
 // frames; every boss has the same set at the same size, so one animator
 // layout fits them all.
 TEST(ArtSheets, EveryBossAndPortraitSheetHasTheWholeFrameSet) {
-  const char* bosses[] = {"oyla", "mivo", "drusa", "talvin"};
+  const char* bosses[] = {"oyla", "mivo", "drusa", "talvin", "fennix", "zelpa"};
   std::vector<std::string> frames;
   for (int i = 0; i < 4; ++i) frames.push_back("idle_" + std::to_string(i));
   for (const char* f : {"move_left_0", "move_left_1", "move_right_0", "move_right_1", "attack_0", "attack_1"})
@@ -120,6 +125,28 @@ TEST(ArtSheets, EveryBossAndPortraitSheetHasTheWholeFrameSet) {
       ASSERT_TRUE(sprite) << face;
       EXPECT_EQ(sprite->Size(), eng::Vec2(480, 720)) << face;
       EXPECT_EQ(sprite->Pivot(), eng::Vec2(0.5f, 0.0f)) << face;
+    }
+  }
+}
+
+// A part drawn past its cell is cut off square on screen: a leaning frame
+// carries a halberd or a tail sideways, a bobbing one a crest upwards. Only
+// the faint end of an aura may reach a cell's edge. (The sheets of stages 2
+// and 3 lean some move frames out of their cells and are not listed.)
+TEST(ArtSheets, StageFourAndFiveFramesStayInsideTheirCells) {
+  for (const char* name : {"Boss/fennix", "Boss/zelpa", "Enemy/st04", "Enemy/st05"}) {
+    SCOPED_TRACE(name);
+    auto sheet = eng::SpriteSheet::Load((kSprites / (std::string(name) + ".json")).string());
+    ASSERT_TRUE(sheet);
+    for (const auto& sprite : sheet->Sprites()) {
+      const auto& tex = sprite->GetTexture();
+      ASSERT_TRUE(tex && tex->KeepPixels());
+      const eng::Rect r = sprite->TextureRect();
+      const int x0 = int(r.x), y0 = int(r.y), x1 = int(r.x + r.width) - 1, y1 = int(r.y + r.height) - 1;
+      float most = 0;
+      for (int x = x0; x <= x1; ++x) most = std::max({most, tex->GetPixel(x, y0).a, tex->GetPixel(x, y1).a});
+      for (int y = y0; y <= y1; ++y) most = std::max({most, tex->GetPixel(x0, y).a, tex->GetPixel(x1, y).a});
+      EXPECT_LE(most, 0.15f) << sprite->Name();
     }
   }
 }

@@ -419,10 +419,10 @@ TEST(EnemyTemplates, DrawnEnemiesShowTheirFramesInEveryMoveStateAndHitWithinTheD
     const char* frame;  // the prefix of its frames
   };
   const Case table[] = {
-      {"enemy_owl", "Sprites/Enemy/st02", "owl_"},
-      {"enemy_moth", "Sprites/Enemy/st02", "moth_"},
-      {"enemy_jelly", "Sprites/Enemy/st03", "jelly_"},
-      {"enemy_lily", "Sprites/Enemy/st03", "lily_"},
+      {"enemy_owl", "Sprites/Enemy/st02", "owl_"},         {"enemy_moth", "Sprites/Enemy/st02", "moth_"},
+      {"enemy_jelly", "Sprites/Enemy/st03", "jelly_"},     {"enemy_lily", "Sprites/Enemy/st03", "lily_"},
+      {"enemy_foxfire", "Sprites/Enemy/st04", "foxfire_"}, {"enemy_mask", "Sprites/Enemy/st04", "mask_"},
+      {"enemy_lantern", "Sprites/Enemy/st05", "lantern_"}, {"enemy_warden", "Sprites/Enemy/st05", "warden_"},
   };
   for (const Case& c : table) {
     SCOPED_TRACE(c.name);
