@@ -1,8 +1,9 @@
 // One rendered frame of a busy moment on OpenGL (SDL's offscreen driver when
-// there is no display): a stage's background scene (stage 1's, 2's, 3's or
-// each of stage 4's two cameras) drawn into its texture behind 2,000 bullets and 200 effects under the HUD,
-// against the same frame with the background off, beside a bare loop that
-// fills a 1080 x 1920 pixel buffer on the CPU.
+// there is no display): a stage's background scene (stage 1's, 2's, 3's, or
+// stage 4's through each of its two cameras) drawn into its texture behind
+// 2,000 bullets and 200 effects under the HUD, against the same frame with
+// the background off, beside a bare loop that fills a 1080 x 1920 pixel
+// buffer on the CPU.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

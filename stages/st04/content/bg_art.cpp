@@ -43,7 +43,9 @@ constexpr float kGateEvery = 256;
 float FromGate(float y) { return y - kGateEvery * std::round(y / kGateEvery); }
 
 // Fallen maple leaves: sparse flecks, rust and faded gold, one at most to a
-// cell of a grid that wraps with the tile; 0 where none.
+// cell of a grid that wraps with the tile; 0 where none. Long and only
+// shallowly lobed, lying every way: pointed five-lobed flecks read as the
+// star shards the enemies drop.
 float Leaf(float x, float y, int seed, float density, Rgba& colour) {
   constexpr float kCell = 16;
   constexpr int kCells = int(kTile / kCell);
@@ -53,11 +55,11 @@ float Leaf(float x, float y, int seed, float density, Rgba& colour) {
   const float cx = (float(i) + 0.3f + 0.4f * Hash2(i, j, seed + 1)) * kCell;
   const float cy = (float(j) + 0.3f + 0.4f * Hash2(i, j, seed + 2)) * kCell;
   const float dx = Wrapped(x - cx), dy = Wrapped(y - cy);
-  const float a = std::atan2(dy, dx) + Hash2(i, j, seed + 3) * 6.28f;
-  // Five lobes, as a maple leaf's.
-  const float r = 2.6f + 1.1f * std::cos(5 * a);
-  colour = Mix(Hex(0x7c3a2c), Hex(0x8a7038), Hash2(i, j, seed + 4));
-  return Smooth(r + 0.8f, r - 0.4f, std::hypot(dx, dy));
+  const float turn = Hash2(i, j, seed + 3) * 6.28f;
+  const float along = dx * std::cos(turn) + dy * std::sin(turn), across = dy * std::cos(turn) - dx * std::sin(turn);
+  const float r = 2.8f + 0.3f * std::cos(5 * std::atan2(across, along));
+  colour = Mix(Hex(0x6e3a2e), Hex(0x7a6638), Hash2(i, j, seed + 4));
+  return Smooth(r + 0.8f, r - 0.4f, std::hypot(along / 1.3f, across / 0.75f)) * 0.8f;
 }
 
 // Pampas grass: tussocks of straw leaves, darker hollows between, and over
