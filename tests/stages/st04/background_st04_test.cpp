@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_backend.h"
@@ -93,6 +94,55 @@ TEST(BgCtrl_St04, TheGroundTurnsInThePositionTwoPhaseAndTheMaskFollowsItsFrames)
   for (int i = 0; i < 9; ++i) script->Step();
   EXPECT_NEAR(script->GroundAngle(), 10.0f, 1e-3f);
   EXPECT_NEAR(groundRenderer->GetSharedMaterial()->GetFloat("_Angle"), 10.0f * 0.017453292f, 1e-5f);
+}
+
+// A quarter turn a step: the angle wraps at a full circle, and on p2AtFrame
+// the camera starts looking ahead from the start of its move while the ground
+// goes on turning.
+TEST(BgCtrl_St04, TheAngleWrapsAtAFullTurnAndTheCameraLooksAheadOnItsFrame) {
+  eng::EngineTestScope engine;
+  eng::GameObject* ground = eng::GameObject::Create("ground");
+  auto* groundRenderer = ground->AddComponent<eng::MeshRenderer>();
+  auto controller = std::make_shared<eng::AnimatorController>();
+  eng::AnimatorLayer layer;
+  layer.name = "Base";
+  for (const char* name : {"LookDown", "LookFront"}) {
+    eng::AnimatorState state;
+    state.name = name;
+    state.length = 4.0f;
+    layer.states.push_back(state);
+  }
+  controller->layers.push_back(layer);
+  auto* anim = eng::GameObject::Create("holder")->AddComponent<eng::Animator>();
+  anim->SetController(controller);
+  anim->Play("LookDown", 0, 0.5f);
+  auto* script = eng::GameObject::Create("st04")->AddComponent<BgCtrl_St04>();
+  script->ground = groundRenderer;
+  script->camAnim = anim;
+  script->groundRotateSpeed_P1 = 90.0f / eng::Time::FixedDeltaTime();
+  script->pos2AtFrame = 1;
+  script->maskFadeInAtFrame = 100;
+  script->maskFadeOutAtFrame = 2;
+  script->p2AtFrame = 7;
+  script->StartBackground(0);
+  script->Step();  // 1: position two
+  // Steps 2 to 5: 90, 180, 270 and back to 0 rather than 360.
+  for (float expected : {90.0f, 180.0f, 270.0f, 0.0f}) {
+    script->Step();
+    EXPECT_NEAR(script->GroundAngle(), expected, 1e-3f) << script->Counter();
+  }
+  EXPECT_NEAR(groundRenderer->GetSharedMaterial()->GetFloat("_Angle"), 0.0f, 1e-5f);
+  script->Step();  // 6
+  EXPECT_EQ(script->GetGroundPhase(), BgCtrl_St04::GroundPhase::P1);
+  EXPECT_EQ(anim->GetCurrentStateName(), "LookDown");
+  script->Step();  // 7
+  EXPECT_EQ(script->GetGroundPhase(), BgCtrl_St04::GroundPhase::P2);
+  EXPECT_EQ(anim->GetCurrentStateName(), "LookFront");
+  EXPECT_NEAR(anim->GetCurrentNormalizedTime(), 0.0, 1e-6);
+  anim->Update(1.0f);
+  script->Step();  // 8: still turning; the move is not restarted
+  EXPECT_NEAR(script->GroundAngle(), 270.0f, 1e-3f);
+  EXPECT_NEAR(anim->GetCurrentNormalizedTime(), 0.25, 1e-6);
 }
 
 // The scene as a stage load makes it, its script started at the given frame.
