@@ -182,7 +182,7 @@ GameObject* ShrineGround(GameObject* root) {
   m->SetColor("_DiscColor", Color(1.0f, 1.0f, 1.0f, 1.0f));
   m->SetVector("_Disc", eng::Vec4(0.0f, kShrineZ, kDiscRadius, kCourtHalf));
   m->SetFloat("_Angle", 0.0f);
-  m->SetVector("_Haze", eng::Vec4(40.0f, 200.0f, 0.8f, 0.0f));
+  m->SetVector("_Haze", eng::Vec4(30.0f, 140.0f, 0.85f, 0.0f));
   m->SetColor("_HazeColor", Color(0.42f, 0.43f, 0.42f, 1.0f));
   r->SetSharedMaterial(m);
   return go;
