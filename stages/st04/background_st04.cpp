@@ -176,10 +176,15 @@ GameObject* ShrineGround(GameObject* root) {
   auto m = std::make_shared<eng::Material>(eng::Shader::Find(ShrineShader()), "mirror_floor");
   m->SetMainTexture(r->GetSharedMaterial()->MainTexture());
   m->SetMainColor(r->GetSharedMaterial()->MainColor());
-  m->SetTexture("_CourtTex", bg::LoadTexture("St04/court", eng::WrapMode::Clamp));
-  m->SetColor("_CourtColor", Color(0.95f, 0.95f, 0.95f, 1.0f));
-  m->SetTexture("_DiscTex", bg::LoadTexture("St04/mirror", eng::WrapMode::Clamp));
-  m->SetColor("_DiscColor", Color(1.0f, 1.0f, 1.0f, 1.0f));
+  // A missing court or floor is left out: with no texture the slot reads
+  // white, which would pave the grass bright.
+  auto over = [&](const char* slot, const char* colourSlot, const char* file, Color colour) {
+    std::shared_ptr<eng::Texture> tex = bg::LoadTexture(file, eng::WrapMode::Clamp);
+    m->SetTexture(slot, tex);
+    m->SetColor(colourSlot, tex ? colour : Color(1.0f, 1.0f, 1.0f, 0.0f));
+  };
+  over("_CourtTex", "_CourtColor", "St04/court", Color(0.95f, 0.95f, 0.95f, 1.0f));
+  over("_DiscTex", "_DiscColor", "St04/mirror", Color(1.0f, 1.0f, 1.0f, 1.0f));
   m->SetVector("_Disc", eng::Vec4(0.0f, kShrineZ, kDiscRadius, kCourtHalf));
   m->SetFloat("_Angle", 0.0f);
   m->SetVector("_Haze", eng::Vec4(30.0f, 140.0f, 0.85f, 0.0f));

@@ -1,10 +1,12 @@
 #include "stages/st04/background_st04.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/material.h"
@@ -206,6 +209,37 @@ TEST(BackgroundScenes, StageFourLoadsItsScriptTwoCamerasTheFlightsLayersAndTheTu
   const float z0 = script->bgCamMove1->GetTransform()->GetLocalPosition().z;
   engine.Frames(5);
   EXPECT_GT(script->bgCamMove1->GetTransform()->GetLocalPosition().z, z0);
+}
+
+// Without the court and floor pictures the shrine ground keeps its grass:
+// one line each, and their slots left out rather than drawn white.
+TEST(BackgroundScenes, StageFourWithoutItsCourtAndFloorPicturesLeavesThemOut) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("qv_bg_st04_" + std::to_string(::getpid()));
+  const fs::path from = eng::Resources::Root() / "Sprites/Backgrounds/St04";
+  fs::create_directories(root / "Sprites/Backgrounds/St04");
+  for (const char* file : {"ground", "canopy", "wind", "fog", "pillar", "field", "hills"})
+    fs::copy_file(from / (std::string(file) + ".png"),
+                  root / "Sprites/Backgrounds/St04" / (std::string(file) + ".png"));
+  eng::Resources::Clear();
+  eng::Resources::SetRoot(root);
+  {
+    eng::LogCapture log;
+    eng::EngineTestScope engine;
+    BackgroundRig rig(384.0f, 448.0f);
+    BgCtrl_St04* script = LoadShrine(engine);
+    ASSERT_NE(script, nullptr);
+    ASSERT_NE(script->ground.Get(), nullptr);
+    const eng::Material* floor = script->ground->GetSharedMaterial();
+    EXPECT_EQ(floor->GetColor("_CourtColor").a, 0.0f);
+    EXPECT_EQ(floor->GetColor("_DiscColor").a, 0.0f);
+    EXPECT_EQ(floor->MainTexture(), eng::Resources::Load<eng::Texture>("Sprites/Backgrounds/St04/field"));
+    EXPECT_TRUE(log.Contains("St04/court")) << "no line for the court";
+    EXPECT_TRUE(log.Contains("St04/mirror")) << "no line for the floor";
+  }
+  eng::Resources::Clear();
+  eng::Resources::SetRoot({});
+  fs::remove_all(root);
 }
 
 // The switch on the scene's own frames: a start at 0 switches on the step of
