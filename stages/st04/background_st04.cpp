@@ -278,8 +278,8 @@ void BuildStage04Background(eng::Scene& scene) {
   script->bgCamMove1 = move;
   script->bgCamera1 = cam1;
   script->bgCamera2 = cam2;
-  // The cover is full (3 s after it starts) before the cameras switch; the
-  // floor shows before the boss, and the camera looks ahead as she comes.
+  // The cover is full (3 s after it starts) before the cameras switch, late
+  // in the stage; the floor turns some 23 s before the camera looks ahead.
   script->maskFadeInAtFrame = 7380;
   script->pos2AtFrame = 7570;
   script->maskFadeOutAtFrame = 7600;
