@@ -1,8 +1,9 @@
 // One rendered frame of a busy moment on OpenGL (SDL's offscreen driver when
-// there is no display): a stage's background scene (stage 1's, 2's or 3's)
-// drawn into its texture behind 2,000 bullets and 200 effects under the HUD,
-// against the same frame with the background off, beside a bare loop that
-// fills a 1080 x 1920 pixel buffer on the CPU.
+// there is no display): a stage's background scene (stage 1's, 2's, 3's, or
+// stage 4's through each of its two cameras) drawn into its texture behind
+// 2,000 bullets and 200 effects under the HUD, against the same frame with
+// the background off, beside a bare loop that fills a 1080 x 1920 pixel
+// buffer on the CPU.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/platform/headless_platform.h"
@@ -34,6 +36,7 @@
 #include "presentation/hud.h"
 #include "presentation/ui_mgr.h"
 #include "presentation/ui_root_builder.h"
+#include "stages/st04/background_st04.h"
 #include "stg/game_context_published.h"
 #include "stg/stg_materials.h"
 
@@ -121,19 +124,32 @@ double ProcessCpuSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void RunFrames(benchmark::State& state, const char* scene) {
+// Stage 4's second camera: its script started just before the switch and run
+// past the cover's fade-out, the camera lifted to look ahead (its fullest view).
+void StageFourLookingAhead() {
+  auto* script = dynamic_cast<qv::BgCtrl_St04*>(qv::GameContext::backgroundScript.Get());
+  if (!script) return;
+  script->StartBackground(script->pos2AtFrame - 1);
+  while (script->Counter() <= script->maskFadeOutAtFrame) eng::Engine::RunFrame();
+  if (qv::BackgroundMask* mask = qv::BackgroundMask::GetInstance()) mask->HideNow();
+  if (eng::Animator* anim = script->camAnim.Get()) anim->Play("LookFront", 0, 1.0f);
+}
+
+// view, when given, moves the scene on to the view to measure; tag names its shot.
+void RunFrames(benchmark::State& state, const char* scene, void (*view)() = nullptr, const char* tag = nullptr) {
   if (!MakeContext()) {
     state.SkipWithError("no OpenGL 3.3 context");
     return;
   }
   BusyFrame frame(scene);
+  if (view) view();
   // QV_BENCH_SHOT=FILE.png saves the frame with stage 1's background, two
   // seconds in, for comparing pictures between builds (headless frames are
   // deterministic); the other stages' go beside it as FILE_St02.png and so on.
   if (const char* shot = std::getenv("QV_BENCH_SHOT"); shot && *shot && scene) {
     std::string file = shot;
-    if (const std::string tag = std::string(scene).substr(3); tag != "St01")
-      file = file.substr(0, file.rfind('.')) + "_" + tag + file.substr(file.rfind('.'));
+    if (const std::string name = tag ? tag : std::string(scene).substr(3); name != "St01")
+      file = file.substr(0, file.rfind('.')) + "_" + name + file.substr(file.rfind('.'));
     for (int i = 0; i < 120; ++i) eng::Engine::RunFrame();
     eng::Renderer::Instance().RequestScreenshot(file);
     eng::Engine::RunFrame();
@@ -157,10 +173,19 @@ const double kMinSeconds = std::getenv("QV_BENCH_SMOKE") ? 0.001 : 2.0;
 void BM_BusyFrameWithBackground(benchmark::State& state) { RunFrames(state, "BG_St01"); }
 void BM_BusyFrameWithStageTwoBackground(benchmark::State& state) { RunFrames(state, "BG_St02"); }
 void BM_BusyFrameWithStageThreeBackground(benchmark::State& state) { RunFrames(state, "BG_St03"); }
+void BM_BusyFrameWithStageFourBackground(benchmark::State& state) { RunFrames(state, "BG_St04"); }
+void BM_BusyFrameWithStageFourShrineBackground(benchmark::State& state) {
+  RunFrames(state, "BG_St04", StageFourLookingAhead, "St04_ahead");
+}
 void BM_BusyFrameWithoutBackground(benchmark::State& state) { RunFrames(state, nullptr); }
 BENCHMARK(BM_BusyFrameWithBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 BENCHMARK(BM_BusyFrameWithStageTwoBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 BENCHMARK(BM_BusyFrameWithStageThreeBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
+BENCHMARK(BM_BusyFrameWithStageFourBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
+BENCHMARK(BM_BusyFrameWithStageFourShrineBackground)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kMinSeconds)
+    ->UseRealTime();
 BENCHMARK(BM_BusyFrameWithoutBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 
 // The reference: filling one screen of RGBA pixels with a gradient.

@@ -26,17 +26,19 @@ namespace {
 
 constexpr const char* kTexDir = "Sprites/Backgrounds/";
 
-std::shared_ptr<eng::Texture> LoadTiled(const std::string& path) {
+std::shared_ptr<eng::Texture> LoadTiled(const std::string& path) { return LoadTexture(path, eng::WrapMode::Repeat); }
+
+}  // namespace
+
+std::shared_ptr<eng::Texture> LoadTexture(const std::string& path, eng::WrapMode wrap) {
   auto tex = eng::Resources::Load<eng::Texture>(kTexDir + path);
   if (!tex) {
     eng::Log::Error("Background: texture \"{0}{1}\" is missing; that layer is left out", kTexDir, path);
     return nullptr;
   }
-  tex->SetWrap(eng::WrapMode::Repeat);
+  tex->SetWrap(wrap);
   return tex;
 }
-
-}  // namespace
 
 GameObject* Child(const char* name, GameObject* parent, Vec3 localPos) {
   GameObject* go = GameObject::Create(name);

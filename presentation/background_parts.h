@@ -5,13 +5,19 @@
 // and fog in one opaque pass) and the flying camera rig. A missing texture
 // logs one line and leaves its layer out.
 
+#include <memory>
 #include <string>
 
 #include "engine/game_object.h"
 #include "engine/math_types.h"
+#include "engine/render/texture.h"
 #include "presentation/background_scene.h"
 
 namespace qv::bg {
+
+// A texture under Sprites/Backgrounds/ with the given wrap; null (and one
+// line) when missing.
+std::shared_ptr<eng::Texture> LoadTexture(const std::string& path, eng::WrapMode wrap);
 
 // A child of `parent` (a root when null) at a local position.
 eng::GameObject* Child(const char* name, eng::GameObject* parent, eng::Vec3 localPos = eng::Vec3(0.0f));

@@ -1,7 +1,8 @@
 #pragma once
-// Stage 4's background script: the flying camera gives way to a second,
-// fixed camera behind a mask fade, then the ground turns until the camera
-// looks ahead. Its scene is plain ground until the scenery is made.
+// Stage 4's background, the fox spirits' hill shrine at noon in late autumn,
+// and its script: the flying camera over the pampas grass gives way to a
+// second, fixed camera over the shrine's mirror-floor behind a mask fade;
+// the floor turns, and at last the camera lifts to look ahead.
 
 #include <cstdint>
 
