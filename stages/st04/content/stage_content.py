@@ -314,16 +314,17 @@ def sc02_wenla(k):
 
 
 def sc03_velda(k):
-    # Ember of a forgotten victory: flames curling out of her; a dark mirror field drifting down
-    # burns them black and straightens them.
+    # Ember of a forgotten victory: flames curling out of her; a bright mirror drifting down
+    # flares the ones it touches white. (A field that turned them black would lose them on the
+    # card's dark background.)
     embers = []
     for turn, name in ((60, "ember_left"), (-60, "ember_right")):
         r = ring_spin(8 + 2 * k, 1.8 + 0.2 * k, 36 - 4 * k, 11 if turn > 0 else -11, FIRE, RED, name)
         r["bullet"]["eventGroups"] = [curve(turn, 20, 60)]
         r["bullet"]["useForceField"] = True
         embers.append(r)
-    field = force_field(f"{FIELDS}/CustomBullet_Stage04_3Spell_1_FF1", 0.8, 300 - 40 * k, 240, "mirror_ash")
-    return boss_profile("Fennix card 4-3-0: curling embers that a drifting mirror burns black and straight",
+    field = force_field(f"{FIELDS}/CustomBullet_Stage04_3Spell_1_FF2", 0.8, 300 - 40 * k, 240, "mirror_flare")
+    return boss_profile("Fennix card 4-3-0: curling embers that a drifting mirror flares white",
                         embers + [field])
 
 
