@@ -1,5 +1,6 @@
 #pragma once
-// Stage 4: registers its custom bullets and its background script.
+// Stage 4: registers Fennix and her attacks, its custom bullets and its
+// background script.
 
 namespace qv {
 

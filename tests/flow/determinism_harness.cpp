@@ -412,8 +412,11 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
       p->Initialize();
       p->Spawn();
     }
-    FightTestBoss* boss = MakeFightTestBoss({{false, 1500, 420}, {true, 2500, 600}, {false, 1500, 420}},
-                                            eng::Resources::Load<BarrageProfile>(s.profile));
+    std::vector<std::shared_ptr<const BarrageProfile>> perCharacter;
+    for (const std::string& p : s.cardProfiles) perCharacter.push_back(eng::Resources::Load<BarrageProfile>(p));
+    FightTestBoss* boss =
+        MakeFightTestBoss({{false, 1500, 420}, {true, 2500, 600}, {false, 1500, 420}},
+                          eng::Resources::Load<BarrageProfile>(s.profile), GameRank::Normal, perCharacter);
     if (s.presentation) WearBossVisuals(boss);
     boss->Initialize();
     boss->Spawn();
@@ -515,6 +518,18 @@ DeterminismScenario BossFightRow() {
   row.bossFight = true;
   return row;
 }
+// The same fight flown by Pirell, its card one of stage 4's copied cards:
+// she meets her own version of it. Her shots bring the boss down sooner, so
+// the row stops before the stage ends.
+DeterminismScenario PerCharacterCardRow() {
+  DeterminismScenario row = BossFightRow();
+  row.name = "stage 4 normal per-character card";
+  row.character = PlayerCharacter::Pirell;
+  row.steps = 900;
+  for (const char* who : {"Velda", "Taskel", "Pirell", "Wenla"})
+    row.cardProfiles.push_back(std::string("Barrages/St04/Boss/Boss_Fennix_SC02_N_") + who);
+  return row;
+}
 // Stage 6 from the title under the demo barrage to the ending, then its
 // saved replay chosen in the title's replay browser: the boss falls at 60 + 120 and the stage ends
 // 180 steps after the clear, 362 counted steps in all.
@@ -602,6 +617,10 @@ std::vector<DeterminismScenario> DeterminismScenarios() {
       CharacterRow("Pirell plane on the touch pad", PlayerCharacter::Pirell, true),
       CharacterRow("Wenla plane on the touch pad", PlayerCharacter::Wenla, true),
       BossFightRow(),
+      PerCharacterCardRow(),
+      // Stage 4's first waves: fox-fire swarms from the corners, masks that
+      // hang to fire slowing talisman rings, crossing fox-fires and swaying fans.
+      StageWithBossesRow("stage 4 normal", "_StageDatas/StageData04_N", 2200),
       FromTitleRow(),
       PracticeFromTitleRow(),
   };

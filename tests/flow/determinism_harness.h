@@ -51,6 +51,8 @@ struct DeterminismScenario {
   // The test boss fights over the profile's field (its attacks play the
   // profile too), against the character's plane made from its template.
   bool bossFight = false;
+  // With `bossFight`: its card plays one of these barrages, the character's.
+  std::vector<std::string> cardProfiles;
   // Instead of a bare stage: the booted game runs from the title from this
   // stage (a fixture stage with `stageData`'s profiles) to the ending, saving
   // its replay in slot 1; playback starts that replay from the title. The

@@ -58,19 +58,22 @@ inline std::int32_t Pilot(int step) {
   return keys;
 }
 
-// Where a stretch of the stage begins or ends: the stage start, a boss's
-// arrival, the first wave after the mid-boss's, or (as an end) the stage's
-// own end after its boss falls.
-enum class Mark { Start, MidBoss, LaterWaves, FinalBoss, End };
+// Where a stretch of the stage begins or ends: the stage start, the first
+// wave from half the way to the final boss on (for a stage without a
+// mid-boss), a boss's arrival, the first wave after the mid-boss's, or (as
+// an end) the stage's own end after its boss falls.
+enum class Mark { Start, Halfway, MidBoss, LaterWaves, FinalBoss, End };
 
-// One of a boss's attacks: her life (from 0) and its first or second attack.
+// One of a boss's attacks: her life (from 0) and its first or second attack;
+// with `wholeLife`, both attacks of the life.
 struct Attack {
   int life;
   int second;
+  bool wholeLife = false;
 };
 
 inline void PrintTo(const Attack& a, std::ostream* os) {
-  *os << "life " << a.life + 1 << (a.second ? ", second attack" : ", first attack");
+  *os << "life " << a.life + 1 << (a.wholeLife ? "" : a.second ? ", second attack" : ", first attack");
 }
 
 // Frames a later stretch plays before its first boss or wave: the plane
@@ -110,6 +113,16 @@ inline std::string OneAttack(const std::string& livesPath, Attack attack, std::m
   nlohmann::json& holder = (*typed(root["components"], "BossLifeHolder"))["fields"];
   nlohmann::json life = root["children"].at(attack.life);
   nlohmann::json& lifeFields = (*typed(life["components"], "BossLife"))["fields"];
+  if (attack.wholeLife) {
+    holder["lifes"] = nlohmann::json::array({holder["lifes"].at(attack.life)});
+    root["children"] = nlohmann::json::array({life});
+    nlohmann::json profile = ReadAsset(holder["lifeProfile"].get<std::string>());
+    profile["lifeHpInfos"] = nlohmann::json::array({profile["lifeHpInfos"].at(attack.life)});
+    holder["lifeProfile"] = "_Fixtures/one_attack_profile";
+    files["_Fixtures/one_attack.json"] = lives.dump();
+    files["_Fixtures/one_attack_profile.json"] = profile.dump();
+    return "_Fixtures/one_attack";
+  }
   const char* kept = attack.second ? "barrage2" : "barrage1";
   const char* dropped = attack.second ? "barrage1" : "barrage2";
   // The other attack goes with its reference: nothing of it is left on the life.
@@ -159,8 +172,15 @@ inline int CutStage(int stage, Mark from, Mark to, std::optional<Attack> attack,
     profiles.emplace_back(p, FirstStart(p.get<std::string>()));
     if (profiles.back().second > midBoss) laterWaves = std::min(laterWaves, profiles.back().second);
   }
+  int halfway = finalBoss;
+  for (const auto& [p, first] : profiles)
+    if (first >= finalBoss / 2) halfway = std::min(halfway, first);
   auto frameOf = [&](Mark m) {
-    return m == Mark::MidBoss ? midBoss : m == Mark::LaterWaves ? laterWaves : m == Mark::FinalBoss ? finalBoss : 0;
+    return m == Mark::Halfway      ? halfway
+           : m == Mark::MidBoss    ? midBoss
+           : m == Mark::LaterWaves ? laterWaves
+           : m == Mark::FinalBoss  ? finalBoss
+                                   : 0;
   };
   const int start = frameOf(from);
   const int shift = from == Mark::Start ? 0 : start - kLead;

@@ -18,6 +18,7 @@ using namespace stage_run;
 TEST(StagesOneToThreeRun, ScoreLivesAndPowerCarryOnAndTheReplayStartsEachStageAsTheRunDid) {
   std::map<std::string, std::string> files;
   for (int stage = 1; stage <= 3; ++stage) CutStage(stage, Mark::LaterWaves, Mark::FinalBoss, std::nullopt, files, 900);
+  files[NormalDataPath(4) + ".json"] = "";  // the run ends with stage 3
   DeterminismScenario s{"stages 1 to 3 from the title", "", 1, Pilot, 60 * 60 * 6};
   s.fromTitleStage = 1;
   s.ownStage = true;
@@ -26,7 +27,7 @@ TEST(StagesOneToThreeRun, ScoreLivesAndPowerCarryOnAndTheReplayStartsEachStageAs
 
   const DeterminismRun recorded = RunDeterminism(s, nullptr, s.keys);
   ASSERT_EQ(recorded.stageStarts.size(), 3u);
-  EXPECT_TRUE(recorded.toBeContinued);  // stage 4 has no data yet
+  EXPECT_TRUE(recorded.toBeContinued);  // stage 4 is left out
   ASSERT_EQ(recorded.recordedStages.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     const DeterminismRun::StageStart& start = recorded.stageStarts[i];

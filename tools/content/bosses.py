@@ -47,6 +47,10 @@ def boss_body(out, name, cls, bgm, parts, sprite, extra_fields=None, lsc=False):
                                                 "children": children + [sprite]}}
 
 
+# The player characters in index order: a per-character card's entries follow it.
+CHARACTERS = ("Velda", "Taskel", "Pirell", "Wenla")
+
+
 def is_spell_card(cls):
     return "_NSC" not in cls
 
@@ -58,10 +62,12 @@ class BossFights:
     pilot_rate: damage a step of the reference pilot; hit points bring an
     attack down at `share` of its limit on Normal, scaled by hp_scale[rank].
     drops: per life, the (item type, count) pairs it drops; the last repeats.
-    anchors: attack class -> position of a child its barrage starts from."""
+    anchors: attack class -> position of a child its barrage starts from.
+    per_character: the cards with a barrage of their own for each character, written into their
+    "barragesArray" in character order."""
 
     def __init__(self, timing, pilot_rate, hp_scale, drops, barrage_folder, sc_bg, sc_start, anchors=None,
-                 share=0.6):
+                 share=0.6, per_character=()):
         self.timing = timing
         self.pilot_rate = pilot_rate
         self.hp_scale = hp_scale
@@ -71,13 +77,15 @@ class BossFights:
         self.sc_start = sc_start
         self.anchors = anchors or {}
         self.share = share
+        self.per_character = set(per_character)
 
     def hp(self, cls, rank):
         limit, at = self.timing[cls]
         return int(round(self.pilot_rate * (self.share * limit - at) * self.hp_scale[rank] / 10.0)) * 10
 
-    def barrage_path(self, cls, rank):
-        return f"{self.barrage_folder}/{cls}_{rank}"
+    def barrage_path(self, cls, rank, character=None):
+        suffix = f"_{character}" if character else ""
+        return f"{self.barrage_folder}/{cls}_{rank}{suffix}"
 
     def life_holder(self, name, lifes, rank, profile_path, drops=True):
         """The life holder template: lifes is a list of lives, each a list of one or two attack classes."""
@@ -93,6 +101,10 @@ class BossFights:
                 next_id += 1
                 fields = {"barrageProfile": self.barrage_path(cls, rank), "barrageFollowBoss": True,
                           "totalHP": self.hp(cls, rank), "totalDurationFrame": limit}
+                if cls in self.per_character:
+                    del fields["barrageProfile"]
+                    fields["barragesArray"] = [{"barrage": self.barrage_path(cls, rank, c), "followBoss": True}
+                                               for c in CHARACTERS]
                 if cls in self.anchors:
                     fields["barragePosObj"] = {"$ref": 900 + i}
                 if is_spell_card(cls):

@@ -41,3 +41,13 @@ def rain(n, speed, interval, spread, height, style, color, name="rain", start=1,
 def curve(turn, at=20, over=40):
     """A bullet's events: after `at` steps it bends by `turn` degrees over `over` steps."""
     return group([event([cond(1, 0, at)], {"type": 2, "actionType": 1, "targetValue": str(turn), "changeTime": over})])
+
+
+def force_field(template, speed, interval, life, name="force_field", degree="90", start=1):
+    """One force field (a Custom-style bullet of `template`) every interval steps, flying at `degree`
+    for `life` steps; it acts on the bullets whose records allow force fields."""
+    return {"name": name, "posX": 0, "posY": 0, "layerIndex": 0, "start": start, "duration": 100000,
+            "emitPosX": "self", "emitPosY": "self", "emitDirCount": "1", "emitInterval": str(interval),
+            "emitRange": "0", "emitDegree": degree, "playShootSound": False,
+            "bullet": {"objectTemplate": template, "style": 99999, "moveSpeed": str(speed), "lifeTime": str(life),
+                       "useSpawnEffect": False, "useDestroyEffect": False, "destroyOnOutside": False}}

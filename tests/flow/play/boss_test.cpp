@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -557,6 +558,88 @@ TEST_F(BossTest, TheSmallBurstStartsTheDefeatAndTheBigOneEndsIt119StepsLater) {
       fx->Recycle();
     }
   }
+}
+
+// A per-character card of `entries` entries, each told apart by its profile,
+// its following and its anchor, initialised with the run's character.
+struct MultiCardCase {
+  int character;
+  int indexBefore;
+  int entries;
+  int index;  // after the choice
+  bool selects;
+};
+
+TEST_F(BossTest, APerCharacterCardTakesTheFlyingCharactersEntryAndEndsItsKeyInTheIndex) {
+  const PlayerCharacter flying = PlayerStatus::character;
+  const MultiCardCase cases[] = {
+      {0, 3, 4, 0, true},    {1, 0, 4, 1, true}, {2, 0, 4, 2, true},
+      {3, 0, 4, 3, true},    {7, 2, 4, 2, true},  // outside the four: the index chosen before stays
+      {-1, 1, 4, 1, true},                        // and so for a negative character
+      {9, -1, 4, -1, false},                      // a negative index selects nothing
+      {3, 0, 2, 3, false},                        // nor one past the array
+  };
+  for (const MultiCardCase& c : cases) {
+    SCOPED_TRACE(c.character);
+    PlayerStatus::character = static_cast<PlayerCharacter>(c.character);
+    eng::GameObject* go = eng::GameObject::Create("multi_card");
+    auto* card = go->AddComponent<ScriptedMultiCard>();
+    card->key = "9-9-";
+    card->characterIndex = c.indexBefore;
+    std::vector<std::shared_ptr<BarrageProfile>> profiles;
+    std::vector<eng::Transform*> anchors;
+    for (int i = 0; i < c.entries; ++i) {
+      profiles.push_back(std::make_shared<BarrageProfile>());
+      eng::GameObject* anchor = eng::GameObject::Create("anchor");
+      anchor->GetTransform()->SetParent(go->GetTransform(), false);
+      anchors.push_back(anchor->GetTransform());
+      card->barragesArray.push_back({profiles.back(), i % 2 == 1, anchor->GetTransform()});
+    }
+    card->InitBarrage();
+    EXPECT_EQ(card->characterIndex, c.index);
+    EXPECT_EQ(card->GetSpellCardKey(), "9-9-" + std::to_string(c.index));
+    if (c.selects) {
+      EXPECT_EQ(card->GetBarrageProfile(), profiles[std::size_t(c.index)]);
+      EXPECT_EQ(card->IsBarrageFollowBoss(), c.index % 2 == 1);
+      EXPECT_EQ(card->GetBarragePosition(0), anchors[std::size_t(c.index)]);
+    } else {
+      EXPECT_EQ(card->GetBarrageProfile(), nullptr);
+      EXPECT_FALSE(card->IsBarrageFollowBoss());
+      EXPECT_EQ(card->GetBarragePosition(0), nullptr);
+    }
+    eng::DestroyImmediate(go);
+  }
+  PlayerStatus::character = flying;
+}
+
+// Wenla meets a card with entries for two characters only: it logs its
+// missing profile, fires nothing, can be hurt and runs to its limit.
+TEST_F(BossTest, APerCharacterCardWithoutTheCharactersEntryFiresNothingButRunsToItsLimit) {
+  const PlayerCharacter flying = PlayerStatus::character;
+  PlayerStatus::character = PlayerCharacter::Wenla;
+  Built b = MakeBoss({0});
+  eng::GameObject* lifeGo = b.lifes[0]->GetGameObject();
+  auto* card = AddAttack<ScriptedMultiCard>(lifeGo, 1000, 300);
+  card->key = "9-9-";
+  card->bonus = 20000000;
+  card->script.barrageAt = 1;
+  for (int i = 0; i < 2; ++i) card->barragesArray.push_back({std::make_shared<BarrageProfile>(), true, {}});
+  b.lifes[0]->barrage1 = card;
+  std::vector<std::string> lines;
+  const int id = eng::Log::AddListener([&](eng::LogLevel, const std::string& t) { lines.push_back(t); });
+  Spawn(b.boss);
+  StepUntil([&] { return card->frameCounter == 2; });
+  EXPECT_TRUE(b.boss->isDamageable);
+  EXPECT_EQ(rig.Controller().GetEmitterCount(), 0);
+  StepUntil([&] { return card->IsEnded(); });
+  eng::Log::RemoveListener(id);
+  PlayerStatus::character = flying;
+  EXPECT_EQ(card->endFrame, 300);
+  EXPECT_FALSE(card->isDefeated);
+  EXPECT_EQ(card->GetSpellCardKey(), "9-9-3");
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("profile == null") != std::string::npos; }),
+            1);
 }
 
 // A mid-boss that opens with a dialog: at its 105th step it asks for the

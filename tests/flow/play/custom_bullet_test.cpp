@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "barrage/bullet_factory.h"
 #include "barrage/custom_bullets.h"
 #include "engine/render/sprite_renderer.h"
 #include "play_rig.h"
+#include "sound_log.h"
 #include "stages/ex/custom_bullets_ex.h"
+#include "stages/st04/custom_bullets_st04.h"
 #include "stages/st06/custom_bullets_st06.h"
 #include "stg/game_events.h"
 #include "stg/stg_math.h"
+#include "stg/stg_random.h"
 
 namespace qv {
 namespace {
@@ -185,6 +190,122 @@ TEST(SlowLine, CoinsBelowItSlowAtOnceAndEachLineBulletRaisesItPerStep) {
   const float mid = CustomBullet_Stage06LSC_SlowLine::SlowLineY;
   rig.Step();
   EXPECT_NEAR(CustomBullet_Stage06LSC_SlowLine::SlowLineY - mid, 0.1f, 1e-4f);
+}
+
+// Two event groups: group 0 turns the bullet 90 degrees, group 1 speeds it
+// up to 1, both over 100 steps from its first.
+constexpr const char* kTwoGroups = R"("eventGroups": [
+    {"enable": true, "loopInterval": 1, "eventDatas": [{"enable": true,
+      "conditions": [{"type": 1, "compareType": 0, "compareValue": 1}],
+      "result": {"type": 2, "actionType": 1, "targetValue": "90", "changeTime": 100}}]},
+    {"enable": true, "loopInterval": 1, "eventDatas": [{"enable": true,
+      "conditions": [{"type": 1, "compareType": 0, "compareValue": 1}],
+      "result": {"type": 1, "targetValue": "1", "changeTime": 100}}]}])";
+
+// The two recolouring fields of stage 4's third card, once per bullet: a
+// second recolour would show.
+TEST(StageFourFields, TheDarkAndTheBrightFieldRecolourEachBulletOnceAndSetItsBlending) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* startBlend;
+    std::int32_t rgb;
+    bool additive;
+  };
+  const Case cases[] = {
+      {"FF1",
+       [] {
+         Make<CustomBullet_Stage04_3Spell_1_FF1>(R"("lifeTime": "1000")", {0, 0}, 0.0f, 30.0f);
+       },
+       R"("useAddtiveEffect": true)", 0, false},
+      {"FF2",
+       [] {
+         Make<CustomBullet_Stage04_3Spell_1_FF2>(R"("lifeTime": "1000")", {0, 0}, 0.0f, 30.0f);
+       },
+       R"("useAddtiveEffect": false)", 255, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayRig rig;
+    BulletObject_CS* b =
+        Fire(rig,
+             std::string(
+                 R"("lifeTime": "1000", "useForceField": true, "colorR": "40", "colorG": "120", "colorB": "200", )") +
+                 c.startBlend,
+             {5, 5});
+    c.make();
+    rig.Step();
+    EXPECT_EQ(b->colorR, c.rgb);
+    EXPECT_EQ(b->colorG, c.rgb);
+    EXPECT_EQ(b->colorB, c.rgb);
+    EXPECT_FLOAT_EQ(b->colorAlpha, 1.0f);
+    EXPECT_EQ(b->useAddtiveEffect, c.additive);
+    b->SetColorValues(40, 120, 200, 0.5f);
+    rig.Step(5);
+    EXPECT_EQ(b->colorR, 40) << "once per bullet";
+  }
+}
+
+TEST(StageFourFields, TheDarkFieldStopsGroupOnesChangesMakesTheBulletHittableAndSoundsOnce) {
+  PlayRig rig;
+  SoundLog sounds;
+  BulletObject_CS* b =
+      Fire(rig, std::string(R"("lifeTime": "1000", "useForceField": true, "ignoreHit": true, )") + kTwoGroups, {0, 0});
+  rig.Step(5);
+  const float dir = b->GetMoveDirection();
+  ASSERT_GT(b->moveSpeed, 0.0f) << "group 1 under way";
+  Make<CustomBullet_Stage04_3Spell_1_FF1>(R"("lifeTime": "1000")", {0, 0}, 0.0f, 30.0f);
+  rig.Step();
+  const float speed = b->moveSpeed;
+  rig.Step(10);
+  EXPECT_EQ(b->moveSpeed, speed) << "group 1's change stopped";
+  EXPECT_GT(b->GetMoveDirection(), dir + 5.0f) << "group 0's goes on";
+  EXPECT_FALSE(b->ignoreHit);
+  EXPECT_EQ(sounds.Count("se"), 1);
+}
+
+// The star field turns every bullet it touches into a large star of a
+// colour 0 to 6 drawn from the seeded generator, erasable again.
+TEST(StageFourFields, TheStarFieldRestylesToLargeStarsOfSeededColoursThatCanBeErased) {
+  auto colours = [](std::uint32_t seed) {
+    PlayRig rig;
+    StgRandom::SetSeed(seed);
+    std::vector<BulletObject_CS*> bullets;
+    for (int i = 0; i < 24; ++i)
+      bullets.push_back(Fire(rig, R"("lifeTime": "1000", "useForceField": true, "ignoreErase": true)",
+                             {float(i % 6) * 4.0f - 10.0f, float(i / 6) * 4.0f - 8.0f}));
+    Make<CustomBullet_Stage04_3Spell_1_FF3>(R"("lifeTime": "1000")", {0, 0}, 0.0f, 30.0f);
+    rig.Step();
+    std::vector<int> drawn;
+    for (BulletObject_CS* b : bullets) {
+      EXPECT_EQ(static_cast<int>(b->style), 9);
+      EXPECT_TRUE(b->IsErasable());
+      EXPECT_FALSE(b->useAddtiveEffect);
+      drawn.push_back(static_cast<int>(b->colorStyle));
+    }
+    return drawn;
+  };
+  const std::vector<int> first = colours(77);
+  EXPECT_EQ(first, colours(77));
+  EXPECT_NE(first, colours(78));
+  for (int c : first) {
+    EXPECT_GE(c, 0);
+    EXPECT_LE(c, 6);
+  }
+  EXPECT_GT(std::set<int>(first.begin(), first.end()).size(), 2u);
+}
+
+TEST(StageFourFields, TheKeepingFieldHoldsEmitterFoursBulletsAliveEveryStepAndNoOthers) {
+  PlayRig rig;
+  BulletObject_CS* four = Fire(rig, R"("lifeTime": "100", "useForceField": true)", {0, 0}, 4);
+  BulletObject_CS* three = Fire(rig, R"("lifeTime": "100", "useForceField": true)", {4, 0}, 3);
+  Make<CustomBullet_Stage04_3Spell_2_FF>(R"("lifeTime": "1000")", {0, 0}, 0.0f, 30.0f);
+  rig.Step();
+  EXPECT_EQ(four->lifeTime, 999);
+  EXPECT_EQ(three->lifeTime, 100);
+  four->lifeTime = 100;
+  rig.Step();
+  EXPECT_EQ(four->lifeTime, 999) << "again on the next step";
 }
 
 }  // namespace

@@ -118,9 +118,9 @@ Boss* MidBossInCode(GameRank rank, const std::vector<std::int32_t>& limits) {
 }
 
 // The card keys of the mid-boss, the boss and the last spell of `stage` at
-// `rank`, sorted (a key met twice shows twice); each life holder is checked
-// to carry the rank.
-inline std::vector<std::string> CardsARunMeets(int stage, GameRank rank) {
+// `rank` flown by `who`, sorted (a key met twice shows twice); each life
+// holder is checked to carry the rank.
+inline std::vector<std::string> CardsARunMeets(int stage, GameRank rank, PlayerCharacter who = PlayerCharacter::Velda) {
   std::vector<std::string> met;
   auto data = eng::Resources::Load<StageData>(*StageTable::DataPath(rank, stage));
   EXPECT_TRUE(data) << "stage " << stage;
@@ -134,7 +134,14 @@ inline std::vector<std::string> CardsARunMeets(int stage, GameRank rank) {
     eng::GameObject* go = tpl->Instantiate();
     std::vector<BossSpellCard*> cards;
     go->GetComponentsInChildren(cards, true);
-    for (BossSpellCard* c : cards) met.push_back(c->GetSpellCardKey());
+    const PlayerCharacter flying = PlayerStatus::character;
+    PlayerStatus::character = who;
+    for (BossSpellCard* c : cards) {
+      // A per-character card's key holds the index its init chooses.
+      if (auto* multi = dynamic_cast<BossSpellCard_Multi*>(c)) multi->SelectBarrageForCharacter();
+      met.push_back(c->GetSpellCardKey());
+    }
+    PlayerStatus::character = flying;
     auto* holder = go->GetComponent<BossLifeHolder>();
     EXPECT_TRUE(holder && holder->rank == rank) << path;
     eng::DestroyImmediate(go);
@@ -143,11 +150,11 @@ inline std::vector<std::string> CardsARunMeets(int stage, GameRank rank) {
   return met;
 }
 
-// The catalog's keys of `stage` at `rank`, sorted.
-inline std::vector<std::string> CatalogCards(int stage, GameRank rank) {
+// The catalog's keys of `stage` at `rank` for `who`, sorted.
+inline std::vector<std::string> CatalogCards(int stage, GameRank rank, PlayerCharacter who = PlayerCharacter::Velda) {
   const std::string prefix = std::to_string(stage) + "-";
   std::vector<std::string> keys;
-  for (const std::string& key : SpellCardCatalog::GetDifficultyList(rank))
+  for (const std::string& key : SpellCardCatalog::FilterForCharacter(who, rank))
     if (key.rfind(prefix, 0) == 0) keys.push_back(key);
   std::sort(keys.begin(), keys.end());
   return keys;

@@ -27,10 +27,12 @@ struct FightTestAttack {
   std::int32_t bonus = 20000000;  // spell cards only
 };
 
-// One life per attack, all playing `profile` from their first frame.
+// One life per attack, all playing `profile` from their first frame; with
+// `perCharacter` its cards are per-character cards playing those barrages in
+// character order instead.
 inline FightTestBoss* MakeFightTestBoss(const std::vector<FightTestAttack>& attacks,
-                                        std::shared_ptr<const BarrageProfile> profile,
-                                        GameRank rank = GameRank::Normal) {
+                                        std::shared_ptr<const BarrageProfile> profile, GameRank rank = GameRank::Normal,
+                                        const std::vector<std::shared_ptr<const BarrageProfile>>& perCharacter = {}) {
   eng::GameObject* go = eng::GameObject::Create("fight_test_boss");
   auto* shape = go->AddComponent<STGCollider>();
   shape->type = ColliderType::Circle;
@@ -47,7 +49,14 @@ inline FightTestBoss* MakeFightTestBoss(const std::vector<FightTestAttack>& atta
     lifeGo->GetTransform()->SetParent(holderGo->GetTransform(), false);
     auto* life = lifeGo->AddComponent<BossLife>();
     BossBarrageCtrlBase* attack = nullptr;
-    if (a.spellCard) {
+    if (a.spellCard && !perCharacter.empty()) {
+      auto* card = lifeGo->AddComponent<ScriptedMultiCard>();
+      card->key = "test-" + std::to_string(n) + "-";
+      card->bonus = a.bonus;
+      card->script.barrageAt = 1;
+      for (const auto& p : perCharacter) card->barragesArray.push_back({p, false, {}});
+      attack = card;
+    } else if (a.spellCard) {
       auto* card = lifeGo->AddComponent<ScriptedSpellCard>();
       card->key = "test-" + std::to_string(n);
       card->bonus = a.bonus;
