@@ -23,6 +23,7 @@
 #include "presentation/background_masks.h"
 #include "presentation/background_scene.h"
 #include "presentation/bg_ctrl_base.h"
+#include "presentation/ed_controller.h"
 #include "presentation/hud.h"
 #include "presentation/hud_links.h"
 #include "presentation/magic_circle.h"
@@ -294,7 +295,10 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback,
   // Loading frames come on top of the counted steps.
   const int frameLimit = s.ownStage ? s.steps + 60 * 60 : 60 * 60;
   for (int frame = 0; frame < frameLimit && !rig.AtTitle(); ++frame) {
-    rig.HoldKeys(hands(static_cast<int>(run.hashes.size())));
+    // The ending waits for a new Z: every other frame the keys are let go.
+    const EDController* ending = EDController::GetInstance();
+    const bool endingWaits = ending && ending->State() == EDController::EDState::TextFinish;
+    rig.HoldKeys(endingWaits && frame % 2 == 0 ? 0 : hands(static_cast<int>(run.hashes.size())));
     engine.Frame();
     StageDirector* stage = GameContext::stageDirector.Get();
     // The step that ends the stage stops the count: its frame still counts.
