@@ -41,3 +41,13 @@ def rain(n, speed, interval, spread, height, style, color, name="rain", start=1,
 def curve(turn, at=20, over=40):
     """A bullet's events: after `at` steps it bends by `turn` degrees over `over` steps."""
     return group([event([cond(1, 0, at)], {"type": 2, "actionType": 1, "targetValue": str(turn), "changeTime": over})])
+
+
+def wall(n, speed, interval, half_width, height, style, color, name="wall", start=1, jitter=6):
+    """A wall: n bullets in a row from -half_width to half_width at `height` on the field, falling
+    straight down every interval steps, each column a little off its place on each volley."""
+    step = 2.0 * half_width / (n - 1)
+    return [{"name": f"{name}_{i}", "posX": 0, "posY": 0, "layerIndex": 0, "start": start, "duration": 100000,
+             "emitPosX": f"{int(round(-half_width + i * step))}+-{jitter}", "emitPosY": str(height),
+             "emitDirCount": "1", "emitInterval": str(interval), "emitRange": "0", "emitDegree": "90",
+             "playShootSound": i == 0, "bullet": bullet(style, color, speed)} for i in range(n)]
