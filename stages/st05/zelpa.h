@@ -1,5 +1,5 @@
 #pragma once
-// Stage 5's boss, Zelpa, warden of the sleepless fortress: the main boss, the
+// Stage 5's boss, Zelpa, warden of the sleepless gate: the main boss, the
 // last-spell form and their nine attacks. Which attacks a fight has, with
 // which barrages, hit points and time limits, is authored in the life-holder
 // templates. Her attacks change no poses.

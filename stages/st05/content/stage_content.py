@@ -195,7 +195,7 @@ def shields(n_shields, width, speed, interval, turn, style, colour, name, start=
 
 def mivo_barrage(cls, k, rank):
     if cls == "Boss_Mivo_M2_NSC01":
-        # From her post: crossed pairs of arrows fanning out either side of the player, and lantern orbs drifting.
+        # From her post: two fans of arrows at the player a beat apart, and a slow turning ring of lantern orbs.
         pairs = [aimed(2 + k, 2.6 + 0.3 * k, 50 - 6 * k, 36 + 6 * k, ARROW, colour, f"watch_fan_{i}", 1 + 25 * i)
                  for i, colour in enumerate((YELLOW, WHITE))]
         lamp = ring_spin(8 + 3 * k, 1.1 + 0.15 * k, 90 - 12 * k, -13, MID_ORB, ORANGE, "lantern_orbs")
