@@ -608,6 +608,10 @@ std::vector<DeterminismScenario> DeterminismScenarios() {
       // Stage 2 on to its mid-boss: the moth and owl waves, her non-spell and
       // the card whose arrows gather speed.
       StageWithBossesRow("stage 2 normal mid-boss", "_StageDatas/StageData02_N", 4400),
+      // Stage 5 on to its mid-boss, the one who asks for a dialog before her
+      // fight (none shows on a bare stage: she begins at once): the lantern
+      // and warden waves, her non-spell and the start of her card.
+      StageWithBossesRow("stage 5 normal mid-boss dialog", "_StageDatas/StageData05_N", 4800),
       // Each character's plane weaving through the demo barrage with the shot
       // held, bombing once: its speeds, cadences and hits must replay alike.
       CharacterRow("Velda plane", PlayerCharacter::Velda),

@@ -25,7 +25,7 @@ TEST(StageFourRun, TheSecondHalfOfTheWavesToAClearAndItsReplayEndAlike) {
 class StageFourRunFennix : public ::testing::TestWithParam<int> {};
 
 TEST_P(StageFourRunFennix, OneLifeWithHerDialogsToTheClearAndItsReplayEndAlike) {
-  RecordAndReplay(StageStretch(4, Mark::FinalBoss, Mark::End, Attack{GetParam(), 0, true}), "40000000");
+  RecordAndReplay(StageStretch(4, Mark::FinalBoss, Mark::End, Attack{GetParam(), kWholeLives}), "40000000");
 }
 
 INSTANTIATE_TEST_SUITE_P(StageFourRun, StageFourRunFennix, ::testing::Range(0, 6),

@@ -65,15 +65,19 @@ inline std::int32_t Pilot(int step) {
 enum class Mark { Start, Halfway, MidBoss, LaterWaves, FinalBoss, End };
 
 // One of a boss's attacks: her life (from 0) and its first or second attack;
-// with `wholeLife`, both attacks of the life.
+// with `second` kWholeLives, `lives` whole lives from that one on.
+inline constexpr int kWholeLives = -1;
 struct Attack {
   int life;
   int second;
-  bool wholeLife = false;
+  int lives = 1;
 };
 
 inline void PrintTo(const Attack& a, std::ostream* os) {
-  *os << "life " << a.life + 1 << (a.wholeLife ? "" : a.second ? ", second attack" : ", first attack");
+  if (a.second == kWholeLives)
+    *os << "lives " << a.life + 1 << " to " << a.life + a.lives;
+  else
+    *os << "life " << a.life + 1 << (a.second ? ", second attack" : ", first attack");
 }
 
 // Frames a later stretch plays before its first boss or wave: the plane
@@ -99,9 +103,35 @@ inline int FirstStart(const std::string& profile) {
   return first;
 }
 
+// A boss's life holder and life profile cut to `count` whole lives from
+// `first` on, as fixture files; returns the holder's path.
+inline std::string SomeLives(const std::string& livesPath, int first, int count,
+                             std::map<std::string, std::string>& files) {
+  nlohmann::json lives = ReadAsset(livesPath);
+  nlohmann::json& root = lives["root"];
+  auto cut = [first, count](const nlohmann::json& all) {
+    nlohmann::json kept = nlohmann::json::array();
+    for (int i = first; i < first + count; ++i) kept.push_back(all.at(i));
+    return kept;
+  };
+  for (auto& c : root["components"]) {
+    if (c.value("type", "") != "BossLifeHolder") continue;
+    nlohmann::json& holder = c["fields"];
+    holder["lifes"] = cut(holder["lifes"]);
+    nlohmann::json profile = ReadAsset(holder["lifeProfile"].get<std::string>());
+    profile["lifeHpInfos"] = cut(profile["lifeHpInfos"]);
+    holder["lifeProfile"] = "_Fixtures/some_lives_profile";
+    files["_Fixtures/some_lives_profile.json"] = profile.dump();
+  }
+  root["children"] = cut(root["children"]);
+  files["_Fixtures/some_lives.json"] = lives.dump();
+  return "_Fixtures/some_lives";
+}
+
 // A boss's life holder and life profile cut to one attack, as fixture files;
 // returns the holder's path.
 inline std::string OneAttack(const std::string& livesPath, Attack attack, std::map<std::string, std::string>& files) {
+  if (attack.second == kWholeLives) return SomeLives(livesPath, attack.life, attack.lives, files);
   nlohmann::json lives = ReadAsset(livesPath);
   nlohmann::json& root = lives["root"];
   auto typed = [&livesPath](nlohmann::json& components, const char* type) {
@@ -113,16 +143,6 @@ inline std::string OneAttack(const std::string& livesPath, Attack attack, std::m
   nlohmann::json& holder = (*typed(root["components"], "BossLifeHolder"))["fields"];
   nlohmann::json life = root["children"].at(attack.life);
   nlohmann::json& lifeFields = (*typed(life["components"], "BossLife"))["fields"];
-  if (attack.wholeLife) {
-    holder["lifes"] = nlohmann::json::array({holder["lifes"].at(attack.life)});
-    root["children"] = nlohmann::json::array({life});
-    nlohmann::json profile = ReadAsset(holder["lifeProfile"].get<std::string>());
-    profile["lifeHpInfos"] = nlohmann::json::array({profile["lifeHpInfos"].at(attack.life)});
-    holder["lifeProfile"] = "_Fixtures/one_attack_profile";
-    files["_Fixtures/one_attack.json"] = lives.dump();
-    files["_Fixtures/one_attack_profile.json"] = profile.dump();
-    return "_Fixtures/one_attack";
-  }
   const char* kept = attack.second ? "barrage2" : "barrage1";
   const char* dropped = attack.second ? "barrage1" : "barrage2";
   // The other attack goes with its reference: nothing of it is left on the life.

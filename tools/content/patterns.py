@@ -51,3 +51,13 @@ def force_field(template, speed, interval, life, name="force_field", degree="90"
             "emitRange": "0", "emitDegree": degree, "playShootSound": False,
             "bullet": {"objectTemplate": template, "style": 99999, "moveSpeed": str(speed), "lifeTime": str(life),
                        "useSpawnEffect": False, "useDestroyEffect": False, "destroyOnOutside": False}}
+
+
+def wall(n, speed, interval, half_width, height, style, color, name="wall", start=1, jitter=6):
+    """A wall: n bullets in a row from -half_width to half_width at `height` on the field, falling
+    straight down every interval steps, each column a little off its place on each volley."""
+    step = 2.0 * half_width / (n - 1)
+    return [{"name": f"{name}_{i}", "posX": 0, "posY": 0, "layerIndex": 0, "start": start, "duration": 100000,
+             "emitPosX": f"{int(round(-half_width + i * step))}+-{jitter}", "emitPosY": str(height),
+             "emitDirCount": "1", "emitInterval": str(interval), "emitRange": "0", "emitDegree": "90",
+             "playShootSound": i == 0, "bullet": bullet(style, color, speed)} for i in range(n)]
