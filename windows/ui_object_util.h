@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/ui/canvas.h"
 
@@ -33,6 +34,7 @@ class ISortingOrderTarget {
 class ObjectLayer : public eng::Component {
  public:
   int layer = 0;
+  static void Describe(eng::FieldList<ObjectLayer>& f) { f.Add("layer", &ObjectLayer::layer); }
 
   static int Of(const eng::GameObject* go);
   static void Set(eng::GameObject* go, int layer);
@@ -104,7 +106,11 @@ class AttributeUtil {
   template <typename TAttr>
   static std::optional<std::string> GetAttributeString(const std::type_info* cls) {
     if (!cls) return std::nullopt;
-    std::optional<std::type_index> at(*cls);
+    return GetAttributeString<TAttr>(std::type_index(*cls));
+  }
+  template <typename TAttr>
+  static std::optional<std::string> GetAttributeString(std::type_index cls) {
+    std::optional<std::type_index> at(cls);
     for (int guard = 0; at && guard < 64; ++guard) {
       auto it = Table().find({typeid(TAttr), *at});
       if (it != Table().end()) return std::any_cast<const TAttr&>(it->second).GetString();
