@@ -13,6 +13,7 @@
 #include "presentation/presentation_registration.h"
 #include "stages/stage_table.h"
 #include "stg/stg_registration.h"
+#include "windows/windows_registration.h"
 
 namespace qv {
 
@@ -27,6 +28,7 @@ void RegisterGameTypes() {
   RegisterBarrageTypes();
   RegisterActorsTypes();
   RegisterPresentationTypes();
+  RegisterWindowsTypes();
   // Card titles come from the catalog wherever a boss asks for one.
   SpellCardTitles::lookup = [](const std::string& key, GameRank rank) {
     return SpellCardCatalog::GetSpellCardTitle(key, rank);
