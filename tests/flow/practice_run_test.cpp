@@ -190,6 +190,7 @@ TEST(PracticeRun, PracticeCountsCardsPlaysAndTimeButNoProgressClearOrScoreAndIts
 
   auto* scoreSave = rig.Ui().GetPanel<Qvn_Panel_ScoreSave>();
   auto* replaySave = rig.Ui().GetPanel<Qvn_Panel_ReplaySave>();
+  ASSERT_TRUE(PressZThroughTheEnding(engine, *rig.keys, kLongWait));
   ASSERT_TRUE(engine.FramesUntil([&] { return replaySave->IsShowing(); }, kLongWait));
   EXPECT_TRUE(PlayerStatus::AreAllStagesCleared());
   EXPECT_GT(PlayerStatus::score, 0);
@@ -223,6 +224,7 @@ TEST(PracticeRun, PracticeCountsCardsPlaysAndTimeButNoProgressClearOrScoreAndIts
   EXPECT_EQ(PlayerStatus::lifeCount, 8);
   EXPECT_EQ(PlayerStatus::power, 400);
   FightTheBossOnTheRecord();
+  ASSERT_TRUE(PressZThroughTheEnding(engine, *rig.keys, kLongWait));
   ASSERT_TRUE(engine.FramesUntil([&] { return rig.AtTitle(); }, kLongWait));
   EXPECT_FALSE(scoreSave->IsShowing());
   EXPECT_EQ(*store.GetData(), before);

@@ -32,6 +32,7 @@
 #include "flow/scene_mgr.h"
 #include "flow/stage_director.h"
 #include "menus/run_panels.h"
+#include "presentation/ed_controller.h"
 #include "presentation/ui_mgr.h"
 #include "stg/game_context_app.h"
 #include "stg/game_context_fight.h"
@@ -42,6 +43,7 @@
 #include "stg/time_controller.h"
 #include "tests/flow/boot_test_support.h"
 #include "tests/flow/input_test_support.h"
+#include "tests/menus/menu_test_support.h"
 
 namespace qv {
 
@@ -226,5 +228,18 @@ class WholeRunRig {
   std::filesystem::path previousRoot_;
   std::int32_t held_ = 0;
 };
+
+// The ending of a run, once its line is typed, waits for Z: one press ends
+// it. False when no ending came to wait within `frames`.
+inline bool PressZThroughTheEnding(eng::EngineTestScope& engine, eng::ScriptedInput& keys, int frames) {
+  const bool waiting = engine.FramesUntil(
+      [] {
+        const EDController* ed = EDController::GetInstance();
+        return ed && ed->State() == EDController::EDState::TextFinish;
+      },
+      frames);
+  if (waiting) testing::TapKey(engine, keys, eng::KeyCode::Z);
+  return waiting;
+}
 
 }  // namespace qv

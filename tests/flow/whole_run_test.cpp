@@ -190,13 +190,7 @@ TEST(WholeRun, StageSixReachesTheEndingSavesScoreAndReplayAndTheReplayPlaysAgain
   EXPECT_TRUE(GameContext::isReplay);
   // Played to its end: the ending again, then no score or replay saving,
   // straight back to the title.
-  ASSERT_TRUE(engine.FramesUntil(
-      [] {
-        const EDController* ed = EDController::GetInstance();
-        return ed && ed->State() == EDController::EDState::TextFinish;
-      },
-      kLongWait));
-  testing::TapKey(engine, *rig.keys, eng::KeyCode::Z);
+  ASSERT_TRUE(PressZThroughTheEnding(engine, *rig.keys, kLongWait));
   ASSERT_TRUE(engine.FramesUntil([&] { return rig.AtTitle(); }, kLongWait));
   EXPECT_FALSE(scoreSave->IsShowing());
   EXPECT_FALSE(replaySave->IsShowing());
