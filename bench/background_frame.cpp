@@ -1,8 +1,8 @@
 // One rendered frame of a busy moment on OpenGL (SDL's offscreen driver when
-// there is no display): a stage's background scene (stage 1's, 2's or 3's)
-// drawn into its texture behind 2,000 bullets and 200 effects under the HUD,
-// against the same frame with the background off, beside a bare loop that
-// fills a 1080 x 1920 pixel buffer on the CPU.
+// there is no display): a stage's background scene (stage 1's, 2's, 3's or
+// 5's, the last in its flight and before its gate) drawn into its texture behind 2,000 bullets and 200 effects under
+// the HUD, against the same frame with the background off, beside a bare loop that fills a 1080 x 1920 pixel buffer on
+// the CPU.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -34,6 +34,7 @@
 #include "presentation/hud.h"
 #include "presentation/ui_mgr.h"
 #include "presentation/ui_root_builder.h"
+#include "stages/st05/background_st05.h"
 #include "stg/game_context_published.h"
 #include "stg/stg_materials.h"
 
@@ -60,9 +61,12 @@ bool MakeContext() {
   return ok;
 }
 
+using StartFrame = std::int32_t (*)(qv::BgCtrlBase& script);
+
 struct BusyFrame {
-  // No background when scene is null.
-  explicit BusyFrame(const char* scene) {
+  // No background when scene is null; its script starts at the frame
+  // startFrame gives (0 without it).
+  BusyFrame(const char* scene, StartFrame startFrame) {
     eng::AppConfig config;
     config.headless = true;
     eng::Engine::Init(config);
@@ -87,7 +91,8 @@ struct BusyFrame {
     if (mask) mask->HideNow();
     if (scene) eng::SceneManager::LoadScene(scene, eng::LoadSceneMode::Additive);
     eng::Engine::RunFrame();
-    if (qv::BgCtrlBase* script = qv::GameContext::backgroundScript.Get()) script->StartBackground(0);
+    if (qv::BgCtrlBase* script = qv::GameContext::backgroundScript.Get())
+      script->StartBackground(startFrame ? startFrame(*script) : 0);
     // 2,000 bullets over the bullet layers and 200 additive effects.
     std::uint32_t h = 12345;
     for (int i = 0; i < 2200; ++i) {
@@ -121,19 +126,23 @@ double ProcessCpuSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void RunFrames(benchmark::State& state, const char* scene) {
+// settle frames run first, from the script's start frame, so a later part of
+// the scene is the one measured; its shot's name ends in suffix.
+void RunFrames(benchmark::State& state, const char* scene, StartFrame startFrame = nullptr, int settle = 0,
+               const char* suffix = "") {
   if (!MakeContext()) {
     state.SkipWithError("no OpenGL 3.3 context");
     return;
   }
-  BusyFrame frame(scene);
+  BusyFrame frame(scene, startFrame);
+  for (int i = 0; i < settle; ++i) eng::Engine::RunFrame();
   // QV_BENCH_SHOT=FILE.png saves the frame with stage 1's background, two
   // seconds in, for comparing pictures between builds (headless frames are
   // deterministic); the other stages' go beside it as FILE_St02.png and so on.
   if (const char* shot = std::getenv("QV_BENCH_SHOT"); shot && *shot && scene) {
     std::string file = shot;
     if (const std::string tag = std::string(scene).substr(3); tag != "St01")
-      file = file.substr(0, file.rfind('.')) + "_" + tag + file.substr(file.rfind('.'));
+      file = file.substr(0, file.rfind('.')) + "_" + tag + suffix + file.substr(file.rfind('.'));
     for (int i = 0; i < 120; ++i) eng::Engine::RunFrame();
     eng::Renderer::Instance().RequestScreenshot(file);
     eng::Engine::RunFrame();
@@ -157,10 +166,25 @@ const double kMinSeconds = std::getenv("QV_BENCH_SMOKE") ? 0.001 : 2.0;
 void BM_BusyFrameWithBackground(benchmark::State& state) { RunFrames(state, "BG_St01"); }
 void BM_BusyFrameWithStageTwoBackground(benchmark::State& state) { RunFrames(state, "BG_St02"); }
 void BM_BusyFrameWithStageThreeBackground(benchmark::State& state) { RunFrames(state, "BG_St03"); }
+// Stage 5 before its gate: started just before the camera moves to its second
+// holder, so the fog, whose moment has passed, never shows.
+void BM_BusyFrameWithStageFiveBackground(benchmark::State& state) { RunFrames(state, "BG_St05"); }
+void BM_BusyFrameWithStageFiveBackgroundAtTheGate(benchmark::State& state) {
+  const StartFrame beforeTheGate = [](qv::BgCtrlBase& script) {
+    auto* st05 = dynamic_cast<qv::BgCtrl_St05*>(&script);
+    return st05 ? st05->p2AtFrame - 1 : 0;
+  };
+  RunFrames(state, "BG_St05", beforeTheGate, 2, "_gate");
+}
 void BM_BusyFrameWithoutBackground(benchmark::State& state) { RunFrames(state, nullptr); }
 BENCHMARK(BM_BusyFrameWithBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 BENCHMARK(BM_BusyFrameWithStageTwoBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 BENCHMARK(BM_BusyFrameWithStageThreeBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
+BENCHMARK(BM_BusyFrameWithStageFiveBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
+BENCHMARK(BM_BusyFrameWithStageFiveBackgroundAtTheGate)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kMinSeconds)
+    ->UseRealTime();
 BENCHMARK(BM_BusyFrameWithoutBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 
 // The reference: filling one screen of RGBA pixels with a gradient.
