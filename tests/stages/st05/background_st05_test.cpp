@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -234,6 +237,20 @@ TEST(BackgroundScenes, StageFivesLoopIsSeamlessOverTheRampartsAndTheStairsAndSta
   });
 }
 
+// The share of pixels in which some channel differs by more than `by`.
+double ShareDiffering(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int by) {
+  std::size_t differing = 0, pixels = 0;
+  for (std::size_t i = 0; i + 3 < std::min(a.size(), b.size()); i += 4, ++pixels) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      if (std::abs(int(a[i + c]) - int(b[i + c])) > by) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  return pixels ? double(differing) / double(pixels) : 0.0;
+}
+
 // The fog at its thickest and the gate once it has cleared stay under the
 // same bound; the fog hides most of what lies behind it.
 TEST(BackgroundScenes, StageFivesFogAndGateStayDarkUnderTheBullets) {
@@ -241,12 +258,16 @@ TEST(BackgroundScenes, StageFivesFogAndGateStayDarkUnderTheBullets) {
     // 3 s of fading in, then 2 s of fading out after the move.
     script.StartBackground(script.p1ShowFogAtFrame - 1);
     engine.Frames(185);
+    // Held still, so the frames with and without the fog differ by the fog
+    // alone (a flying camera alone changes them by more than a missing fog).
+    script.bgCamMove->startMove = false;
+    flight_checks::StillDrifts();
     const std::vector<std::uint8_t> fog = flight_checks::Frame(engine, rig);
     Save(fog, "qv_bg_st05_fog.png");
     ExpectUnderTheBullets(fog, "fog");
     script.fogFadeGroup->GetGameObject()->SetActive(false);
     const std::vector<std::uint8_t> clear = flight_checks::Frame(engine, rig);
-    EXPECT_GT(flight_checks::WorstDifference(fog, clear), 16) << "the fog hides nothing";
+    EXPECT_GT(ShareDiffering(fog, clear, 8), 0.5) << "the fog hides little or nothing";
     script.fogFadeGroup->GetGameObject()->SetActive(true);
 
     script.StartBackground(script.p2AtFrame - 1);
