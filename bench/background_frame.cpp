@@ -1,6 +1,7 @@
 // One rendered frame of a busy moment on OpenGL (SDL's offscreen driver when
-// there is no display): a stage's background scene (stage 1's, 2's, 3's, or
-// stage 4's through each of its two cameras) drawn into its texture behind
+// there is no display): a stage's background scene (stage 1's, 2's, 3's,
+// stage 4's through each of its two cameras, or stage 5's in its flight and
+// before its gate) drawn into its texture behind
 // 2,000 bullets and 200 effects under the HUD, against the same frame with
 // the background off, beside a bare loop that fills a 1080 x 1920 pixel
 // buffer on the CPU.
@@ -37,6 +38,7 @@
 #include "presentation/ui_mgr.h"
 #include "presentation/ui_root_builder.h"
 #include "stages/st04/background_st04.h"
+#include "stages/st05/background_st05.h"
 #include "stg/game_context_published.h"
 #include "stg/stg_materials.h"
 
@@ -135,6 +137,15 @@ void StageFourLookingAhead() {
   if (eng::Animator* anim = script->camAnim.Get()) anim->Play("LookFront", 0, 1.0f);
 }
 
+// Stage 5 before its gate: started just before the camera moves to its
+// second holder, so the fog, whose moment has passed, never shows.
+void StageFiveAtTheGate() {
+  auto* script = dynamic_cast<qv::BgCtrl_St05*>(qv::GameContext::backgroundScript.Get());
+  if (!script) return;
+  script->StartBackground(script->p2AtFrame - 1);
+  for (int i = 0; i < 2; ++i) eng::Engine::RunFrame();
+}
+
 // view, when given, moves the scene on to the view to measure; tag names its shot.
 void RunFrames(benchmark::State& state, const char* scene, void (*view)() = nullptr, const char* tag = nullptr) {
   if (!MakeContext()) {
@@ -177,12 +188,21 @@ void BM_BusyFrameWithStageFourBackground(benchmark::State& state) { RunFrames(st
 void BM_BusyFrameWithStageFourShrineBackground(benchmark::State& state) {
   RunFrames(state, "BG_St04", StageFourLookingAhead, "St04_ahead");
 }
+void BM_BusyFrameWithStageFiveBackground(benchmark::State& state) { RunFrames(state, "BG_St05"); }
+void BM_BusyFrameWithStageFiveBackgroundAtTheGate(benchmark::State& state) {
+  RunFrames(state, "BG_St05", StageFiveAtTheGate, "St05_gate");
+}
 void BM_BusyFrameWithoutBackground(benchmark::State& state) { RunFrames(state, nullptr); }
 BENCHMARK(BM_BusyFrameWithBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 BENCHMARK(BM_BusyFrameWithStageTwoBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 BENCHMARK(BM_BusyFrameWithStageThreeBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 BENCHMARK(BM_BusyFrameWithStageFourBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 BENCHMARK(BM_BusyFrameWithStageFourShrineBackground)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kMinSeconds)
+    ->UseRealTime();
+BENCHMARK(BM_BusyFrameWithStageFiveBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
+BENCHMARK(BM_BusyFrameWithStageFiveBackgroundAtTheGate)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(kMinSeconds)
     ->UseRealTime();
