@@ -20,6 +20,7 @@
 #include "engine/template.h"
 #include "play_rig.h"
 #include "presentation/magic_circle.h"
+#include "stages/authored_attack.h"
 #include "stages/stage_table.h"
 #include "stg/game_context_fight.h"
 #include "stg/logic_task.h"
@@ -115,6 +116,30 @@ Boss* MidBossInCode(GameRank rank, const std::vector<std::int32_t>& limits) {
   boss->Initialize();
   boss->Spawn();
   return boss;
+}
+
+// Every wave of a stage data loads (a barrage that would not compile does
+// not), and every attack in its bosses' life holders has its barrage.
+inline void ExpectEveryWaveAndAttackLoads(const StageData& data) {
+  for (const auto& wave : data.stageProfiles) EXPECT_NE(wave.Get(), nullptr) << wave.Path();
+  for (const TemplatePath& path :
+       {data.midBoss.barrageTemplate, data.finalBoss.barrageTemplate, data.lscBoss.barrageTemplate}) {
+    if (path.empty()) continue;
+    auto tpl = eng::Resources::Load<eng::ObjectTemplate>(path);
+    ASSERT_TRUE(tpl) << path;
+    eng::GameObject* go = tpl->Instantiate();
+    std::vector<BossBarrageCtrlBase*> attacks;
+    go->GetComponentsInChildren(attacks, true);
+    for (BossBarrageCtrlBase* a : attacks) {
+      const auto* card = dynamic_cast<AuthoredAttack<ScriptedSpellCard>*>(a);
+      const auto* plain = dynamic_cast<AuthoredAttack<ScriptedNotSpellCard>*>(a);
+      EXPECT_TRUE(card || plain) << path;
+      if (card || plain) {
+        EXPECT_NE(card ? card->profilePath.Get() : plain->profilePath.Get(), nullptr) << path;
+      }
+    }
+    eng::DestroyImmediate(go);
+  }
 }
 
 // The card keys of the mid-boss, the boss and the last spell of `stage` at

@@ -225,24 +225,7 @@ TEST_F(StageThreeBossTest, EachDifficultyMeetsExactlyTheCatalogsStageThreeCards)
     auto data = eng::Resources::Load<StageData>(*StageTable::DataPath(rank, 3));
     ASSERT_TRUE(data);
     EXPECT_EQ(data->lscBoss.IsSet(), rank == GameRank::Hard || rank == GameRank::Lunatic);
-    // A barrage that would not compile fails to load.
-    for (const auto& wave : data->stageProfiles) EXPECT_NE(wave.Get(), nullptr) << wave.Path();
-    for (const TemplatePath& path :
-         {data->midBoss.barrageTemplate, data->finalBoss.barrageTemplate, data->lscBoss.barrageTemplate}) {
-      if (path.empty()) continue;
-      auto tpl = eng::Resources::Load<eng::ObjectTemplate>(path);
-      ASSERT_TRUE(tpl) << path;
-      eng::GameObject* go = tpl->Instantiate();
-      std::vector<BossBarrageCtrlBase*> attacks;
-      go->GetComponentsInChildren(attacks, true);
-      for (BossBarrageCtrlBase* a : attacks) {
-        const auto* card = dynamic_cast<AuthoredAttack<ScriptedSpellCard>*>(a);
-        const auto* plain = dynamic_cast<AuthoredAttack<ScriptedNotSpellCard>*>(a);
-        ASSERT_TRUE(card || plain) << path;
-        EXPECT_NE(card ? card->profilePath.Get() : plain->profilePath.Get(), nullptr) << path;
-      }
-      eng::DestroyImmediate(go);
-    }
+    ExpectEveryWaveAndAttackLoads(*data);
   }
 }
 

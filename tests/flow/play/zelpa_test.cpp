@@ -288,23 +288,7 @@ TEST_F(ZelpaTest, EachDifficultyMeetsExactlyTheCatalogsStageFiveCards) {
     EXPECT_EQ(data->bgSceneName, "BG_St05");
     EXPECT_EQ(data->stageTitle.templatePath, "Prefabs/Effect/eff_stage_title_St05");
     EXPECT_LT(data->midBoss.startFrame, data->finalBoss.startFrame);
-    for (const auto& wave : data->stageProfiles) EXPECT_NE(wave.Get(), nullptr) << wave.Path();
-    for (const TemplatePath& path :
-         {data->midBoss.barrageTemplate, data->finalBoss.barrageTemplate, data->lscBoss.barrageTemplate}) {
-      if (path.empty()) continue;
-      auto tpl = eng::Resources::Load<eng::ObjectTemplate>(path);
-      ASSERT_TRUE(tpl) << path;
-      eng::GameObject* go = tpl->Instantiate();
-      std::vector<BossBarrageCtrlBase*> attacks;
-      go->GetComponentsInChildren(attacks, true);
-      for (BossBarrageCtrlBase* a : attacks) {
-        const auto* card = dynamic_cast<AuthoredAttack<ScriptedSpellCard>*>(a);
-        const auto* plain = dynamic_cast<AuthoredAttack<ScriptedNotSpellCard>*>(a);
-        ASSERT_TRUE(card || plain) << path;
-        EXPECT_NE(card ? card->profilePath.Get() : plain->profilePath.Get(), nullptr) << path;
-      }
-      eng::DestroyImmediate(go);
-    }
+    ExpectEveryWaveAndAttackLoads(*data);
   }
 }
 
