@@ -79,6 +79,12 @@ LaunchParse ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
       character("--preview-character", previewCharacter, "With --preview-stage: that character's plane, firing");
   number("--preview-power", o.previewPower, "With --preview-character: its power level (default 4)", 1, 4);
 
+  app.add_option("--stage-test", o.stageTest,
+                 "The stage-test tools on a stage data asset: its run, placed enemies and info panel")
+      ->type_name("PATH");
+  number("--stage-test-frame", o.stageTestFrame, "With --stage-test: start the stage at frame N", 0L,
+         LaunchOptions::kMaxFrames);
+
   app.add_flag("--start-run", o.startRun, "Once the title shows, start a Normal run from stage 1");
   std::string startCharacter;
   CLI::Option* startCharacterOpt =
