@@ -102,7 +102,9 @@ LaunchParse ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
   number("--debug-page", o.debugPage, "The overlay, opened at page N (0 console .. 5 environment)", 0, 5);
   app.add_flag("--title-preview", o.titlePreview, "The title screen alone, with the touch controls");
   number("--title-step", o.titleStep,
-         "With --title-preview: 1 opens the difficulty menu, 2 the character choice, 3 shows the touch controls", 0, 3);
+         "With --title-preview: 1 opens the difficulty menu, 2 the character choice, 3 shows the touch controls, "
+         "4 the older title set instead",
+         0, 4);
 
   try {
     app.parse(argc, argv);

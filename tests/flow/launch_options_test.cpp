@@ -88,6 +88,7 @@ TEST(LaunchOptions, BadValuesAreRefusedInOneLineNamingTheFlag) {
       {{"--preview-power", "5"}, "--preview-power"},
       {{"--debug-page", "6"}, "--debug-page"},
       {{"--title-step", "-2"}, "--title-step"},
+      {{"--title-step", "5"}, "--title-step"},
       {{"--start-character", "Nobody"}, "--start-character"},
       {{"--preview-erase-at", "-5"}, "--preview-erase-at"},
       {{"--stage-test-frame", "-1"}, "--stage-test-frame"},
