@@ -123,7 +123,8 @@ eng::Routine BEStageTest::LoadStageAssets(std::function<void()> done) {
 }
 
 void BEStageTest::StartStageAt(std::int32_t frame) {
-  if (started_) return;
+  // The data may have been taken away while its assets loaded.
+  if (started_ || !stageData) return;
   StageTestClock* clock = SceneClock();
   if (!clock) {
     eng::Log::Error("BEStageTest: the scene's stage director is no test director; the stage is not started");
