@@ -4,7 +4,8 @@
 // PATH` plays a barrage profile's root emitters on a bare play field
 // (`--preview-erase-at N` erases its bullets at stage frame N);
 // `--preview-stage PATH` plays a stage data asset's waves with a plane that does
-// not die; `--debug-overlay` adds the frame-rate window and label. Without a
+// not die; `--stage-test PATH` (`--stage-test-frame N`) opens the stage-test
+// tools on it; `--debug-overlay` adds the frame-rate window and label. Without a
 // preview the game boots to the title; `--start-run` then starts a Normal run
 // of the first character from stage 1 (`--invincible`: no game over; `--start-character NAME`,
 // `--start-power N` and `--hold-shot` choose the plane, hold its power and keep it firing).
@@ -32,6 +33,7 @@
 #include "flow/game_registration.h"
 #include "flow/launch_options.h"
 #include "flow/stage_preview.h"
+#include "flow/stage_test_scene.h"
 #include "menus/title_preview.h"
 #include "stg/game_context_plane.h"
 #include "stg/game_types.h"
@@ -83,6 +85,11 @@ int main(int argc, char** argv) {
   } else if (!o.previewStage.empty()) {
     if (!qv::StartStagePreview(o.previewStage, o.previewCharacter, o.previewPower)) {
       qv::StopStagePreview();
+      eng::Engine::Shutdown();
+      return 1;
+    }
+  } else if (!o.stageTest.empty()) {
+    if (!qv::StartStageTest(o.stageTest, o.stageTestFrame)) {
       eng::Engine::Shutdown();
       return 1;
     }

@@ -462,6 +462,18 @@ void AutoHideComponent::Update() {
   if (timer_ >= autoHideTime) GetGameObject()->SetActive(false);
 }
 
+// ---- texture references ----
+
+void TextureReferenceComponent::Describe(eng::FieldList<TextureReferenceComponent>& f) {
+  f.Add("textureList", &TextureReferenceComponent::textureRefs_);
+}
+
+void TextureReferenceComponent::Awake() {
+  textureList.clear();
+  for (const auto& ref : textureRefs_)
+    if (auto t = ref.Get()) textureList.push_back(std::move(t));
+}
+
 void RegisterAnimComponentTypes() {
   ENG_REGISTER_COMPONENT(MovePositionAnimation);
   ENG_REGISTER_COMPONENT(SpriteColorFadeAnimation);

@@ -13,6 +13,8 @@
 #include "engine/fields.h"
 #include "engine/math_types.h"
 #include "engine/object.h"
+#include "engine/render/texture.h"
+#include "engine/resources.h"
 #include "engine/ui/animation_curve.h"
 
 namespace eng {
@@ -331,6 +333,14 @@ class AutoHideComponent : public eng::Behaviour {
 class TextureReferenceComponent : public eng::Behaviour {
  public:
   std::vector<std::shared_ptr<eng::Texture>> textureList;
+  // Template field "textureList": picture paths, loaded when it wakes.
+  static void Describe(eng::FieldList<TextureReferenceComponent>& f);
+
+ protected:
+  void Awake() override;
+
+ private:
+  std::vector<eng::ResourceRef<eng::Texture>> textureRefs_;
 };
 
 void RegisterAnimComponentTypes();

@@ -79,6 +79,12 @@ LaunchParse ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
       character("--preview-character", previewCharacter, "With --preview-stage: that character's plane, firing");
   number("--preview-power", o.previewPower, "With --preview-character: its power level (default 4)", 1, 4);
 
+  app.add_option("--stage-test", o.stageTest,
+                 "The stage-test tools on a stage data asset: its run, placed enemies and info panel")
+      ->type_name("PATH");
+  number("--stage-test-frame", o.stageTestFrame, "With --stage-test: start the stage at frame N", 0L,
+         LaunchOptions::kMaxFrames);
+
   app.add_flag("--start-run", o.startRun, "Once the title shows, start a Normal run from stage 1");
   std::string startCharacter;
   CLI::Option* startCharacterOpt =
@@ -96,7 +102,9 @@ LaunchParse ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
   number("--debug-page", o.debugPage, "The overlay, opened at page N (0 console .. 5 environment)", 0, 5);
   app.add_flag("--title-preview", o.titlePreview, "The title screen alone, with the touch controls");
   number("--title-step", o.titleStep,
-         "With --title-preview: 1 opens the difficulty menu, 2 the character choice, 3 shows the touch controls", 0, 3);
+         "With --title-preview: 1 opens the difficulty menu, 2 the character choice, 3 shows the touch controls, "
+         "4 the older title set instead",
+         0, 4);
 
   try {
     app.parse(argc, argv);

@@ -32,6 +32,8 @@ struct LaunchOptions {
   std::string previewStage;
   std::optional<PlayerCharacter> previewCharacter;
   int previewPower = 4;
+  std::string stageTest;
+  int stageTestFrame = 0;
 
   bool startRun = false;
   PlayerCharacter startCharacter = PlayerCharacter::Velda;

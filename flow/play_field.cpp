@@ -66,21 +66,23 @@ StageDirector* PlayField::Create(bool withCamera) {
   eng::GameObject* root = eng::GameObject::Create("StageDirector");
   auto* director = root->AddComponent<StageDirector>();
   AddHolders(director);
-  if (withCamera) {
-    eng::GameObject* go = eng::GameObject::Create("FieldCamera");
-    go->GetTransform()->SetParent(root->GetTransform(), false);
-    go->GetTransform()->SetLocalPosition({0.0f, 0.0f, -10.0f});
-    auto* camera = go->AddComponent<eng::Camera>();
-    camera->SetMain(true);
-    camera->SetOrthographic(true);
-    // The whole field: its height, or its width on a narrower screen.
-    const float aspect = eng::Application::ScreenHeight() > 0 ? static_cast<float>(eng::Application::ScreenWidth()) /
-                                                                    static_cast<float>(eng::Application::ScreenHeight())
-                                                              : 384.0f / 448.0f;
-    camera->SetOrthographicSize(std::max(PlayfieldBounds::halfHeight, PlayfieldBounds::halfWidth / aspect));
-    camera->Settings().backgroundColor = {0.05f, 0.05f, 0.09f, 1.0f};
-  }
+  if (withCamera) AddFieldCamera(director);
   return director;
+}
+
+void PlayField::AddFieldCamera(StageDirector* director) {
+  eng::GameObject* go = eng::GameObject::Create("FieldCamera");
+  go->GetTransform()->SetParent(director->GetTransform(), false);
+  go->GetTransform()->SetLocalPosition({0.0f, 0.0f, -10.0f});
+  auto* camera = go->AddComponent<eng::Camera>();
+  camera->SetMain(true);
+  camera->SetOrthographic(true);
+  // The whole field: its height, or its width on a narrower screen.
+  const float aspect = eng::Application::ScreenHeight() > 0 ? static_cast<float>(eng::Application::ScreenWidth()) /
+                                                                  static_cast<float>(eng::Application::ScreenHeight())
+                                                            : 384.0f / 448.0f;
+  camera->SetOrthographicSize(std::max(PlayfieldBounds::halfHeight, PlayfieldBounds::halfWidth / aspect));
+  camera->Settings().backgroundColor = {0.05f, 0.05f, 0.09f, 1.0f};
 }
 
 void PlayField::AddHolders(StageDirector* director) {

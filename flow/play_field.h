@@ -53,6 +53,8 @@ class PlayField {
   // A stage clock with its five holders under it; with a camera whose view
   // is the 384 x 448 field.
   static StageDirector* Create(bool withCamera);
+  // The main camera, a child of the director's object, viewing the 384 x 448 field.
+  static void AddFieldCamera(StageDirector* director);
   // The five holders, as children of the director's object.
   static void AddHolders(StageDirector* director);
   // One stage emitter per enabled root emitter of the profile, as the stage

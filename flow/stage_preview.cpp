@@ -87,6 +87,17 @@ std::unique_ptr<FactorySet>& PreviewFactories() {
 
 void StopStagePreview() { PreviewFactories().reset(); }
 
+MyPlaneObject* PlacePreviewPlane() {
+  eng::GameObject* go = eng::GameObject::Create("PreviewPlane");
+  go->GetTransform()->SetPosition(StgConstants::DefaultPlayerPosition);
+  auto* sprite = go->AddComponent<eng::SpriteRenderer>();
+  sprite->SetSprite(eng::SpriteRef("Sprites/placeholder_generic", "plane").Get());
+  sprite->SetSortingLayerName("player");
+  auto* collider = go->AddComponent<STGCollider>();
+  collider->circle_radius = 2.0f;
+  return go->AddComponent<PreviewPlane>();
+}
+
 bool StartStagePreview(const std::string& path, std::optional<PlayerCharacter> character, std::int32_t powerLevel) {
   RegisterGameTypes();
   auto& factories = PreviewFactories();
@@ -127,14 +138,7 @@ bool StartStagePreview(const std::string& path, std::optional<PlayerCharacter> c
     return true;
   }
 
-  eng::GameObject* go = eng::GameObject::Create("PreviewPlane");
-  go->GetTransform()->SetPosition(StgConstants::DefaultPlayerPosition);
-  auto* sprite = go->AddComponent<eng::SpriteRenderer>();
-  sprite->SetSprite(eng::SpriteRef("Sprites/placeholder_generic", "plane").Get());
-  sprite->SetSortingLayerName("player");
-  auto* collider = go->AddComponent<STGCollider>();
-  collider->circle_radius = 2.0f;
-  auto* plane = go->AddComponent<PreviewPlane>();
+  MyPlaneObject* plane = PlacePreviewPlane();
   plane->Initialize();
   plane->Spawn();
 

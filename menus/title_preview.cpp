@@ -4,6 +4,7 @@
 #include "engine/tween/tween.h"
 #include "menus/character_select_menu.h"
 #include "menus/my_standalone_input_module.h"
+#include "menus/old_title_menu.h"
 #include "menus/panel_virtual_button.h"
 #include "menus/rank_select_menu.h"
 #include "menus/title_menu.h"
@@ -16,12 +17,20 @@ namespace qv {
 void StartTitlePreview(int step) {
   Qvn_Panel_MainMenu* title = nullptr;
   Panel_VirtualButton* touch = nullptr;
+  Panel_MainMenu* older = nullptr;
   UIRoot ui = BuildUIRoot([&](UIRoot& root) {
     InstallMenuInputModule(root);
     title = BuildTitlePanels(root.titleLayer);
     touch = BuildTouchControls(root.touchLayer);
+    // The older set sits beside the live title, as a test scene holds it.
+    if (step == 4) older = BuildOldTitlePanels(root.titleLayer);
   });
   if (!title || !ui.manager) return;
+  if (older) {
+    title->GetGameObject()->SetActive(false);
+    ui.manager->ShowPanel(older);
+    return;
+  }
   ui.manager->ShowPanel(title);
   if (step == 3 && touch) ui.manager->ShowPanel(touch);
   if (step < 1 || step > 2) return;

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/core_components.h"
 #include "engine/app.h"
 #include "engine/input.h"
+#include "engine/template.h"
 #include "engine/testing.h"
+#include "engine/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
@@ -137,6 +145,95 @@ TEST(ScreenAdaptScalerTest, NarrowerScreensScaleDown) {
     EXPECT_FLOAT_EQ(s->GetTransform()->GetLocalScale().x, c.scale) << c.w << ":" << c.h;
     EXPECT_FLOAT_EQ(s->GetTransform()->GetLocalScale().z, c.scale);
   }
+}
+
+// ---- the small components ----
+
+std::shared_ptr<eng::ObjectTemplate> TemplateOf(const std::string& components) {
+  qv::RegisterCoreComponentTypes();
+  std::string error;
+  auto tpl = eng::ObjectTemplate::FromJson(eng::Json::parse(R"({"root":{"name":"t","components":)" + components + "}}"),
+                                           "t", &error);
+  EXPECT_TRUE(tpl) << error;
+  return tpl;
+}
+
+TEST(PathMarkTest, ReadsItsNodesColourAndFlagFromATemplateAndHandsOutACopy) {
+  eng::EngineTestScope engine;
+  auto tpl = TemplateOf(R"([{"type":"PathMark","fields":{"pathColor":[1,0.5,0,1],"isLocal":false,
+                              "nodesList":[[0,0,0],[10,-20,0],[30,5,1]]}}])");
+  ASSERT_TRUE(tpl);
+  auto* mark = tpl->Instantiate()->GetComponent<qv::PathMark>();
+  ASSERT_NE(mark, nullptr);
+  EXPECT_FALSE(mark->isLocal);
+  EXPECT_EQ(mark->pathColor, (eng::Color{1.0f, 0.5f, 0.0f, 1.0f}));
+  std::vector<eng::Vec3> nodes = mark->GetNodes();
+  ASSERT_EQ(nodes.size(), 3u);
+  EXPECT_EQ(nodes[1], (eng::Vec3{10.0f, -20.0f, 0.0f}));
+  EXPECT_EQ(nodes[2], (eng::Vec3{30.0f, 5.0f, 1.0f}));
+  nodes.clear();
+  EXPECT_EQ(mark->GetNodes().size(), 3u);
+
+  // Nothing authored: cyan, local, no nodes.
+  auto* plain = TemplateOf(R"([{"type":"PathMark"}])")->Instantiate()->GetComponent<qv::PathMark>();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->pathColor, (eng::Color{0.0f, 1.0f, 1.0f, 1.0f}));
+  EXPECT_TRUE(plain->isLocal);
+  EXPECT_TRUE(plain->GetNodes().empty());
+}
+
+TEST(ScreenCaptureToolTest, StartsWithoutARequestUntilAsked) {
+  eng::EngineTestScope engine;
+  auto* tool = TemplateOf(R"([{"type":"ScreenCaptureTool"}])")->Instantiate()->GetComponent<qv::ScreenCaptureTool>();
+  ASSERT_NE(tool, nullptr);
+  EXPECT_FALSE(tool->CaptureRequested());
+  tool->RequestCapture();
+  engine.Frame();
+  EXPECT_TRUE(tool->CaptureRequested());
+}
+
+class CountingTween : public qv::TweenPlayer {
+ public:
+  std::vector<bool> kills;
+  void Play(std::function<void()> onComplete) override { done_ = std::move(onComplete); }
+  bool IsPlaying() const override { return static_cast<bool>(done_); }
+  void Kill(bool complete) override { kills.push_back(complete); }
+
+ private:
+  std::function<void()> done_;
+};
+
+TEST(TweenPlayerTest, DelayCallWaitsScaledTimeOnTheComponentAndDisablingKillsToTheEnd) {
+  eng::EngineTestScope engine(0.25);
+  auto* tween = eng::GameObject::Create("tween")->AddComponent<CountingTween>();
+  EXPECT_FALSE(tween->AutoPlay());
+  int finished = 0;
+  tween->Finish([&] { ++finished; });  // the base has nothing to finish: at once
+  EXPECT_EQ(finished, 1);
+  tween->Finish(nullptr);
+
+  int called = 0;
+  tween->DelayCall(1.0f, [&] { ++called; });
+  engine.Frames(2);
+  // A pause holds the call back.
+  eng::Time::SetTimeScale(0.0f);
+  engine.Frames(8);
+  EXPECT_EQ(called, 0);
+  eng::Time::SetTimeScale(1.0f);
+  engine.Frames(3);
+  EXPECT_EQ(called, 1);
+  engine.Frames(8);
+  EXPECT_EQ(called, 1);
+
+  tween->GetGameObject()->SetActive(false);
+  EXPECT_EQ(tween->kills, (std::vector<bool>{true}));
+  tween->GetGameObject()->SetActive(true);
+
+  // The routine belongs to the component: gone with it, it never calls.
+  tween->DelayCall(0.5f, [&] { ++called; });
+  eng::Destroy(tween);
+  engine.Frames(6);
+  EXPECT_EQ(called, 1);
 }
 
 }  // namespace

@@ -10,10 +10,14 @@
 #include "engine/game_object.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/resources.h"
+#include "engine/template.h"
 #include "engine/testing.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 
 namespace qv {
 namespace {
@@ -277,6 +281,74 @@ TEST(UICanvasGroupFadeAnimation, RunsOnRealTimeWhenAskedSoItFadesOverAPause) {
   engine.Frames(2);
   EXPECT_NEAR(group->alpha, 0.5f, 1e-5f);
   eng::Time::SetTimeScale(1.0f);
+}
+
+TEST(UIGraphicColorFadeAnimation, FadesTheGraphicsAlphaOnScaledTimeKeepingItsColourAndNoClamp) {
+  eng::EngineTestScope engine(0.25);
+  eng::GameObject* go = eng::GameObject::Create("graphic");
+  auto* image = go->AddComponent<eng::Image>();
+  image->SetColor({0.2f, 0.4f, 0.6f, 0.5f});
+  auto* fade = go->AddComponent<UIGraphicColorFadeAnimation>();
+  // Multiply works over the alpha the graphic had when the fade was made.
+  image->SetColor({0.2f, 0.4f, 0.6f, 0.9f});
+  fade->applyType = AlphaApplyType::Multiply;
+  fade->startAlpha = 0.0f;
+  fade->endAlpha = 3.0f;
+  fade->Play();
+  EXPECT_NEAR(image->GetColor().a, 0.0f, 1e-5f);
+  engine.Frames(2);
+  EXPECT_NEAR(image->GetColor().a, 0.5f * 1.5f, 1e-5f);
+  // Paused: the fade waits with the game.
+  eng::Time::SetTimeScale(0.0f);
+  engine.Frames(4);
+  EXPECT_NEAR(image->GetColor().a, 0.75f, 1e-5f);
+  eng::Time::SetTimeScale(1.0f);
+  engine.Frames(2);
+  // Past 1 without a clamp; the colour itself untouched.
+  const eng::Color c = image->GetColor();
+  EXPECT_NEAR(c.a, 1.5f, 1e-5f);
+  EXPECT_FLOAT_EQ(c.r, 0.2f);
+  EXPECT_FLOAT_EQ(c.g, 0.4f);
+  EXPECT_FLOAT_EQ(c.b, 0.6f);
+
+  // From a template, playing on its own from its start point, looping.
+  RegisterAnimComponentTypes();
+  std::string error;
+  auto tpl = eng::ObjectTemplate::FromJson(eng::Json::parse(R"({"root":{"name":"t","components":[
+      {"type":"Image"},
+      {"type":"UIGraphicColorFadeAnimation","fields":{"startAlpha":0.2,"endAlpha":1,"time":2,
+       "startNormalizedTime":0.5,"playOnAwake":true,"loopType":1}}]}})"),
+                                           "fade", &error);
+  ASSERT_TRUE(tpl) << error;
+  eng::GameObject* copy = tpl->Instantiate();
+  auto* img = copy->GetComponent<eng::Image>();
+  ASSERT_NE(img, nullptr);
+  EXPECT_NEAR(img->GetColor().a, 0.6f, 1e-5f);
+  engine.Frames(4);  // one second: 1.0 wraps to 0
+  EXPECT_NEAR(img->GetColor().a, 0.2f, 1e-5f);
+
+  // Without a graphic nothing is written and nothing breaks.
+  auto* bare = eng::GameObject::Create("bare")->AddComponent<UIGraphicColorFadeAnimation>();
+  bare->Play();
+  engine.Frames(2);
+}
+
+// The list keeps its pictures loaded for as long as the object lives.
+TEST(TextureReferenceComponent, ATemplateListKeepsItsTexturesLoaded) {
+  eng::EngineTestScope engine;
+  RegisterAnimComponentTypes();
+  std::string error;
+  auto tpl = eng::ObjectTemplate::FromJson(eng::Json::parse(R"({"root":{"name":"refs","components":[
+      {"type":"TextureReferenceComponent",
+       "fields":{"textureList":["Sprites/Lasers/bent_4","Sprites/Lasers/bent_7"]}}]}})"),
+                                           "refs", &error);
+  ASSERT_TRUE(tpl) << error;
+  auto* refs = tpl->Instantiate()->GetComponent<TextureReferenceComponent>();
+  ASSERT_NE(refs, nullptr);
+  ASSERT_EQ(refs->textureList.size(), 2u);
+  EXPECT_EQ(refs->textureList[0], eng::Resources::Load<eng::Texture>("Sprites/Lasers/bent_4"));
+  EXPECT_EQ(refs->textureList[1], eng::Resources::Load<eng::Texture>("Sprites/Lasers/bent_7"));
+  EXPECT_NE(refs->textureList[0], nullptr);
 }
 
 // ---- spell card start and the entry mover ----

@@ -41,6 +41,8 @@ TEST(LaunchOptions, GoodValuesReachTheirFields) {
        }},
       {{"--preview-barrage", "Barrages/demo", "--preview-erase-at", "0"},
        [](const LaunchOptions& o) { return o.previewBarrage == "Barrages/demo" && o.previewEraseAt == 0; }},
+      {{"--stage-test", "_StageDatas/StageData01_N", "--stage-test-frame", "3000"},
+       [](const LaunchOptions& o) { return o.stageTest == "_StageDatas/StageData01_N" && o.stageTestFrame == 3000; }},
       // The detail page brings the overlay with it.
       {{"--debug-page", "5"}, [](const LaunchOptions& o) { return o.debugOverlay && o.debugPage == 5; }},
       {{"--fight-preview"}, [](const LaunchOptions& o) { return o.fightPreview == 1; }},
@@ -86,8 +88,10 @@ TEST(LaunchOptions, BadValuesAreRefusedInOneLineNamingTheFlag) {
       {{"--preview-power", "5"}, "--preview-power"},
       {{"--debug-page", "6"}, "--debug-page"},
       {{"--title-step", "-2"}, "--title-step"},
+      {{"--title-step", "5"}, "--title-step"},
       {{"--start-character", "Nobody"}, "--start-character"},
       {{"--preview-erase-at", "-5"}, "--preview-erase-at"},
+      {{"--stage-test-frame", "-1"}, "--stage-test-frame"},
       {{"--screenshot", "shot.png"}, "--screenshot"},  // nothing to take it from without --frames
       {{"--frames", "5", "--screenshot", missingFolder}, "--screenshot"},
       {{"--frames", "5", "--screenshot", std::filesystem::temp_directory_path().string()}, "--screenshot"},
@@ -119,7 +123,7 @@ TEST(LaunchOptions, HelpListsEveryFlagAndRunsNothing) {
         "--preview-erase-at",   "--preview-stage", "--preview-character", "--preview-power", "--start-run",
         "--start-character",    "--start-power",   "--hold-shot",         "--invincible",    "--fight-preview",
         "--fight-preview-skip", "--keyboard",      "--debug-overlay",     "--debug-page",    "--title-preview",
-        "--title-step"})
+        "--title-step",         "--stage-test",    "--stage-test-frame"})
     EXPECT_NE(p.message.find(flag), std::string::npos) << flag;
 }
 
