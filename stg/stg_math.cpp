@@ -33,8 +33,6 @@ eng::Vec2 StgMath::AngleToDirection(float a) {
   return {std::cos(r), -std::sin(r)};
 }
 
-float StgMath::DirectionToAngle(eng::Vec2 v) { return std::atan2(v.y, v.x) * kRadToDegNeg; }
-
 eng::Vec3 StgMath::AngleToEuler(float a) { return {0.0f, 0.0f, -90.0f - a}; }
 float StgMath::EulerToAngle(eng::Vec3 euler) { return -90.0f - euler.z; }
 

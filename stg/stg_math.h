@@ -10,6 +10,7 @@
 
 #include "engine/compact_slots.h"
 #include "engine/math_types.h"
+#include "stg/arc_tangent.h"
 #include "stg/barrage_enums.h"
 #include "stg/rt_number.h"
 
@@ -37,7 +38,8 @@ class StgMath {
   static float CosDeg(float a);
   // (cos a, -sin a): 0 right, 90 down, -90 up.
   static eng::Vec2 AngleToDirection(float a);
-  static float DirectionToAngle(eng::Vec2 v);
+  // Inline: an accelerating bullet takes it every step.
+  static float DirectionToAngle(eng::Vec2 v) { return ArcTangent(v.y, v.x) * kRadToDegNeg; }
   // Sprite rotation for a sprite facing along a.
   static eng::Vec3 AngleToEuler(float a);
   static float EulerToAngle(eng::Vec3 euler);
