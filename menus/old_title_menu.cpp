@@ -76,15 +76,7 @@ MenuButton* MainMenuButtonCtrl::Find(const std::string& name) const {
 
 void MainMenuButtonCtrl::OnButtonSelect(MenuButton* b) {
   selected = b;
-  MainMenuSelectCursor* cursor = selectCursor.Get();
-  eng::Transform* anchor = b->GetTransform()->Find("pos_cursor");
-  if (cursor && anchor) {
-    cursor->SetTarget(anchor->GetPosition());
-    if (!cursor->IsVisible()) {
-      cursor->SetVisible(true);
-      cursor->SnapToTarget();
-    }
-  }
+  if (MainMenuSelectCursor* cursor = selectCursor.Get()) cursor->FollowItem(b->GetTransform());
   if (selectSound) SoundEffects::PlaySE("se_select00");
 }
 

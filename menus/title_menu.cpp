@@ -66,15 +66,7 @@ MenuButton* Qvn_MainMenuButtonCtrl::Find(const std::string& name) const {
 
 void Qvn_MainMenuButtonCtrl::OnButtonSelect(MenuButton* b) {
   lastSelected = b;
-  MainMenuSelectCursor* cursor = selectCursor.Get();
-  eng::Transform* anchor = b->GetTransform()->Find("pos_cursor");
-  if (cursor && anchor) {
-    cursor->SetTarget(anchor->GetPosition());
-    if (!cursor->IsVisible()) {
-      cursor->SetVisible(true);
-      cursor->SnapToTarget();
-    }
-  }
+  if (MainMenuSelectCursor* cursor = selectCursor.Get()) cursor->FollowItem(b->GetTransform());
   if (selectFeedback) {
     SoundEffects::PlaySelectSE();
     b->Shake(false);

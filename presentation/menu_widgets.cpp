@@ -337,6 +337,16 @@ void MainMenuSelectCursor::SnapToTarget() {
   if (hasTarget_) GetTransform()->SetPosition(target_);
 }
 
+void MainMenuSelectCursor::FollowItem(eng::Transform* item) {
+  eng::Transform* anchor = item ? item->Find("pos_cursor") : nullptr;
+  if (!anchor) return;
+  SetTarget(anchor->GetPosition());
+  if (!IsVisible()) {
+    SetVisible(true);
+    SnapToTarget();
+  }
+}
+
 void MainMenuSelectCursor::SetVisible(bool visible) { GetGameObject()->SetActive(visible); }
 bool MainMenuSelectCursor::IsVisible() const { return GetGameObject()->ActiveSelf(); }
 

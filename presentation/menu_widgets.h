@@ -175,6 +175,9 @@ class MainMenuSelectCursor : public eng::Behaviour {
   void SnapToTarget();
   void SetVisible(bool visible);
   bool IsVisible() const;
+  // Eases to the child "pos_cursor" of `item`; shown there at once when it
+  // was hidden. Nothing when the item has no such child.
+  void FollowItem(eng::Transform* item);
 
  protected:
   void Update() override;
