@@ -172,11 +172,7 @@ TEST_F(FennixTest, HerCardsTurnTheirPosesOnTheFramesOfTheCharacterTheyCopy) {
   };
   for (const Row& row : rows) {
     FennixHost* boss = row.fight();
-    const BossBarrageCtrlBase* card = boss->CurrentBarrage();
-    for (const auto& [frame, state] : row.poses) {
-      StepUntil([&] { return card->frameCounter == frame; });
-      EXPECT_EQ(boss->animState, state) << row.name << " at frame " << frame;
-    }
+    ExpectPosesAt(boss, row.poses, row.name);
     Kill(boss);
   }
 }

@@ -191,11 +191,7 @@ TEST_F(MivoTest, TheCardsTurnTheirPosesOnTheirFramesByDifficulty) {
   };
   for (const Row& row : rows) {
     Boss_Mivo_M* boss = row.fight();
-    const BossBarrageCtrlBase* card = boss->CurrentBarrage();
-    for (const auto& [frame, state] : row.poses) {
-      StepUntil([&] { return card->frameCounter == frame; });
-      EXPECT_EQ(boss->animState, state) << row.name << " at frame " << frame;
-    }
+    ExpectPosesAt(boss, row.poses, row.name);
     Kill(boss);
   }
 }

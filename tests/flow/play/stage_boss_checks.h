@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actors/boss_barrage.h"
@@ -55,6 +56,15 @@ class StageBossTest : public ::testing::Test {
   void StepUntil(const std::function<bool()>& done, int limit = 20000) {
     for (int i = 0; i < limit && !done(); ++i) Step();
     ASSERT_TRUE(done()) << "not reached in " << limit << " steps";
+  }
+  // Steps the boss's current attack to each frame in turn and checks its pose there.
+  void ExpectPosesAt(const BossCommonBase* boss, const std::vector<std::pair<int, BossAnimState>>& poses,
+                     const std::string& name) {
+    const BossBarrageCtrlBase* attack = boss->CurrentBarrage();
+    for (const auto& [frame, state] : poses) {
+      StepUntil([&] { return attack->frameCounter == frame; });
+      EXPECT_EQ(boss->animState, state) << name << " at frame " << frame;
+    }
   }
   static BossCommonBase* Live() { return dynamic_cast<BossCommonBase*>(GameContext::currentBoss.Get()); }
   static void ShootDown(BossCommonBase* boss) { boss->TakeDamage({1.0e7f, 0.0f, 1}); }
