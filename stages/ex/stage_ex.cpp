@@ -3,6 +3,7 @@
 #include "engine/template.h"
 #include "stages/ex/background_ex.h"
 #include "stages/ex/custom_bullets_ex.h"
+#include "stages/ex/odra.h"
 
 namespace qv {
 
@@ -11,6 +12,7 @@ void RegisterStageExTypes() {
   ENG_REGISTER_COMPONENT(CustomBullet_StageEx_5Spell_1_FF1);
   ENG_REGISTER_COMPONENT(CustomBullet_StageEx_5Spell_1_FF2);
   ENG_REGISTER_COMPONENT(BgCtrl_StEx);
+  RegisterExtraBossTypes();
 }
 
 }  // namespace qv
