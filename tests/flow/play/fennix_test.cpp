@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -326,22 +325,9 @@ TEST_F(FennixTest, HerBodiesWearTheirPartsAndHerCardsBringTheirBackgroundAndCutI
   EXPECT_EQ(card->GetSpellCardKey(), "4-2-1");
   EXPECT_EQ(card->spellCardTitle, "Mimic Sign「Silver Blade Tempest」");
   ASSERT_NE(card->GetBarrageProfile(), nullptr) << "Taskel's barrage";
-  eng::GameObject* bg = card->bgAnimInstance.Get();
-  ASSERT_NE(bg, nullptr);
-  EXPECT_NE(bg->GetComponent<SpellCardBgAnim>(), nullptr);
   ASSERT_EQ(card->scStartAnimPaths.size(), 1u);
   EXPECT_EQ(card->scStartAnimPaths[0].Path(), "Prefabs/Effect/SpellCard/eff_sc_start_fennix");
-  // Her cut-in comes with her portrait's art; until it is there the card
-  // starts without one.
-  if (std::filesystem::exists(eng::Resources::Root() / (card->scStartAnimPaths[0].Path() + ".json"))) {
-    ASSERT_EQ(card->startAnimInstances.size(), 1u);
-    ASSERT_NE(card->startAnimInstances[0].Get(), nullptr);
-    EXPECT_NE(card->startAnimInstances[0]->GetComponent<SpellCardStartAnim>(), nullptr);
-  }
-  ShootDown(boss);
-  StepUntil([&] { return card->IsEnded(); });
-  EXPECT_EQ(card->bgAnimInstance.Get(), nullptr);
-  EXPECT_TRUE(card->startAnimInstances.empty());
+  ExpectCardVisualsComeAndGo(boss, card);
 }
 
 // The hit points against each character's real shots at power 4: Velda's

@@ -294,10 +294,7 @@ TEST_F(OylaTest, HerBodiesWearTheirCirclesAndFireAndHerCardsBringTheirBackground
   ASSERT_NE(cutIn, nullptr);
   EXPECT_TRUE(cutIn->ActiveSelf());
   EXPECT_NE(cutIn->GetComponent<SpellCardStartAnim>(), nullptr);
-  ShootDown(boss);
-  StepUntil([&] { return card->IsEnded(); });
-  EXPECT_EQ(card->bgAnimInstance.Get(), nullptr);
-  EXPECT_TRUE(card->startAnimInstances.empty());
+  ExpectCardVisualsComeAndGo(boss, card);
 }
 
 TEST_F(OylaTest, RealShotsBringEachNormalAttackDownWithin40To80PercentOfItsLimit) {

@@ -17,6 +17,7 @@
 #include "barrage/stage_data.h"
 #include "barrage/stage_flow_tasks.h"
 #include "data/spell_card_catalog.h"
+#include "effects/spell_card_anims.h"
 #include "engine/resources.h"
 #include "engine/template.h"
 #include "play_rig.h"
@@ -65,6 +66,20 @@ class StageBossTest : public ::testing::Test {
       StepUntil([&] { return attack->frameCounter == frame; });
       EXPECT_EQ(boss->animState, state) << name << " at frame " << frame;
     }
+  }
+  // The card's background and cut-in are up while it runs, and gone once it
+  // is shot down and has ended.
+  void ExpectCardVisualsComeAndGo(BossCommonBase* boss, const BossSpellCard* card) {
+    eng::GameObject* bg = card->bgAnimInstance.Get();
+    ASSERT_NE(bg, nullptr);
+    EXPECT_NE(bg->GetComponent<SpellCardBgAnim>(), nullptr);
+    ASSERT_EQ(card->startAnimInstances.size(), 1u);
+    ASSERT_NE(card->startAnimInstances[0].Get(), nullptr);
+    EXPECT_NE(card->startAnimInstances[0]->GetComponent<SpellCardStartAnim>(), nullptr);
+    ShootDown(boss);
+    StepUntil([&] { return card->IsEnded(); });
+    EXPECT_EQ(card->bgAnimInstance.Get(), nullptr);
+    EXPECT_TRUE(card->startAnimInstances.empty());
   }
   static BossCommonBase* Live() { return dynamic_cast<BossCommonBase*>(GameContext::currentBoss.Get()); }
   static void ShootDown(BossCommonBase* boss) { boss->TakeDamage({1.0e7f, 0.0f, 1}); }

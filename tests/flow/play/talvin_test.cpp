@@ -292,10 +292,7 @@ TEST_F(StageThreeBossTest, TheBodiesWearTheirPartsAndTheCardsBringTheirBackgroun
   ASSERT_NE(cutIn, nullptr);
   EXPECT_TRUE(cutIn->ActiveSelf());
   EXPECT_NE(cutIn->GetComponent<SpellCardStartAnim>(), nullptr);
-  ShootDown(boss);
-  StepUntil([&] { return card->IsEnded(); });
-  EXPECT_EQ(card->bgAnimInstance.Get(), nullptr);
-  EXPECT_TRUE(card->startAnimInstances.empty());
+  ExpectCardVisualsComeAndGo(boss, card);
 }
 
 // The reference pilots: each character's real shots and options at power 4

@@ -350,16 +350,7 @@ TEST_F(ZelpaTest, TheBodiesWearTheirPartsAndTheCardsBringTheirBackgroundAndCutIn
   auto* card = dynamic_cast<Boss_Mivo_M2_SC01*>(boss->CurrentBarrage());
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->spellCardTitle, "Sentinel「Lantern at the Gate」");
-  eng::GameObject* bg = card->bgAnimInstance.Get();
-  ASSERT_NE(bg, nullptr);
-  EXPECT_NE(bg->GetComponent<SpellCardBgAnim>(), nullptr);
-  ASSERT_EQ(card->startAnimInstances.size(), 1u);
-  ASSERT_NE(card->startAnimInstances[0].Get(), nullptr);
-  EXPECT_NE(card->startAnimInstances[0]->GetComponent<SpellCardStartAnim>(), nullptr);
-  ShootDown(boss);
-  StepUntil([&] { return card->IsEnded(); });
-  EXPECT_EQ(card->bgAnimInstance.Get(), nullptr);
-  EXPECT_TRUE(card->startAnimInstances.empty());
+  ExpectCardVisualsComeAndGo(boss, card);
 }
 
 // The hit points against each character's real shots at power 4: Velda's
