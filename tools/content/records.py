@@ -1,9 +1,11 @@
 """The records a barrage profile is made of: enemies and bullets as emitted
 objects, event conditions and groups, and the profiles themselves."""
 
-# Difficulty letters in file names, and the rank numbers the data stores.
+# Difficulty letters in file names, and the rank numbers the data stores. The
+# Extra stage has a difficulty of its own, outside the four main ones.
 RANKS = "ENHL"
-RANK_ID = {"E": 0, "N": 1, "H": 2, "L": 3}
+EXTRA = "X"
+RANK_ID = {"E": 0, "N": 1, "H": 2, "L": 3, EXTRA: 10}
 
 
 def enemy_record(hp, life, drops, move_speed, extra=None, template="Prefabs/Enemy/enemy_fairy"):
