@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/profiles.h"
 #include "engine/game_object.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/testing.h"
 #include "engine/ui/utf8.h"
@@ -207,6 +210,49 @@ TEST_F(EndingTest, AProfileWithoutPagesOrWithoutLinesStartsNothing) {
   EXPECT_FALSE(box->IsShowing());
   Frames(120);
   EXPECT_EQ(ended, 0);
+}
+
+// The four endings as written: each loads, starts on a picture, every
+// picture it names is drawn, and every line fits its box as the box shows it
+// (the name's line, the bracketed text or the text alone), none wrapping.
+TEST_F(EndingTest, EachCharactersEndingLoadsWithItsPicturesAndEveryLineFitsTheBox) {
+  const PlayerCharacter pilots[] = {PlayerCharacter::Velda, PlayerCharacter::Taskel, PlayerCharacter::Pirell,
+                                    PlayerCharacter::Wenla};
+  RegisterProfileTypes();
+  for (PlayerCharacter c : pilots) {
+    const std::string path = EDProfileLocator::GetResourcePath(c);
+    auto profile = eng::Resources::Load<EDProfile>(path);
+    ASSERT_NE(profile, nullptr) << path;
+    ASSERT_GE(profile->edDatas.size(), 2u) << path;
+    EXPECT_FALSE(profile->edDatas.front().image.Empty()) << path << ": the first page has no picture";
+    bool named = false, alone = false, pictureOnly = false;
+    for (std::size_t i = 0; i < profile->edDatas.size(); ++i) {
+      const EDData& page = profile->edDatas[i];
+      if (!page.image.Empty()) {
+        EXPECT_NE(page.image.Get(), nullptr) << path << " page " << i << ": no picture drawn";
+      }
+      ASSERT_FALSE(page.contents.empty()) << path << " page " << i;
+      for (const EDContent& line : page.contents) {
+        if (line.text.empty()) {
+          pictureOnly = pictureOnly || !page.image.Empty();
+          continue;
+        }
+        box->Show();
+        box->SetText(line.name, line.text);
+        box->CompleteText();
+        eng::Text* label = line.name.empty() ? box->lb_contentOnly.Get() : box->lb_content.Get();
+        const std::string shown = label->GetText();
+        const int breaks = int(std::count(shown.begin(), shown.end(), '\n'));
+        const eng::TextLayout& layout = label->Layout();
+        EXPECT_EQ(layout.totalLines, breaks + 1) << path << ": a line wraps: " << line.text;
+        EXPECT_LE(layout.preferredHeight, label->GetRectTransform()->GetRect().height)
+            << path << ": runs out of the box: " << line.text;
+        (line.name.empty() ? alone : named) = true;
+      }
+    }
+    // Every kind of page the display has: a speaker's line, narration, a picture alone.
+    EXPECT_TRUE(named && alone && pictureOnly) << path;
+  }
 }
 
 // The ending's music starts with its first line and fades out over a second
