@@ -136,6 +136,19 @@ void GameController::OnStageStart(bool runStart, std::int32_t startFrame) {
   // Everything compiles before anything starts, so no stage is left half-started.
   std::vector<StageData::CompiledProfile> compiled;
   if (stageData_ && GameContext::barrageCompiler) compiled = stageData_->CompileProfiles(*GameContext::barrageCompiler);
+  // A later stage starts on a clear field: shots still flying from the stage
+  // before (frozen through the load) would give it a start its replay, which
+  // may begin at this stage, cannot have.
+  if (!runStart)
+    if (StageDirector* director = GameContext::stageDirector.Get()) {
+      ObjController& field = director->objController;
+      field.ReleaseAllPlayerBullets();
+      field.ReleaseAllBullets();
+      field.ReleaseAllEmitters();
+      field.ReleaseAllEnemies();
+      field.ReleaseAllItems();
+      field.ReleaseAllEffects();
+    }
   SortingOrderCounter::ResetAll();
   ObjectIdGenerator::Reset();
   PlayerStatus::SetBorderMaxForStage(stageId_, !runStart);

@@ -227,7 +227,14 @@ void ReplayManager::OnStageFrame(std::int32_t frame) {
 }
 
 void ReplayManager::OnIdleFrame() {
-  if (mode_ == ReplayMode::Replay) player_.ClearInput();
+  // A replay feeds no keys to the steps the clock does not count, so a key
+  // held into a stage's first step goes down there. The live keys must do
+  // the same, or a bomb held across a stage start would fall in the replay
+  // and not in the run (or the other way round).
+  if (mode_ == ReplayMode::Replay)
+    player_.ClearInput();
+  else
+    GameInput::LatchReleased();
 }
 
 void ReplayManager::RecordPlayerHit() {

@@ -146,6 +146,12 @@ void GameInput::ReleaseForRunStart() {
   VirtualButtonState::TakePendingTouchPadMove();
 }
 
+void GameInput::LatchReleased() {
+  for (KeyStateInfo* key :
+       {&keyLeft, &keyRight, &keyUp, &keyDown, &keyZ, &keyX, &keyC, &keyShift, &keyCtrl, &keyEsc, &virtualKeyShoot})
+    key->Latch(false);
+}
+
 std::int32_t GameInput::GetHorizontal() { return Direction(keyLeft.hasKey, keyRight.hasKey); }
 std::int32_t GameInput::GetVertical() { return Direction(keyDown.hasKey, keyUp.hasKey); }
 

@@ -137,6 +137,9 @@ class GameInput {
   // menus then reads as pressed on the first counted frame, exactly as the
   // cleared replay input does in playback.
   static void ReleaseForRunStart();
+  // Every key latched as let go, input left enabled: a step the stage clock
+  // does not count sees no keys, as a replay's does.
+  static void LatchReleased();
 
   // -1 left, 1 right, 0 for none or both.
   static std::int32_t GetHorizontal();

@@ -140,6 +140,10 @@ class MyPlaneObject : public BaseObject_MultiAlpha {
   void StartGlide(eng::Vec2 target, std::int32_t frames) { StartGlideTo(target, frames); }
 
  protected:
+  // The plane takes no number from the stage's count: one carried from the
+  // stage before and one made for a replay that starts at this stage must
+  // leave the same numbers to everything spawned after them.
+  std::int32_t NextSpawnSerial() override { return 0; }
   MyPlaneObject() = default;
   // Planes that override these call the base versions.
   void OnInitialized() override;
