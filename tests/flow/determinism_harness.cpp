@@ -281,7 +281,8 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback,
   const std::string slot = ReplayFileStore::GetSlotFileName(1);
   if (playback && s.throughReplayBrowser) {
     // Through the title: the replay starts after the fade, from the stage chosen.
-    if (!testing::OpenReplayDetail(engine, 1) || !testing::ChooseReplayStage(engine, s.fromTitleStage)) return run;
+    const std::int32_t from = s.replayFromStage > 0 ? s.replayFromStage : s.fromTitleStage;
+    if (!testing::OpenReplayDetail(engine, 1) || !testing::ChooseReplayStage(engine, from)) return run;
   } else if (playback) {
     rig.Manager().StartReplay(slot);
   } else
@@ -303,10 +304,12 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback,
     StageDirector* stage = GameContext::stageDirector.Get();
     // The step that ends the stage stops the count: its frame still counts.
     if (stage && stage->GetFrame() > 0 && stage->GetFrame() != seen) {
-      if (stage->GetFrame() < seen || seen < 0)
+      if (stage->GetFrame() < seen || seen < 0) {
         run.stageStarts.push_back({GameContext::controllerStageId.value_or(0), PlayerStatus::score,
                                    PlayerStatus::lifeCount, PlayerStatus::spellcardCount, PlayerStatus::power,
                                    PlayerStatus::graze});
+        run.stageFirstHash.push_back(run.hashes.size());
+      }
       seen = stage->GetFrame();
       AddStepHashes(run, stage->objController, seen);
       run.score = PlayerStatus::score, run.lives = PlayerStatus::lifeCount;
@@ -341,6 +344,7 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback,
     }
   }
   rig.HoldKeys(0);
+  if (!playback && s.backAtTitle && rig.AtTitle()) s.backAtTitle(rig);
   if (!playback)
     if (auto saved = ReplayFileStore::ReadReplayFile(SavePaths::GetReplayFilePath(slot)))
       run.savedReplayName = saved->playerName;

@@ -20,6 +20,8 @@
 
 namespace qv {
 
+class WholeRunRig;
+
 struct DeterminismScenario {
   DeterminismScenario() = default;
   // The members up to `stageData` in their order; the rest keep their defaults.
@@ -73,6 +75,12 @@ struct DeterminismScenario {
   // With `fromTitleStage`: playback starts the way a player does, through
   // the title's Replay button, slot 1's row and the stage's row of the detail.
   bool throughReplayBrowser = false;
+  // With `throughReplayBrowser`: the stage row chosen in the detail, when not
+  // the first stage of the run.
+  std::int32_t replayFromStage = 0;
+  // With `fromTitleStage`: called once the recording is back at the title,
+  // with the game still running (what the run unlocked can be tried there).
+  std::function<void(WholeRunRig&)> backAtTitle;
   // Off, the frames are not drawn: only the game's state is looked at.
   bool drawFrames = true;
 };
@@ -109,6 +117,7 @@ struct DeterminismRun {
     bool operator==(const StageStart&) const = default;
   };
   std::vector<StageStart> stageStarts;
+  std::vector<std::size_t> stageFirstHash;  // beside each stage start: the index of its first hash
   std::vector<StageReplayData> recordedStages;
 };
 

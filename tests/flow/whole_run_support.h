@@ -229,17 +229,22 @@ class WholeRunRig {
   std::int32_t held_ = 0;
 };
 
-// The ending of a run, once its line is typed, waits for Z: one press ends
-// it. False when no ending came to wait within `frames`.
+// The ending of a run waits for Z after each line is typed: presses Z on
+// every line up to the last, which ends it. False when a line did not come
+// to wait within `frames`.
 inline bool PressZThroughTheEnding(eng::EngineTestScope& engine, eng::ScriptedInput& keys, int frames) {
-  const bool waiting = engine.FramesUntil(
-      [] {
-        const EDController* ed = EDController::GetInstance();
-        return ed && ed->State() == EDController::EDState::TextFinish;
-      },
-      frames);
-  if (waiting) testing::TapKey(engine, keys, eng::KeyCode::Z);
-  return waiting;
+  for (;;) {
+    const bool waiting = engine.FramesUntil(
+        [] {
+          const EDController* ed = EDController::GetInstance();
+          return ed && ed->State() == EDController::EDState::TextFinish;
+        },
+        frames);
+    if (!waiting) return false;
+    testing::TapKey(engine, keys, eng::KeyCode::Z);
+    const EDController* ed = EDController::GetInstance();
+    if (!ed || ed->State() == EDController::EDState::WaitEnd || ed->State() == EDController::EDState::None) return true;
+  }
 }
 
 }  // namespace qv
