@@ -916,13 +916,16 @@ bool WriteStageAndBossVisuals(const fs::path& assets) {
                    {{"scale", {0.5, 0.5, 1}}})})}}));
   };
   // Each with the face she shows as she declares a card: Mivo grins at her
-  // quarry, Drusa and Talvin stay calm, Fennix teases, Zelpa stands stern.
+  // quarry, Drusa and Talvin stay calm, Fennix teases, Zelpa stands stern,
+  // Havil looks down from her noon, Odra is amused.
   ok &= cutIn("oyla", "angry");
   ok &= cutIn("mivo", "smile");
   ok &= cutIn("drusa", "normal");
   ok &= cutIn("talvin", "normal");
   ok &= cutIn("fennix", "smile");
   ok &= cutIn("zelpa", "normal");
+  ok &= cutIn("havil", "normal");
+  ok &= cutIn("odra", "smile");
   const fs::path boss = assets / "Prefabs" / "Boss";
   // The circles lie under the boss's own sprite on its layer, the fire under both.
   OJson circle = Sprite("Sprites/Effects/circles", "magic_circle", "boss", 1, {0.85, 0.6, 1.0, 0.7});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <utility>
@@ -366,6 +367,43 @@ TEST_F(StageDialogTest, EveryStageDialogLoadsFitsItsBoxAndShowsOnlyFacesItsSheet
     }
   }
   SkipIfUndrawn(undrawn);
+}
+
+// A boss's portrait template is copied from another's: each must carry her
+// own sheet, show each of her four faces when a line asks for it, and put
+// her own name on her card.
+TEST_F(StageDialogTest, EachBossTemplateShowsHerOwnFacesAndNameCard) {
+  for (const std::string boss : {"Oyla", "Mivo", "Talvin", "Fennix", "Zelpa", "Havil", "Odra"}) {
+    SCOPED_TRACE(boss);
+    std::string sheet = boss;
+    std::transform(sheet.begin(), sheet.end(), sheet.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    auto profile = std::make_shared<DialogProfile>();
+    profile->characterTemplates = {eng::ResourceRef<eng::ObjectTemplate>("Prefabs/Dialog/" + boss)};
+    for (const char* face : {"angry", "smile", "surprised", "normal"}) {
+      DialogData d;
+      d.characterName = boss;
+      d.characterFace = sheet + "_" + face;
+      d.content = "...";
+      profile->dialogDatas.push_back(d);
+    }
+    dialog->StartDialog(profile);
+    DialogCharacter* c = dialog->FindCharacter(boss);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->faceSheet.Path(), "Sprites/Portraits/" + sheet);
+    ASSERT_NE(c->nameCard.Get(), nullptr);
+    const auto* name = c->nameCard->GetGameObject()->GetComponentInChildren<eng::Text>(true);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetText(), boss);
+    for (std::size_t i = 0; i < profile->dialogDatas.size(); ++i) {
+      ASSERT_EQ(dialog->LineIndex(), int(i));
+      ASSERT_NE(c->face->faceImage->GetSprite(), nullptr) << i;
+      EXPECT_EQ(c->face->faceImage->GetSprite()->Name(), profile->dialogDatas[i].characterFace);
+      Step(false, true);
+      Step(false, true);
+    }
+    dialog->Close();
+    engine.Frame();
+  }
 }
 
 // Stage 5's mid-boss dialog is one for every pilot: Mivo's portrait alone, her

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -77,6 +78,12 @@ TEST(ArtSheets, NamedSpritesHaveTheirCataloguedSizeAndPivot) {
       {"Enemy/st04", "mask_3", 40, 40, 0.5f, 0.5f},
       {"Enemy/st05", "lantern_move_1", 24, 24, 0.5f, 0.5f},
       {"Enemy/st05", "warden_2", 48, 48, 0.5f, 0.5f},
+      {"Enemy/st06", "seraph_move_1", 32, 32, 0.5f, 0.5f},
+      {"Enemy/st06", "halo_move_3", 40, 40, 0.5f, 0.5f},
+      {"Enemy/ex", "crane_2", 32, 32, 0.5f, 0.5f},
+      {"Enemy/ex", "hazemoth_move_1", 32, 32, 0.5f, 0.5f},
+      {"Boss/havil_wings", "havil_wings_0", 144, 112, 0.5f, 0.5f},
+      {"Boss/havil_wings", "havil_wings_3", 144, 112, 0.5f, 0.5f},
       {"Portraits/oyla", "oyla_surprised", 480, 720, 0.5f, 0.0f},
       {"Portraits/pirell", "pirell_smile", 480, 720, 0.5f, 0.0f},
       {"Lasers/lasers", "line_5", 64, 64, 0.5f, 0.0f},
@@ -103,7 +110,7 @@ TEST(ArtSheets, NamedSpritesHaveTheirCataloguedSizeAndPivot) {
 // frames; every boss has the same set at the same size, so one animator
 // layout fits them all.
 TEST(ArtSheets, EveryBossAndPortraitSheetHasTheWholeFrameSet) {
-  const char* bosses[] = {"oyla", "mivo", "drusa", "talvin", "fennix", "zelpa"};
+  const char* bosses[] = {"oyla", "mivo", "drusa", "talvin", "fennix", "zelpa", "havil", "odra"};
   std::vector<std::string> frames;
   for (int i = 0; i < 4; ++i) frames.push_back("idle_" + std::to_string(i));
   for (const char* f : {"move_left_0", "move_left_1", "move_right_0", "move_right_1", "attack_0", "attack_1"})
@@ -130,11 +137,13 @@ TEST(ArtSheets, EveryBossAndPortraitSheetHasTheWholeFrameSet) {
 }
 
 // A part drawn past its cell is cut off square on screen: a leaning frame
-// carries a halberd or a tail sideways, a bobbing one a crest upwards. Only
-// the faint end of an aura may reach a cell's edge. (The sheets of stages 2
-// and 3 lean some move frames out of their cells and are not listed.)
-TEST(ArtSheets, StageFourAndFiveFramesStayInsideTheirCells) {
-  for (const char* name : {"Boss/fennix", "Boss/zelpa", "Enemy/st04", "Enemy/st05"}) {
+// carries a halberd or a tail sideways, a bobbing one a crest upwards, a
+// beating wing its tip. Only the faint end of an aura may reach a cell's
+// edge. (The sheets of stages 2 and 3 lean some move frames out of their
+// cells and are not listed.)
+TEST(ArtSheets, FramesFromStageFourOnStayInsideTheirCells) {
+  for (const char* name : {"Boss/fennix", "Boss/zelpa", "Boss/havil", "Boss/havil_wings", "Boss/odra", "Enemy/st04",
+                           "Enemy/st05", "Enemy/st06", "Enemy/ex"}) {
     SCOPED_TRACE(name);
     auto sheet = eng::SpriteSheet::Load((kSprites / (std::string(name) + ".json")).string());
     ASSERT_TRUE(sheet);
@@ -148,6 +157,32 @@ TEST(ArtSheets, StageFourAndFiveFramesStayInsideTheirCells) {
       for (int y = y0; y <= y1; ++y) most = std::max({most, tex->GetPixel(x0, y).a, tex->GetPixel(x1, y).a});
       EXPECT_LE(most, 0.15f) << sprite->Name();
     }
+  }
+}
+
+// Havil's wings are a sprite of their own placed on her centre: each frame
+// must spread both sides alike about the cell's middle column, or they sit
+// askew behind her as they beat.
+TEST(ArtSheets, HavilsWingsSpreadEvenlyAboutHerCentreInEveryFrame) {
+  auto sheet = eng::SpriteSheet::Load((kSprites / "Boss" / "havil_wings.json").string());
+  ASSERT_TRUE(sheet);
+  for (int i = 0; i < 4; ++i) {
+    auto sprite = sheet->Find("havil_wings_" + std::to_string(i));
+    ASSERT_TRUE(sprite) << i;
+    const auto& tex = sprite->GetTexture();
+    ASSERT_TRUE(tex && tex->KeepPixels());
+    const eng::Rect r = sprite->TextureRect();
+    const int x0 = int(r.x), y0 = int(r.y), w = int(r.width), h = int(r.height);
+    double drawn = 0, uneven = 0;
+    for (int y = y0; y < y0 + h; ++y) {
+      for (int dx = 0; dx < w / 2; ++dx) {
+        const float a = tex->GetPixel(x0 + dx, y).a, b = tex->GetPixel(x0 + w - 1 - dx, y).a;
+        drawn += a + b;
+        uneven += std::abs(a - b);
+      }
+    }
+    ASSERT_GT(drawn, 0.1 * w * h) << i << ": hardly drawn";
+    EXPECT_LT(uneven / drawn, 0.01) << i;
   }
 }
 

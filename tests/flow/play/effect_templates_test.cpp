@@ -83,7 +83,7 @@ TEST(EffectTemplates, EveryTemplateLoadsWithItsKindAndEndsBackInItsPool) {
 // and hides itself after its time.
 TEST(EffectTemplates, EachBossCutInShowsHerOwnPortraitAndHidesItself) {
   PlayRig rig;
-  for (const std::string boss : {"oyla", "mivo", "drusa", "talvin", "fennix", "zelpa"}) {
+  for (const std::string boss : {"oyla", "mivo", "drusa", "talvin", "fennix", "zelpa", "havil", "odra"}) {
     SCOPED_TRACE(boss);
     auto tpl = eng::Resources::Load<eng::ObjectTemplate>("Prefabs/Effect/SpellCard/eff_sc_start_" + boss);
     ASSERT_TRUE(tpl);

@@ -423,6 +423,8 @@ TEST(EnemyTemplates, DrawnEnemiesShowTheirFramesInEveryMoveStateAndHitWithinTheD
       {"enemy_jelly", "Sprites/Enemy/st03", "jelly_"},     {"enemy_lily", "Sprites/Enemy/st03", "lily_"},
       {"enemy_foxfire", "Sprites/Enemy/st04", "foxfire_"}, {"enemy_mask", "Sprites/Enemy/st04", "mask_"},
       {"enemy_lantern", "Sprites/Enemy/st05", "lantern_"}, {"enemy_warden", "Sprites/Enemy/st05", "warden_"},
+      {"enemy_seraph", "Sprites/Enemy/st06", "seraph_"},   {"enemy_halo", "Sprites/Enemy/st06", "halo_"},
+      {"enemy_crane", "Sprites/Enemy/ex", "crane_"},       {"enemy_hazemoth", "Sprites/Enemy/ex", "hazemoth_"},
   };
   for (const Case& c : table) {
     SCOPED_TRACE(c.name);
