@@ -74,11 +74,15 @@ constexpr StageRow kStages[] = {
                       "_StageDatas/StageData06_L"),
      .backgroundScene = "BG_St06",
      .buildBackground = BuildStage06Background,
+     .stageMusic = "bgm_St06",
+     .bossMusic = "bgm_boss_havil",
      .registerTypes = RegisterStage06Types},
     {.id = StageIds::Extra,
      .extraData = "_StageDatas/StageDataEx",
      .backgroundScene = "BG_StEx",
      .buildBackground = BuildStageExBackground,
+     .stageMusic = "bgm_StEx",
+     .bossMusic = "bgm_boss_odra",
      .registerTypes = RegisterStageExTypes},
 };
 

@@ -29,7 +29,7 @@ struct StageRow {
   // The scene the stage data names as its background, and its builder.
   std::string_view backgroundScene{};
   void (*buildBackground)(eng::Scene&) = nullptr;
-  // The music the stage data and its boss name; empty until made.
+  // The music the stage data and its boss name.
   std::string_view stageMusic{};
   std::string_view bossMusic{};
   void (*registerTypes)() = nullptr;

@@ -96,16 +96,14 @@ std::string BossMusic(const TemplatePath& path) {
   return name;
 }
 
-// A misspelt music name plays silence without a word, so every name the
-// table gives has its rendered track and loop profile; stages 1 to 5 name both.
+// A misspelt music name plays silence without a word, so every row names
+// its stage and boss music, and each has its rendered track and loop profile.
 TEST(StageTable, EveryMusicItNamesHasATrackAndAProfile) {
   eng::EngineTestScope engine;
   for (const StageRow& row : StageTable::Rows()) {
     SCOPED_TRACE(row.id);
-    if (row.id >= 1 && row.id <= 5) {
-      EXPECT_FALSE(row.stageMusic.empty());
-      EXPECT_FALSE(row.bossMusic.empty());
-    }
+    EXPECT_FALSE(row.stageMusic.empty());
+    EXPECT_FALSE(row.bossMusic.empty());
     for (std::string_view name : {row.stageMusic, row.bossMusic}) {
       if (name.empty()) continue;
       EXPECT_TRUE(std::filesystem::exists(eng::Resources::Root() / (SoundMgr::GetMusicPath(name) + ".ogg"))) << name;
