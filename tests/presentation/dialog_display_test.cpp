@@ -267,7 +267,7 @@ TEST_F(DialogTest, TouchAreasHoldTheirKeyUntilLiftedOrGone) {
 }
 
 // The game's own dialogs: each character has a begin and an end dialog for
-// every stage boss, each loads with the character's and the boss's portraits,
+// every stage boss (stage 6's only a begin), each loads with the character's and the boss's portraits,
 // the boss names itself and starts its music when it enters, every box holds
 // at most two lines, each fitting as written at the reference size, and every
 // face is one its portrait sheet has. A boss whose sheet is not drawn yet has
@@ -341,12 +341,16 @@ TEST_F(StageDialogTest, EveryStageDialogLoadsFitsItsBoxAndShowsOnlyFacesItsSheet
     int stage;
     std::string boss;
   };
-  const StageBoss bosses[] = {{1, "Oyla"}, {2, "Mivo"}, {3, "Talvin"}, {4, "Fennix"}, {5, "Zelpa"}};
+  const StageBoss bosses[] = {{1, "Oyla"},  {2, "Mivo"},  {3, "Talvin"}, {4, "Fennix"},
+                              {5, "Zelpa"}, {6, "Havil"}, {100, "Odra"}};
   std::vector<std::string> undrawn;
   for (const StageBoss& b : bosses) {
     for (const auto& [c, pilot] : kPilots) {
-      for (const auto& name : {DialogProfileLocator::GetBossBeginDialogName(b.stage, c),
-                               DialogProfileLocator::GetBossEndDialogName(b.stage, c)}) {
+      // The last stage's boss has nothing to say after her fight.
+      const auto end = DialogProfileLocator::GetBossEndDialogName(b.stage, c);
+      EXPECT_EQ(end.has_value(), b.stage != 6) << b.boss;
+      for (const auto& name : {DialogProfileLocator::GetBossBeginDialogName(b.stage, c), end}) {
+        if (!name && b.stage == 6) continue;
         ASSERT_TRUE(name);
         auto profile = DialogProfileLocator::LoadDialog(name, false);
         ASSERT_NE(profile, nullptr) << *name;
