@@ -11,6 +11,7 @@
 // `--start-power N` and `--hold-shot` choose the plane, hold its power and keep it firing).
 // `--fight-preview` (with `--start-run`) brings a stand-in boss with its
 // dialog, bars and banner; `--fight-preview-skip` skips to its spell card.
+// `--ending-preview NAME` (`--ending-page N`) shows a character's ending alone.
 // `--keyboard` plays with the keyboard scheme instead of the on-screen controls
 // (fixed for the whole process).
 
@@ -28,6 +29,7 @@
 #include "engine/scene.h"
 #include "flow/barrage_preview.h"
 #include "flow/boot_scenes.h"
+#include "flow/ending_preview.h"
 #include "flow/fight_preview.h"
 #include "flow/game_main.h"
 #include "flow/game_registration.h"
@@ -93,6 +95,8 @@ int main(int argc, char** argv) {
       eng::Engine::Shutdown();
       return 1;
     }
+  } else if (o.endingPreview) {
+    qv::StartEndingPreview(*o.endingPreview, o.endingPage);
   } else if (o.titlePreview) {
     // The title stands alone: the boot scene would bring a second panel manager.
     qv::StartTitlePreview(o.titleStep);

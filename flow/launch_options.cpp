@@ -105,6 +105,10 @@ LaunchParse ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
          "With --title-preview: 1 opens the difficulty menu, 2 the character choice, 3 shows the touch controls, "
          "4 the older title set instead",
          0, 4);
+  std::string endingCharacter;
+  CLI::Option* endingOpt =
+      character("--ending-preview", endingCharacter, "That character's ending alone, as a run after stage 6 shows it");
+  number("--ending-page", o.endingPage, "With --ending-preview: Z pressed through to page N (from 0)", 0, 99);
 
   try {
     app.parse(argc, argv);
@@ -120,6 +124,7 @@ LaunchParse ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
   }
   if (*previewCharacterOpt) o.previewCharacter = CharacterNames().at(previewCharacter);
   if (*startCharacterOpt) o.startCharacter = CharacterNames().at(startCharacter);
+  if (*endingOpt) o.endingPreview = CharacterNames().at(endingCharacter);
   o.fightPreview = fightSkip ? 2 : fight ? 1 : 0;
   if (o.debugPage >= 0) o.debugOverlay = true;
   out = std::move(o);

@@ -50,6 +50,8 @@ struct LaunchOptions {
   // -1: the overlay opens on no page.
   int debugPage = -1;
   bool titlePreview = false;
+  std::optional<PlayerCharacter> endingPreview;
+  int endingPage = 0;
   int titleStep = 0;
 };
 

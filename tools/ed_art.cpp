@@ -70,10 +70,21 @@ Rgba Dawn(float x, float y) {
     cloud = Mix(cloud, Hex(0xfff4dc), Smooth(200, 20, std::abs(x - sunX)) * Smooth(0.25f, 0.0f, depth) * 0.7f);
     c = Mix(c, cloud, Smooth(0.0f, 6.0f, top - y));
   }
-  // The fortress's towers at the left edge, dark against the light.
-  const float towerTop = x < 60 ? 880 - x * 1.2f : (x < 110 ? 700 + 40 * std::sin(x * 0.2f) : 0);
-  if (x < 110 && y < towerTop && y > 300) c = Mix(c, Hex(0x1a1830), 0.92f);
-  if (x > 20 && x < 38 && y > 820 && y < 950) c = Mix(c, Hex(0x1a1830), 0.92f);
+  // The fortress's towers at the left edge, dark against the light: three
+  // spires with pointed roofs, a few windows still lit from the long night.
+  struct Spire {
+    float x, halfWidth, top;
+  };
+  for (const Spire& t : {Spire{28, 26, 760}, Spire{78, 18, 640}, Spire{118, 12, 560}}) {
+    const float roof = t.top + t.halfWidth * 2.4f * (1.0f - std::abs(x - t.x) / t.halfWidth);
+    if (std::abs(x - t.x) < t.halfWidth && y > 300 && y < roof) {
+      c = Mix(c, Hex(0x1a1830), 0.94f);
+      const int wx = int((x - t.x + t.halfWidth) / 8), wy = int(y / 22);
+      if (y < t.top - 20 && Hash2(wx, wy, int(t.x)) > 0.95f && std::fmod(x - t.x + t.halfWidth, 8.0f) > 3 &&
+          std::fmod(y, 22.0f) > 10)
+        c = Mix(c, Hex(0xffc870), 0.8f);
+    }
+  }
   // Sparks drifting down.
   const int gx = int(x / 18), gy = int(y / 18);
   if (Hash2(gx, gy, 23) > 0.94f) {
@@ -148,14 +159,14 @@ Rgba MorningPage(float x, float y, const Morning& m) {
     }
     case Home::Lake: {
       // A still lake between the hills holding the sky, with a jetty.
-      if (SdEllipse(x, y, 270, 170, 240, 42) > 0 && y < 200) {
-        Rgba water = Mix(Hex(0x7aaed8), Hex(0x4a7ab0), (200 - y) / 80.0f);
+      if (SdEllipse(x, y, 270, 250, 240, 40) > 0 && y < 280) {
+        Rgba water = Mix(Hex(0x7aaed8), Hex(0x4a7ab0), (280 - y) / 80.0f);
         water = Mix(water, Hex(0xfff6d8), Smooth(30, 4, std::abs(x - m.sunX)) * 0.6f);
         water = Mix(water, Hex(0xffffff), 0.15f * (0.5f + 0.5f * std::sin(y * 1.3f + x * 0.05f)));
         c = water;
       }
-      if (x > 100 && x < 210 && y > 168 && y < 176) c = Mix(tint, Hex(0x3a2a20), 0.5f);
-      if (y > 120 && y < 176 && (std::abs(x - 120) < 3 || std::abs(x - 190) < 3)) c = Hex(0x3a2a20);
+      if (x > 100 && x < 210 && y > 248 && y < 256) c = Mix(tint, Hex(0x3a2a20), 0.5f);
+      if (y > 222 && y < 256 && (std::abs(x - 120) < 3 || std::abs(x - 190) < 3)) c = Hex(0x3a2a20);
       break;
     }
   }

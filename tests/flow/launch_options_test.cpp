@@ -49,6 +49,8 @@ TEST(LaunchOptions, GoodValuesReachTheirFields) {
       {{"--fight-preview", "--fight-preview-skip"}, [](const LaunchOptions& o) { return o.fightPreview == 2; }},
       {{"--title-preview", "--title-step", "3"},
        [](const LaunchOptions& o) { return o.titlePreview && o.titleStep == 3; }},
+      {{"--ending-preview", "Wenla", "--ending-page", "4"},
+       [](const LaunchOptions& o) { return o.endingPreview == PlayerCharacter::Wenla && o.endingPage == 4; }},
       {{"--invincible", "--keyboard", "--debug-overlay"},
        [](const LaunchOptions& o) { return o.invincible && o.keyboard && o.debugOverlay && o.debugPage == -1; }},
       {{"--frames", "5", "--screenshot", "shot.png"},
@@ -89,6 +91,8 @@ TEST(LaunchOptions, BadValuesAreRefusedInOneLineNamingTheFlag) {
       {{"--debug-page", "6"}, "--debug-page"},
       {{"--title-step", "-2"}, "--title-step"},
       {{"--title-step", "5"}, "--title-step"},
+      {{"--ending-preview", "Nobody"}, "--ending-preview"},
+      {{"--ending-page", "-1"}, "--ending-page"},
       {{"--start-character", "Nobody"}, "--start-character"},
       {{"--preview-erase-at", "-5"}, "--preview-erase-at"},
       {{"--stage-test-frame", "-1"}, "--stage-test-frame"},
@@ -119,11 +123,11 @@ TEST(LaunchOptions, HelpListsEveryFlagAndRunsNothing) {
   ASSERT_EQ(p.outcome, LaunchParse::Outcome::Help);
   EXPECT_EQ(p.ExitCode(), 0);
   for (const char* flag :
-       {"--headless",           "--frames",        "--screenshot",        "--window",        "--preview-barrage",
-        "--preview-erase-at",   "--preview-stage", "--preview-character", "--preview-power", "--start-run",
-        "--start-character",    "--start-power",   "--hold-shot",         "--invincible",    "--fight-preview",
-        "--fight-preview-skip", "--keyboard",      "--debug-overlay",     "--debug-page",    "--title-preview",
-        "--title-step",         "--stage-test",    "--stage-test-frame"})
+       {"--headless",           "--frames",        "--screenshot",        "--window",         "--preview-barrage",
+        "--preview-erase-at",   "--preview-stage", "--preview-character", "--preview-power",  "--start-run",
+        "--start-character",    "--start-power",   "--hold-shot",         "--invincible",     "--fight-preview",
+        "--fight-preview-skip", "--keyboard",      "--debug-overlay",     "--debug-page",     "--title-preview",
+        "--title-step",         "--stage-test",    "--stage-test-frame",  "--ending-preview", "--ending-page"})
     EXPECT_NE(p.message.find(flag), std::string::npos) << flag;
 }
 
