@@ -40,17 +40,32 @@ PER_CHARACTER = tuple(f"Boss_Odra_SC0{i}" for i in range(1, 8))
 
 TIMING = {f"Boss_Odra_NSC0{i}": (1500, 1) for i in range(1, 9)}
 TIMING.update({f"Boss_Odra_SC0{i}": (2400, 120) for i in range(1, 9)})
-# Wenla's fourth card is hardened early: more time; the survival card is
-# survived, never shot down.
-TIMING.update({"Boss_Odra_SC04": (2700, 120), "Boss_Odra_SC09": (2100, 120), "Boss_Odra_SC10": (2700, 120),
+# Wenla's copy of the fourth card is hardened early: more time; the survival
+# card is survived, never shot down.
+TIMING.update({"Boss_Odra_SC04": (3000, 120), "Boss_Odra_SC09": (2100, 120), "Boss_Odra_SC10": (2700, 120),
                "Boss_Odra_FSC": (3000, 120)})
 
-ODRA = BossFights(
+class OdraFights(BossFights):
+    """Her fights, where Wenla's copy of the fourth card takes three tenths of the damage through its frame
+    620: that card's hit points bring it down at a smaller share of its longer limit, so Wenla's shots still
+    do within the limit what the others' do."""
+
+    HARDENED = "Boss_Odra_SC04"
+    HARDENED_SHARE = 0.45
+
+    def hp(self, cls, rank):
+        if cls != self.HARDENED:
+            return super().hp(cls, rank)
+        limit, at = self.timing[cls]
+        return int(round(self.pilot_rate * (self.HARDENED_SHARE * limit - at) * self.hp_scale[rank] / 10.0)) * 10
+
+
+ODRA = OdraFights(
     timing=TIMING,
     # Velda's real shots at power 4 under the boss, as the main stages' fights.
     pilot_rate=20.4,
     share=0.55,
-    hp_scale={EXTRA: 1.1},
+    hp_scale={EXTRA: 1.0},
     drops=[[(1, 10), (0, 10)], [(1, 10), (0, 12), (3, 1)]],
     barrage_folder=BARRAGES,
     sc_bg="Prefabs/Effect/SpellCard/eff_sc_bg",
@@ -256,13 +271,14 @@ def sc02_wenla():
 
 def sc03_velda():
     # Desert of glowing embers: embers rise off the sand below and sink again; flames wash out from her.
-    embers = rain(3, 2.4, 8, 190, 0, FIRE, ORANGE, "rising_embers", fall=270, sway=12)
+    embers = rain(4, 2.4, 6, 190, 0, FIRE, ORANGE, "rising_embers", fall=270, sway=12)
     embers["emitPosY"] = "-230"
     embers["bullet"].update({"destroyOnOutsideProtectTime": "60"})
     embers["bullet"].update({"acceleration": "0.025", "accDir": "90"})
-    wash = stream(9, 2.4, 30, 13, FIRE, RED, "heat_wash", 200, width=140)
+    wash = stream(11, 2.6, 22, 13, FIRE, RED, "heat_wash", 200, width=140)
+    glare = aimed(5, 3.8, 50, 24, MID_ORB, YELLOW, "sun_glare", 45)
     return boss_profile("Odra card ex-3-0: embers rising from the sand and sinking back, heat washing out from her",
-                        [embers, wash])
+                        [embers, wash, glare])
 
 
 def sc03_taskel():
@@ -300,7 +316,7 @@ def sc03_wenla():
 
 def sc04_velda():
     # Walk upon the coals: coals flare up from below the field, flames fall on the player from above.
-    coals = wall(9, 1.2, 40, 176, -224, FIRE, RED, "coals", jitter=12)
+    coals = wall(11, 1.2, 32, 176, -224, FIRE, RED, "coals", jitter=12)
     for c in coals:
         c["emitDegree"] = "270"
         c["bullet"].update({"destroyOnOutsideProtectTime": "60"})
@@ -310,9 +326,10 @@ def sc04_velda():
                                                                        "changeTime": 1}),
                                              event([cond(1, 0, 90)], {"type": 1, "targetValue": "1.6",
                                                                        "changeTime": 20})])]
-    flames = aimed(5, 3.6, 45, 36, FIRE, ORANGE, "falling_flames", 30)
+    flames = aimed(7, 3.6, 40, 44, FIRE, ORANGE, "falling_flames", 30)
+    cinders = ring_spin(20, 1.6, 50, 9, DOT, YELLOW, "cinders")
     return boss_profile("Odra card ex-4-0: coals flaring up from below and flames falling on the player",
-                        coals + [flames])
+                        coals + [flames, cinders])
 
 
 def sc04_taskel():
@@ -340,11 +357,11 @@ def sc04_pirell():
 def sc04_wenla():
     # Stand beneath the thunderhead: a storm cloud hangs over the player's side of the field; the rain
     # it catches turns to hail and speeds.
-    rainfall = rain(3, 1.8, 7, 190, 0, DROP, CYAN, "thunderhead_rain", fall=90, sway=6)
+    rainfall = rain(4, 1.9, 5, 190, 0, DROP, CYAN, "thunderhead_rain", fall=90, sway=6)
     rainfall["emitPosY"] = "224"
     rainfall["bullet"]["useForceField"] = True
     cloud = force_field(f"{FIELDS}/CustomBullet_StageEx_4Spell_3_FF", 0.5, 220, 420, "thunderhead", "90+-30")
-    bolts = aimed(1, 4.8, 30, 0, LIGHTNING, YELLOW, "thunder_bolt", 80)
+    bolts = aimed(3, 4.8, 30, 16, LIGHTNING, YELLOW, "thunder_bolt", 80)
     return boss_profile("Odra card ex-4-3: rain that a hanging storm cloud turns to speeding hail, and bolts",
                         [rainfall, cloud, bolts])
 
@@ -517,12 +534,12 @@ def sc09():
     # from the right, and they cross in the middle.
     curtains = []
     for i, (x, deg, color, turn) in enumerate(((-192, 0, ORANGE, 2), (192, 180, CYAN, -2))):
-        c = stream(7, 2.0, 24, 0, RICE, color, f"curtain_{i}", deg, width=100)
+        c = stream(9, 2.0, 14, 0, RICE, color, f"curtain_{i}", deg, width=110)
         c.update({"emitPosX": str(x), "emitPosY": "40"})
         c["bullet"].update({"destroyOnOutsideProtectTime": "30"})
-        c["eventGroups"] = [turning("sweep", turn * 12, 24)]
+        c["eventGroups"] = [turning("sweep", turn * 7, 14)]
         curtains.append(c)
-    dusk = rain(2, 1.6, 14, 190, 0, STAR, YELLOW, "dusk_stars", fall=90, sway=8)
+    dusk = rain(3, 1.7, 10, 190, 0, STAR, YELLOW, "dusk_stars", fall=90, sway=8)
     dusk["emitPosY"] = "224"
     return boss_profile("Odra card ex-9: the curtains of dusk and dawn crossing in the middle, stars falling",
                         curtains + [dusk])
