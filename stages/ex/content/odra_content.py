@@ -27,9 +27,9 @@ CUT_IN = "Prefabs/Effect/SpellCard/eff_sc_start_talvin"
 # The pilot's portrait that joins her cut-in on her cards, by character.
 PILOT_PORTRAITS = [f"Prefabs/Effect/SpellCard/eff_sc_pilot_{c.lower()}" for c in CHARACTERS]
 
-DOT, RICE, SMALL_RICE, CAPSULE, TALISMAN, CRYSTAL, STAR, BIG_STAR, ORB, MID_ORB, BIG_ORB = 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12
-RING_ORB, ELLIPSE, BUTTERFLY, KUNAI, KNIFE, ARROW, DROP, LIGHTNING, FIRE, FOUR_STAR = 14, 15, 16, 17, 18, 19, 23, 24, 26, 27
-RED, ORANGE, YELLOW, GREEN, CYAN, BLUE, PURPLE, WHITE = 0, 1, 2, 3, 4, 5, 6, 7
+DOT, RICE, SMALL_RICE, TALISMAN, CRYSTAL, STAR, BIG_STAR, ORB, MID_ORB, BIG_ORB = 2, 3, 4, 6, 7, 8, 9, 10, 11, 12
+ELLIPSE, BUTTERFLY, KUNAI, KNIFE, ARROW, DROP, LIGHTNING, FIRE, FOUR_STAR = 15, 16, 17, 18, 19, 23, 24, 26, 27
+RED, ORANGE, YELLOW, GREEN, CYAN, PURPLE, WHITE = 0, 1, 2, 3, 4, 6, 7
 
 # Her fight: eight lives of a non-spell and a card, the survival card, the
 # garden; the last spell is her gate.
@@ -72,13 +72,6 @@ ODRA = OdraFights(
     sc_start=CUT_IN,
     per_character=PER_CHARACTER,
 )
-
-
-def at(emitter, **fields):
-    """The emitter with fields changed (emit position, start, ...)."""
-    e = dict(emitter)
-    e.update(fields)
-    return e
 
 
 def turning(desc, degrees, every):
