@@ -175,6 +175,29 @@ TEST_F(OdraFightTest, ABombHurtsNoCardAndACapturePaysAtMostItsExtraBonus) {
   EXPECT_TRUE(paid.count("ex-1-2") && paid.count("ex-7-2")) << "Pirell's own copies";
 }
 
+// With the Extra stage's quota of last-spell points met, her last form
+// follows her defeat and declares her gate.
+TEST_F(OdraFightTest, WithTheQuotaMetHerLastFormFollowsWithTheGate) {
+  PlayerStatus::SetBorderMaxForStage(100, true);
+  ASSERT_GT(PlayerStatus::borderMax, 0);
+  PlayerStatus::borderCount = PlayerStatus::borderMax;
+  auto load = [](const char* p) { return eng::Resources::Load<eng::ObjectTemplate>(p); };
+  auto body = load(kBody);
+  ASSERT_TRUE(body);
+  auto* boss =
+      dynamic_cast<BossCommonBase*>(SpawnBossFromTemplates(*body, load(kLifes).get(), load(kLscBody), load(kLscLifes)));
+  ASSERT_NE(boss, nullptr);
+  ASSERT_TRUE(boss->hasLastSpellCard);
+  ShootDownUntilGone(boss);
+  StepUntil([&] { return Live() != nullptr; }, 200);
+  ASSERT_NE(dynamic_cast<BossLSC_Odra*>(Live()), nullptr);
+  Step(2);
+  auto* card = dynamic_cast<Boss_Odra_FSC*>(Live()->CurrentBarrage());
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->GetSpellCardKey(), "ex-fsc");
+  EXPECT_EQ(card->spellCardTitle, "霞符「幻紫仙门」");
+}
+
 // A copied card whose list lacks the pilot's barrage says so once and fires
 // nothing; the pilots it has still get theirs.
 TEST_F(OdraFightTest, ACopiedCardWithoutThePilotsBarrageLogsItAndFiresNothing) {
