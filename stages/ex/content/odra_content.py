@@ -116,7 +116,7 @@ def nsc03():
     # Leaves swept out in two arms that bend back across each other.
     arms = []
     for i, (turn, color) in enumerate(((50, GREEN), (-50, YELLOW))):
-        a = stream(6, 2.6, 10, 17 if turn > 0 else -17, BUTTERFLY, color, f"leaf_arm_{i}")
+        a = stream(7, 2.6, 8, 17 if turn > 0 else -17, BUTTERFLY, color, f"leaf_arm_{i}")
         a["bullet"]["eventGroups"] = [curve(turn, 20, 50)]
         arms.append(a)
     return boss_profile("Odra: non-spell 3, leaves in two arms that bend back across each other", arms)
@@ -134,8 +134,8 @@ def nsc04():
 
 def nsc05():
     # Talismans falling as a wall across the field, kunai at the player through its gaps.
-    falling = wall(11, 1.7, 30, 180, 224, TALISMAN, ORANGE, "talisman_wall", jitter=10)
-    kunai = aimed(5, 4.0, 36, 30, KUNAI, CYAN, "wall_kunai", 20)
+    falling = wall(11, 1.7, 24, 180, 224, TALISMAN, ORANGE, "talisman_wall", jitter=10)
+    kunai = aimed(7, 4.0, 30, 36, KUNAI, CYAN, "wall_kunai", 20)
     return boss_profile("Odra: non-spell 5, a wall of talismans falling and kunai through its gaps",
                         falling + [kunai])
 
@@ -144,7 +144,7 @@ def nsc06():
     # Arrows that set off slowly in rings and gather speed.
     arrows = []
     for i, (turn, color) in enumerate(((9, YELLOW), (-9, GREEN))):
-        r = ring_spin(20, 0.4, 36, turn, ARROW, color, f"gathering_{i}")
+        r = ring_spin(24, 0.4, 30, turn, ARROW, color, f"gathering_{i}")
         r["start"] = 1 + 18 * i
         gather(r["bullet"], 4.2, 90)
         arrows.append(r)
@@ -207,7 +207,7 @@ def sc01_pirell():
 
 def sc01_wenla():
     # Doorway of the rolling thunder: lightning rolls out in rings through two doorposts of sparks.
-    thunder = ring_spin(26, 2.2, 40, 6.9, LIGHTNING, YELLOW, "rolling_thunder")
+    thunder = ring_spin(32, 2.2, 30, 6.9, LIGHTNING, YELLOW, "rolling_thunder")
     posts = []
     for i, x in enumerate((-150, 150)):
         p = aimed(3, 3.6, 24, 16, STAR, CYAN, f"doorpost_{i}", 1 + 12 * i)
@@ -287,7 +287,7 @@ def sc03_pirell():
     # The garden never planted: flowers open wherever she looks, petals that bloom outwards and close.
     blooms = []
     for i, (turn, color) in enumerate(((120, GREEN), (-120, RED), (120, YELLOW))):
-        b = ring_spin(8, 2.0, 36, 20 * (i + 1), BUTTERFLY, color, f"bloom_{i}")
+        b = ring_spin(10, 2.0, 28, 20 * (i + 1), BUTTERFLY, color, f"bloom_{i}")
         b["bullet"]["eventGroups"] = [curve(turn, 30, 60)]
         b["start"] = 1 + 12 * i
         blooms.append(b)
@@ -298,13 +298,14 @@ def sc03_wenla():
     # Sea of silent lightning: lightning strikes in from both sides, silent rain between.
     strikes = []
     for i, (x, deg) in enumerate(((-192, 0), (192, 180))):
-        s = stream(1, 3.4, 6, 0, LIGHTNING, YELLOW, f"strike_{i}", f"{deg}+-25", width=0)
+        s = stream(1, 3.4, 4, 0, LIGHTNING, YELLOW, f"strike_{i}", f"{deg}+-25", width=0)
         s.update({"emitPosX": str(x), "emitPosY": "-100+-120"})
         strikes.append(s)
-    drizzle = rain(2, 2.2, 6, 190, 0, DROP, CYAN, "silent_rain", fall=90, sway=4)
+    drizzle = rain(3, 2.2, 5, 190, 0, DROP, CYAN, "silent_rain", fall=90, sway=4)
     drizzle["emitPosY"] = "224"
+    swell = ring_spin(20, 1.6, 60, 8, ORB, WHITE, "swell")
     return boss_profile("Odra card ex-3-3: lightning striking in from both sides over silent rain",
-                        strikes + [drizzle])
+                        strikes + [drizzle, swell])
 
 
 def sc04_velda():
@@ -329,20 +330,22 @@ def sc04_taskel():
     # Dance between the blades: blades cross the field in two scissoring streams.
     blades = []
     for i, (x, deg, turn) in enumerate(((-192, 20, 3), (192, 160, -3))):
-        b = stream(3, 3.0, 8, turn, KNIFE, WHITE if i else CYAN, f"scissor_{i}", deg, width=40)
+        b = stream(4, 3.0, 6, turn, KNIFE, WHITE if i else CYAN, f"scissor_{i}", deg, width=40)
         b["emitPosX"], b["emitPosY"] = str(x), "200"
         b["eventGroups"].append(turning("swing back", -turn * 16, 128))
         blades.append(b)
     aim = aimed(3, 4.2, 40, 18, KUNAI, RED, "dance_aim", 20)
-    return boss_profile("Odra card ex-4-1: two scissoring streams of blades across the field", blades + [aim])
+    twirl = ring_spin(18, 1.8, 45, 11, KNIFE, YELLOW, "dancer_twirl")
+    return boss_profile("Odra card ex-4-1: two scissoring streams of blades across the field",
+                        blades + [aim, twirl])
 
 
 def sc04_pirell():
     # Flight against the gale: a gale of leaves blows across from the left; gusts from her push the other way.
-    gale = rain(3, 2.6, 6, 0, 0, BUTTERFLY, GREEN, "gale", fall=0, sway=15)
+    gale = rain(4, 2.6, 5, 0, 0, BUTTERFLY, GREEN, "gale", fall=0, sway=15)
     gale.update({"emitPosX": "-200", "emitPosY": "0+-220"})
     gale["bullet"].update({"destroyOnOutsideProtectTime": "30"})
-    gusts = stream(12, 2.8, 30, 7, ELLIPSE, YELLOW, "headwind", 180, width=160)
+    gusts = stream(14, 2.8, 22, 7, ELLIPSE, YELLOW, "headwind", 180, width=160)
     return boss_profile("Odra card ex-4-2: a gale of leaves blowing across and gusts from her against it",
                         [gale, gusts])
 
@@ -438,7 +441,7 @@ def sc06_taskel():
     for i in range(5):
         ln = aimed(3, 3.0 + 0.4 * i, 48, 40, KNIFE, WHITE, f"sword_line_{i}", 30)
         lines.append(ln)
-    drops = rain(3, 1.5, 9, 190, 0, DROP, CYAN, "still_water", fall=90, sway=3)
+    drops = rain(4, 1.5, 7, 190, 0, DROP, CYAN, "still_water", fall=90, sway=3)
     drops["emitPosY"] = "224"
     return boss_profile("Odra card ex-6-1: lines of blades at the player through drops on still water",
                         lines + [drops])
@@ -476,12 +479,11 @@ def sc07_velda():
 
 def sc07_taskel():
     # Edge of the evening star: stars and the blade-edges of their light; she follows the player across.
-    stars = ring_spin(10, 2.4, 18, 19, FOUR_STAR, YELLOW, "evening_star")
-    edges = []
-    for i in range(3):
-        e = aimed(1, 3.6 + 0.5 * i, 30, 0, KNIFE, WHITE, f"star_edge_{i}", 20 + 3 * i)
-        edges.append(e)
-    return boss_profile("Odra card ex-7-1: evening stars and the edges of their light at the player", [stars] + edges)
+    stars = ring_spin(14, 2.4, 14, 19, FOUR_STAR, YELLOW, "evening_star")
+    edges = [aimed(3, 3.6 + 0.5 * i, 30, 20, KNIFE, WHITE, f"star_edge_{i}", 20 + 3 * i) for i in range(3)]
+    dusk = ring_spin(16, 1.5, 40, -7, KNIFE, CYAN, "dusk_edge")
+    return boss_profile("Odra card ex-7-1: evening stars and the edges of their light at the player",
+                        [stars] + edges + [dusk])
 
 
 def sc07_pirell():
