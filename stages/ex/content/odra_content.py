@@ -584,7 +584,7 @@ PER_CHARACTER_MAKERS = {
 }
 
 
-def with_portraits(holder):
+def card_fields(holder):
     """Every card of a life holder shows the pilot's portrait beside her cut-in; the survival card's
     barrage stays where it is put while she leaves the field."""
     for life in holder["root"]["children"]:
@@ -617,7 +617,7 @@ def write_odra(out):
         profile_path = f"_Configs/BossLifes/{kind}_{EXTRA}"
         out.dump(profile_path, ODRA.life_profile(lifes, EXTRA))
         out.dump(f"Prefabs/Boss/{kind}_Lifes_{EXTRA}",
-                 with_portraits(ODRA.life_holder(f"{kind}_Lifes_{EXTRA}", lifes, EXTRA, profile_path)))
+                 card_fields(ODRA.life_holder(f"{kind}_Lifes_{EXTRA}", lifes, EXTRA, profile_path)))
         used.update(c for life in lifes for c in life)
     for cls in sorted(used):
         if cls in PER_CHARACTER_MAKERS:
