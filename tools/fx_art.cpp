@@ -926,6 +926,33 @@ bool WriteStageAndBossVisuals(const fs::path& assets) {
   ok &= cutIn("zelpa", "normal");
   ok &= cutIn("havil", "normal");
   ok &= cutIn("odra", "smile");
+  // A pilot's portrait beside the cut-in of a boss who answers her: it
+  // slides in from the left, below the boss's, and hides with it.
+  const auto pilotCutIn = [&](const std::string& pilot, const std::string& face) {
+    const std::string sheet = "Sprites/Portraits/" + pilot;
+    return WriteTemplate(
+        sc / ("eff_sc_pilot_" + pilot + ".json"),
+        Node("eff_sc_pilot_" + pilot,
+             OJson::array({Kind("SpellCardStartAnim", {{"autoHide", true}, {"autoHideTime", 1.6}})}),
+             {{"active", false},
+              {"children",
+               OJson::array({Node(
+                   "portrait",
+                   OJson::array({Sprite(sheet.c_str(), pilot + "_" + face, "effect_fg", 0, {1, 1, 1, 0}),
+                                 Kind("MovePositionAnimation", {{"startPos", {-230, -120, 0}},
+                                                                {"endPos", {-80, -100, 0}},
+                                                                {"time", 0.5},
+                                                                {"playOnAwake", true},
+                                                                {"curveType", 1}}),
+                                 Kind("SpriteColorFadeAnimation",
+                                      {{"startAlpha", 0}, {"endAlpha", 0.8}, {"time", 0.3}, {"playOnAwake", true}})}),
+                   {{"scale", {0.45, 0.45, 1}}})})}}));
+  };
+  // Each facing the card with the look she wears as she bombs.
+  ok &= pilotCutIn("velda", "angry");
+  ok &= pilotCutIn("taskel", "normal");
+  ok &= pilotCutIn("pirell", "smile");
+  ok &= pilotCutIn("wenla", "angry");
   const fs::path boss = assets / "Prefabs" / "Boss";
   // The circles lie under the boss's own sprite on its layer, the fire under both.
   OJson circle = Sprite("Sprites/Effects/circles", "magic_circle", "boss", 1, {0.85, 0.6, 1.0, 0.7});

@@ -538,6 +538,19 @@ DeterminismScenario PerCharacterCardRow() {
     row.cardProfiles.push_back(std::string("Barrages/St04/Boss/Boss_Fennix_SC02_N_") + who);
   return row;
 }
+// The same fight with its card one of Odra's copied cards, flown by a pilot
+// who meets her own version of it: Taskel's veils that swallow some
+// butterflies and show hidden ones, Wenla's jolting butterflies. Taskel's
+// shots end the stage first, so both rows stop before 780.
+DeterminismScenario OdraCardRow(const char* name, PlayerCharacter who) {
+  DeterminismScenario row = BossFightRow();
+  row.name = name;
+  row.character = who;
+  row.steps = 780;
+  for (const char* pilot : {"Velda", "Taskel", "Pirell", "Wenla"})
+    row.cardProfiles.push_back(std::string("Barrages/StEx/Boss/Boss_Odra_SC05_X_") + pilot);
+  return row;
+}
 // Stage 6 from the title under the demo barrage to the ending, then its
 // saved replay chosen in the title's replay browser: the boss falls at 60 + 120 and the stage ends
 // 180 steps after the clear, 362 counted steps in all.
@@ -630,6 +643,8 @@ std::vector<DeterminismScenario> DeterminismScenarios() {
       CharacterRow("Wenla plane on the touch pad", PlayerCharacter::Wenla, true),
       BossFightRow(),
       PerCharacterCardRow(),
+      OdraCardRow("Odra copied card flown by Taskel", PlayerCharacter::Taskel),
+      OdraCardRow("Odra copied card flown by Wenla", PlayerCharacter::Wenla),
       // Stage 4's first waves: fox-fire swarms from the corners, masks that
       // hang to fire slowing talisman rings, crossing fox-fires and swaying fans.
       StageWithBossesRow("stage 4 normal", "_StageDatas/StageData04_N", 2200),

@@ -2,6 +2,7 @@
 // The balance rig: a character's real shots against a boss fight.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "actors/boss_barrage.h"
@@ -22,8 +23,11 @@ namespace qv {
 // The reference pilot: a character's own plane at power 4 with the shot held,
 // directly under the boss, never hit and never bombing. Its real shots and
 // options bring each attack down; returns each attack's end as a share of
-// its time limit, -1 for one that timed out.
-inline std::vector<float> RealShotShares(PlayRig& rig, PlayerCharacter who, const char* body, const char* lifes) {
+// its time limit, -1 for one that timed out. A long fight may be measured
+// in parts: the attacks before `first` are shot down as soon as they can be
+// hurt, and the rig stops after `count` measured attacks.
+inline std::vector<float> RealShotShares(PlayRig& rig, PlayerCharacter who, const char* body, const char* lifes,
+                                         std::size_t first = 0, std::size_t count = SIZE_MAX) {
   std::vector<float> shares;
   if (!rig.LoadPlane(who)) return shares;
   // Shots fired outside a playing stage do no damage.
@@ -46,13 +50,15 @@ inline std::vector<float> RealShotShares(PlayRig& rig, PlayerCharacter who, cons
     plane->GetTransform()->SetPosition({at.x, -160.0f, 0.0f});
     plane->SetInvincible(600, false);
     PlayerStatus::power = 400;
+    if (std::size_t(boss->barrageIndex) < first && boss->isDamageable) boss->TakeDamage({1.0e7f, 0.0f, 1});
     rig.Step();
     if (LogicObjController* tasks = StageRegistry::LogicTasks()) tasks->Step();
     if (!ref.Get() || ref->IsDestroyed()) break;
     const BossBarrageCtrlBase* a = boss->CurrentBarrage();
     if (a && a->IsEnded() && std::size_t(boss->barrageIndex) == seen) {
-      shares.push_back(a->isDefeated ? float(a->endFrame) / float(a->totalDurationFrame) : -1.0f);
+      if (seen >= first) shares.push_back(a->isDefeated ? float(a->endFrame) / float(a->totalDurationFrame) : -1.0f);
       ++seen;
+      if (shares.size() >= count) break;
     }
   }
   GameInput::keyZ.Clear();
