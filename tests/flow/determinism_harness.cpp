@@ -273,6 +273,7 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback,
   auto& engine = *rig.engine;
   GameContext::debugInvincible = true;  // misses replay alike; a game over would end the row early
   GameContext::startStage = s.fromTitleStage;
+  GameContext::gameRank = s.rank;
   GameContext::isPracticeMode = s.practice;
   struct Drawing {
     explicit Drawing(bool on) { eng::Renderer::Instance().SetFrameDrawing(on); }
@@ -322,9 +323,17 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback,
       PauseMenuCtrl_ToBeContinue* end = hud->pauseMenu_ToBeContinue.Get();
       PauseMenuCtrl* replayEnd = hud->pauseMenu.Get();
       run.toBeContinued = run.toBeContinued || (end && end->IsOpen());
-      if (!playback && end && end->IsOpen() && !end->IsBusy()) {
+      // The Extra stage ends in the pause menu, with no way back into the run.
+      const bool runOver = run.clearFrame >= 0 && replayEnd && replayEnd->IsOpen() &&
+                           !PauseMenuCtrlBase::IsButtonVisible(replayEnd->FindButton("btn_UnPause"));
+      run.endOfRun = run.endOfRun || runOver;
+      PauseMenuCtrlBase* saving = end && end->IsOpen() ? static_cast<PauseMenuCtrlBase*>(end)
+                                  : runOver            ? static_cast<PauseMenuCtrlBase*>(replayEnd)
+                                                       : nullptr;
+      if (!playback && saving && !saving->IsBusy()) {
         // The menu's own replay saving: the save panel below takes slot 1.
-        if (MenuButton* save = end->FindButton("btn_SaveReplayAndReturnToTitle")) save->GetButton()->onClick.Invoke();
+        if (MenuButton* save = saving->FindButton("btn_SaveReplayAndReturnToTitle"))
+          save->GetButton()->onClick.Invoke();
         leaving = true;
       } else if (playback && ((end && end->IsOpen()) || (replayEnd && replayEnd->IsOpen()))) {
         HudLinks::returnToTitle.Invoke();
