@@ -584,6 +584,21 @@ DeterminismScenario StageWithBossesRow(const char* name, const char* stageData, 
   row.bosses = true;
   return row;
 }
+// The Extra stage's first waves under Velda's own fire: cranes gliding down
+// with needles and haze moths whose rings hush and come on again, shot down
+// as they come, their drops collected or left.
+DeterminismScenario ExtraFirstWavesRow() {
+  DeterminismScenario row = StageWithBossesRow("extra stage first waves", "_StageDatas/StageDataEx", 1400);
+  row.seed = 77100;
+  row.character = PlayerCharacter::Velda;
+  row.keys = [](int step) {
+    std::int32_t keys = ReplayKey::KeyZ | ((step / 70) % 2 == 0 ? ReplayKey::KeyLeft : ReplayKey::KeyRight);
+    if (step % 150 > 100) keys |= ReplayKey::KeyShift;
+    if (step % 200 < 30) keys |= ReplayKey::KeyUp;
+    return keys;
+  };
+  return row;
+}
 }  // namespace
 
 std::vector<DeterminismScenario> DeterminismScenarios() {
@@ -640,6 +655,11 @@ std::vector<DeterminismScenario> DeterminismScenarios() {
       StageWithBossesRow("stage 4 normal", "_StageDatas/StageData04_N", 2200),
       FromTitleRow(),
       PracticeFromTitleRow(),
+      ExtraFirstWavesRow(),
+      // The Extra stage on to Talvin's first card: every wave before her
+      // lived out, her glide home, the terraced rings of her card and the
+      // dusk light falling through them.
+      StageWithBossesRow("extra stage Talvin first card", "_StageDatas/StageDataEx", 3650),
   };
 }
 
