@@ -205,11 +205,11 @@ def talvin_barrage(cls):
         # and an aimed fan keeps the player moving between the terraces.
         steps = []
         for i, (turn, colour) in enumerate(((7, WHITE), (-7, CYAN))):
-            r = ring_spin(26, 2.4, 54, turn, SCALE, colour, f"shrine_steps_{i}")
-            r["start"] = 1 + 27 * i
+            r = ring_spin(30, 2.4, 46, turn, SCALE, colour, f"shrine_steps_{i}")
+            r["start"] = 1 + 23 * i
             r["bullet"]["eventGroups"] = [stepping(44, 20, 32, 2.4)]
             steps.append(r)
-        dusk = rain(2, 1.1, 9, 190, 225, DOT, YELLOW, "dusk_light", start=40, fall=90, sway=12)
+        dusk = rain(3, 1.1, 10, 190, 225, DOT, YELLOW, "dusk_light", start=40, fall=90, sway=12)
         fan = aimed(5, 3.0, 100, 50, RICE, RED, "dusk_fan", 70)
         return boss_profile("Talvin card ex-m-1, Haze「Violet Dusk on the Shrine Steps」: rings that climb out "
                                "in terraces, dusk light falling through them and an aimed fan", steps + [dusk, fan])
@@ -221,13 +221,13 @@ def talvin_barrage(cls):
                                                 "changeTime": 120})])
         lanterns = {"name": "drifting_lanterns", "posX": 0, "posY": 0, "layerIndex": 0, "start": 1,
                     "duration": 100000, "emitPosX": "self", "emitPosY": "self", "emitDirCount": "2",
-                    "emitInterval": "46", "emitRange": "150", "emitDegree": "90+-20", "playShootSound": True,
+                    "emitInterval": "40", "emitRange": "150", "emitDegree": "90+-20", "playShootSound": True,
                     "bullet": bullet(GLOW, ORANGE, 2.6, {"lifeTime": "420", "eventGroups": [drift]})}
         light = {"name": "lantern_light", "posX": 0, "posY": 0, "layerIndex": 0, "start": 40, "duration": 100000,
-                 "emitPosX": "self", "emitPosY": "self", "emitDirCount": "3", "emitInterval": "52",
+                 "emitPosX": "self", "emitPosY": "self", "emitDirCount": "3", "emitInterval": "44",
                  "emitRange": "24", "emitDegree": "player", "playShootSound": False,
                  "bullet": bullet(DOT, YELLOW, 1.9)}
-        fog = ring_spin(30, 1.3, 80, 6, ORB, WHITE, "rolling_fog")
+        fog = ring_spin(32, 1.3, 72, 6, ORB, WHITE, "rolling_fog")
         fog["start"] = 30
         return {"$type": "BarrageProfile",
                 "description": "Talvin card ex-m-2, Haze「Lanterns Drifting in the Fog」: great lanterns that drift "
@@ -243,8 +243,8 @@ def talvin_barrage(cls):
             folding = group([event([cond(1, 0, 40)], {"type": 2, "actionType": 1, "targetValue": str(fold),
                                                       "changeTime": 40})])
             arm = {"name": f"folding_path_{i}", "posX": 0, "posY": 0, "layerIndex": 0, "start": 1 + 2 * i,
-                   "duration": 100000, "emitPosX": "self", "emitPosY": "self", "emitDirCount": "3",
-                   "emitInterval": "5", "emitRange": "240", "emitDegree": str(90 * i), "playShootSound": i == 0,
+                   "duration": 100000, "emitPosX": "self", "emitPosY": "self", "emitDirCount": "4",
+                   "emitInterval": "5", "emitRange": "270", "emitDegree": str(90 * i), "playShootSound": i == 0,
                    "eventGroups": [turning("sweep the arm", turn, 5)],
                    "bullet": bullet(RICE, colour, 2.5, {"eventGroups": [folding]})}
             arms.append(arm)
