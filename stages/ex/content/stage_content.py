@@ -98,10 +98,10 @@ def wave_crane_cross(rank, start):
     emitters, binds = [], []
     for i, (x, y, degree) in enumerate(((-200, 170, "4"), (200, 110, "176"))):
         emitters.append(flock(f"cross_cranes_{i}", x, y, degree, start + 70 * i, 10, 22, 2.2))
-        emitters.append(shooter(f"cross_knives_{i}", 20, 70, 1, 8, 0, "player", bullet(KNIFE, CYAN, 3.4)))
+        emitters.append(shooter(f"cross_knives_{i}", 20, 80, 2, 10, 16, "player", bullet(KNIFE, CYAN, 3.4)))
         binds.append(bind(2 * i, 2 * i + 1))
     dive = flock("diving_cranes", 0, 225, "90+-25", start + 260, 8, 26, 2.6)
-    emitters += [dive, shooter("dive_burst", 12, 1, 6, 1, 360, "player", bullet(SCALE, RED, 2.0))]
+    emitters += [dive, shooter("dive_burst", 12, 1, 10, 1, 360, "player", bullet(SCALE, RED, 2.0))]
     binds.append(bind(4, 5))
     return profile("Extra: cranes crossing level from both sides with streams of knives, and a diving flock",
                    emitters, binds)
@@ -128,7 +128,7 @@ def wave_great_moths(rank, start):
         emitters.append(great_moth(x, 140, start + 30 * i, 600, f"great_moth_{i}", 420))
         owner = len(emitters) - 1
         for j, (turn, colour) in enumerate(((17, WHITE), (-17, YELLOW))):
-            wing = shooter(f"wings_{i}_{j}", 80 + 7 * j, 400, 3, 14, 360, str(60 * j), bullet(BUTTERFLY, colour, 1.6))
+            wing = shooter(f"wings_{i}_{j}", 80 + 7 * j, 400, 4, 14, 360, str(45 * j), bullet(BUTTERFLY, colour, 1.6))
             wing["playShootSound"] = j == 0
             wing["eventGroups"] = [turning("beat the wings", turn, 14)]
             binds.append(bind(owner, len(emitters)))
