@@ -273,6 +273,7 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback,
   auto& engine = *rig.engine;
   GameContext::debugInvincible = true;  // misses replay alike; a game over would end the row early
   GameContext::startStage = s.fromTitleStage;
+  GameContext::gameRank = s.rank;
   GameContext::isPracticeMode = s.practice;
   struct Drawing {
     explicit Drawing(bool on) { eng::Renderer::Instance().SetFrameDrawing(on); }
@@ -325,9 +326,17 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback,
       PauseMenuCtrl_ToBeContinue* end = hud->pauseMenu_ToBeContinue.Get();
       PauseMenuCtrl* replayEnd = hud->pauseMenu.Get();
       run.toBeContinued = run.toBeContinued || (end && end->IsOpen());
-      if (!playback && end && end->IsOpen() && !end->IsBusy()) {
+      // The Extra stage ends in the pause menu, with no way back into the run.
+      const bool runOver = run.clearFrame >= 0 && replayEnd && replayEnd->IsOpen() &&
+                           !PauseMenuCtrlBase::IsButtonVisible(replayEnd->FindButton("btn_UnPause"));
+      run.endOfRun = run.endOfRun || runOver;
+      PauseMenuCtrlBase* saving = end && end->IsOpen() ? static_cast<PauseMenuCtrlBase*>(end)
+                                  : runOver            ? static_cast<PauseMenuCtrlBase*>(replayEnd)
+                                                       : nullptr;
+      if (!playback && saving && !saving->IsBusy()) {
         // The menu's own replay saving: the save panel below takes slot 1.
-        if (MenuButton* save = end->FindButton("btn_SaveReplayAndReturnToTitle")) save->GetButton()->onClick.Invoke();
+        if (MenuButton* save = saving->FindButton("btn_SaveReplayAndReturnToTitle"))
+          save->GetButton()->onClick.Invoke();
         leaving = true;
       } else if (playback && ((end && end->IsOpen()) || (replayEnd && replayEnd->IsOpen()))) {
         HudLinks::returnToTitle.Invoke();
@@ -592,6 +601,21 @@ DeterminismScenario StageWithBossesRow(const char* name, const char* stageData, 
   row.bosses = true;
   return row;
 }
+// The Extra stage's first waves under Velda's own fire: cranes gliding down
+// with needles and haze moths whose rings hush and come on again, shot down
+// as they come, their drops collected or left.
+DeterminismScenario ExtraFirstWavesRow() {
+  DeterminismScenario row = StageWithBossesRow("extra stage first waves", "_StageDatas/StageDataEx", 1400);
+  row.seed = 77100;
+  row.character = PlayerCharacter::Velda;
+  row.keys = [](int step) {
+    std::int32_t keys = ReplayKey::KeyZ | ((step / 70) % 2 == 0 ? ReplayKey::KeyLeft : ReplayKey::KeyRight);
+    if (step % 150 > 100) keys |= ReplayKey::KeyShift;
+    if (step % 200 < 30) keys |= ReplayKey::KeyUp;
+    return keys;
+  };
+  return row;
+}
 }  // namespace
 
 std::vector<DeterminismScenario> DeterminismScenarios() {
@@ -650,6 +674,11 @@ std::vector<DeterminismScenario> DeterminismScenarios() {
       StageWithBossesRow("stage 4 normal", "_StageDatas/StageData04_N", 2200),
       FromTitleRow(),
       PracticeFromTitleRow(),
+      ExtraFirstWavesRow(),
+      // The Extra stage on to Talvin's first card: every wave before her
+      // lived out, her glide home, the terraced rings of her card and the
+      // dusk light falling through them.
+      StageWithBossesRow("extra stage Talvin first card", "_StageDatas/StageDataEx", 3650),
   };
 }
 

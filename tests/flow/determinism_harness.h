@@ -72,6 +72,8 @@ struct DeterminismScenario {
   // With `fromTitleStage`: a practice run from that stage, with its start
   // values and without score saving; playback takes them from the replay.
   bool practice = false;
+  // With `fromTitleStage`: the run's difficulty (the Extra stage's is Extra).
+  GameRank rank = GameRank::Normal;
   // With `fromTitleStage`: playback starts the way a player does, through
   // the title's Replay button, slot 1's row and the stage's row of the detail.
   bool throughReplayBrowser = false;
@@ -106,6 +108,7 @@ struct DeterminismRun {
   std::int32_t clearFrame = -1;
   std::string clearBonusText;  // the clear note's bonus as shown
   bool toBeContinued = false;  // the to-be-continued menu opened
+  bool endOfRun = false;       // after the clear, the pause menu opened without resume (the Extra stage's end)
   // From the title: the name slot 1's replay was saved under, as read back.
   std::string savedReplayName;
   // From the title: each stage the run played and the state on its first

@@ -24,6 +24,7 @@
 #include "stg/game_context_fight.h"
 #include "stg/game_context_plane.h"
 #include "stg/game_input.h"
+#include "stg/game_types.h"
 #include "stg/my_plane_object.h"
 #include "whole_run_support.h"
 
@@ -178,12 +179,18 @@ inline std::string NormalDataPath(int stage) {
   return path;
 }
 
-// The stage's Normal data cut to the stretch from `from` to `to`, added to
+// The data a stretch of the stage plays: the Normal one, or the Extra
+// stage's own.
+inline std::string StretchDataPath(int stage) {
+  return stage == StageIds::Extra ? "_StageDatas/StageDataEx" : NormalDataPath(stage);
+}
+
+// The stage's data cut to the stretch from `from` to `to`, added to
 // `files`; returns the frames cut from its start. With `standInAfter` the
 // stand-in boss comes that many frames into the stretch instead.
 inline int CutStage(int stage, Mark from, Mark to, std::optional<Attack> attack,
                     std::map<std::string, std::string>& files, std::optional<int> standInAfter = std::nullopt) {
-  const std::string dataPath = NormalDataPath(stage);
+  const std::string dataPath = StretchDataPath(stage);
   nlohmann::json data = ReadAsset(dataPath);
   const int midBoss = data["midBoss"]["startFrame"].get<int>(), finalBoss = data["finalBoss"]["startFrame"].get<int>();
   std::vector<std::pair<nlohmann::json, int>> profiles;  // with their first frames
@@ -232,11 +239,13 @@ inline DeterminismScenario StageStretch(int stage, Mark from, Mark to, std::opti
   std::map<std::string, std::string> files;
   const int shift = CutStage(stage, from, to, attack, files);
   // The stretch ends with its own stage: the next one is left out, so the
-  // clear opens the to-be-continued menu.
-  files[NormalDataPath(stage + 1) + ".json"] = "";
+  // clear opens the to-be-continued menu. No stage follows the Extra one.
+  const bool extra = stage == StageIds::Extra;
+  if (!extra) files[NormalDataPath(stage + 1) + ".json"] = "";
   DeterminismScenario s{"stage " + std::to_string(stage) + " from the title", "", 1,
                         [shift](int step) { return Pilot(step + shift); }, 60 * 60 * 8};
   s.fromTitleStage = stage;
+  s.rank = extra ? GameRank::Extra : GameRank::Normal;
   s.ownStage = true;
   s.ownStageFiles = files;
   s.throughReplayBrowser = true;  // played back the way a player does: Replay, the row, the detail, Stage01
@@ -244,13 +253,16 @@ inline DeterminismScenario StageStretch(int stage, Mark from, Mark to, std::opti
   return s;
 }
 
-// The stretch reaches its clear and the to-be-continued menu; the replay
-// saved from that menu and chosen in the title's replay browser ends the
-// same way, step for step.
+// The stretch reaches its clear and the to-be-continued menu (after the
+// Extra stage, the pause menu that ends the run); the replay saved from that
+// menu and chosen in the title's replay browser ends the same way, step for
+// step.
 inline void RecordAndReplay(const DeterminismScenario& s, const char* clearBonusText) {
   const DeterminismRun recorded = RunDeterminism(s, nullptr, s.keys);
   ASSERT_GT(recorded.clearFrame, 0) << "the stage was not cleared in " << recorded.hashes.size() << " steps";
-  EXPECT_TRUE(recorded.toBeContinued);
+  const bool extra = s.fromTitleStage == StageIds::Extra;
+  EXPECT_EQ(recorded.toBeContinued, !extra);
+  EXPECT_EQ(recorded.endOfRun, extra);
   EXPECT_EQ(recorded.clearBonusText, clearBonusText);
   EXPECT_GE(recorded.bombs, 1);
   EXPECT_EQ(recorded.recorded.inputs.size(), recorded.hashes.size());
@@ -260,6 +272,7 @@ inline void RecordAndReplay(const DeterminismScenario& s, const char* clearBonus
   const DeterminismRun replayed = RunDeterminism(s, &recorded.recorded, [](int step) { return step % 7 == 0 ? 1 : 2; });
   EXPECT_EQ(FirstMismatch(recorded.gameplayHashes, replayed.gameplayHashes), -1);
   EXPECT_EQ(replayed.clearFrame, recorded.clearFrame);
+  EXPECT_EQ(replayed.endOfRun, extra);
   EXPECT_EQ(replayed.score, recorded.score);
   EXPECT_EQ(replayed.lives, recorded.lives);
   EXPECT_EQ(replayed.bombStock, recorded.bombStock);
