@@ -25,9 +25,9 @@ from tools.content.stage_data import boss, stage_data, stage_data_path, write_wa
 from tools.content.writer import run  # noqa: E402
 
 WAVES = "Barrages/StEx"
-# The crane's template is drawn with the stage's art; until then the fairy flies its waves.
-CRANE = "Prefabs/Enemy/enemy_fairy"
-MOTH = "Prefabs/Enemy/enemy_moth"
+# Paper cranes and the haze moths of the garden (stage 2's moth is another).
+CRANE = "Prefabs/Enemy/enemy_crane"
+MOTH = "Prefabs/Enemy/enemy_hazemoth"
 
 # Bullet shapes, and colours that read over the violet dusk: pale and warm,
 # never the violet and deep blue of the haze itself.
