@@ -163,8 +163,9 @@ void Fortress(GameObject* root) {
           eng::Vec4(0, 0, 1, 1), 3, kStone);
 }
 
-// The sparkles rising round the second camera as it climbs: a slow stream of
-// small gold and pale blue glints from below the view, fading in and out.
+// The sparkles rising round the second camera as it climbs: a slow, sparse
+// stream of faint gold and pale blue glints from below the view, fading in
+// and out; soft, so that they never pass for bullets.
 eng::ParticleSystem* Sparkles(GameObject* root2) {
   GameObject* go = bg::Child("sparkles", root2, {0.0f, -14.0f, 14.0f});
   auto* ps = go->AddComponent<eng::ParticleSystem>();
@@ -174,10 +175,10 @@ eng::ParticleSystem* Sparkles(GameObject* root2) {
   s.duration = 10.0f;
   s.startLifetime = eng::ParticleRange(7.0f, 10.0f);
   s.startSpeed = eng::ParticleRange(1.4f, 2.6f);
-  s.startSize = eng::ParticleRange(0.35f, 0.9f);
+  s.startSize = eng::ParticleRange(0.3f, 0.75f);
   s.startRotation = eng::ParticleRange(0.0f, 0.8f);
-  s.startColor = eng::ParticleColor(Color(0.85f, 0.7f, 0.42f, 0.8f), Color(0.6f, 0.66f, 0.85f, 0.7f));
-  s.rateOverTime = 16.0f;
+  s.startColor = eng::ParticleColor(Color(0.85f, 0.7f, 0.42f, 0.75f), Color(0.6f, 0.66f, 0.85f, 0.6f));
+  s.rateOverTime = 10.0f;
   s.maxParticles = 200;
   s.shapeRadius = 9.0f;
   s.shapeAngle = 90.0f;

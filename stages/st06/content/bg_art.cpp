@@ -242,8 +242,8 @@ Rgba Cloud(float x, float y) {
 Rgba Sparkle(float x, float y) {
   const float dx = x - 16, dy = y - 16, d = std::hypot(dx, dy);
   const float core = Smooth(6.0f, 0.0f, d);
-  const float rays = Smooth(1.6f, 0.0f, std::min(std::abs(dx), std::abs(dy))) * Smooth(15.0f, 2.0f, d);
-  return WithAlpha(kWhite, std::max(core * core, rays * 0.7f));
+  const float rays = Smooth(1.4f, 0.0f, std::min(std::abs(dx), std::abs(dy))) * Smooth(11.0f, 2.0f, d);
+  return WithAlpha(kWhite, std::max(core * core, rays * 0.5f));
 }
 
 // The dawn sky over the sea of clouds, 512 square over 460 x 204 units, its
