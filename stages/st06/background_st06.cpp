@@ -83,19 +83,21 @@ using eng::Color;
 using eng::GameObject;
 
 // The first camera's fortress: the curtain wall ahead, the near towers to
-// either side, the mist between, the starry sky far behind. The camera looks
-// a little up at the wall and rises past its battlements.
-constexpr float kWallZ = 16.0f, kMistZ = 13.0f, kTowerZ = 11.0f, kNightSkyZ = 70.0f;
+// either side, the starry sky far behind. The camera looks a little up at
+// the wall and rises past its battlements.
+constexpr float kWallZ = 16.0f, kTowerZ = 11.0f, kNightSkyZ = 70.0f;
 constexpr float kCamera1Pitch = -8.0f;
 // The climb and the dawn lie far along z, past the first camera's far plane;
 // the second camera rises from 22 to 32 units over the sea of clouds at y 0
 // (its root's local y goes from -8 to 2), looking a little down at it.
 constexpr float kClimbZ = 1000.0f, kClimbY = 30.0f, kRoot2StartY = -8.0f, kCamera2Pitch = 10.0f;
 // The dawn sky stands beyond the sea's far edge, its foot under the horizon,
-// within the far plane (400 along the camera's view, which looks down);
-// the sky behind the climb stands nearer, as the camera sees far below it
-// with no sea to hide that.
-constexpr float kSeaFar = 390.0f, kDawnSkyZ = 396.0f, kClimbSkyZ = 300.0f;
+// within the far plane (400 along the camera's view, which looks down).
+constexpr float kSeaFar = 390.0f, kDawnSkyZ = 396.0f;
+// The climb's sky is a wall of cloud: an opaque sheet filling the view from
+// 45 units off (so nothing need draw behind it), passing down; nearer
+// clouds pass faster before it.
+constexpr float kCloudWallZ = 45.0f, kNearCloudZ = 20.0f;
 
 // Light added over what lies behind: the sparkles and the sun's glow.
 const char* AdditiveShader() {
@@ -154,8 +156,6 @@ void Fortress(GameObject* root) {
           eng::Vec4(0, 0, 1, 1), 0, Color(1.0f, 1.0f, 1.0f, 1.0f));
   Upright("wall", f, "St06/wall", eng::WrapMode::Clamp, -9.0f, 9.0f, -8.0f, 24.0f, kWallZ, eng::Vec4(0, 0, 1, 1), 1,
           kStone);
-  DriftingSheet("night_mist", f, "St06/mist", 9.0f, -8.0f, 24.0f, kMistZ, 8.0f, 2, Color(1.0f, 1.0f, 1.0f, 0.6f),
-                eng::Vec2(0.012f, 0.002f));
   // The towers' texture has its inner edge on the left; the left tower's is mirrored.
   Upright("tower_left", f, "St06/tower", eng::WrapMode::Clamp, -6.3f, -3.8f, -6.0f, 26.0f, kTowerZ,
           eng::Vec4(1, 0, 0, 1), 3, kStone);
@@ -199,13 +199,11 @@ eng::ParticleSystem* Sparkles(GameObject* root2) {
   return ps;
 }
 
-// The clouds the second camera climbs through: two sheets passing down, the
-// nearer faster and darker.
+// The clouds the second camera climbs through, passing down before the
+// cloud wall, darker and faster.
 GameObject* Clouds(GameObject* root) {
   GameObject* clouds = bg::Child("clouds", root);
-  DriftingSheet("cloud_far", clouds, "St06/cloud", 30.0f, -24.0f, 56.0f, kClimbZ + 45.0f, 32.0f, 1,
-                Color(0.9f, 0.9f, 0.95f, 0.85f), eng::Vec2(0.004f, 0.05f));
-  DriftingSheet("cloud_near", clouds, "St06/cloud", 14.0f, 0.0f, 44.0f, kClimbZ + 20.0f, 20.0f, 2,
+  DriftingSheet("cloud_near", clouds, "St06/cloud", 14.0f, 0.0f, 44.0f, kClimbZ + kNearCloudZ, 20.0f, 2,
                 Color(0.72f, 0.72f, 0.78f, 0.9f), eng::Vec2(-0.006f, 0.09f));
   return clouds;
 }
@@ -257,8 +255,9 @@ void BuildStage06Background(eng::Scene& scene) {
   GameObject* root2 = bg::Child("CamRoot2", climb, {0.0f, kRoot2StartY, 0.0f});
   BackgroundCamera* cam2 = bg::Camera("Camera2", root2, {0.0f, 0.0f, 0.0f}, kCamera2Pitch,
                                       Color(0.07f, 0.08f, 0.13f, 1.0f), BackgroundCamera::CtrlType::Manual);
-  GameObject* sky1 = Upright("sky1", root, "St06/climb_sky", eng::WrapMode::Clamp, -180.0f, 180.0f, -280.0f, 180.0f,
-                             kClimbZ + kClimbSkyZ, eng::Vec4(0, 0, 1, 1), 0, Color(1.0f, 1.0f, 1.0f, 1.0f));
+  // It covers the view from the climb's foot (22) to its top (32).
+  GameObject* sky1 = DriftingSheet("sky1", root, "St06/cloud_wall", 30.0f, -24.0f, 56.0f, kClimbZ + kCloudWallZ, 32.0f,
+                                   0, Color(1.0f, 1.0f, 1.0f, 1.0f), eng::Vec2(0.004f, 0.05f));
   if (!sky1) sky1 = bg::Child("sky1", root);
   GameObject* cloud = Clouds(root);
   GameObject* sky2 = Dawn(root);

@@ -1,7 +1,7 @@
 // Stage 6's background textures for tool_bg_art: the fortress by night (its
 // curtain wall with lit windows and banners, a near tower, the starry sky
-// with the keep's far spires, drifting night mist), the climb through the
-// clouds (cloud sheets, the sky behind them, a sparkle) and the dawn above
+// with the keep's far spires), the climb through the clouds (a cloud sheet,
+// the wall of cloud behind it, a sparkle) and the dawn above
 // them (the sky with the sun low on the horizon, the sea of clouds, a higher
 // deck of billows, the warm haze toward the horizon and the sun's light on
 // them). Written under
@@ -214,19 +214,12 @@ Rgba NightSky(float px, float py) {
   return c;
 }
 
-// Night mist, 256 square and seamless: thin wisps, blue grey.
+// Wisps, 256 square and seamless, drifting over the sea of clouds (tinted
+// warm there).
 Rgba Mist(float x, float y) {
   const float n = Fbm(x, y, 256, 3, 5, 6401);
   const float streak = Fbm(x, y * 3.0f, 256, 2, 3, 6411);
   return WithAlpha(Hex(0x5a6480), Smooth(0.5f, 0.78f, n * 0.7f + streak * 0.3f) * 0.5f);
-}
-
-// The sky behind the climbing clouds, 8 x 256, top to bottom: deep indigo,
-// slate, a faint rose low down where the dawn is coming.
-Rgba ClimbSky(float, float y) {
-  const float t = y / 256;
-  Rgba c = Mix(Hex(0x2c2638), Hex(0x1c2236), Smooth(0.0f, 0.45f, t));
-  return Mix(c, Hex(0x0e1224), Smooth(0.45f, 1.0f, t));
 }
 
 // A sheet of cloud, 512 square and seamless: soft billows with clear gaps,
@@ -236,6 +229,15 @@ Rgba Cloud(float x, float y) {
   const float lit = Fbm(x, y + 12, 512, 4, 4, 6511);
   const float a = Smooth(0.42f, 0.68f, n);
   return WithAlpha(Mix(Hex(0x2e3446), Hex(0x4a4a5e), Smooth(0.4f, 0.75f, lit)), a * 0.85f);
+}
+
+// The wall of cloud the climb looks into, 512 square and seamless, opaque:
+// the same billows over the deep slate of the sky showing between them.
+Rgba CloudWall(float x, float y) {
+  const Rgba sky = Mix(Hex(0x141a2e), Hex(0x1e2236), Fbm(x, y, 512, 2, 3, 6521));
+  Rgba c = Over(Cloud(x, y), sky);
+  c.a = 1;
+  return c;
 }
 
 // A sparkle, 32 square: a soft point with four short rays.
@@ -318,8 +320,8 @@ const RegisterStageTextures kStage6("St06", {{"wall.png", 576, 1024, Wall},
                                              {"tower.png", 80, 1024, Tower},
                                              {"night_sky.png", 512, 640, NightSky},
                                              {"mist.png", 256, 256, Mist},
-                                             {"climb_sky.png", 8, 256, ClimbSky},
                                              {"cloud.png", 512, 512, Cloud},
+                                             {"cloud_wall.png", 512, 512, CloudWall},
                                              {"sparkle.png", 32, 32, Sparkle},
                                              {"dawn_sky.png", 512, 512, DawnSky},
                                              {"cloud_sea.png", 512, 512, CloudSea},

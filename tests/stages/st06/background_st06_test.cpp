@@ -16,6 +16,8 @@
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_backend.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -148,6 +150,17 @@ TEST(BackgroundScenes, StageSixLoadsItsTwoCamerasCloudsSparklesAndSkiesWithoutAM
       engine, "St06",
       {{"_MainTex", "cloud_sea"}, {"_CanopyTex", "cloud_deck"}, {"_MistTex", "mist"}, {"_FogTex", "dawn_haze"}},
       {"_CanopyTex", "_MistTex"});
+  // The climb: the wall of cloud and the clouds before it pass down (their
+  // pictures move up their quads), the nearer faster.
+  eng::GameObject* nearClouds = eng::FindGameObject("cloud_near");
+  ASSERT_NE(nearClouds, nullptr);
+  EXPECT_TRUE(nearClouds->GetTransform()->IsChildOf(script->cloudObj->GetTransform()));
+  eng::Material* wall = script->skyObj1->GetComponent<eng::MeshRenderer>()->GetSharedMaterial();
+  eng::Material* near = nearClouds->GetComponent<eng::MeshRenderer>()->GetSharedMaterial();
+  const float wall0 = wall->GetTextureOffset("_MainTex").y, near0 = near->GetTextureOffset("_MainTex").y;
+  engine.Frames(5);
+  EXPECT_GT(wall->GetTextureOffset("_MainTex").y, wall0);
+  EXPECT_GT(near->GetTextureOffset("_MainTex").y - near0, wall->GetTextureOffset("_MainTex").y - wall0);
   EXPECT_EQ(log.Count(eng::LogLevel::Warning) + log.Count(eng::LogLevel::Error), 0) << [&] {
     std::string all;
     for (const std::string& l : log.Lines()) all += l + "\n";
