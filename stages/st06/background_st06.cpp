@@ -152,7 +152,10 @@ constexpr Color kStone(0.95f, 0.95f, 1.0f, 1.0f);
 
 void Fortress(GameObject* root) {
   GameObject* f = bg::Child("fortress", root);
-  Upright("night_sky", f, "St06/night_sky", eng::WrapMode::Clamp, -40.0f, 40.0f, -45.0f, 55.0f, kNightSkyZ,
+  // Only the sky above what the wall and towers hide from every height of
+  // the rise: their tops (13 and 14.3) seen from the rise's top (9.8) meet
+  // the sky at 23.8 and 38.4.
+  Upright("night_sky", f, "St06/night_sky", eng::WrapMode::Clamp, -40.0f, 40.0f, 20.0f, 68.0f, kNightSkyZ,
           eng::Vec4(0, 0, 1, 1), 0, Color(1.0f, 1.0f, 1.0f, 1.0f));
   Upright("wall", f, "St06/wall", eng::WrapMode::Clamp, -9.0f, 9.0f, -8.0f, 24.0f, kWallZ, eng::Vec4(0, 0, 1, 1), 1,
           kStone);

@@ -164,10 +164,11 @@ Rgba Tower(float px, float py) {
   return Mix(c, Hex(0x06080c), Smooth(4.0f, -6.0f, y) * 0.45f);
 }
 
-// The night sky behind the fortress, 80 x 100 units (x -40..40, y -45..55)
-// over 512 x 640: deep navy with stars, a faint cold glow low down, and the
-// keep's far spires standing dark against it.
-constexpr float kSkyPx = 6.4f;
+// The night sky behind the fortress, 80 x 48 units (x -40..40, y 20..68)
+// over 512 x 320, only the part the wall and towers leave in sight: deep navy
+// with stars, a faint cold glow low down, and the keep's far spires standing
+// dark against it.
+constexpr float kSkyPx = 6.4f, kSkyPy = 320.0f / 48.0f;
 
 float Spire(float x, float cx, float w, float top) {
   const float ax = std::abs(x - cx);
@@ -178,7 +179,7 @@ float Spire(float x, float cx, float w, float top) {
 }
 
 Rgba NightSky(float px, float py) {
-  const float x = px / kSkyPx - 40, y = py / kSkyPx - 45;
+  const float x = px / kSkyPx - 40, y = py / kSkyPy + 20;
   Rgba c = Mix(Hex(0x1e2842), Hex(0x141c30), Smooth(20.0f, 34.0f, y));
   c = Mix(c, Hex(0x080b16), Smooth(30.0f, 55.0f, y));
   // Stars: one per hashed cell, most faint, a few brighter with a soft halo.
@@ -318,7 +319,7 @@ Rgba SunGlow(float px, float py) {
 
 const RegisterStageTextures kStage6("St06", {{"wall.png", 576, 1024, Wall},
                                              {"tower.png", 80, 1024, Tower},
-                                             {"night_sky.png", 512, 640, NightSky},
+                                             {"night_sky.png", 512, 320, NightSky},
                                              {"mist.png", 256, 256, Mist},
                                              {"cloud.png", 512, 512, Cloud},
                                              {"cloud_wall.png", 512, 512, CloudWall},

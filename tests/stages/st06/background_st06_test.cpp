@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -290,20 +292,40 @@ void ExpectUnderTheBullets(const std::vector<std::uint8_t>& px, const Bounds& b,
   EXPECT_LT(white, 384 * 448 / 400) << view << ": white patches";
 }
 
+// The share of a frame's pixels showing the camera's clear colour: a gap in
+// the scenery (the test clears to a colour the scenery never has).
+double Bare(const std::vector<std::uint8_t>& px, const eng::Ref<BackgroundCamera>& cam) {
+  const eng::Color clear = CameraOf(cam)->GetBackgroundColor();
+  const int want[3] = {int(std::lround(clear.r * 255)), int(std::lround(clear.g * 255)),
+                       int(std::lround(clear.b * 255))};
+  std::size_t bare = 0;
+  for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+    bare += std::abs(px[i] - want[0]) <= 1 && std::abs(px[i + 1] - want[1]) <= 1 && std::abs(px[i + 2] - want[2]) <= 1;
+  return px.empty() ? 1.0 : double(bare) / double(px.size() / 4);
+}
+
 // On OpenGL, each moment of the stage: the wall at the start, the
 // battlements once the camera has risen, the climb among the sparkles, and
 // the dawn over the sea of clouds; each a real picture, different from the
 // one before, and dark and muted enough for the bullets.
 TEST(BackgroundScenes, StageSixsViewsDifferFromMomentToMomentAndStayUnderTheBullets) {
   OnGl([](eng::EngineTestScope& engine, BgCtrl_St06& script, const BackgroundRig& rig) {
+    for (const eng::Ref<BackgroundCamera>& cam : {script.bgCamera1, script.bgCamera2})
+      CameraOf(cam)->SetBackgroundColor(eng::Color(1.0f, 0.0f, 1.0f, 1.0f));
     script.StartBackground(0);
     const std::vector<std::uint8_t> walls = flight_checks::Frame(engine, rig);
     Save(walls, "qv_bg_st06_walls.png");
     ExpectUnderTheBullets(walls, {110, 48, 20}, "walls");
+    // The sky stands only where the wall and towers leave it in sight:
+    // nothing bare at any height of the rise.
+    EXPECT_LT(Bare(walls, script.bgCamera1), 0.001) << "walls";
+    while (script.Counter() < 180) engine.Frame();
+    EXPECT_LT(Bare(flight_checks::Frame(engine, rig), script.bgCamera1), 0.001) << "halfway up";
     while (script.Counter() < 400) engine.Frame();
     const std::vector<std::uint8_t> top = flight_checks::Frame(engine, rig);
     Save(top, "qv_bg_st06_battlements.png");
     ExpectUnderTheBullets(top, {110, 48, 12}, "battlements");
+    EXPECT_LT(Bare(top, script.bgCamera1), 0.001) << "battlements";
     EXPECT_GT(flight_checks::WorstDifference(walls, top), 32) << "the camera did not rise";
 
     // The climb, a while after the sparkles start; then the same frame with
@@ -315,6 +337,7 @@ TEST(BackgroundScenes, StageSixsViewsDifferFromMomentToMomentAndStayUnderTheBull
     const std::vector<std::uint8_t> climb = flight_checks::Frame(engine, rig);
     Save(climb, "qv_bg_st06_climb.png");
     ExpectUnderTheBullets(climb, {110, 48, 20}, "climb");
+    EXPECT_LT(Bare(climb, script.bgCamera2), 0.001) << "climb";
     script.eff_particle->Clear();
     EXPECT_GT(flight_checks::WorstDifference(flight_checks::Frame(engine, rig), climb), 24) << "no sparkles seen";
     script.eff_particle->Play();
@@ -324,6 +347,7 @@ TEST(BackgroundScenes, StageSixsViewsDifferFromMomentToMomentAndStayUnderTheBull
     const std::vector<std::uint8_t> dawn = flight_checks::Frame(engine, rig);
     Save(dawn, "qv_bg_st06_dawn.png");
     ExpectUnderTheBullets(dawn, {130, 72, 30}, "dawn");
+    EXPECT_LT(Bare(dawn, script.bgCamera2), 0.001) << "dawn";
     EXPECT_GT(flight_checks::WorstDifference(climb, dawn), 48);
   });
 }
