@@ -1,7 +1,8 @@
 // One rendered frame of a busy moment on OpenGL (SDL's offscreen driver when
 // there is no display): a stage's background scene (stage 1's, 2's, 3's,
-// stage 4's through each of its two cameras, or stage 5's in its flight and
-// before its gate) drawn into its texture behind
+// stage 4's through each of its two cameras, stage 5's in its flight and
+// before its gate, or stage 6's over the fortress, in the climb through the
+// clouds and at dawn over them) drawn into its texture behind
 // 2,000 bullets and 200 effects under the HUD, against the same frame with
 // the background off, beside a bare loop that fills a 1080 x 1920 pixel
 // buffer on the CPU.
@@ -39,6 +40,7 @@
 #include "presentation/ui_root_builder.h"
 #include "stages/st04/background_st04.h"
 #include "stages/st05/background_st05.h"
+#include "stages/st06/background_st06.h"
 #include "stg/game_context_published.h"
 #include "stg/stg_materials.h"
 
@@ -146,6 +148,28 @@ void StageFiveAtTheGate() {
   for (int i = 0; i < 2; ++i) eng::Engine::RunFrame();
 }
 
+// Stage 6 climbing through the clouds: started just before the cut to the
+// second camera, run on until the sparkles fill the view.
+void StageSixClimbing() {
+  auto* script = dynamic_cast<qv::BgCtrl_St06*>(qv::GameContext::backgroundScript.Get());
+  if (!script) return;
+  script->StartBackground(script->p2AtFrame - 1);
+  while (script->Counter() < script->p2PlayEffAtFrame) script->Step();
+  for (int i = 0; i < 300; ++i) eng::Engine::RunFrame();
+  if (qv::BackgroundMask* mask = qv::BackgroundMask::GetInstance()) mask->HideNow();
+}
+
+// Stage 6 at dawn: on from the cut past the clouds' going (the steps between
+// run without drawing).
+void StageSixAtDawn() {
+  auto* script = dynamic_cast<qv::BgCtrl_St06*>(qv::GameContext::backgroundScript.Get());
+  if (!script) return;
+  script->StartBackground(script->p2AtFrame - 1);
+  while (script->Counter() < script->p3AtFrame) script->Step();
+  for (int i = 0; i < 2; ++i) eng::Engine::RunFrame();
+  if (qv::BackgroundMask* mask = qv::BackgroundMask::GetInstance()) mask->HideNow();
+}
+
 // view, when given, moves the scene on to the view to measure; tag names its shot.
 void RunFrames(benchmark::State& state, const char* scene, void (*view)() = nullptr, const char* tag = nullptr) {
   if (!MakeContext()) {
@@ -192,6 +216,13 @@ void BM_BusyFrameWithStageFiveBackground(benchmark::State& state) { RunFrames(st
 void BM_BusyFrameWithStageFiveBackgroundAtTheGate(benchmark::State& state) {
   RunFrames(state, "BG_St05", StageFiveAtTheGate, "St05_gate");
 }
+void BM_BusyFrameWithStageSixBackground(benchmark::State& state) { RunFrames(state, "BG_St06"); }
+void BM_BusyFrameWithStageSixBackgroundInTheClouds(benchmark::State& state) {
+  RunFrames(state, "BG_St06", StageSixClimbing, "St06_clouds");
+}
+void BM_BusyFrameWithStageSixBackgroundAtDawn(benchmark::State& state) {
+  RunFrames(state, "BG_St06", StageSixAtDawn, "St06_dawn");
+}
 void BM_BusyFrameWithoutBackground(benchmark::State& state) { RunFrames(state, nullptr); }
 BENCHMARK(BM_BusyFrameWithBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 BENCHMARK(BM_BusyFrameWithStageTwoBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
@@ -206,6 +237,12 @@ BENCHMARK(BM_BusyFrameWithStageFiveBackgroundAtTheGate)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(kMinSeconds)
     ->UseRealTime();
+BENCHMARK(BM_BusyFrameWithStageSixBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
+BENCHMARK(BM_BusyFrameWithStageSixBackgroundInTheClouds)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kMinSeconds)
+    ->UseRealTime();
+BENCHMARK(BM_BusyFrameWithStageSixBackgroundAtDawn)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 BENCHMARK(BM_BusyFrameWithoutBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 
 // The reference: filling one screen of RGBA pixels with a gradient.

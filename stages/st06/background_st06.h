@@ -2,8 +2,7 @@
 // Stage 6's background script, in three phases: the first camera rises
 // (only when the stage starts at its first frame), the second camera takes
 // over behind a mask fade with sparkles and a rise of its own, then the
-// clouds go and the second sky shows. Its scene is plain ground until the
-// scenery is made.
+// clouds go and the second sky shows.
 
 #include <cstdint>
 
