@@ -1,11 +1,166 @@
 #include "stages/ex/background_ex.h"
 
+#include <cstdint>
+#include <memory>
+
+#include "engine/game_object.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/shader.h"
+#include "engine/transform.h"
 #include "presentation/background_parts.h"
+#include "presentation/background_scene.h"
 
 namespace qv {
 
+using eng::Color;
+using eng::GameObject;
+
+namespace {
+
+// Upright things in the garden (the gates) fade into the dusk haze with their
+// distance from the eye, as the ground's own fog fades it ("_Haze": from, to,
+// how much), and out of sight over the last 30 units before "_Haze".w, so
+// the far end of their row never shows.
+constexpr const char* kHazedVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec2 a_UV;
+uniform mat4 u_ViewProj;
+uniform vec4 _MainTex_ST;
+uniform vec4 _Haze;
+out vec2 v_UV;
+out vec2 v_Haze;
+void main() {
+  gl_Position = u_ViewProj * vec4(a_Position, 1.0);
+  v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+  vec4 eye = inverse(u_ViewProj) * vec4(0.0, 0.0, 1.0, 0.0);
+  float d = length(a_Position - eye.xyz / eye.w);
+  v_Haze = vec2(smoothstep(_Haze.x, _Haze.y, d) * _Haze.z, 1.0 - smoothstep(_Haze.w - 30.0, _Haze.w, d));
+}
+)";
+
+constexpr const char* kHazedFragment = R"(#version 330 core
+in vec2 v_UV;
+in vec2 v_Haze;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _HazeColor;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(_MainTex, v_UV) * _Color;
+  fragColor = vec4(mix(c.rgb, _HazeColor.rgb, v_Haze.x), c.a * v_Haze.y);
+}
+)";
+
+const char* HazedShader() {
+  static const char* name = [] {
+    eng::Shader::Register(
+        std::make_shared<eng::Shader>("Background/HazedUpright", eng::BlendMode::Alpha, kHazedVertex, kHazedFragment));
+    return "Background/HazedUpright";
+  }();
+  return name;
+}
+
+// The flight's loop: a whole number of every layer's tiles along z (the
+// ground's and the crowns' 32 units, the haze's 64) and of the gates.
+constexpr float kLoop = 64.0f;
+// Low over the garden, looking on toward the horizon, so the sky shows above it.
+constexpr float kCameraY = 11.0f, kCameraZ = -6.0f, kPitch = 24.0f;
+// The violet the distance melts into, at the horizon.
+const Color kHorizonHaze(0.173f, 0.149f, 0.251f, 1.0f);
+// One gate every 16 units along the path, halfway between its flights of
+// steps, 8 units wide and 7 high.
+constexpr float kGateEvery = 16.0f, kGateFirst = -6.8f, kGateHalf = 4.0f, kGateHeight = 7.0f;
+// Gates have faded out of sight this far from the eye; their row reaches past
+// that from anywhere in the loop.
+constexpr float kGatesVanish = 130.0f, kGatesEnd = kLoop + kGatesVanish + kGateEvery;
+
+// An upright quad at depth z facing the camera, x from -half to half and y
+// from y0 to y1, added to a mesh.
+void Upright(eng::Mesh& mesh, float z, float half, float y0, float y1) {
+  const auto at = std::uint32_t(mesh.vertices.size());
+  mesh.vertices.insert(mesh.vertices.end(), {{-half, y0, z}, {half, y0, z}, {half, y1, z}, {-half, y1, z}});
+  mesh.uv.insert(mesh.uv.end(), {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}});
+  mesh.triangles.insert(mesh.triangles.end(), {at, at + 1, at + 2, at, at + 2, at + 3});
+}
+
+GameObject* MeshObject(const char* name, GameObject* parent, std::shared_ptr<eng::Mesh> mesh,
+                       std::shared_ptr<eng::Material> material, int order) {
+  mesh->RecalculateBounds();
+  GameObject* go = bg::Child(name, parent);
+  go->AddComponent<eng::MeshFilter>()->SetMesh(std::move(mesh));
+  auto* r = go->AddComponent<eng::MeshRenderer>();
+  r->SetSharedMaterial(std::move(material));
+  r->SetSortingLayerName("Default");
+  r->SetSortingOrder(order);
+  r->SetRenderLayer(kBackgroundRenderLayer);
+  return go;
+}
+
+// The torii along the path, one mesh over the flight's length.
+void Gates(GameObject* root) {
+  std::shared_ptr<eng::Texture> tex = bg::LoadTexture("StEx/torii", eng::WrapMode::Clamp);
+  if (!tex) return;
+  auto mesh = std::make_shared<eng::Mesh>("gates");
+  for (float z = kGateFirst; z <= kGatesEnd; z += kGateEvery) Upright(*mesh, z, kGateHalf, 0.0f, kGateHeight);
+  auto m = std::make_shared<eng::Material>(eng::Shader::Find(HazedShader()), "gates");
+  m->SetMainTexture(tex);
+  m->SetMainColor(Color(0.95f, 0.95f, 0.95f, 1.0f));
+  m->SetVector("_Haze", eng::Vec4(12.0f, 90.0f, 0.9f, kGatesVanish));
+  m->SetColor("_HazeColor", kHorizonHaze);
+  MeshObject("gates", root, mesh, m, 1);
+}
+
+// The dusk sky over the far peaks, upright far ahead of the camera and moving
+// with it, as something at the horizon does. Below the horizon its haze
+// thickens from clear at its foot to whole over where the ground ends, the
+// far distance the ground's own fog cannot reach.
+constexpr float kSkyAhead = 180.0f, kSkyHalf = 100.0f, kSkyFoot = kCameraY - 25.0f, kSkyTop = kCameraY + 38.0f;
+
+void Sky(GameObject* rig) {
+  std::shared_ptr<eng::Texture> tex = bg::LoadTexture("StEx/sky", eng::WrapMode::Clamp);
+  if (!tex) return;
+  auto mesh = std::make_shared<eng::Mesh>("sky");
+  Upright(*mesh, kCameraZ + kSkyAhead, kSkyHalf, kSkyFoot, kSkyTop);
+  auto m = std::make_shared<eng::Material>(eng::Shader::Find("Sprites/Default"), "sky");
+  m->SetMainTexture(tex);
+  MeshObject("sky", rig, mesh, m, 2);
+}
+
+}  // namespace
+
+// A low flight over a hermit's mountain garden in endless violet dusk: a stone
+// path climbing in flights of steps through torii, between beds of raked
+// gravel with their rocks, moss under maples and pines, crags falling away at
+// the sides, violet haze drifting over it all; ahead, the garden melts into
+// the haze under a dusk sky over far peaks. Muted violet and slate, dark
+// under the densest bullets.
 void BuildStageExBackground(eng::Scene& scene) {
-  bg::BuildFlight<BgCtrl_StEx>(scene.GetName().c_str(), eng::Color(0.55f, 0.45f, 0.6f, 1.0f));
+  GameObject* root = GameObject::Create(scene.GetName());
+  GameObject* rig = bg::Child("CameraRoot", root);
+  BgCameraMoveController* move = bg::Flight(rig, 0.08f, kLoop);
+  bg::Camera("Camera", rig, {0.0f, kCameraY, kCameraZ}, kPitch, Color(0.086f, 0.075f, 0.165f, 1.0f),
+             BackgroundCamera::CtrlType::Auto);
+  // Wide and deep enough that its edges lie under the sky's haze, never
+  // beside it. The haze drifts between the ground and the crowns, so it goes
+  // in the lower plane's slot.
+  if (GameObject* ground =
+          bg::StackedGround(root, "StEx/ground", 320.0f, -40.0f, 600.0f, 32.0f, Color(0.92f, 0.92f, 0.94f, 1.0f),
+                            bg::Plane{"StEx/haze", 2.5f, 64.0f, Color(1.0f, 1.0f, 1.0f, 0.9f)},
+                            bg::Plane{"StEx/crowns", 5.0f, 32.0f, Color(0.92f, 0.92f, 0.94f, 1.0f)}, "StEx/fog",
+                            Color(1.0f, 1.0f, 1.0f, 1.0f))) {
+    // The ground's and the crowns' tiles are 64 units across and 32 along.
+    eng::Material* m = ground->GetComponent<eng::MeshRenderer>()->GetSharedMaterial();
+    m->SetTextureScale("_MainTex", eng::Vec2(0.5f, 1.0f));
+    m->SetTextureScale("_MistTex", eng::Vec2(0.5f, 1.0f));
+    auto* drift = ground->AddComponent<TextureDrift>();
+    drift->texture = "_CanopyTex";
+    drift->speed = eng::Vec2(0.006f, 0.002f);
+  }
+  Gates(root);
+  Sky(rig);
+  root->AddComponent<BgCtrl_StEx>()->bgCamMove = move;
 }
 
 }  // namespace qv

@@ -1,0 +1,120 @@
+#include "stages/ex/background_ex.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/resources.h"
+#include "engine/testing.h"
+#include "engine/transform.h"
+#include "presentation/background_scene.h"
+#include "tests/presentation/background_rig.h"
+#include "tests/stages/flight_background_checks.h"
+
+namespace qv {
+namespace {
+
+TEST(BackgroundScenes, ExtraStageLoadsItsOwnScriptAndLayersAndFliesOnceStarted) {
+  eng::EngineTestScope engine;
+  BackgroundRig rig(384.0f, 448.0f);
+  BgCtrl_StEx* script = flight_checks::Load<BgCtrl_StEx>(engine, "BG_StEx");
+  ASSERT_NE(script, nullptr);
+  flight_checks::ExpectFliesOnceStarted(engine, *script, rig);
+  // The garden, the haze drifting over it, the maples' and pines' crowns
+  // above that and the distance draw in the ground's one pass.
+  flight_checks::ExpectStackedGround(
+      engine, "StEx", {{"_MainTex", "ground"}, {"_CanopyTex", "haze"}, {"_MistTex", "crowns"}, {"_FogTex", "fog"}},
+      {"_CanopyTex"});
+}
+
+eng::MeshRenderer* RendererOf(const char* name) {
+  eng::GameObject* go = eng::FindGameObject(name);
+  EXPECT_NE(go, nullptr) << name;
+  return go ? go->GetComponent<eng::MeshRenderer>() : nullptr;
+}
+
+// The world bounds of an object's mesh (the scene's meshes are moved, never turned).
+eng::Bounds WorldBounds(const char* name) {
+  eng::GameObject* go = eng::FindGameObject(name);
+  const eng::Bounds local = go->GetComponent<eng::MeshFilter>()->GetMesh()->GetBounds();
+  return eng::Bounds::FromMinMax(go->GetTransform()->TransformPoint(local.Min()),
+                                 go->GetTransform()->TransformPoint(local.Max()));
+}
+
+// The share of the sky's height (from its foot) below which its middle
+// column is not yet fully opaque.
+float SkyOpaqueFrom() {
+  auto tex = eng::Resources::Load<eng::Texture>("Sprites/Backgrounds/StEx/sky");
+  EXPECT_NE(tex, nullptr);
+  if (!tex || !tex->KeepPixels()) return 1.0f;
+  for (int y = 0; y < tex->Height(); ++y)
+    if (tex->GetPixel(tex->Width() / 2, y).a >= 1.0f) return float(y) / float(tex->Height());
+  return 1.0f;
+}
+
+// Wherever the camera is in its loop: the sky shows above the garden, moving
+// with the camera as the horizon does; the ground ends only under the sky's
+// opaque haze and never beside the view; gates stand from behind the camera
+// out to where they have faded away, so none pops up in sight or leaves a
+// gap; and the sky draws over the gates,
+// which draw over the ground.
+TEST(BackgroundScenes, ExtraStagesSkyRidesTheCameraAndHidesWhereTheGardenAndItsGatesEnd) {
+  eng::EngineTestScope engine;
+  BackgroundRig rig(384.0f, 448.0f);
+  BgCtrl_StEx* script = flight_checks::Load<BgCtrl_StEx>(engine, "BG_StEx");
+  ASSERT_NE(script, nullptr);
+  eng::Camera* cam = flight_checks::FlightCamera(*script);
+  ASSERT_NE(cam, nullptr);
+  eng::GameObject* sky = eng::FindGameObject("sky");
+  ASSERT_NE(sky, nullptr);
+  EXPECT_EQ(sky->GetTransform()->GetParent(), script->bgCamMove->GetTransform());
+  eng::MeshRenderer* ground = RendererOf("ground");
+  eng::MeshRenderer* gates = RendererOf("gates");
+  ASSERT_NE(ground, nullptr);
+  ASSERT_NE(gates, nullptr);
+  EXPECT_LT(ground->GetSortingOrder(), gates->GetSortingOrder());
+  EXPECT_LT(gates->GetSortingOrder(), sky->GetComponent<eng::MeshRenderer>()->GetSortingOrder());
+  const float opaqueFrom = SkyOpaqueFrom();
+  EXPECT_GT(opaqueFrom, 0.0f) << "the sky's foot hides the garden";
+
+  BgCameraMoveController* move = script->bgCamMove.Get();
+  eng::Transform* t = move->GetTransform();
+  for (float z : {move->loopPosStart, move->loopPosEnd}) {
+    SCOPED_TRACE(z);
+    const eng::Vec3 p = t->GetLocalPosition();
+    t->SetLocalPosition({p.x, p.y, z});
+    const eng::Vec3 eye = cam->GetTransform()->GetPosition();
+    const eng::Bounds s = WorldBounds("sky");
+    const eng::Vec3 horizon = cam->WorldToViewportPoint({0.0f, eye.y, s.Max().z});
+    EXPECT_GT(horizon.y, 0.6f) << "the sky takes too much of the view";
+    EXPECT_LT(horizon.y, 0.95f) << "no sky shows";
+    const float opaqueY = s.Min().y + opaqueFrom * (s.Max().y - s.Min().y);
+    const eng::Vec3 haze = cam->WorldToViewportPoint({0.0f, opaqueY, s.Max().z});
+    const eng::Bounds g = WorldBounds("ground");
+    const eng::Vec3 farEdge = cam->WorldToViewportPoint({0.0f, 0.0f, g.Max().z});
+    EXPECT_GT(farEdge.y, haze.y) << "the garden's far edge shows below the sky's haze";
+    EXPECT_LT(farEdge.y, horizon.y);
+    for (float side : {-1.0f, 1.0f}) {
+      const eng::Vec3 corner = cam->WorldToViewportPoint({side * g.Max().x, 0.0f, g.Max().z});
+      EXPECT_TRUE(corner.x < 0.0f || corner.x > 1.0f) << "the garden's side edge shows";
+    }
+    const eng::Bounds gb = WorldBounds("gates");
+    EXPECT_LT(gb.Min().z, eye.z) << "a gate pops up in sight";
+    const float vanish = gates->GetSharedMaterial()->GetVector("_Haze").w;
+    EXPECT_GT(gb.Max().z, eye.z + vanish) << "the row of gates ends in sight";
+  }
+}
+
+TEST(BackgroundScenes, ExtraStagesLoopIsSeamlessAndItsFrameStaysDarkUnderTheBullets) {
+  flight_checks::ExpectSeamlessDarkLoopOnGl<BgCtrl_StEx>("BG_StEx", "qv_bg_stex.png");
+}
+
+}  // namespace
+}  // namespace qv
