@@ -1,7 +1,10 @@
 #include "stages/ex/background_ex.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/game_object.h"
 #include "engine/render/material.h"
@@ -11,6 +14,7 @@
 #include "engine/transform.h"
 #include "presentation/background_parts.h"
 #include "presentation/background_scene.h"
+#include "stages/ex/garden_layout.h"
 
 namespace qv {
 
@@ -72,17 +76,28 @@ const Color kHorizonHaze(0.173f, 0.149f, 0.251f, 1.0f);
 // One gate every 16 units along the path, halfway between its flights of
 // steps, 8 units wide and 7 high.
 constexpr float kGateEvery = 16.0f, kGateFirst = -6.8f, kGateHalf = 4.0f, kGateHeight = 7.0f;
-// Gates have faded out of sight this far from the eye; their row reaches past
-// that from anywhere in the loop.
+// Gates and trees have faded out of sight this far from the eye; their rows
+// reach past that from anywhere in the loop.
 constexpr float kGatesVanish = 130.0f, kGatesEnd = kLoop + kGatesVanish + kGateEvery;
 
-// An upright quad at depth z facing the camera, x from -half to half and y
-// from y0 to y1, added to a mesh.
-void Upright(eng::Mesh& mesh, float z, float half, float y0, float y1) {
+// An upright quad facing the camera at depth z, centred on x, `half` wide to
+// each side and from y0 to y1, showing the texture from u0 to u1; added to a
+// mesh.
+void Upright(eng::Mesh& mesh, float x, float z, float half, float y0, float y1, float u0 = 0.0f, float u1 = 1.0f) {
   const auto at = std::uint32_t(mesh.vertices.size());
-  mesh.vertices.insert(mesh.vertices.end(), {{-half, y0, z}, {half, y0, z}, {half, y1, z}, {-half, y1, z}});
-  mesh.uv.insert(mesh.uv.end(), {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}});
+  mesh.vertices.insert(mesh.vertices.end(),
+                       {{x - half, y0, z}, {x + half, y0, z}, {x + half, y1, z}, {x - half, y1, z}});
+  mesh.uv.insert(mesh.uv.end(), {{u0, 0.0f}, {u1, 0.0f}, {u1, 1.0f}, {u0, 1.0f}});
   mesh.triangles.insert(mesh.triangles.end(), {at, at + 1, at + 2, at, at + 2, at + 3});
+}
+
+std::shared_ptr<eng::Material> Hazed(const char* name, std::shared_ptr<eng::Texture> tex) {
+  auto m = std::make_shared<eng::Material>(eng::Shader::Find(HazedShader()), name);
+  m->SetMainTexture(std::move(tex));
+  m->SetMainColor(Color(0.95f, 0.95f, 0.95f, 1.0f));
+  m->SetVector("_Haze", eng::Vec4(12.0f, 90.0f, 0.9f, kGatesVanish));
+  m->SetColor("_HazeColor", kHorizonHaze);
+  return m;
 }
 
 GameObject* MeshObject(const char* name, GameObject* parent, std::shared_ptr<eng::Mesh> mesh,
@@ -103,13 +118,28 @@ void Gates(GameObject* root) {
   std::shared_ptr<eng::Texture> tex = bg::LoadTexture("StEx/torii", eng::WrapMode::Clamp);
   if (!tex) return;
   auto mesh = std::make_shared<eng::Mesh>("gates");
-  for (float z = kGateFirst; z <= kGatesEnd; z += kGateEvery) Upright(*mesh, z, kGateHalf, 0.0f, kGateHeight);
-  auto m = std::make_shared<eng::Material>(eng::Shader::Find(HazedShader()), "gates");
-  m->SetMainTexture(tex);
-  m->SetMainColor(Color(0.95f, 0.95f, 0.95f, 1.0f));
-  m->SetVector("_Haze", eng::Vec4(12.0f, 90.0f, 0.9f, kGatesVanish));
-  m->SetColor("_HazeColor", kHorizonHaze);
-  MeshObject("gates", root, mesh, m, 1);
+  for (float z = kGateFirst; z <= kGatesEnd; z += kGateEvery) Upright(*mesh, 0.0f, z, kGateHalf, 0.0f, kGateHeight);
+  MeshObject("gates", root, mesh, Hazed("gates", tex), 2);
+}
+
+// The maples and pines beside the path, standing where the ground's art
+// draws their roots, tile after tile over the gates' length. One mesh drawn
+// in its order, so the quads go from the farthest to the nearest.
+void Trees(GameObject* root) {
+  std::shared_ptr<eng::Texture> tex = bg::LoadTexture("StEx/trees", eng::WrapMode::Clamp);
+  if (!tex) return;
+  std::vector<garden::Tree> trees;
+  for (float tile = -garden::kTileAlong; tile <= kGatesEnd; tile += garden::kTileAlong)
+    for (garden::Tree t : garden::kTrees) {
+      t.z += tile;
+      if (t.z <= kGatesEnd) trees.push_back(t);
+    }
+  std::sort(trees.begin(), trees.end(), [](const garden::Tree& a, const garden::Tree& b) { return a.z > b.z; });
+  auto mesh = std::make_shared<eng::Mesh>("trees");
+  for (const garden::Tree& t : trees)
+    Upright(*mesh, t.x, t.z, 0.5f * garden::kTreeWidth * t.scale, 0.0f, garden::kTreeHeight * t.scale,
+            t.maple ? 0.0f : 0.5f, t.maple ? 0.5f : 1.0f);
+  MeshObject("trees", root, mesh, Hazed("trees", tex), 1);
 }
 
 // The dusk sky over the far peaks, upright far ahead of the camera and moving
@@ -122,18 +152,18 @@ void Sky(GameObject* rig) {
   std::shared_ptr<eng::Texture> tex = bg::LoadTexture("StEx/sky", eng::WrapMode::Clamp);
   if (!tex) return;
   auto mesh = std::make_shared<eng::Mesh>("sky");
-  Upright(*mesh, kCameraZ + kSkyAhead, kSkyHalf, kSkyFoot, kSkyTop);
+  Upright(*mesh, 0.0f, kCameraZ + kSkyAhead, kSkyHalf, kSkyFoot, kSkyTop);
   auto m = std::make_shared<eng::Material>(eng::Shader::Find("Sprites/Default"), "sky");
   m->SetMainTexture(tex);
-  MeshObject("sky", rig, mesh, m, 2);
+  MeshObject("sky", rig, mesh, m, 3);
 }
 
 }  // namespace
 
 // A low flight over a hermit's mountain garden in endless violet dusk: a stone
 // path climbing in flights of steps through torii, between beds of raked
-// gravel with their rocks, moss under maples and pines, crags falling away at
-// the sides, violet haze drifting over it all; ahead, the garden melts into
+// gravel with their rocks, maples and pines on the moss, crags falling away
+// at the sides, violet haze drifting over it all; ahead, the garden melts into
 // the haze under a dusk sky over far peaks. Muted violet and slate, dark
 // under the densest bullets.
 void BuildStageExBackground(eng::Scene& scene) {
@@ -143,21 +173,23 @@ void BuildStageExBackground(eng::Scene& scene) {
   bg::Camera("Camera", rig, {0.0f, kCameraY, kCameraZ}, kPitch, Color(0.086f, 0.075f, 0.165f, 1.0f),
              BackgroundCamera::CtrlType::Auto);
   // Wide and deep enough that its edges lie under the sky's haze, never
-  // beside it. The haze drifts between the ground and the crowns, so it goes
-  // in the lower plane's slot.
+  // beside it. Two sheets of the same haze drift over the garden at two
+  // heights, their own ways.
   if (GameObject* ground =
           bg::StackedGround(root, "StEx/ground", 320.0f, -40.0f, 600.0f, 32.0f, Color(0.92f, 0.92f, 0.94f, 1.0f),
-                            bg::Plane{"StEx/haze", 2.5f, 64.0f, Color(1.0f, 1.0f, 1.0f, 0.9f)},
-                            bg::Plane{"StEx/crowns", 5.0f, 32.0f, Color(0.92f, 0.92f, 0.94f, 1.0f)}, "StEx/fog",
+                            bg::Plane{"StEx/haze", 1.5f, 64.0f, Color(1.0f, 1.0f, 1.0f, 0.8f)},
+                            bg::Plane{"StEx/haze", 4.0f, 32.0f, Color(1.0f, 1.0f, 1.0f, 0.6f)}, "StEx/fog",
                             Color(1.0f, 1.0f, 1.0f, 1.0f))) {
-    // The ground's and the crowns' tiles are 64 units across and 32 along.
-    eng::Material* m = ground->GetComponent<eng::MeshRenderer>()->GetSharedMaterial();
-    m->SetTextureScale("_MainTex", eng::Vec2(0.5f, 1.0f));
-    m->SetTextureScale("_MistTex", eng::Vec2(0.5f, 1.0f));
-    auto* drift = ground->AddComponent<TextureDrift>();
-    drift->texture = "_CanopyTex";
-    drift->speed = eng::Vec2(0.006f, 0.002f);
+    // The ground's tile is 64 units across and 32 along.
+    ground->GetComponent<eng::MeshRenderer>()->GetSharedMaterial()->SetTextureScale("_MainTex", eng::Vec2(0.5f, 1.0f));
+    for (auto [slot, speed] :
+         {std::pair{"_CanopyTex", eng::Vec2(0.006f, 0.002f)}, std::pair{"_MistTex", eng::Vec2(-0.009f, 0.003f)}}) {
+      auto* drift = ground->AddComponent<TextureDrift>();
+      drift->texture = slot;
+      drift->speed = speed;
+    }
   }
+  Trees(root);
   Gates(root);
   Sky(rig);
   root->AddComponent<BgCtrl_StEx>()->bgCamMove = move;

@@ -1,12 +1,13 @@
 // The Extra stage's background textures for tool_bg_art, written under
 // Sprites/Backgrounds/StEx: a hermit's mountain garden in endless violet dusk
 // seen from a low flight (a stone path climbing in flights of steps between
-// beds of raked gravel with their rocks, moss with the feet of maples and
-// pines, crags falling away into haze at the sides; the maples' and pines'
-// crowns above; drifting violet haze; the distance haze), a torii gate seen
-// from the front and the dusk sky over far peaks. Muted and low in contrast
+// beds of raked gravel with their rocks, moss with the roots and shade of
+// maples and pines, crags falling away into haze at the sides; drifting
+// violet haze; the distance haze), a torii gate, a maple and a garden pine
+// seen from the front, and the dusk sky over far peaks. Muted and low in contrast
 // under the densest bullets; the tiles wrap seamlessly.
 
+#include "stages/ex/garden_layout.h"
 #include "tools/art_kit.h"
 
 namespace {
@@ -25,30 +26,10 @@ Rgba Stone(float x, float y, int seed, float light) {
   return Mix(Mix(Hex(0x1c1a24), Hex(0x2a2632), n), Hex(0x36323e), light);
 }
 
-// ---- the trees, shared by the ground (their feet and shade) and the
-// crowns: five a side in each tile, maples and pines mixed, their crowns
-// kept clear of the gates over the path.
-
-struct Tree {
-  float x, z, r;
-  bool maple;
-};
-
-constexpr int kTrees = 10;
-
-Tree TreeAt(int k) {
-  const float side = k % 2 ? 1.0f : -1.0f;
-  const int i = k / 2;
-  Tree t;
-  t.r = 2.2f + 1.4f * Hash2(k, 2, 7103);
-  t.x = side * std::max(6.0f + 8.0f * Hash2(k, 0, 7101), t.r + 3.4f);
-  t.z = (float(i) + 0.5f) * kAlong / (kTrees / 2) + (Hash2(k, 1, 7102) - 0.5f) * 3;
-  t.maple = Hash2(k, 3, 7104) < 0.55f;
-  return t;
-}
+// ---- the trees' roots and shade, under the trees the scene stands up.
 
 // Offset from a tree on the wrapping tile, in units.
-void FromTree(const Tree& t, float x, float z, float& dx, float& dz) {
+void FromTree(const qv::garden::Tree& t, float x, float z, float& dx, float& dz) {
   dx = Around(x - t.x, kAcross);
   dz = Around(z - t.z, kAlong);
 }
@@ -64,8 +45,8 @@ Rgba Path(float x, float z) {
   if (f < 4 * kStep) {
     // Each tread lighter at its nose, the riser below it in shade.
     const float t = std::fmod(f, kStep) / kStep;
-    Rgba s = Stone(x * kPx, z * kPx, 7201, 0.12f + 0.18f * t);
-    s = Mix(s, Hex(0x121018), Smooth(0.2f, 0.0f, t) * 0.6f);
+    Rgba s = Stone(x * kPx, z * kPx, 7201, 0.1f + 0.25f * t);
+    s = Mix(s, Hex(0x100e16), Smooth(0.35f, 0.05f, t) * 0.8f);
     return Mix(s, Hex(0x2e2a36), Smooth(1.0f, 0.0f, std::abs(x)) * 0.2f);
   }
   // Irregular flags, worn and set close: the joints lie where two jittered
@@ -195,14 +176,16 @@ Rgba Ground(float px, float py) {
     if (ax > 2.6f) c = Mix(c, Gravel(x, z), Smooth(gravelEnd + 0.2f, gravelEnd - 0.2f, ax));
     if (ax > cragsFrom - 1)
       c = Mix(c, Crags(x, z, (ax - cragsFrom) / 6), Smooth(cragsFrom - 0.6f, cragsFrom + 0.6f, ax));
-    for (int k = 0; k < kTrees; ++k) {
-      const Tree t = TreeAt(k);
+    for (const qv::garden::Tree& t : qv::garden::kTrees) {
       float dx, dz;
       FromTree(t, x, z, dx, dz);
-      // The crown's shade, then the trunk's foot and its roots.
-      c = Mix(c, Hex(0x121418), Smooth(t.r * 1.1f, t.r * 0.5f, std::hypot(dx, dz + 0.8f)) * 0.35f);
+      // The tree's shade falls toward the camera, away from the glow ahead;
+      // then the trunk's foot and its roots.
+      const float reach = qv::garden::kTreeWidth * 0.5f * t.scale;
+      c = Mix(c, Hex(0x121418),
+              Smooth(1.0f, 0.4f, std::hypot(dx / reach, (dz + reach * 0.6f) / (reach * 0.9f))) * 0.4f);
       const float foot = std::hypot(dx, dz);
-      const float roots = 0.4f + 0.15f * std::abs(std::sin(std::atan2(dz, dx) * 3));
+      const float roots = 0.3f + 0.12f * std::abs(std::sin(std::atan2(dz, dx) * 3));
       c = Mix(c, t.maple ? Hex(0x1c1618) : Hex(0x1a1614), Smooth(roots + 0.08f, roots - 0.08f, foot));
     }
   }
@@ -217,48 +200,71 @@ Rgba Ground(float px, float py) {
   return c;
 }
 
-// ---- above the ground: the crowns, 5 units up, see-through between.
+// ---- the trees front on, each a 256 x 256 half of one texture (the maple
+// left, the pine right) over kTreeWidth x kTreeHeight units, the trunk's foot
+// at the middle of the lower edge. Seen against the glow ahead, so in shade,
+// their rims catching it.
 
-Rgba Crowns(float px, float py) {
-  const float x = Around(px / kPx, kAcross), z = py / kPx;
+constexpr float kTreePx = 256.0f / qv::garden::kTreeHeight;
+
+// A maple: a leaning trunk forking into a broad dome of small leaf clusters,
+// dusky crimson darkened toward violet, holes of sky through it.
+Rgba Maple(float px, float py) {
+  const float x = (px - 128) / kTreePx, y = py / kTreePx;
   Rgba c = kNone;
-  for (int k = 0; k < kTrees; ++k) {
-    const Tree t = TreeAt(k);
-    float dx, dz;
-    FromTree(t, x, z, dx, dz);
-    const float d = std::hypot(dx, dz);
-    if (d > t.r + 1.5f) continue;
-    if (t.maple) {
-      // A maple: a loose crown of small leaf clusters, dusky crimson fading to
-      // violet, lit a little on its far side by the glow ahead.
-      const float leaves = Fbm(px, py, 512, 64, 3, 7701 + k);
-      const float body = Smooth(t.r + 0.5f, t.r * 0.5f, d + (leaves - 0.5f) * 2.0f);
-      const float a = body * Smooth(0.22f, 0.34f, leaves + 0.15f * Smooth(t.r, 0.0f, d));
-      if (a <= 0) continue;
-      Rgba leaf = Mix(Hex(0x3e2230), Hex(0x46283a), Hash2(k, 3, 7702));
-      leaf = Mix(leaf, Hex(0x1e1420), (1 - leaves) * 0.5f + Smooth(0.0f, -t.r, dz) * 0.3f);
-      leaf = Mix(leaf, Hex(0x4a3044), Smooth(0.0f, t.r, dz) * Smooth(0.5f, 0.7f, leaves) * 0.4f);
-      c = Over(WithAlpha(leaf, a * 0.95f), c);
-    } else {
-      // A garden pine: flat pads of needles in tiers round the trunk, dark
-      // slate green, each pad's rim catching a little light.
-      Rgba pine = kNone;
-      for (int p = 0; p < 5; ++p) {
-        const float ang = float(p) * 2.4f + float(k);
-        const float pr = t.r * (0.35f + 0.25f * Hash2(k, p, 7711));
-        const float cx = std::cos(ang) * t.r * 0.55f, cz = std::sin(ang) * t.r * 0.55f;
-        const float needles = Fbm(px * 2, py * 2, 512, 64, 2, 7712 + p);
-        const float pd = std::hypot(dx - cx, (dz - cz) * 1.2f) + (needles - 0.5f) * 0.5f;
-        if (pd > pr + 0.2f) continue;
-        Rgba pad = Mix(Hex(0x161e1e), Hex(0x1e2a28), needles);
-        pad = Mix(pad, Hex(0x2c3232), Smooth(pr * 0.6f, pr, pd) * Smooth(0.0f, pr, dz - cz) * 0.5f);
-        pine = Over(WithAlpha(pad, Smooth(pr + 0.2f, pr - 0.2f, pd)), pine);
-      }
-      c = Over(pine, c);
-    }
+  // Trunk and two boughs.
+  const float lean = 0.12f * y;
+  const float trunk = std::abs(x - lean) - (0.2f - 0.03f * y);
+  if (y < 3.2f && trunk < 0) c = Mix(Hex(0x1a1418), Hex(0x261e24), Smooth(-0.2f, 0.0f, trunk));
+  for (float side : {-1.0f, 1.0f}) {
+    const float t = (y - 2.0f) / 1.8f;
+    if (t > 0 && t < 1 && std::abs(x - (lean + side * 1.3f * t * t)) < 0.1f) c = Hex(0x1e181c);
+  }
+  // The crown: a dome of clusters, thin and broken toward its edge.
+  const float cx = x - 0.3f, cy = (y - 4.0f) * 1.35f;
+  const float d = std::hypot(cx, cy) / 2.6f;
+  const float leaves = Fbm(px, py, 256, 12, 4, 7701);
+  const float fine = Fbm(px, py, 256, 40, 2, 7702);
+  const float body = Smooth(1.05f, 0.6f, d + (leaves - 0.5f) * 0.7f) * Smooth(0.25f, 0.4f, fine + 0.3f * (1 - d));
+  if (body > 0) {
+    Rgba leaf = Mix(Hex(0x2c1622), Hex(0x3c1e2e), leaves);
+    // The rim toward the glow, above.
+    leaf = Mix(leaf, Hex(0x4e3040), Smooth(0.55f, 0.95f, d) * Smooth(-0.3f, 0.8f, cy / 2.6f) * 0.7f);
+    c = Over(WithAlpha(leaf, body), c);
   }
   return c;
 }
+
+// A garden pine: a crooked trunk with flat clouds of needles on its tiers,
+// dark slate green, their upper rims catching the glow.
+Rgba Pine(float px, float py) {
+  const float x = (px - 128) / kTreePx, y = py / kTreePx;
+  Rgba c = kNone;
+  const float bend = 0.45f * std::sin(y * 0.9f);
+  if (y < 5.2f && std::abs(x - bend) < 0.22f - 0.025f * y) c = Mix(Hex(0x1a1416), Hex(0x2a2024), 0.5f);
+  struct Pad {
+    float x, y, rx, ry;
+  };
+  constexpr Pad kPads[] = {{-1.4f, 2.4f, 1.3f, 0.45f},
+                           {1.3f, 3.2f, 1.4f, 0.5f},
+                           {-0.8f, 4.1f, 1.2f, 0.45f},
+                           {0.9f, 4.9f, 1.0f, 0.42f},
+                           {0.1f, 5.55f, 0.8f, 0.38f}};
+  const float needles = Fbm(px, py, 256, 32, 3, 7711);
+  for (const Pad& p : kPads) {
+    // The bough out to the pad.
+    const float t = (x - bend) / (p.x - bend + 1e-3f);
+    if (t > 0 && t < 1 && std::abs(y - (p.y - 0.3f - 0.2f * (1 - t))) < 0.07f) c = Hex(0x1c1618);
+    const float d = std::hypot((x - p.x) / p.rx, (y - p.y) / p.ry) + (needles - 0.5f) * 0.5f;
+    if (d > 1.0f) continue;
+    Rgba pad = Mix(Hex(0x141c1c), Hex(0x1e2a28), needles);
+    pad = Mix(pad, Hex(0x2e3a3a), Smooth(0.0f, 0.9f, (y - p.y) / p.ry) * Smooth(0.4f, 0.9f, d) * 0.8f);
+    c = Over(WithAlpha(pad, Smooth(1.0f, 0.85f, d)), c);
+  }
+  return c;
+}
+
+Rgba Trees(float px, float py) { return px < 256 ? Maple(px, py) : Pine(px - 256, py); }
 
 // Violet haze drifting over the garden, in slow banks.
 Rgba Haze(float x, float y) {
@@ -354,7 +360,7 @@ Rgba Sky(float x, float y) {
 }
 
 const RegisterStageTextures kStageEx("StEx", {{"ground.png", 1024, 512, Ground},
-                                              {"crowns.png", 1024, 512, Crowns},
+                                              {"trees.png", 512, 256, Trees},
                                               {"haze.png", 512, 512, Haze},
                                               {"fog.png", 8, 256, Distance},
                                               {"torii.png", 256, 224, Torii},

@@ -27,11 +27,11 @@ TEST(BackgroundScenes, ExtraStageLoadsItsOwnScriptAndLayersAndFliesOnceStarted) 
   BgCtrl_StEx* script = flight_checks::Load<BgCtrl_StEx>(engine, "BG_StEx");
   ASSERT_NE(script, nullptr);
   flight_checks::ExpectFliesOnceStarted(engine, *script, rig);
-  // The garden, the haze drifting over it, the maples' and pines' crowns
-  // above that and the distance draw in the ground's one pass.
+  // The garden, two sheets of haze drifting over it their own ways and the
+  // distance draw in the ground's one pass.
   flight_checks::ExpectStackedGround(
-      engine, "StEx", {{"_MainTex", "ground"}, {"_CanopyTex", "haze"}, {"_MistTex", "crowns"}, {"_FogTex", "fog"}},
-      {"_CanopyTex"});
+      engine, "StEx", {{"_MainTex", "ground"}, {"_CanopyTex", "haze"}, {"_MistTex", "haze"}, {"_FogTex", "fog"}},
+      {"_CanopyTex", "_MistTex"});
 }
 
 eng::MeshRenderer* RendererOf(const char* name) {
