@@ -62,9 +62,9 @@ float SkyOpaqueFrom() {
 // Wherever the camera is in its loop: the sky shows above the garden, moving
 // with the camera as the horizon does; the ground ends only under the sky's
 // opaque haze and never beside the view; gates stand from behind the camera
-// out to where they have faded away, so none pops up in sight or leaves a
-// gap; and the sky draws over the gates,
-// which draw over the ground.
+// out to where they have faded away, and so do the trees, so none pops up in
+// sight or leaves a gap; and the sky draws over the gates, the gates over the
+// trees beside the path and the trees over the ground.
 TEST(BackgroundScenes, ExtraStagesSkyRidesTheCameraAndHidesWhereTheGardenAndItsGatesEnd) {
   eng::EngineTestScope engine;
   BackgroundRig rig(384.0f, 448.0f);
@@ -76,10 +76,13 @@ TEST(BackgroundScenes, ExtraStagesSkyRidesTheCameraAndHidesWhereTheGardenAndItsG
   ASSERT_NE(sky, nullptr);
   EXPECT_EQ(sky->GetTransform()->GetParent(), script->bgCamMove->GetTransform());
   eng::MeshRenderer* ground = RendererOf("ground");
+  eng::MeshRenderer* trees = RendererOf("trees");
   eng::MeshRenderer* gates = RendererOf("gates");
   ASSERT_NE(ground, nullptr);
+  ASSERT_NE(trees, nullptr);
   ASSERT_NE(gates, nullptr);
-  EXPECT_LT(ground->GetSortingOrder(), gates->GetSortingOrder());
+  EXPECT_LT(ground->GetSortingOrder(), trees->GetSortingOrder());
+  EXPECT_LT(trees->GetSortingOrder(), gates->GetSortingOrder());
   EXPECT_LT(gates->GetSortingOrder(), sky->GetComponent<eng::MeshRenderer>()->GetSortingOrder());
   const float opaqueFrom = SkyOpaqueFrom();
   EXPECT_GT(opaqueFrom, 0.0f) << "the sky's foot hides the garden";
@@ -105,10 +108,35 @@ TEST(BackgroundScenes, ExtraStagesSkyRidesTheCameraAndHidesWhereTheGardenAndItsG
       const eng::Vec3 corner = cam->WorldToViewportPoint({side * g.Max().x, 0.0f, g.Max().z});
       EXPECT_TRUE(corner.x < 0.0f || corner.x > 1.0f) << "the garden's side edge shows";
     }
-    const eng::Bounds gb = WorldBounds("gates");
-    EXPECT_LT(gb.Min().z, eye.z) << "a gate pops up in sight";
-    const float vanish = gates->GetSharedMaterial()->GetVector("_Haze").w;
-    EXPECT_GT(gb.Max().z, eye.z + vanish) << "the row of gates ends in sight";
+    for (const char* row : {"gates", "trees"}) {
+      SCOPED_TRACE(row);
+      const eng::Bounds b = WorldBounds(row);
+      EXPECT_LT(b.Min().z, eye.z) << "one pops up in sight";
+      const float vanish = RendererOf(row)->GetSharedMaterial()->GetVector("_Haze").w;
+      EXPECT_GT(vanish, 0.0f);
+      EXPECT_GT(b.Max().z, eye.z + vanish) << "the row ends in sight";
+    }
+  }
+}
+
+// The trees are drawn in their mesh's order, which must run from the
+// farthest to the nearest (the camera always looks along +z), and stand clear
+// of the gates over the path.
+TEST(BackgroundScenes, ExtraStagesTreesDrawFarthestFirstAndStandClearOfTheGates) {
+  eng::EngineTestScope engine;
+  BackgroundRig rig(384.0f, 448.0f);
+  ASSERT_NE(flight_checks::Load<BgCtrl_StEx>(engine, "BG_StEx"), nullptr);
+  eng::GameObject* trees = eng::FindGameObject("trees");
+  ASSERT_NE(trees, nullptr);
+  const eng::Mesh& mesh = *trees->GetComponent<eng::MeshFilter>()->GetMesh();
+  ASSERT_GE(mesh.vertices.size(), 4u);
+  const float gateHalf = WorldBounds("gates").extents.x;
+  for (std::size_t q = 0; q + 3 < mesh.vertices.size(); q += 4) {
+    if (q >= 4) {
+      EXPECT_LE(mesh.vertices[q].z, mesh.vertices[q - 4].z) << "tree " << q / 4 << " is drawn after a nearer one";
+    }
+    const float left = mesh.vertices[q].x, right = mesh.vertices[q + 1].x;
+    EXPECT_TRUE(left >= gateHalf || right <= -gateHalf) << "tree " << q / 4 << " reaches over the gates";
   }
 }
 
