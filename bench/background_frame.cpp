@@ -1,7 +1,7 @@
 // One rendered frame of a busy moment on OpenGL (SDL's offscreen driver when
 // there is no display): a stage's background scene (stage 1's, 2's, 3's,
-// stage 4's through each of its two cameras, or stage 5's in its flight and
-// before its gate) drawn into its texture behind
+// stage 4's through each of its two cameras, stage 5's in its flight and
+// before its gate, or the Extra stage's) drawn into its texture behind
 // 2,000 bullets and 200 effects under the HUD, against the same frame with
 // the background off, beside a bare loop that fills a 1080 x 1920 pixel
 // buffer on the CPU.
@@ -192,6 +192,7 @@ void BM_BusyFrameWithStageFiveBackground(benchmark::State& state) { RunFrames(st
 void BM_BusyFrameWithStageFiveBackgroundAtTheGate(benchmark::State& state) {
   RunFrames(state, "BG_St05", StageFiveAtTheGate, "St05_gate");
 }
+void BM_BusyFrameWithExtraStageBackground(benchmark::State& state) { RunFrames(state, "BG_StEx"); }
 void BM_BusyFrameWithoutBackground(benchmark::State& state) { RunFrames(state, nullptr); }
 BENCHMARK(BM_BusyFrameWithBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 BENCHMARK(BM_BusyFrameWithStageTwoBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
@@ -206,6 +207,7 @@ BENCHMARK(BM_BusyFrameWithStageFiveBackgroundAtTheGate)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(kMinSeconds)
     ->UseRealTime();
+BENCHMARK(BM_BusyFrameWithExtraStageBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 BENCHMARK(BM_BusyFrameWithoutBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 
 // The reference: filling one screen of RGBA pixels with a gradient.
