@@ -81,13 +81,14 @@ constexpr float kGateEvery = 16.0f, kGateFirst = -6.8f, kGateHalf = 4.0f, kGateH
 constexpr float kGatesVanish = 130.0f, kGatesEnd = kLoop + kGatesVanish + kGateEvery;
 
 // An upright quad facing the camera at depth z, centred on x, `half` wide to
-// each side and from y0 to y1, showing the texture from u0 to u1; added to a
-// mesh.
-void Upright(eng::Mesh& mesh, float x, float z, float half, float y0, float y1, float u0 = 0.0f, float u1 = 1.0f) {
+// each side and from y0 to y1, showing the texture from u0 to u1 across and
+// v0 to v1 up; added to a mesh.
+void Upright(eng::Mesh& mesh, float x, float z, float half, float y0, float y1, float u0 = 0.0f, float u1 = 1.0f,
+             float v0 = 0.0f, float v1 = 1.0f) {
   const auto at = std::uint32_t(mesh.vertices.size());
   mesh.vertices.insert(mesh.vertices.end(),
                        {{x - half, y0, z}, {x + half, y0, z}, {x + half, y1, z}, {x - half, y1, z}});
-  mesh.uv.insert(mesh.uv.end(), {{u0, 0.0f}, {u1, 0.0f}, {u1, 1.0f}, {u0, 1.0f}});
+  mesh.uv.insert(mesh.uv.end(), {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}});
   mesh.triangles.insert(mesh.triangles.end(), {at, at + 1, at + 2, at, at + 2, at + 3});
 }
 
@@ -145,17 +146,26 @@ void Trees(GameObject* root) {
 // The dusk sky over the far peaks, upright far ahead of the camera and moving
 // with it, as something at the horizon does. Below the horizon its haze
 // thickens from clear at its foot to whole over where the ground ends, the
-// far distance the ground's own fog cannot reach.
-constexpr float kSkyAhead = 180.0f, kSkyHalf = 100.0f, kSkyFoot = kCameraY - 25.0f, kSkyTop = kCameraY + 38.0f;
+// far distance the ground's own fog cannot reach. Only that band blends: the
+// sky above it is drawn opaque, which costs the software renderer less.
+constexpr float kSkyAhead = 180.0f, kSkyHalf = 100.0f, kSkyFoot = kCameraY - 18.0f, kSkyTop = kCameraY + 38.0f;
+// The share of the sky's texture, from its foot, where its haze turns whole.
+constexpr float kSkyWhole = 63.0f / 256.0f;
 
 void Sky(GameObject* rig) {
   std::shared_ptr<eng::Texture> tex = bg::LoadTexture("StEx/sky", eng::WrapMode::Clamp);
   if (!tex) return;
-  auto mesh = std::make_shared<eng::Mesh>("sky");
-  Upright(*mesh, 0.0f, kCameraZ + kSkyAhead, kSkyHalf, kSkyFoot, kSkyTop);
-  auto m = std::make_shared<eng::Material>(eng::Shader::Find("Sprites/Default"), "sky");
-  m->SetMainTexture(tex);
-  MeshObject("sky", rig, mesh, m, 3);
+  const float z = kCameraZ + kSkyAhead, whole = kSkyFoot + kSkyWhole * (kSkyTop - kSkyFoot);
+  auto haze = std::make_shared<eng::Mesh>("skyHaze");
+  Upright(*haze, 0.0f, z, kSkyHalf, kSkyFoot, whole, 0.0f, 1.0f, 0.0f, kSkyWhole);
+  auto blended = std::make_shared<eng::Material>(eng::Shader::Find("Sprites/Default"), "skyHaze");
+  blended->SetMainTexture(tex);
+  MeshObject("skyHaze", rig, haze, blended, 3);
+  auto sky = std::make_shared<eng::Mesh>("sky");
+  Upright(*sky, 0.0f, z, kSkyHalf, whole, kSkyTop, 0.0f, 1.0f, kSkyWhole, 1.0f);
+  auto opaque = std::make_shared<eng::Material>(eng::Shader::Find("Sprites/Opaque"), "sky");
+  opaque->SetMainTexture(tex);
+  MeshObject("sky", rig, sky, opaque, 3);
 }
 
 }  // namespace

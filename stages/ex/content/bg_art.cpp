@@ -318,13 +318,13 @@ Rgba Torii(float px, float py) {
   return c;
 }
 
-// ---- the dusk sky over far peaks, 1024 x 256 over an upright quad 63 units
-// high whose foot lies 25 units under the horizon; its rows from the bottom:
+// ---- the dusk sky over far peaks, 1024 x 256 over an upright quad 56 units
+// high whose foot lies 18 units under the horizon; its rows from the bottom:
 // haze thickening with the distance from clear at the foot (where the garden
-// shows) to whole where the garden's far end lies, the horizon at row 101.6
-// with its glow, the far ranges, and the sky deepening upward with a few
-// faint stars.
-constexpr float kHorizonRow = 101.6f, kHazeWholeRow = 84.5f;
+// shows) to whole from row 63 (below the garden's far end; the scene draws
+// the sky from there up opaque), the horizon at row 82.3 with its glow, the
+// far ranges, and the sky deepening upward with a few faint stars.
+constexpr float kHorizonRow = 256.0f * 18 / 56, kHazeWholeRow = 63.0f;
 
 Rgba Sky(float x, float y) {
   const float above = (y - kHorizonRow) / 80;
@@ -354,7 +354,7 @@ Rgba Sky(float x, float y) {
             Smooth(top + 0.6f, top - 0.6f, y));
   }
   // Below the horizon the haze, thinning toward the foot.
-  c = Mix(c, Hex(kHorizonHaze), Smooth(kHorizonRow, kHorizonRow - 10, y));
+  c = Mix(c, Hex(kHorizonHaze), Smooth(kHorizonRow, kHorizonRow - 8, y));
   const float whole = Smooth(0, kHazeWholeRow, y);
   return WithAlpha(c, y >= kHazeWholeRow ? 1.0f : whole * whole);
 }

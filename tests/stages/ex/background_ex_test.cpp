@@ -48,20 +48,21 @@ eng::Bounds WorldBounds(const char* name) {
                                  go->GetTransform()->TransformPoint(local.Max()));
 }
 
-// The share of the sky's height (from its foot) below which its middle
-// column is not yet fully opaque.
-float SkyOpaqueFrom() {
+// Whether the sky's texture is opaque from share v of its height (from its
+// foot) up, as its opaque part needs.
+bool SkyOpaqueFrom(float v) {
   auto tex = eng::Resources::Load<eng::Texture>("Sprites/Backgrounds/StEx/sky");
   EXPECT_NE(tex, nullptr);
-  if (!tex || !tex->KeepPixels()) return 1.0f;
-  for (int y = 0; y < tex->Height(); ++y)
-    if (tex->GetPixel(tex->Width() / 2, y).a >= 1.0f) return float(y) / float(tex->Height());
-  return 1.0f;
+  if (!tex || !tex->KeepPixels()) return false;
+  for (int y = int(v * float(tex->Height())); y < tex->Height(); ++y)
+    for (int x = 0; x < tex->Width(); x += 16)
+      if (tex->GetPixel(x, y).a < 1.0f) return false;
+  return true;
 }
 
 // Wherever the camera is in its loop: the sky shows above the garden, moving
-// with the camera as the horizon does; the ground ends only under the sky's
-// opaque haze and never beside the view; gates stand from behind the camera
+// with the camera as the horizon does; its haze turns whole where its opaque
+// part starts, and the ground ends only under that, never beside the view; gates stand from behind the camera
 // out to where they have faded away, and so do the trees, so none pops up in
 // sight or leaves a gap; and the sky draws over the gates, the gates over the
 // trees beside the path and the trees over the ground.
@@ -73,8 +74,11 @@ TEST(BackgroundScenes, ExtraStagesSkyRidesTheCameraAndHidesWhereTheGardenAndItsG
   eng::Camera* cam = flight_checks::FlightCamera(*script);
   ASSERT_NE(cam, nullptr);
   eng::GameObject* sky = eng::FindGameObject("sky");
+  eng::GameObject* skyHaze = eng::FindGameObject("skyHaze");
   ASSERT_NE(sky, nullptr);
+  ASSERT_NE(skyHaze, nullptr);
   EXPECT_EQ(sky->GetTransform()->GetParent(), script->bgCamMove->GetTransform());
+  EXPECT_EQ(skyHaze->GetTransform()->GetParent(), script->bgCamMove->GetTransform());
   eng::MeshRenderer* ground = RendererOf("ground");
   eng::MeshRenderer* trees = RendererOf("trees");
   eng::MeshRenderer* gates = RendererOf("gates");
@@ -84,8 +88,18 @@ TEST(BackgroundScenes, ExtraStagesSkyRidesTheCameraAndHidesWhereTheGardenAndItsG
   EXPECT_LT(ground->GetSortingOrder(), trees->GetSortingOrder());
   EXPECT_LT(trees->GetSortingOrder(), gates->GetSortingOrder());
   EXPECT_LT(gates->GetSortingOrder(), sky->GetComponent<eng::MeshRenderer>()->GetSortingOrder());
-  const float opaqueFrom = SkyOpaqueFrom();
-  EXPECT_GT(opaqueFrom, 0.0f) << "the sky's foot hides the garden";
+  EXPECT_LT(gates->GetSortingOrder(), skyHaze->GetComponent<eng::MeshRenderer>()->GetSortingOrder());
+  // The opaque part shows the texture from where it is opaque, the haze below
+  // it the rest, meeting it; the haze is clear at its foot.
+  const eng::Mesh& skyMesh = *sky->GetComponent<eng::MeshFilter>()->GetMesh();
+  const float wholeFrom = std::min(skyMesh.uv[0].y, skyMesh.uv[2].y);
+  EXPECT_TRUE(SkyOpaqueFrom(wholeFrom)) << "the opaque sky shows texels that are not";
+  const eng::Mesh& hazeMesh = *skyHaze->GetComponent<eng::MeshFilter>()->GetMesh();
+  EXPECT_EQ(std::max(hazeMesh.uv[0].y, hazeMesh.uv[2].y), wholeFrom);
+  EXPECT_EQ(WorldBounds("skyHaze").Max().y, WorldBounds("sky").Min().y);
+  auto skyTex = eng::Resources::Load<eng::Texture>("Sprites/Backgrounds/StEx/sky");
+  ASSERT_NE(skyTex, nullptr);
+  EXPECT_EQ(skyTex->GetPixel(skyTex->Width() / 2, 0).a, 0.0f) << "the sky's foot hides the garden";
 
   BgCameraMoveController* move = script->bgCamMove.Get();
   eng::Transform* t = move->GetTransform();
@@ -98,8 +112,7 @@ TEST(BackgroundScenes, ExtraStagesSkyRidesTheCameraAndHidesWhereTheGardenAndItsG
     const eng::Vec3 horizon = cam->WorldToViewportPoint({0.0f, eye.y, s.Max().z});
     EXPECT_GT(horizon.y, 0.6f) << "the sky takes too much of the view";
     EXPECT_LT(horizon.y, 0.95f) << "no sky shows";
-    const float opaqueY = s.Min().y + opaqueFrom * (s.Max().y - s.Min().y);
-    const eng::Vec3 haze = cam->WorldToViewportPoint({0.0f, opaqueY, s.Max().z});
+    const eng::Vec3 haze = cam->WorldToViewportPoint({0.0f, s.Min().y, s.Max().z});
     const eng::Bounds g = WorldBounds("ground");
     const eng::Vec3 farEdge = cam->WorldToViewportPoint({0.0f, 0.0f, g.Max().z});
     EXPECT_GT(farEdge.y, haze.y) << "the garden's far edge shows below the sky's haze";
