@@ -53,6 +53,8 @@ uniform vec4 _HazeColor;
 out vec4 fragColor;
 void main() {
   vec4 c = texture(_MainTex, v_UV) * _Color;
+  // Most of a tree's quad is clear: skipping those pixels saves their blend.
+  if (c.a * v_Haze.y < 0.004) discard;
   fragColor = vec4(mix(c.rgb, _HazeColor.rgb, v_Haze.x), c.a * v_Haze.y);
 }
 )";
@@ -76,6 +78,9 @@ const Color kHorizonHaze(0.173f, 0.149f, 0.251f, 1.0f);
 // One gate every 16 units along the path, halfway between its flights of
 // steps, 8 units wide and 7 high.
 constexpr float kGateEvery = 16.0f, kGateFirst = -6.8f, kGateHalf = 4.0f, kGateHeight = 7.0f;
+// Where the gate's picture (stages/ex/content/bg_art.cpp) has its pillars
+// across and its beams up, in units from its foot's middle.
+constexpr float kPillarsInner = 1.9f, kPillarsOuter = 2.6f, kBeamsFrom = 4.45f, kBeamsTo = 6.45f;
 // Gates and trees have faded out of sight this far from the eye; their rows
 // reach past that from anywhere in the loop.
 constexpr float kGatesVanish = 130.0f, kGatesEnd = kLoop + kGatesVanish + kGateEvery;
@@ -119,7 +124,18 @@ void Gates(GameObject* root) {
   std::shared_ptr<eng::Texture> tex = bg::LoadTexture("StEx/torii", eng::WrapMode::Clamp);
   if (!tex) return;
   auto mesh = std::make_shared<eng::Mesh>("gates");
-  for (float z = kGateFirst; z <= kGatesEnd; z += kGateEvery) Upright(*mesh, 0.0f, z, kGateHalf, 0.0f, kGateHeight);
+  // Each gate in three pieces around what its picture holds (the pillars,
+  // and the beams across their tops), not one quad: the near gates fill much
+  // of the view, and their clear middle would all be blended for nothing.
+  auto piece = [&](float z, float x0, float x1, float y0, float y1) {
+    Upright(*mesh, 0.5f * (x0 + x1), z, 0.5f * (x1 - x0), y0, y1, (x0 + kGateHalf) / (2 * kGateHalf),
+            (x1 + kGateHalf) / (2 * kGateHalf), y0 / kGateHeight, y1 / kGateHeight);
+  };
+  for (float z = kGateFirst; z <= kGatesEnd; z += kGateEvery) {
+    piece(z, -kGateHalf, kGateHalf, kBeamsFrom, kBeamsTo);
+    piece(z, -kPillarsOuter, -kPillarsInner, 0.0f, kBeamsFrom);
+    piece(z, kPillarsInner, kPillarsOuter, 0.0f, kBeamsFrom);
+  }
   MeshObject("gates", root, mesh, Hazed("gates", tex), 2);
 }
 

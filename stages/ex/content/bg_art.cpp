@@ -286,7 +286,9 @@ Rgba Distance(float, float y) {
 
 // ---- the torii, front on, 8 units wide and 7 high over 256 x 224 pixels:
 // two pillars leaning in a little, the tie beam through them, the black cap
-// with its ends swept up. Seen against the glow, so in shade.
+// with its ends swept up. Seen against the glow, so in shade. The scene draws
+// only the pillars' strips (1.9 to 2.6 units out, up to 4.45) and the beams'
+// band (4.45 to 6.45 up): the drawing keeps inside them.
 constexpr float kGateUnit = 32;
 
 Rgba Torii(float px, float py) {

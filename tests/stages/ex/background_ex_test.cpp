@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
@@ -151,6 +152,40 @@ TEST(BackgroundScenes, ExtraStagesTreesDrawFarthestFirstAndStandClearOfTheGates)
     const float left = mesh.vertices[q].x, right = mesh.vertices[q + 1].x;
     EXPECT_TRUE(left >= gateHalf || right <= -gateHalf) << "tree " << q / 4 << " reaches over the gates";
   }
+}
+
+// A gate is drawn as a few pieces of its picture; every texel the picture
+// paints falls in one of them, so no part of the gate is cut away.
+TEST(BackgroundScenes, ExtraStagesGatePiecesHoldAllOfTheGatesPicture) {
+  eng::EngineTestScope engine;
+  BackgroundRig rig(384.0f, 448.0f);
+  ASSERT_NE(flight_checks::Load<BgCtrl_StEx>(engine, "BG_StEx"), nullptr);
+  eng::GameObject* gates = eng::FindGameObject("gates");
+  ASSERT_NE(gates, nullptr);
+  const eng::Mesh& mesh = *gates->GetComponent<eng::MeshFilter>()->GetMesh();
+  // The pieces of the first gate: the quads at its depth.
+  struct Rect {
+    float u0, v0, u1, v1;
+  };
+  std::vector<Rect> pieces;
+  for (std::size_t q = 0; q + 3 < mesh.vertices.size() && mesh.vertices[q].z == mesh.vertices[0].z; q += 4)
+    pieces.push_back({mesh.uv[q].x, mesh.uv[q].y, mesh.uv[q + 2].x, mesh.uv[q + 2].y});
+  ASSERT_FALSE(pieces.empty());
+  auto tex = eng::Resources::Load<eng::Texture>("Sprites/Backgrounds/StEx/torii");
+  ASSERT_NE(tex, nullptr);
+  ASSERT_TRUE(tex->KeepPixels());
+  int painted = 0, cut = 0;
+  for (int y = 0; y < tex->Height(); ++y)
+    for (int x = 0; x < tex->Width(); ++x) {
+      if (tex->GetPixel(x, y).a <= 0.0f) continue;
+      ++painted;
+      const float u = (float(x) + 0.5f) / float(tex->Width()), v = (float(y) + 0.5f) / float(tex->Height());
+      if (std::none_of(pieces.begin(), pieces.end(),
+                       [&](const Rect& r) { return u >= r.u0 && u <= r.u1 && v >= r.v0 && v <= r.v1; }))
+        ++cut;
+    }
+  EXPECT_GT(painted, 0);
+  EXPECT_EQ(cut, 0) << "texels of the gate fall outside its pieces";
 }
 
 TEST(BackgroundScenes, ExtraStagesLoopIsSeamlessAndItsFrameStaysDarkUnderTheBullets) {
