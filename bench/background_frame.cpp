@@ -1,8 +1,8 @@
 // One rendered frame of a busy moment on OpenGL (SDL's offscreen driver when
 // there is no display): a stage's background scene (stage 1's, 2's, 3's,
 // stage 4's through each of its two cameras, stage 5's in its flight and
-// before its gate, or stage 6's over the fortress, in the climb through the
-// clouds and at dawn over them) drawn into its texture behind
+// before its gate, stage 6's over the fortress, in the climb through the
+// clouds and at dawn over them, or the Extra stage's) drawn into its texture behind
 // 2,000 bullets and 200 effects under the HUD, against the same frame with
 // the background off, beside a bare loop that fills a 1080 x 1920 pixel
 // buffer on the CPU.
@@ -223,6 +223,7 @@ void BM_BusyFrameWithStageSixBackgroundInTheClouds(benchmark::State& state) {
 void BM_BusyFrameWithStageSixBackgroundAtDawn(benchmark::State& state) {
   RunFrames(state, "BG_St06", StageSixAtDawn, "St06_dawn");
 }
+void BM_BusyFrameWithExtraStageBackground(benchmark::State& state) { RunFrames(state, "BG_StEx"); }
 void BM_BusyFrameWithoutBackground(benchmark::State& state) { RunFrames(state, nullptr); }
 BENCHMARK(BM_BusyFrameWithBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 BENCHMARK(BM_BusyFrameWithStageTwoBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
@@ -243,6 +244,7 @@ BENCHMARK(BM_BusyFrameWithStageSixBackgroundInTheClouds)
     ->MinTime(kMinSeconds)
     ->UseRealTime();
 BENCHMARK(BM_BusyFrameWithStageSixBackgroundAtDawn)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
+BENCHMARK(BM_BusyFrameWithExtraStageBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 BENCHMARK(BM_BusyFrameWithoutBackground)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->UseRealTime();
 
 // The reference: filling one screen of RGBA pixels with a gradient.

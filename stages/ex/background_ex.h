@@ -1,6 +1,6 @@
 #pragma once
-// The Extra stage's background script: the camera flies on from the stage's
-// start. Its scene is plain ground until the scenery is made.
+// The Extra stage's background script: the camera flies on over the hermit's
+// garden from the stage's start, in an endless loop.
 
 #include "engine/scene.h"
 #include "presentation/bg_ctrl_base.h"

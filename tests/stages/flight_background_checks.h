@@ -1,6 +1,6 @@
 #pragma once
 // Checks shared by the stage background tests whose camera flies along z in
-// a loop (stages 1, 2 and 3): the scene loaded as a stage load does, its stacked
+// a loop (stages 1, 2, 3, 5 and Extra): the scene loaded as a stage load does, its stacked
 // ground's textures, and frames of its background texture on OpenGL.
 
 #include <gtest/gtest.h>
