@@ -298,6 +298,7 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback,
     // The ending waits for a new Z: every other frame the keys are let go.
     const EDController* ending = EDController::GetInstance();
     const bool endingWaits = ending && ending->State() == EDController::EDState::TextFinish;
+    run.ending = run.ending || (ending && ending->State() != EDController::EDState::None);
     rig.HoldKeys(endingWaits && frame % 2 == 0 ? 0 : hands(static_cast<int>(run.hashes.size())));
     engine.Frame();
     StageDirector* stage = GameContext::stageDirector.Get();

@@ -98,6 +98,7 @@ struct DeterminismRun {
   std::int32_t clearFrame = -1;
   std::string clearBonusText;  // the clear note's bonus as shown
   bool toBeContinued = false;  // the to-be-continued menu opened
+  bool ending = false;         // the ending began to play
   // From the title: the name slot 1's replay was saved under, as read back.
   std::string savedReplayName;
   // From the title: each stage the run played and the state on its first

@@ -24,6 +24,7 @@
 #include "stg/game_context_fight.h"
 #include "stg/game_context_plane.h"
 #include "stg/game_input.h"
+#include "stg/game_types.h"
 #include "stg/my_plane_object.h"
 #include "whole_run_support.h"
 
@@ -232,8 +233,9 @@ inline DeterminismScenario StageStretch(int stage, Mark from, Mark to, std::opti
   std::map<std::string, std::string> files;
   const int shift = CutStage(stage, from, to, attack, files);
   // The stretch ends with its own stage: the next one is left out, so the
-  // clear opens the to-be-continued menu.
-  files[NormalDataPath(stage + 1) + ".json"] = "";
+  // clear opens the to-be-continued menu (after the last stage the ending
+  // plays instead).
+  if (stage < StageIds::Last) files[NormalDataPath(stage + 1) + ".json"] = "";
   DeterminismScenario s{"stage " + std::to_string(stage) + " from the title", "", 1,
                         [shift](int step) { return Pilot(step + shift); }, 60 * 60 * 8};
   s.fromTitleStage = stage;
@@ -244,14 +246,20 @@ inline DeterminismScenario StageStretch(int stage, Mark from, Mark to, std::opti
   return s;
 }
 
-// The stretch reaches its clear and the to-be-continued menu; the replay
-// saved from that menu and chosen in the title's replay browser ends the
-// same way, step for step.
+// The stretch reaches its clear and the to-be-continued menu (the ending,
+// after the last stage); the replay saved there and chosen in the title's
+// replay browser ends the same way, step for step. A null bonus text is
+// not compared (the last stage's counts the lives and bombs left).
 inline void RecordAndReplay(const DeterminismScenario& s, const char* clearBonusText) {
+  const bool last = s.fromTitleStage == StageIds::Last;
   const DeterminismRun recorded = RunDeterminism(s, nullptr, s.keys);
   ASSERT_GT(recorded.clearFrame, 0) << "the stage was not cleared in " << recorded.hashes.size() << " steps";
-  EXPECT_TRUE(recorded.toBeContinued);
-  EXPECT_EQ(recorded.clearBonusText, clearBonusText);
+  EXPECT_EQ(recorded.toBeContinued, !last);
+  EXPECT_EQ(recorded.ending, last);
+  if (clearBonusText)
+    EXPECT_EQ(recorded.clearBonusText, clearBonusText);
+  else
+    EXPECT_FALSE(recorded.clearBonusText.empty()) << "no clear bonus shown";
   EXPECT_GE(recorded.bombs, 1);
   EXPECT_EQ(recorded.recorded.inputs.size(), recorded.hashes.size());
   EXPECT_GT(recorded.graze, 0);
@@ -259,6 +267,7 @@ inline void RecordAndReplay(const DeterminismScenario& s, const char* clearBonus
   // Other hands on the controls during playback: only the record counts.
   const DeterminismRun replayed = RunDeterminism(s, &recorded.recorded, [](int step) { return step % 7 == 0 ? 1 : 2; });
   EXPECT_EQ(FirstMismatch(recorded.gameplayHashes, replayed.gameplayHashes), -1);
+  EXPECT_EQ(replayed.ending, last);
   EXPECT_EQ(replayed.clearFrame, recorded.clearFrame);
   EXPECT_EQ(replayed.score, recorded.score);
   EXPECT_EQ(replayed.lives, recorded.lives);

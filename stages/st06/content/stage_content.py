@@ -38,6 +38,10 @@ CUT_IN = "Prefabs/Effect/SpellCard/eff_sc_start_oyla"
 SCALE, DOT, RICE, CAPSULE, CRYSTAL, STAR, BIG_STAR, ORB, MID_ORB, BIG_ORB, GLOW = 1, 2, 3, 5, 7, 8, 9, 10, 11, 12, 13
 RING, ELLIPSE, BUTTERFLY, KNIFE, ARROW, FIRE, FOUR_STAR = 14, 15, 16, 18, 19, 26, 27
 RED, ORANGE, YELLOW, GREEN, CYAN, BLUE, PURPLE, WHITE = range(8)
+# Rain from above and light from the horizon start this far above and below
+# her home point (0, 112), inside the field's edges (224) with her hover:
+# a bullet made outside the field is gone at once.
+SKY, HORIZON = 95, -320
 
 
 def bind(src, sub):
@@ -245,7 +249,7 @@ HAVIL = BossFights(timing=TIMING, pilot_rate=PILOT_RATE, hp_scale=HP_SCALE, shar
 def nsc01(k):
     # Sunrays: rings of rice that leave slowly and then shoot out, each ring set between the last one's
     # rays, and aimed dots on the beat.
-    n = 20 + 6 * k
+    n = 24 + 6 * k
     rays = []
     for i, colour in enumerate((RED, PURPLE)):
         r = emitter(f"sunray_{i}", n, 50 - 6 * k, 360, str(round(180.0 / n * i, 2)),
@@ -274,7 +278,7 @@ def nsc02(k):
 
 def nsc03(k):
     # The cloud sea: a slow rain of scales from above with a beam of rice sweeping across under it.
-    clouds = rain(2 + k, 1.1 + 0.15 * k, 8 - k, 190, 130, SCALE, BLUE, "cloud_rain", fall=90, sway=12)
+    clouds = rain(2 + k, 1.1 + 0.15 * k, 8 - k, 190, SKY, SCALE, BLUE, "cloud_rain", fall=90, sway=12)
     sweep = emitter("sweeping_beam", 3 + k, 5, 12, "40", bullet(RICE, RED, 2.6 + 0.3 * k),
                     groups=[group([event([cond(1, 0, 1)], {"type": 7, "actionType": 1, "targetValue": "5",
                                                          "changeTime": 1})], loop=5, inc=5, desc="sweep across"),
@@ -308,7 +312,7 @@ def nsc04(k):
 def sc01(k):
     # First light over the peaks: light rises from the horizon in slow crystals, and her rings stop
     # above it and then come at the player.
-    rise = rain(1 + k, 1.1 + 0.15 * k, 5 - k // 2, 185, -330, CRYSTAL, RED, "first_light", fall=270, sway=4)
+    rise = rain(1 + k, 1.1 + 0.15 * k, 5 - k // 2, 185, HORIZON, CRYSTAL, RED, "first_light", fall=270, sway=4)
     dawn = ring_spin(14 + 4 * k, 2.2, 70 - 8 * k, 11, MID_ORB, BLUE, "dawn_ring")
     dawn["bullet"]["eventGroups"] = [pause_and_aim(1.8 + 0.3 * k, 25, 20, 80, 30)]
     dawn["start"] = 30
@@ -372,7 +376,7 @@ def sc05(k):
         h = emitter(f"sun_halo_{i}", n, 44 - 4 * k, 360, str(round(180.0 / n * i, 2)), bullet(ORB, colour, speed),
                     start=1 + (22 - 2 * k) * i, groups=[turning(3, 44 - 4 * k)], sound=i == 0)
         halos.append(h)
-    light = rain(1 + k // 2, 1.6 + 0.2 * k, 10 - k, 190, 120, DOT, PURPLE, "falling_light", fall=90, sway=8)
+    light = rain(2 + k // 2, 1.6 + 0.2 * k, 10 - k, 190, SKY, DOT, PURPLE, "falling_light", fall=90, sway=8)
     return boss_profile("Havil card 6-5, Radiance「Halo of a Thousand Suns」: rings of halos at two speeds and "
                         "falling light", halos + [light])
 
@@ -392,14 +396,14 @@ def zenith(phase, k):
         return boss_profile("Havil card 6-6, phase 2: sunrays and rings that stop and turn to the player",
                             [rays, stop])
     if phase == 3:
-        fall = rain(2 + k, 1.4 + 0.2 * k, 7 - k, 190, 120, CRYSTAL, BLUE, "zenith_light", fall=90, sway=10)
+        fall = rain(2 + k, 1.4 + 0.2 * k, 7 - k, 190, SKY, CRYSTAL, BLUE, "zenith_light", fall=90, sway=10)
         ring = ring_spin(20 + 4 * k, 1.6 + 0.2 * k, 50 - 5 * k, -7, ORB, GREEN, "zenith_ring")
         return boss_profile("Havil card 6-6, phase 3: light falling from the zenith and turning rings of orbs",
                             [rays, fall, ring])
     back = ring_spin(5 + k, 1.8 + 0.2 * k, 6 - k // 2, -13, RICE, BLUE, "noon_rays_back")
     back["start"] = 3
     suns = aimed(1 + k // 2, 2.6 + 0.3 * k, 60 - 8 * k, 30, BIG_ORB, PURPLE, "noon_suns", 40)
-    fall = rain(1 + k // 2, 1.3 + 0.2 * k, 9 - k, 190, 120, CRYSTAL, GREEN, "zenith_light", fall=90, sway=10)
+    fall = rain(1 + k // 2, 1.3 + 0.2 * k, 9 - k, 190, SKY, CRYSTAL, GREEN, "zenith_light", fall=90, sway=10)
     return boss_profile("Havil card 6-6, phase 4: the whole sun, sunrays both ways, falling light and great suns",
                         [rays, back, fall, suns])
 
@@ -441,12 +445,12 @@ def fsc03(k):
                    {"objectTemplate": f"{CUSTOM}/CustomBullet_Stage06LSC_SlowLine", "style": 99999,
                     "moveSpeed": "0", "lifeTime": str(1100 + 100 * k), "useSpawnEffect": False,
                     "useDestroyEffect": False, "destroyOnOutside": False}, y=300, sound=False)
-    coins = rain(1 + k // 2, 1.4 + 0.2 * k, 9 - k, 190, 130, 99999, YELLOW, "gold_rain", fall=90, sway=10)
+    coins = rain(2 + k // 2, 1.4 + 0.2 * k, 8 - k, 190, SKY, 99999, YELLOW, "gold_rain", fall=90, sway=10)
     coins["bullet"].update({"objectTemplate": f"{CUSTOM}/CustomBullet_Stage06LSC_Coin"})
-    gems = ring_spin(10 + 3 * k, 1.6 + 0.2 * k, 70 - 8 * k, 13, 99999, GREEN, "gem_ring")
+    gems = ring_spin(14 + 3 * k, 1.6 + 0.2 * k, 60 - 8 * k, 13, 99999, GREEN, "gem_ring")
     gems["bullet"].update({"objectTemplate": f"{CUSTOM}/CustomBullet_Stage06LSC_Gem"})
     gems["start"] = 30
-    red = ring_spin(10 + 3 * k, 1.9 + 0.2 * k, 70 - 8 * k, -13, 99999, RED, "ruby_ring")
+    red = ring_spin(14 + 3 * k, 1.9 + 0.2 * k, 60 - 8 * k, -13, 99999, RED, "ruby_ring")
     red["bullet"].update({"objectTemplate": f"{CUSTOM}/CustomBullet_Stage06LSC_Gem"})
     red["start"] = 65
     return boss_profile("Havil card 6-fsc3, Last Light「Eternal Sunrise」: a horizon rising up the field that slows "
