@@ -266,7 +266,7 @@ def nsc02(k):
     # so the petals cross; big orbs drift between.
     petals = []
     for i, (turn, colour) in enumerate(((70, RED), (-70, BLUE))):
-        p = emitter(f"corona_{i}", 10 + 3 * k, 36 - 4 * k, 360, "90",
+        p = emitter(f"corona_{i}", 12 + 3 * k, 32 - 4 * k, 360, "90",
                     bullet(MID_ORB, colour, 2.0 + 0.25 * k, {"eventGroups": [curve(turn, 10, 70)]}),
                     start=1 + (18 - 2 * k) * i)
         petals.append(p)
@@ -291,14 +291,14 @@ def nsc03(k):
 
 
 def nsc04(k):
-    # Her wings open: feathers sprayed from both wings in wide swaying fans, and a great orb aimed
-    # through them now and then.
+    # Her wings open: feathers sprayed from both wings in wide fans that sweep in from the sides and
+    # cross under her at each beat, and a great orb aimed through them now and then.
     feathers = []
-    for i, (x, deg, sway) in enumerate(((-50, "135", 6), (50, "45", -6))):
-        f = emitter(f"wing_feathers_{i}", 5 + k, 10 - k, 60, deg, bullet(ARROW, RED if i == 0 else BLUE, 2.2 + 0.3 * k),
+    for i, (x, deg, sway) in enumerate(((-50, "150", -6), (50, "30", 6))):
+        f = emitter(f"wing_feathers_{i}", 6 + k, 8 - k, 60, deg, bullet(ARROW, RED if i == 0 else BLUE, 2.2 + 0.3 * k),
                     x=x, y=10, sound=i == 0,
                     groups=[group([event([cond(1, 0, 1)], {"type": 7, "actionType": 1, "targetValue": str(sway),
-                                                           "changeTime": 1})], loop=10 - k, inc=10 - k,
+                                                           "changeTime": 1})], loop=8 - k, inc=8 - k,
                                   desc="sway the wing"),
                             group([event([cond(1, 0, 1)], {"type": 7, "actionType": 0, "targetValue": deg,
                                                            "changeTime": 1})], loop=90, inc=90,
@@ -357,11 +357,11 @@ def sc04(k):
     # and half the other, with rings of small moons.
     planets = []
     for i, (turn, colour) in enumerate(((160, RED), (-160, BLUE))):
-        p = emitter(f"planets_{i}", 4 + k, 70 - 8 * k, 360, str(45 * i),
+        p = emitter(f"planets_{i}", 5 + k, 60 - 6 * k, 360, str(45 * i),
                     bullet(BIG_ORB, colour, 1.3 + 0.15 * k, {"eventGroups": [curve(turn, 1, 200)]}),
-                    start=1 + 35 * i, groups=[turning(13, 70 - 8 * k)])
+                    start=1 + 30 * i, groups=[turning(13, 60 - 6 * k)])
         planets.append(p)
-    moons = ring_spin(16 + 4 * k, 1.9 + 0.2 * k, 45 - 5 * k, -9, ORB, PURPLE, "moons")
+    moons = ring_spin(20 + 4 * k, 1.9 + 0.2 * k, 36 - 4 * k, -9, ORB, PURPLE, "moons")
     moons["start"] = 20
     return boss_profile("Havil card 6-4, Celestial「Orbit of the Wandering Planets」: great orbs swinging round in "
                         "orbits both ways and rings of moons", planets + [moons])
