@@ -16,7 +16,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 
 from tools.content.bosses import BOSS_PARTS, BossFights, boss_animator, boss_body, boss_sprite  # noqa: E402
-from tools.content.patterns import aimed, curve, pause_and_aim, rain, ring_spin, wall  # noqa: E402
+from tools.content.patterns import aimed, curve, pause_and_aim, rain, ring_spin  # noqa: E402
 from tools.content.records import (RANK_ID, RANKS, boss_profile, bullet, clip_state, cond,  # noqa: E402
                                    enemy_record, event, group, profile)
 from tools.content.stage_data import boss, stage_data, stage_data_path, write_waves  # noqa: E402
@@ -143,7 +143,8 @@ def wave_seraph_cross(rank, start):
     k = RANK_ID[rank]
     emitters, binds = [], []
     for i, (x, y, deg) in enumerate(((-195, 180, "8"), (195, 130, "172"))):
-        shot = shooter(f"cross_drop_{i}", 20, 160, 2 + k // 2, 24 - 3 * k, 30, "90", bullet(CRYSTAL, GREEN, 1.8 + 0.2 * k))
+        drop = bullet(CRYSTAL, GREEN, 1.8 + 0.2 * k)
+        shot = shooter(f"cross_drop_{i}", 20, 160, 2 + k // 2, 24 - 3 * k, 30, "90", drop)
         swarm, shot = seraph_stream(f"crossing_seraphs_{i}", x, y, deg, start + 90 * i, 7 + 2 * k, 22, k, shot)
         binds.append(bind(len(emitters), len(emitters) + 1))
         emitters += [swarm, shot]
@@ -156,7 +157,8 @@ def wave_halo_line(rank, start):
     emitters, binds = [], []
     for i, x in enumerate((-120, 0, 120)):
         emitters.append(halo_hold(x, 165 - 25 * (i % 2), start + 30 * i, 140 + 10 * k, f"line_halo_{i}", 280))
-        fan = shooter(f"line_fan_{i}", 70 + 15 * i, 280, 5 + k, 50 - 6 * k, 70, "90", bullet(RICE, BLUE, 2.0 + 0.25 * k))
+        spray = bullet(RICE, BLUE, 2.0 + 0.25 * k)
+        fan = shooter(f"line_fan_{i}", 70 + 15 * i, 280, 5 + k, 50 - 6 * k, 70, "90", spray)
         binds.append(bind(len(emitters) - 1, len(emitters)))
         emitters.append(fan)
         if i == 1:
