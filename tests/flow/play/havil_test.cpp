@@ -421,9 +421,11 @@ TEST_F(HavilContentTest, TheZenithCardCrossesItsAuthoredThresholdsPhaseByPhase) 
   EXPECT_TRUE(card->isDefeated);
 }
 
-// On Hard the unlocked last spell is her winged form: the wings open with
-// their "play" state on its first step, and its first card is the genesis.
-TEST_F(HavilContentTest, OnHardTheUnlockedLastSpellOpensItsWingsForTheGenesis) {
+// On Hard the unlocked last spell is her winged form from the stage data: all
+// music fades at the hand-over, the form comes 260 task steps later, and on
+// its first step its own music starts and its wings open with their "play"
+// state; its first card is the genesis.
+TEST_F(HavilContentTest, OnHardTheUnlockedLastSpellComesInSilenceAndOpensItsWingsForTheGenesis) {
   GameContext::gameRank = GameRank::Hard;
   PlayerStatus::SetBorderMaxForStage(6, true);
   PlayerStatus::borderCount = PlayerStatus::borderMax;
@@ -431,13 +433,24 @@ TEST_F(HavilContentTest, OnHardTheUnlockedLastSpellOpensItsWingsForTheGenesis) {
   ASSERT_TRUE(boss);
   ASSERT_TRUE(boss->hasLastSpellCard);
   ShootDownUntilGone(boss);
+  StepUntil([&] { return show.CountOf("music-fade") > 0; });
+  const auto fade = std::find_if(show.calls.begin(), show.calls.end(),
+                                 [](const std::string& c) { return c.rfind("music-fade@", 0) == 0; });
+  const int handOver = std::stoi(fade->substr(fade->find('@') + 1));
+  const int played = show.CountOf("bgm:");
   StepUntil([&] { return Live() != nullptr; }, 400);
+  EXPECT_EQ(step, handOver + 259);
+  EXPECT_EQ(show.CountOf("bgm:"), played) << "silence until the form's first step";
   auto* form = dynamic_cast<BossLSC_Havil*>(Live());
   ASSERT_NE(form, nullptr);
   EXPECT_FALSE(form->wingsObj->ActiveSelf());
-  Step(2);
+  const std::size_t before = show.calls.size();
+  Step();
+  EXPECT_EQ(std::vector<std::string>(show.calls.begin() + before, show.calls.end()),
+            std::vector<std::string>{"bgm:bgm_boss_havil@" + std::to_string(step)});
   ASSERT_TRUE(form->wingsObj->ActiveSelf());
   EXPECT_EQ(form->wingsObj->GetComponent<eng::Animator>()->GetCurrentStateName(), "play");
+  Step();
   auto* card = dynamic_cast<Boss_Havil_FSC01*>(form->CurrentBarrage());
   ASSERT_TRUE(card);
   EXPECT_EQ(card->GetSpellCardKey(), "6-fsc1");
