@@ -32,6 +32,7 @@
 #include "replay_browser_steps.h"
 #include "save_panel_steps.h"
 #include "stage_test_support.h"
+#include "stages/st06/havil.h"
 #include "stg/bullet_force_field.h"
 #include "stg/effect_object.h"
 #include "stg/enemy_object.h"
@@ -300,6 +301,7 @@ DeterminismRun RunFromTitle(const DeterminismScenario& s, bool playback,
     // The ending waits for a new Z: every other frame the keys are let go.
     const EDController* ending = EDController::GetInstance();
     const bool endingWaits = ending && ending->State() == EDController::EDState::TextFinish;
+    run.ending = run.ending || (ending && ending->State() != EDController::EDState::None);
     rig.HoldKeys(endingWaits && frame % 2 == 0 ? 0 : hands(static_cast<int>(run.hashes.size())));
     engine.Frame();
     StageDirector* stage = GameContext::stageDirector.Get();
@@ -429,14 +431,21 @@ DeterminismRun RunDeterminism(const DeterminismScenario& s, const StageReplayDat
       p->Initialize();
       p->Spawn();
     }
-    std::vector<std::shared_ptr<const BarrageProfile>> perCharacter;
-    for (const std::string& p : s.cardProfiles) perCharacter.push_back(eng::Resources::Load<BarrageProfile>(p));
-    FightTestBoss* boss =
-        MakeFightTestBoss({{false, 1500, 420}, {true, 2500, 600}, {false, 1500, 420}},
-                          eng::Resources::Load<BarrageProfile>(s.profile), GameRank::Normal, perCharacter);
-    if (s.presentation) WearBossVisuals(boss);
-    boss->Initialize();
-    boss->Spawn();
+    if (s.makeBoss) {
+      if (BaseObject* boss = s.makeBoss()) {
+        boss->Initialize();
+        boss->Spawn();
+      }
+    } else {
+      std::vector<std::shared_ptr<const BarrageProfile>> perCharacter;
+      for (const std::string& p : s.cardProfiles) perCharacter.push_back(eng::Resources::Load<BarrageProfile>(p));
+      FightTestBoss* boss =
+          MakeFightTestBoss({{false, 1500, 420}, {true, 2500, 600}, {false, 1500, 420}},
+                            eng::Resources::Load<BarrageProfile>(s.profile), GameRank::Normal, perCharacter);
+      if (s.presentation) WearBossVisuals(boss);
+      boss->Initialize();
+      boss->Spawn();
+    }
   } else if (s.character) {
     // Counted on the way to the recorder; in playback the record's hit frames decide.
     PlaneHitRecord::recordHit = [&characterHits] {
@@ -586,6 +595,49 @@ DeterminismScenario PracticeFromTitleRow() {
   row.practice = true;
   return row;
 }
+// Havil on Normal from her own templates with one life left, and with
+// `cardOnly` that life's spell card alone; `tweak` may change the attack
+// before the fight. Velda's own plane steers under her with the shot held.
+DeterminismScenario HavilRow(const char* name, int life, bool cardOnly, int steps,
+                             std::function<void(BossBarrageCtrlBase*)> tweak = nullptr) {
+  DeterminismScenario row{name, "", 60612,
+                          [](int step) {
+                            std::int32_t keys = static_cast<std::int32_t>(ReplayKey::KeyZ);
+                            const MyPlaneObject* plane = GameContext::player.Get();
+                            const BaseObject* boss = GameContext::currentBoss.Get();
+                            if (plane && boss) {
+                              const float dx =
+                                  boss->GetTransform()->GetPosition().x - plane->GetTransform()->GetPosition().x;
+                              if (dx > 2.0f) keys |= ReplayKey::KeyRight;
+                              if (dx < -2.0f) keys |= ReplayKey::KeyLeft;
+                            }
+                            if (step % 200 > 150) keys |= ReplayKey::KeyShift;
+                            return keys;
+                          },
+                          steps};
+  row.character = PlayerCharacter::Velda;
+  row.bossFight = true;
+  row.makeBoss = [life, cardOnly, tweak]() -> BaseObject* {
+    auto body = eng::Resources::Load<eng::ObjectTemplate>("Prefabs/Boss/Boss_Havil");
+    auto lifes = eng::Resources::Load<eng::ObjectTemplate>("Prefabs/Boss/Havil_Lifes_N");
+    if (!body || !lifes) return nullptr;
+    eng::GameObject* go = body->Instantiate();
+    eng::GameObject* holderGo = lifes->Instantiate(go->GetTransform(), false);
+    auto* holder = holderGo ? holderGo->GetComponent<BossLifeHolder>() : nullptr;
+    if (!holder || life >= static_cast<int>(holder->lifes.size())) return nullptr;
+    // The life profile goes by position; the attacks keep their authored values.
+    holder->lifeProfilePath = {};
+    BossLife* kept = holder->lifes[life].Get();
+    holder->lifes = {kept};
+    if (cardOnly && kept->barrage2.Get()) {
+      kept->barrage1 = kept->barrage2;
+      kept->barrage2 = {};
+    }
+    if (tweak) tweak(kept->barrage1.Get());
+    return go->GetComponent<BaseObject>();
+  };
+  return row;
+}
 DeterminismScenario StageWithBossesRow(const char* name, const char* stageData, int steps) {
   DeterminismScenario row{
       name,
@@ -679,6 +731,19 @@ std::vector<DeterminismScenario> DeterminismScenarios() {
       // lived out, her glide home, the terraced rings of her card and the
       // dusk light falling through them.
       StageWithBossesRow("extra stage Talvin first card", "_StageDatas/StageDataEx", 3650),
+      // Stage 6's first waves: seraphs diving from the corners, halos
+      // spinning out bending rings, crossing seraphs and a row of halos.
+      StageWithBossesRow("stage 6 normal", "_StageDatas/StageData06_N", 2000),
+      // Havil's first card from her own templates: light rising from the
+      // horizon and rings that stop and turn to the pilot under her.
+      HavilRow("stage 6 Havil card", 0, true, 1000),
+      // Her zenith card, its first threshold brought near its full hit points
+      // so the pilot's shots cross it: the field is cleared and the second
+      // phase begins.
+      HavilRow("stage 6 Havil zenith phases", 5, false, 1100,
+               [](BossBarrageCtrlBase* attack) {
+                 if (auto* card = dynamic_cast<Boss_Havil_SC06*>(attack)) card->hp_p2 = card->totalHP - 600;
+               }),
   };
 }
 

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "stg/base_object.h"
 #include "stg/game_types.h"
 #include "stg/replay_data.h"
 
@@ -55,6 +56,9 @@ struct DeterminismScenario {
   bool bossFight = false;
   // With `bossFight`: its card plays one of these barrages, the character's.
   std::vector<std::string> cardProfiles;
+  // With `bossFight`: instead of the test boss, a boss of the game's own made
+  // by this (not yet initialised); the profile then plays no part.
+  std::function<BaseObject*()> makeBoss;
   // Instead of a bare stage: the booted game runs from the title from this
   // stage (a fixture stage with `stageData`'s profiles) to the ending, saving
   // its replay in slot 1; playback starts that replay from the title. The
@@ -109,6 +113,7 @@ struct DeterminismRun {
   std::string clearBonusText;  // the clear note's bonus as shown
   bool toBeContinued = false;  // the to-be-continued menu opened
   bool endOfRun = false;       // after the clear, the pause menu opened without resume (the Extra stage's end)
+  bool ending = false;         // the ending began to play
   // From the title: the name slot 1's replay was saved under, as read back.
   std::string savedReplayName;
   // From the title: each stage the run played and the state on its first

@@ -239,13 +239,13 @@ inline DeterminismScenario StageStretch(int stage, Mark from, Mark to, std::opti
   std::map<std::string, std::string> files;
   const int shift = CutStage(stage, from, to, attack, files);
   // The stretch ends with its own stage: the next one is left out, so the
-  // clear opens the to-be-continued menu. No stage follows the Extra one.
-  const bool extra = stage == StageIds::Extra;
-  if (!extra) files[NormalDataPath(stage + 1) + ".json"] = "";
+  // clear opens the to-be-continued menu (after the last stage the ending
+  // plays instead; no stage follows the Extra one).
+  if (stage < StageIds::Last) files[NormalDataPath(stage + 1) + ".json"] = "";
   DeterminismScenario s{"stage " + std::to_string(stage) + " from the title", "", 1,
                         [shift](int step) { return Pilot(step + shift); }, 60 * 60 * 8};
   s.fromTitleStage = stage;
-  s.rank = extra ? GameRank::Extra : GameRank::Normal;
+  s.rank = stage == StageIds::Extra ? GameRank::Extra : GameRank::Normal;
   s.ownStage = true;
   s.ownStageFiles = files;
   s.throughReplayBrowser = true;  // played back the way a player does: Replay, the row, the detail, Stage01
@@ -253,17 +253,23 @@ inline DeterminismScenario StageStretch(int stage, Mark from, Mark to, std::opti
   return s;
 }
 
-// The stretch reaches its clear and the to-be-continued menu (after the
-// Extra stage, the pause menu that ends the run); the replay saved from that
-// menu and chosen in the title's replay browser ends the same way, step for
-// step.
+// The stretch reaches its clear and the to-be-continued menu (the ending,
+// after the last stage; after the Extra stage, the pause menu that ends the
+// run); the replay saved there and chosen in the title's replay browser ends
+// the same way, step for step. A null bonus text is not compared (the last
+// stage's counts the lives and bombs left).
 inline void RecordAndReplay(const DeterminismScenario& s, const char* clearBonusText) {
+  const bool last = s.fromTitleStage == StageIds::Last;
+  const bool extra = s.fromTitleStage == StageIds::Extra;
   const DeterminismRun recorded = RunDeterminism(s, nullptr, s.keys);
   ASSERT_GT(recorded.clearFrame, 0) << "the stage was not cleared in " << recorded.hashes.size() << " steps";
-  const bool extra = s.fromTitleStage == StageIds::Extra;
-  EXPECT_EQ(recorded.toBeContinued, !extra);
+  EXPECT_EQ(recorded.toBeContinued, !last && !extra);
+  EXPECT_EQ(recorded.ending, last);
   EXPECT_EQ(recorded.endOfRun, extra);
-  EXPECT_EQ(recorded.clearBonusText, clearBonusText);
+  if (clearBonusText)
+    EXPECT_EQ(recorded.clearBonusText, clearBonusText);
+  else
+    EXPECT_FALSE(recorded.clearBonusText.empty()) << "no clear bonus shown";
   EXPECT_GE(recorded.bombs, 1);
   EXPECT_EQ(recorded.recorded.inputs.size(), recorded.hashes.size());
   EXPECT_GT(recorded.graze, 0);
@@ -271,6 +277,7 @@ inline void RecordAndReplay(const DeterminismScenario& s, const char* clearBonus
   // Other hands on the controls during playback: only the record counts.
   const DeterminismRun replayed = RunDeterminism(s, &recorded.recorded, [](int step) { return step % 7 == 0 ? 1 : 2; });
   EXPECT_EQ(FirstMismatch(recorded.gameplayHashes, replayed.gameplayHashes), -1);
+  EXPECT_EQ(replayed.ending, last);
   EXPECT_EQ(replayed.clearFrame, recorded.clearFrame);
   // A replay's own end menu has no resume either: only the Extra stage's end is told apart.
   if (extra) {

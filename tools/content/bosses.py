@@ -30,9 +30,9 @@ END_EFFECT_SMALL = "Prefabs/Effect/eff_boss_end_small"
 END_EFFECT_BIG = "Prefabs/Effect/eff_boss_end_big"
 
 
-def boss_body(out, name, cls, bgm, parts, sprite, extra_fields=None, lsc=False):
+def boss_body(out, name, cls, bgm, parts, sprite, extra_fields=None, lsc=False, extra_children=()):
     """A boss body template: collider, screen box, its class component with the end effects, the parts it
-    wears, its sprite."""
+    wears, its sprite, and any children of its own after the sprite."""
     fields = {"m_BGMName": bgm, "m_StartPosition": [0, 260], "m_EndEffect_Small": END_EFFECT_SMALL,
               "m_EndEffect_Big": END_EFFECT_BIG, "anim": {"$ref": 92}}
     if extra_fields:
@@ -44,7 +44,7 @@ def boss_body(out, name, cls, bgm, parts, sprite, extra_fields=None, lsc=False):
         comps.append({"type": "BossLSC"})
     children = [boss_part(out, p, 100 + 10 * i) for i, p in enumerate(parts)]
     return {"$type": "ObjectTemplate", "root": {"name": name, "components": comps,
-                                                "children": children + [sprite]}}
+                                                "children": children + [sprite, *extra_children]}}
 
 
 # The player characters in index order: a per-character card's entries follow it.
@@ -64,10 +64,11 @@ class BossFights:
     drops: per life, the (item type, count) pairs it drops; the last repeats.
     anchors: attack class -> position of a child its barrage starts from.
     per_character: the cards with a barrage of their own for each character, written into their
-    "barragesArray" in character order."""
+    "barragesArray" in character order.
+    own_fields: attack class -> fn(rank) giving the fields of its class's own to add to its component."""
 
     def __init__(self, timing, pilot_rate, hp_scale, drops, barrage_folder, sc_bg, sc_start, anchors=None,
-                 share=0.6, per_character=()):
+                 share=0.6, per_character=(), own_fields=None):
         self.timing = timing
         self.pilot_rate = pilot_rate
         self.hp_scale = hp_scale
@@ -78,6 +79,7 @@ class BossFights:
         self.anchors = anchors or {}
         self.share = share
         self.per_character = set(per_character)
+        self.own_fields = own_fields or {}
 
     def hp(self, cls, rank):
         limit, at = self.timing[cls]
@@ -107,6 +109,8 @@ class BossFights:
                                                for c in CHARACTERS]
                 if cls in self.anchors:
                     fields["barragePosObj"] = {"$ref": 900 + i}
+                if cls in self.own_fields:
+                    fields.update(self.own_fields[cls](rank))
                 if is_spell_card(cls):
                     fields["scBgObjTemplate"] = self.sc_bg
                     fields["scStartAnimObjTemplates"] = [self.sc_start]

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "barrage/stage_data.h"
+#include "engine/anim/animator.h"
+#include "real_shots.h"
 #include "stage_boss_checks.h"
+#include "stages/stage_table.h"
 #include "stg/game_context_plane.h"
 #include "stg/time_controller.h"
 
@@ -270,6 +274,222 @@ TEST_F(HavilPhaseTest, ABombDoesASixthOfItsDamageBeforeTheLastPhaseAndNoneInIt) 
   }
   eng::DestroyImmediate(fsc->GetGameObject());
 }
+
+// ---- the fight as the stage data brings it ----
+
+class HavilContentTest : public HavilTest {
+ protected:
+  void SetUp() override {
+    HavilTest::SetUp();
+    flying_ = PlayerStatus::character;
+  }
+  void TearDown() override {
+    PlayerStatus::character = flying_;
+    HavilTest::TearDown();
+  }
+  // Havil on Normal at the start of attack `index`, the attacks before it
+  // shot down as soon as they can be hurt (the survival card timed out).
+  BossCommonBase* HavilAt(std::size_t index) {
+    BossCommonBase* boss = SpawnFromTemplates("Prefabs/Boss/Boss_Havil", "Prefabs/Boss/Havil_Lifes_N");
+    if (!boss) return nullptr;
+    while (std::size_t(boss->barrageIndex) < index || boss->fightState != BossFightState::StartBarrage) {
+      if (boss->isDamageable && std::size_t(boss->barrageIndex) < index) ShootDown(boss);
+      Step();
+    }
+    return boss;
+  }
+
+ private:
+  PlayerCharacter flying_ = PlayerCharacter::Velda;
+};
+
+// Every card a run meets per difficulty is the catalog's, with no mid-boss and
+// the last-spell form on Hard and Lunatic; every wave and attack loads, and the
+// zenith card's four phases load with thresholds falling in order under its
+// hit points.
+TEST_F(HavilContentTest, EachDifficultyMeetsExactlyTheCatalogsStageSixCards) {
+  for (GameRank rank : {GameRank::Easy, GameRank::Normal, GameRank::Hard, GameRank::Lunatic}) {
+    SCOPED_TRACE(int(rank));
+    const std::vector<std::string> met = CardsARunMeets(6, rank);
+    EXPECT_EQ(std::adjacent_find(met.begin(), met.end()), met.end()) << "a key twice in a run";
+    EXPECT_EQ(met, CatalogCards(6, rank));
+    auto data = eng::Resources::Load<StageData>(*StageTable::DataPath(rank, 6));
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->midBoss.templatePath.empty());
+    EXPECT_EQ(data->lscBoss.IsSet(), rank == GameRank::Hard || rank == GameRank::Lunatic);
+    EXPECT_EQ(data->bgmName, "bgm_St06");
+    EXPECT_EQ(data->bgSceneName, "BG_St06");
+    EXPECT_EQ(data->stageTitle.templatePath, "Prefabs/Effect/eff_stage_title_St06");
+    ExpectEveryWaveAndAttackLoads(*data);
+
+    auto tpl = eng::Resources::Load<eng::ObjectTemplate>(data->finalBoss.barrageTemplate);
+    ASSERT_TRUE(tpl);
+    eng::GameObject* go = tpl->Instantiate();
+    auto* card = go->GetComponentInChildren<Boss_Havil_SC06>(true);
+    ASSERT_NE(card, nullptr);
+    for (const auto* phase : {&card->barrage_p1, &card->barrage_p2, &card->barrage_p3, &card->barrage_p4})
+      EXPECT_NE(phase->Get(), nullptr) << phase->Path();
+    EXPECT_LT(card->hp_p2, card->totalHP);
+    EXPECT_LT(card->hp_p3, card->hp_p2);
+    EXPECT_LT(card->hp_p4, card->hp_p3);
+    EXPECT_GT(card->hp_p4, 0);
+    eng::DestroyImmediate(go);
+  }
+}
+
+// Both bodies carry their wings hidden, with the animator state the
+// last-spell form plays; the main body wears every part, the last-spell
+// form the card circle only; each card brings Havil's cut-in and the card
+// background, and takes them away at its end.
+TEST_F(HavilContentTest, HerBodiesWearTheirPartsAndHiddenWingsAndHerCardsTheirCutIn) {
+  for (const BodyParts& w : {BodyParts{"Prefabs/Boss/Boss_Havil", true, true, true},
+                             BodyParts{"Prefabs/Boss/BossLSC_Havil", false, true, false}})
+    ExpectWears(w);
+  for (const char* path : {"Prefabs/Boss/Boss_Havil", "Prefabs/Boss/BossLSC_Havil"}) {
+    auto tpl = eng::Resources::Load<eng::ObjectTemplate>(path);
+    ASSERT_TRUE(tpl) << path;
+    eng::GameObject* go = tpl->Instantiate();
+    auto* body = dynamic_cast<HavilBody*>(go->GetComponent<BossCommonBase>());
+    ASSERT_NE(body, nullptr) << path;
+    eng::GameObject* wings = body->wingsObj.Get();
+    ASSERT_NE(wings, nullptr) << path;
+    EXPECT_EQ(wings->GetTransform()->GetParent(), go->GetTransform()) << path;
+    EXPECT_FALSE(wings->ActiveSelf()) << path;
+    body->ShowWings(true);
+    auto* anim = wings->GetComponent<eng::Animator>();
+    ASSERT_NE(anim, nullptr) << path;
+    EXPECT_EQ(anim->GetCurrentStateName(), "play") << path;
+    eng::DestroyImmediate(go);
+  }
+
+  auto lifes = eng::Resources::Load<eng::ObjectTemplate>("Prefabs/Boss/Havil_Lifes_N");
+  ASSERT_TRUE(lifes);
+  eng::GameObject* go = lifes->Instantiate();
+  std::vector<BossSpellCard*> cards;
+  go->GetComponentsInChildren(cards, true);
+  EXPECT_EQ(cards.size(), 9u);
+  for (BossSpellCard* card : cards) {
+    auto* authored = dynamic_cast<AuthoredAttack<ScriptedSpellCard>*>(card);
+    ASSERT_TRUE(authored) << card->GetSpellCardKey();
+    ASSERT_EQ(authored->scStartAnimPaths.size(), 1u) << card->GetSpellCardKey();
+    EXPECT_NE(authored->scStartAnimPaths[0].Get(), nullptr) << card->GetSpellCardKey();
+    EXPECT_EQ(authored->scBgPath.Path(), "Prefabs/Effect/SpellCard/eff_sc_bg") << card->GetSpellCardKey();
+  }
+  eng::DestroyImmediate(go);
+
+  BossCommonBase* boss = HavilAt(1);
+  ASSERT_NE(boss, nullptr);
+  Step();
+  auto* card = dynamic_cast<Boss_Havil_SC01*>(boss->CurrentBarrage());
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->spellCardTitle, "Dawn Sign「First Light over the Peaks」");
+  StepUntil([&] { return boss->isDamageable; });
+  ExpectCardVisualsComeAndGo(boss, card);
+}
+
+// The zenith card as authored: its first phase fires at 120; each threshold
+// crossed clears the field and the next phase's barrage fills it again at
+// once; shot down in the last phase, the card ends.
+TEST_F(HavilContentTest, TheZenithCardCrossesItsAuthoredThresholdsPhaseByPhase) {
+  BossCommonBase* boss = HavilAt(9);
+  ASSERT_NE(boss, nullptr);
+  auto* card = dynamic_cast<Boss_Havil_SC06*>(boss->CurrentBarrage());
+  ASSERT_NE(card, nullptr);
+  StepUntil([&] { return card->phaseFrame == Boss_Havil_SC06::kFirstBarrageAt; });
+  Step(80);
+  EXPECT_GT(rig.LiveBullets(), 20);
+  using Phase = Boss_Havil_SC06::CardPhase;
+  const std::int32_t thresholds[] = {card->hp_p2, card->hp_p3, card->hp_p4};
+  const Phase phases[] = {Phase::P1, Phase::P2, Phase::P3, Phase::P4};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i + 2);
+    // Just short of the threshold: still this phase.
+    card->TakeDamage({card->GetCurrentHP() - float(thresholds[i]) - 1.0f, 0.0f, 1});
+    Step();
+    EXPECT_EQ(card->phase, phases[i]);
+    card->TakeDamage({1.0f, 0.0f, 1});
+    Step();
+    EXPECT_EQ(card->phase, phases[i + 1]);
+    EXPECT_EQ(rig.LiveBullets(), 0) << "cleared";
+    Step(80);
+    EXPECT_GT(rig.LiveBullets(), 20) << "the next phase fires";
+  }
+  EXPECT_FALSE(card->IsEnded());
+  ShootDown(boss);
+  Step();
+  EXPECT_TRUE(card->IsEnded());
+  EXPECT_TRUE(card->isDefeated);
+}
+
+// On Hard the unlocked last spell is her winged form from the stage data: all
+// music fades at the hand-over, the form comes 260 task steps later, and on
+// its first step its own music starts and its wings open with their "play"
+// state; its first card is the genesis.
+TEST_F(HavilContentTest, OnHardTheUnlockedLastSpellComesInSilenceAndOpensItsWingsForTheGenesis) {
+  GameContext::gameRank = GameRank::Hard;
+  PlayerStatus::SetBorderMaxForStage(6, true);
+  PlayerStatus::borderCount = PlayerStatus::borderMax;
+  BossCommonBase* boss = SpawnFinalBoss("_StageDatas/StageData06_H");
+  ASSERT_TRUE(boss);
+  ASSERT_TRUE(boss->hasLastSpellCard);
+  ShootDownUntilGone(boss);
+  StepUntil([&] { return show.CountOf("music-fade") > 0; });
+  const auto fade = std::find_if(show.calls.begin(), show.calls.end(),
+                                 [](const std::string& c) { return c.rfind("music-fade@", 0) == 0; });
+  const int handOver = std::stoi(fade->substr(fade->find('@') + 1));
+  const int played = show.CountOf("bgm:");
+  StepUntil([&] { return Live() != nullptr; }, 400);
+  EXPECT_EQ(step, handOver + 259);
+  EXPECT_EQ(show.CountOf("bgm:"), played) << "silence until the form's first step";
+  auto* form = dynamic_cast<BossLSC_Havil*>(Live());
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->wingsObj->ActiveSelf());
+  const std::size_t before = show.calls.size();
+  Step();
+  EXPECT_EQ(std::vector<std::string>(show.calls.begin() + before, show.calls.end()),
+            std::vector<std::string>{"bgm:bgm_boss_havil@" + std::to_string(step)});
+  ASSERT_TRUE(form->wingsObj->ActiveSelf());
+  EXPECT_EQ(form->wingsObj->GetComponent<eng::Animator>()->GetCurrentStateName(), "play");
+  Step();
+  auto* card = dynamic_cast<Boss_Havil_FSC01*>(form->CurrentBarrage());
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->GetSpellCardKey(), "6-fsc1");
+  EXPECT_EQ(card->spellCardTitle, "Genesis「Light Before the First Day」");
+}
+
+// The hit points against each character's real shots at power 4: Velda's
+// bring every Normal attack down within 40-80 % of its limit, the others'
+// within 30-90 %; the two survival cards run to their limits.
+class HavilBalance : public HavilContentTest, public ::testing::WithParamInterface<PlayerCharacter> {};
+
+TEST_P(HavilBalance, RealShotsBringEachNormalAttackDownWithinItsShareOfTheLimit) {
+  const PlayerCharacter who = GetParam();
+  PlayerStatus::character = who;
+  const float lo = who == PlayerCharacter::Velda ? 0.4f : 0.3f, hi = who == PlayerCharacter::Velda ? 0.8f : 0.9f;
+  // Normal's order: NSC01, SC01, NSC02, SC02, NSC03, SC03, NSC04, SC04, SC05, SC06, FSC01, FSC02, FSC03.
+  const std::vector<bool> survival = {false, false, false, false, false, false, false,
+                                      false, true,  false, false, false, true};
+  const std::vector<float> shares = RealShotShares(rig, who, "Prefabs/Boss/Boss_Havil", "Prefabs/Boss/Havil_Lifes_N");
+  ASSERT_EQ(shares.size(), survival.size());
+  for (std::size_t i = 0; i < shares.size(); ++i) {
+    if (survival[i]) {
+      EXPECT_EQ(shares[i], -1.0f) << "attack " << i << " is survived, not shot down";
+      continue;
+    }
+    EXPECT_GE(shares[i], lo) << "attack " << i << (shares[i] < 0 ? " timed out" : "");
+    EXPECT_LE(shares[i], hi) << "attack " << i;
+  }
+}
+
+std::string PilotName(const ::testing::TestParamInfo<PlayerCharacter>& info) {
+  static const char* const kNames[] = {"Velda", "Taskel", "Pirell", "Wenla"};
+  return kNames[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, HavilBalance,
+                         ::testing::Values(PlayerCharacter::Velda, PlayerCharacter::Taskel, PlayerCharacter::Pirell,
+                                           PlayerCharacter::Wenla),
+                         PilotName);
 
 }  // namespace
 }  // namespace qv
