@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -59,8 +60,9 @@ TEST(StageClearBonusTest, Table) {
   PlayerStatus::ResetForNewRun();
 }
 
-// Without a page the ending would never call back; each character has one,
-// with its picture and its line.
+// Without a page the ending would never call back; each character's first
+// page has its picture and a line (the picture alone waits for Z on an empty
+// one), and the ending has words to type.
 TEST(Endings, EveryCharacterHasAPageWithAPictureAndALine) {
   eng::EngineTestScope engine;
   RegisterGameTypes();
@@ -72,7 +74,10 @@ TEST(Endings, EveryCharacterHasAPageWithAPictureAndALine) {
     const EDData& page = profile->edDatas.front();
     EXPECT_TRUE(page.image.Get()) << static_cast<int>(c);
     ASSERT_FALSE(page.contents.empty()) << static_cast<int>(c);
-    EXPECT_FALSE(page.contents.front().text.empty()) << static_cast<int>(c);
+    const bool words = std::any_of(profile->edDatas.begin(), profile->edDatas.end(), [](const EDData& d) {
+      return std::any_of(d.contents.begin(), d.contents.end(), [](const EDContent& l) { return !l.text.empty(); });
+    });
+    EXPECT_TRUE(words) << static_cast<int>(c);
   }
 }
 

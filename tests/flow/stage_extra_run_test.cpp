@@ -22,5 +22,21 @@ TEST(StageExtraRun, TalvinAndTheWavesAfterHerToAClearAndTheirReplayEndAlike) {
   RecordAndReplay(StageStretch(StageIds::Extra, Mark::MidBoss, Mark::FinalBoss), kClearBonus);
 }
 
+// Odra's lives with her dialogs, a few at a time, to the stage's clear.
+class StageExtraRunOdra : public ::testing::TestWithParam<Attack> {};
+
+TEST_P(StageExtraRunOdra, HerLivesWithHerDialogsToTheClearAndTheirReplayEndAlike) {
+  RecordAndReplay(StageStretch(StageIds::Extra, Mark::FinalBoss, Mark::End, GetParam()), kClearBonus);
+}
+
+INSTANTIATE_TEST_SUITE_P(StageExtraRun, StageExtraRunOdra,
+                         ::testing::Values(Attack{0, kWholeLives, 2}, Attack{2, kWholeLives, 2},
+                                           Attack{4, kWholeLives, 2}, Attack{6, kWholeLives, 2},
+                                           Attack{8, kWholeLives, 2}),
+                         [](const ::testing::TestParamInfo<Attack>& info) {
+                           return "Lives" + std::to_string(info.param.life + 1) + "To" +
+                                  std::to_string(info.param.life + info.param.lives);
+                         });
+
 }  // namespace
 }  // namespace qv

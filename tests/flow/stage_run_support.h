@@ -34,7 +34,7 @@ namespace qv::stage_run {
 // in the mid-boss fight, in the waves after it and early in the boss fight,
 // pressing again every kBombRetry steps a few times (a press while the plane
 // cannot cast, dying or respawning, is lost).
-inline constexpr int kBombSteps[] = {1300, 4000, 6500, 8400};
+inline constexpr int kBombSteps[] = {1300, 4000, 6500, 8400, 11500};
 inline constexpr int kBombRetry = 150, kBombPresses = 4;
 
 inline bool Bombs(int step) {

@@ -152,8 +152,8 @@ TEST(WholeRun, StageSixReachesTheEndingSavesScoreAndReplayAndTheReplayPlaysAgain
 
   auto* scoreSave = rig.Ui().GetPanel<Qvn_Panel_ScoreSave>();
   auto* replaySave = rig.Ui().GetPanel<Qvn_Panel_ReplaySave>();
-  // The ending waits for Z on each typed line: Z goes on to the next line,
-  // and on the last line it ends the ending.
+  // The ending opens on its picture alone, waiting for Z; Z goes on to the
+  // next page's line, and on the last line it ends the ending.
   ASSERT_TRUE(engine.FramesUntil([] { return EDController::GetInstance() != nullptr; }, kLongWait));
   EDController* ending = EDController::GetInstance();
   ASSERT_TRUE(engine.FramesUntil([&] { return ending->State() != EDController::EDState::None; }, kLongWait));
@@ -162,7 +162,7 @@ TEST(WholeRun, StageSixReachesTheEndingSavesScoreAndReplayAndTheReplayPlaysAgain
   EXPECT_FALSE(scoreSave->IsShowing());
   testing::TapKey(engine, *rig.keys, eng::KeyCode::Z);
   EXPECT_EQ(ending->State(), EDController::EDState::Texting);
-  EXPECT_EQ(ending->LineIndex(), 1);
+  EXPECT_EQ(ending->PageIndex(), 1);
   ASSERT_TRUE(PressZThroughTheEnding(engine, *rig.keys, kLongWait));
   EXPECT_EQ(ending->State(), EDController::EDState::WaitEnd);
   ASSERT_TRUE(engine.FramesUntil([&] { return scoreSave->IsShowing(); }, kLongWait));
