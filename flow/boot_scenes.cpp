@@ -51,7 +51,7 @@ class StartRunAtTitleRequest : public eng::Behaviour {
     if (started_) return;
     GameManager* manager = GameManager::PeekInstance();
     if (!manager || !manager->IsBootComplete()) return;
-    GameContext::gameRank = GameRank::Normal;
+    GameContext::gameRank = stage == StageIds::Extra ? GameRank::Extra : GameRank::Normal;
     GameContext::isPracticeMode = false;
     GameContext::startStage = stage;
     PlayerStatus::character = character;

@@ -91,6 +91,9 @@ LaunchParse ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
       character("--start-character", startCharacter, "With --start-run: the character (default Velda)");
   number("--start-power", o.startPower, "With --start-run: hold the plane's power at N", 100, 400);
   number("--start-stage", o.startStage, "With --start-run: start the run at stage N", 1, 6);
+  bool startExtra = false;
+  CLI::Option* startExtraOpt =
+      app.add_flag("--start-extra", startExtra, "With --start-run: the Extra stage on its own difficulty instead");
   app.add_flag("--hold-shot", o.holdShot, "With --start-run: keep the plane firing");
   app.add_flag("--invincible", o.invincible, "Misses still cost lives, but the run never ends in a game over");
   bool fight = false, fightSkip = false;
@@ -124,6 +127,7 @@ LaunchParse ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
   }
   if (*previewCharacterOpt) o.previewCharacter = CharacterNames().at(previewCharacter);
   if (*startCharacterOpt) o.startCharacter = CharacterNames().at(startCharacter);
+  if (*startExtraOpt && startExtra) o.startStage = StageIds::Extra;
   if (*endingOpt) o.endingPreview = CharacterNames().at(endingCharacter);
   o.fightPreview = fightSkip ? 2 : fight ? 1 : 0;
   if (o.debugPage >= 0) o.debugOverlay = true;

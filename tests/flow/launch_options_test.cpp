@@ -49,6 +49,8 @@ TEST(LaunchOptions, GoodValuesReachTheirFields) {
       {{"--fight-preview", "--fight-preview-skip"}, [](const LaunchOptions& o) { return o.fightPreview == 2; }},
       {{"--title-preview", "--title-step", "3"},
        [](const LaunchOptions& o) { return o.titlePreview && o.titleStep == 3; }},
+      {{"--start-run", "--start-extra"},
+       [](const LaunchOptions& o) { return o.startRun && o.startStage == StageIds::Extra; }},
       {{"--ending-preview", "Wenla", "--ending-page", "4"},
        [](const LaunchOptions& o) { return o.endingPreview == PlayerCharacter::Wenla && o.endingPage == 4; }},
       {{"--invincible", "--keyboard", "--debug-overlay"},
@@ -127,7 +129,8 @@ TEST(LaunchOptions, HelpListsEveryFlagAndRunsNothing) {
         "--preview-erase-at",   "--preview-stage", "--preview-character", "--preview-power",  "--start-run",
         "--start-character",    "--start-power",   "--hold-shot",         "--invincible",     "--fight-preview",
         "--fight-preview-skip", "--keyboard",      "--debug-overlay",     "--debug-page",     "--title-preview",
-        "--title-step",         "--stage-test",    "--stage-test-frame",  "--ending-preview", "--ending-page"})
+        "--title-step",         "--stage-test",    "--stage-test-frame",  "--ending-preview", "--ending-page",
+        "--start-extra"})
     EXPECT_NE(p.message.find(flag), std::string::npos) << flag;
 }
 
