@@ -135,6 +135,48 @@ TEST(ForceField, SpeedUpFieldRestylesOnceAndAddsSpeedEveryStep) {
   EXPECT_EQ(field->restyledSerials.size(), 1u);
 }
 
+// The Extra stage's paired fields, by the emitter that fired the bullet:
+// the first removes emitters 5 and 2's bullets at once; the second slows
+// emitters 8 and 9's fast bullets to about 1, shown and hitting again, and
+// leaves slow ones and other emitters' alone.
+TEST(ForceField, ExtraFieldPairRemovesOrSlowsOnlyItsEmittersBullets) {
+  struct Case {
+    bool removing;  // FF1, else FF2
+    std::int32_t emitter;
+    float speed;
+    bool gone, slowed;
+  };
+  for (const Case& c :
+       {Case{true, 5, 3.0f, true, false}, Case{true, 2, 0.5f, true, false}, Case{true, 8, 3.0f, false, false},
+        Case{false, 8, 3.0f, false, true}, Case{false, 9, 2.5f, false, true}, Case{false, 9, 1.5f, false, false},
+        Case{false, 5, 3.0f, false, false}}) {
+    SCOPED_TRACE(testing::Message() << (c.removing ? "FF1" : "FF2") << " emitter " << c.emitter << " speed "
+                                    << c.speed);
+    PlayRig rig;
+    StgRandom::SetSeed(7);
+    if (c.removing)
+      Make<CustomBullet_StageEx_5Spell_1_FF1>(R"("lifeTime": "1000")", {0, 0}, 0.0f, 30.0f);
+    else
+      Make<CustomBullet_StageEx_5Spell_1_FF2>(R"("lifeTime": "1000")", {0, 0}, 0.0f, 30.0f);
+    BulletObject_CS* b = Fire(rig, R"("lifeTime": "1000", "useForceField": true)", {0, 0}, c.emitter);
+    b->moveSpeed = c.speed;
+    b->ignoreHit = true;
+    b->SetColorAlpha(0.3f);
+    rig.Step();
+    EXPECT_EQ(!b->IsSpawned(), c.gone);
+    if (c.gone) continue;
+    if (c.slowed) {
+      EXPECT_GE(b->moveSpeed, 0.9f);
+      EXPECT_LE(b->moveSpeed, 1.1f);
+      EXPECT_FALSE(b->ignoreHit);
+      EXPECT_FLOAT_EQ(b->colorAlpha, 1.0f);
+    } else {
+      EXPECT_FLOAT_EQ(b->moveSpeed, c.speed);
+      EXPECT_TRUE(b->ignoreHit);
+    }
+  }
+}
+
 TEST(EdgeBounce, MirrorsTheRestOfTheStepAtTheCrossingAndNeverAtTheBottom) {
   struct Case {
     eng::Vec2 p0, p1;
