@@ -491,7 +491,7 @@ bool WriteCustomBullets(const std::filesystem::path& assets) {
       {"CustomBullet_Stage06LSC_Coin", 25, 4.5, {{"sprites", sprites(25, {5, 7, 0})}, {"startRotateSpeed", 6.0}}},
       {"CustomBullet_Stage06LSC_Gem", 7, 3.0, {{"sprites", sprites(7, {4, 0, 5})}, {"startRotateSpeed", -4.0}}},
       {"CustomBullet_Stage06LSC_SlowLine", 0, 2.0, OJson::object()},
-      {"CustomBullet_StarFallEff", 9, 7.0, OJson::object()},
+      {"CustomBullet_StarFallEff", 9, 7.0, {{"starFallEffect", "Prefabs/Effect/eff_St06_star_fall"}}},
       {"CustomBullet_Stage04_3Spell_1_FF1", 13, 48.0, OJson::object()},
       {"CustomBullet_Stage04_3Spell_1_FF2", 13, 48.0, OJson::object()},
       {"CustomBullet_Stage04_3Spell_1_FF3", 13, 48.0, OJson::object()},

@@ -8,11 +8,14 @@
 #include "barrage/bullet_factory.h"
 #include "barrage/custom_bullets.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/resources.h"
+#include "engine/template.h"
 #include "play_rig.h"
 #include "sound_log.h"
 #include "stages/ex/custom_bullets_ex.h"
 #include "stages/st04/custom_bullets_st04.h"
 #include "stages/st06/custom_bullets_st06.h"
+#include "stages/st06/star_fall_effect.h"
 #include "stg/game_events.h"
 #include "stg/stg_math.h"
 #include "stg/stg_random.h"
@@ -175,6 +178,29 @@ TEST(ForceField, ExtraFieldPairRemovesOrSlowsOnlyItsEmittersBullets) {
       EXPECT_TRUE(b->ignoreHit);
     }
   }
+}
+
+// The game's star-fall bullet drags stage 6's falling-star sparkles along
+// and lets them go, in place, when it ends.
+TEST(StarFallBullet, TheGamesTemplateDragsTheStarFallSparklesAndLetsThemGoAtItsEnd) {
+  PlayRig rig;
+  auto tpl = eng::Resources::Load<eng::ObjectTemplate>("Prefabs/Bullets/Custom/CustomBullet_StarFallEff");
+  ASSERT_NE(tpl, nullptr);
+  eng::GameObject* go = tpl->Instantiate();
+  auto* b = go->GetComponent<CustomBullet_StarFallEff>();
+  ASSERT_NE(b, nullptr);
+  b->Initialize();
+  b->Setup(0, Data(R"("lifeTime": "1000", "moveSpeed": "2")"), BulletType::Normal, BulletStyle::LargeStar,
+           ColorStyle::Yellow, {0, 100}, 270.0f, nullptr, false, 0);
+  b->Spawn();
+  auto* fall = dynamic_cast<Stage06StarFallEffect*>(b->starFallEffect.Get());
+  ASSERT_NE(fall, nullptr) << "no sparkles dragged along";
+  EXPECT_EQ(fall->GetTransform()->GetParent(), b->GetTransform());
+  rig.Step(10);
+  const eng::Vec3 at = b->GetTransform()->GetPosition();
+  b->EndLife(true);
+  EXPECT_EQ(fall->GetTransform()->GetParent(), nullptr);
+  EXPECT_NEAR(fall->GetTransform()->GetPosition().y, at.y, 1e-3f);
 }
 
 TEST(EdgeBounce, MirrorsTheRestOfTheStepAtTheCrossingAndNeverAtTheBottom) {
