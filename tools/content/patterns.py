@@ -1,7 +1,7 @@
 """Emitters and event groups that many attacks share: a ring turning a step
 each volley, an aimed fan, bullets that stop and set off again at the player."""
 
-from tools.content.records import bullet, cond, event, group
+from tools.content.records import bullet, cond, enemy_record, event, group
 
 
 def ring_spin(n, speed, interval, turn, style=10, color=4, desc="ring"):
@@ -61,3 +61,22 @@ def wall(n, speed, interval, half_width, height, style, color, name="wall", star
              "emitPosX": f"{int(round(-half_width + i * step))}+-{jitter}", "emitPosY": str(height),
              "emitDirCount": "1", "emitInterval": str(interval), "emitRange": "0", "emitDegree": "90",
              "playShootSound": i == 0, "bullet": bullet(style, color, speed)} for i in range(n)]
+
+
+def halt_and_leave(at, settle, stay, leave_speed, leave_time):
+    """An enemy's stop: from step `at` it slows to a halt over `settle` steps, holds `stay` steps from `at`,
+    then turns upward and speeds to `leave_speed` over `leave_time` steps."""
+    return group([event([cond(1, 0, at)], {"type": 1, "targetValue": "0", "changeTime": settle}),
+                  event([cond(1, 0, at + stay)], {"type": 2, "targetValue": "270", "changeTime": 1}),
+                  event([cond(1, 0, at + stay)], {"type": 1, "targetValue": leave_speed, "changeTime": leave_time})])
+
+
+def hovering_enemy(name, x, y_stop, start, hp, stay, template, life, drops, leave_speed, protect):
+    """One enemy from the top at x that sinks to about `y_stop` (it slows to a halt over steps 50 to 75),
+    hovers there for `stay` steps, then rises away."""
+    hold = halt_and_leave(50, 25, stay, leave_speed, 40)
+    return {"name": name, "posX": x, "posY": 250, "layerIndex": 0, "start": start, "duration": 1,
+            "emitPosX": "self", "emitPosY": "self", "emitDirCount": "1", "emitInterval": "1", "emitRange": "0",
+            "emitDegree": "90",
+            "bullet": enemy_record(hp, life, drops, round((250 - y_stop) / 62.5, 2),
+                                   {"eventGroups": [hold], "destroyOnOutsideProtectTime": protect}, template)}

@@ -18,7 +18,7 @@ sys.path.insert(0, HERE)
 
 import odra_content  # noqa: E402
 from tools.content.bosses import BossFights, stage_boss_body  # noqa: E402
-from tools.content.patterns import aimed, pause_and_aim, rain, ring_spin  # noqa: E402
+from tools.content.patterns import aimed, hovering_enemy, pause_and_aim, rain, ring_spin  # noqa: E402
 from tools.content.records import (EXTRA, boss_profile, bullet, cond, enemy_record, event, group,  # noqa: E402
                                    profile)
 from tools.content.stage_data import boss, stage_data, stage_data_path, write_waves  # noqa: E402
@@ -108,16 +108,9 @@ def wave_crane_cross(rank, start):
 
 
 def great_moth(x, y_stop, start, hp, name, stay):
-    """A great moth that sinks to about `y_stop`, hovers there for `stay` steps, then rises away."""
-    hold = group([event([cond(1, 0, 50)], {"type": 1, "targetValue": "0", "changeTime": 25}),
-                  event([cond(1, 0, 50 + stay)], {"type": 2, "targetValue": "270", "changeTime": 1}),
-                  event([cond(1, 0, 50 + stay)], {"type": 1, "targetValue": "1.0", "changeTime": 40})])
-    return {"name": name, "posX": x, "posY": 250, "layerIndex": 0, "start": start, "duration": 1,
-            "emitPosX": "self", "emitPosY": "self", "emitDirCount": "1", "emitInterval": "1", "emitRange": "0",
-            "emitDegree": "90",
-            "bullet": enemy_record(hp, 1200, [{"type": 0, "count": "6"}, {"type": 1, "count": "6"}],
-                                   round((250 - y_stop) / 62.5, 2), {"eventGroups": [hold],
-                                                                    "destroyOnOutsideProtectTime": "300"}, MOTH)}
+    """A great moth that hovers at about `y_stop` for `stay` steps, then rises away."""
+    return hovering_enemy(name, x, y_stop, start, hp, stay, MOTH, 1200,
+                          [{"type": 0, "count": "6"}, {"type": 1, "count": "6"}], "1.0", "300")
 
 
 def wave_great_moths(rank, start):

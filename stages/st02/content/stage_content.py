@@ -15,7 +15,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 
 from tools.content.bosses import BossFights, boss_animator, stage_boss_body  # noqa: E402
-from tools.content.patterns import aimed, curve, rain, ring_spin  # noqa: E402
+from tools.content.patterns import aimed, curve, halt_and_leave, rain, ring_spin  # noqa: E402
 from tools.content.records import (RANK_ID, RANKS, boss_profile, bullet, cond,  # noqa: E402
                                    enemy_record, event, group, profile)
 from tools.content.stage_data import boss, stage_data, stage_data_path, write_waves  # noqa: E402
@@ -40,9 +40,7 @@ def bind(src, sub):
 
 def owl_stop(stay):
     """An owl glides down, stops for `stay` steps to shoot, then climbs away."""
-    return group([event([cond(1, 0, 60)], {"type": 1, "targetValue": "0", "changeTime": 20}),
-                  event([cond(1, 0, 60 + stay)], {"type": 2, "targetValue": "270", "changeTime": 1}),
-                  event([cond(1, 0, 60 + stay)], {"type": 1, "targetValue": "1.2", "changeTime": 40})])
+    return halt_and_leave(60, 20, stay, "1.2", 40)
 
 
 def moth_stream(name, x, degree, start, count, every, hp, shot):

@@ -16,7 +16,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 
 from tools.content.bosses import CHARACTERS, BossFights, boss_animator, stage_boss_body  # noqa: E402
-from tools.content.patterns import aimed, curve, force_field, pause_and_aim, rain, ring_spin  # noqa: E402
+from tools.content.patterns import (aimed, curve, force_field, halt_and_leave,  # noqa: E402
+                                    pause_and_aim, rain, ring_spin)
 from tools.content.records import (RANK_ID, RANKS, boss_profile, bullet, cond,  # noqa: E402
                                    enemy_record, event, group, profile)
 from tools.content.stage_data import boss, stage_data, stage_data_path, write_waves  # noqa: E402
@@ -44,9 +45,7 @@ def bind(src, sub):
 
 def mask_stop(stay):
     """A mask floats down, hangs for `stay` steps to shoot, then drifts back up."""
-    return group([event([cond(1, 0, 60)], {"type": 1, "targetValue": "0", "changeTime": 25}),
-                  event([cond(1, 0, 60 + stay)], {"type": 2, "targetValue": "270", "changeTime": 1}),
-                  event([cond(1, 0, 60 + stay)], {"type": 1, "targetValue": "1.0", "changeTime": 50})])
+    return halt_and_leave(60, 25, stay, "1.0", 50)
 
 
 def foxfire_swarm(name, x, y, degree, start, count, every, hp, spread=12):

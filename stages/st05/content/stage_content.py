@@ -16,7 +16,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 
 from tools.content.bosses import BossFights, boss_animator, stage_boss_body  # noqa: E402
-from tools.content.patterns import aimed, curve, pause_and_aim, rain, ring_spin, wall  # noqa: E402
+from tools.content.patterns import aimed, curve, hovering_enemy, pause_and_aim, rain, ring_spin, wall  # noqa: E402
 from tools.content.records import (RANK_ID, RANKS, boss_profile, bullet, cond,  # noqa: E402
                                    enemy_record, event, group, profile)
 from tools.content.stage_data import boss, stage_data, stage_data_path, write_waves  # noqa: E402
@@ -65,17 +65,9 @@ def wave_lantern_pairs(rank, start):
 
 
 def warden_hold(x, y_stop, start, hp, name, stay=320):
-    """A warden that descends to about `y_stop` (it slows to a halt over steps 50 to 75), holds the rampart
-    for `stay` steps, then rises away."""
-    hold = group([event([cond(1, 0, 50)], {"type": 1, "targetValue": "0", "changeTime": 25}),
-                  event([cond(1, 0, 50 + stay)], {"type": 2, "targetValue": "270", "changeTime": 1}),
-                  event([cond(1, 0, 50 + stay)], {"type": 1, "targetValue": "1.0", "changeTime": 40})])
-    return {"name": name, "posX": x, "posY": 250, "layerIndex": 0, "start": start, "duration": 1,
-            "emitPosX": "self", "emitPosY": "self", "emitDirCount": "1", "emitInterval": "1", "emitRange": "0",
-            "emitDegree": "90",
-            "bullet": enemy_record(hp, 1000, [{"type": 0, "count": "4"}, {"type": 1, "count": "4"}],
-                                   round((250 - y_stop) / 62.5, 2), {"eventGroups": [hold],
-                                                                    "destroyOnOutsideProtectTime": "240"}, WARDEN)}
+    """A warden that holds the rampart for `stay` steps, then rises away."""
+    return hovering_enemy(name, x, y_stop, start, hp, stay, WARDEN, 1000,
+                          [{"type": 0, "count": "4"}, {"type": 1, "count": "4"}], "1.0", "240")
 
 
 def wave_warden_walls(rank, start):

@@ -16,7 +16,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 
 from tools.content.bosses import BOSS_PARTS, BossFights, boss_animator, boss_body, boss_sprite  # noqa: E402
-from tools.content.patterns import aimed, curve, pause_and_aim, rain, ring_spin  # noqa: E402
+from tools.content.patterns import aimed, curve, hovering_enemy, pause_and_aim, rain, ring_spin  # noqa: E402
 from tools.content.records import (RANK_ID, RANKS, boss_profile, bullet, clip_state, cond,  # noqa: E402
                                    enemy_record, event, group, profile)
 from tools.content.stage_data import boss, stage_data, stage_data_path, write_waves  # noqa: E402
@@ -92,17 +92,9 @@ def seraph_stream(name, x, y, degree, start, count, every, k, shot):
 
 
 def halo_hold(x, y_stop, start, hp, name, stay=300, drops=None):
-    """A halo that sinks to about `y_stop` (it slows to a halt over steps 50 to 75), hangs there for `stay`
-    steps, then rises away."""
-    hold = group([event([cond(1, 0, 50)], {"type": 1, "targetValue": "0", "changeTime": 25}),
-                  event([cond(1, 0, 50 + stay)], {"type": 2, "targetValue": "270", "changeTime": 1}),
-                  event([cond(1, 0, 50 + stay)], {"type": 1, "targetValue": "1.2", "changeTime": 40})])
+    """A halo that hangs at about `y_stop` for `stay` steps, then rises away."""
     drops = drops or [{"type": 0, "count": "4"}, {"type": 1, "count": "4"}]
-    return {"name": name, "posX": x, "posY": 250, "layerIndex": 0, "start": start, "duration": 1,
-            "emitPosX": "self", "emitPosY": "self", "emitDirCount": "1", "emitInterval": "1", "emitRange": "0",
-            "emitDegree": "90",
-            "bullet": enemy_record(hp, 1000, drops, round((250 - y_stop) / 62.5, 2),
-                                   {"eventGroups": [hold], "destroyOnOutsideProtectTime": "240"}, HALO)}
+    return hovering_enemy(name, x, y_stop, start, hp, stay, HALO, 1000, drops, "1.2", "240")
 
 
 def wave_seraph_dive(rank, start):

@@ -188,14 +188,9 @@ class TalvinBalance : public ExtraStageTest, public ::testing::WithParamInterfac
 
 TEST_P(TalvinBalance, RealShotsBringEachCardDownWithinItsShareOfTheLimit) {
   const PlayerCharacter who = GetParam();
-  const bool reference = who == PlayerCharacter::Velda;
-  const float lo = reference ? 0.4f : 0.3f, hi = reference ? 0.8f : 0.9f;
   const std::vector<float> shares = RealShotShares(rig, who, kTalvin, kTalvinLives);
   ASSERT_EQ(shares.size(), 3u);
-  for (std::size_t i = 0; i < shares.size(); ++i) {
-    EXPECT_GE(shares[i], lo) << "card " << i << (shares[i] < 0 ? " timed out" : "");
-    EXPECT_LE(shares[i], hi) << "card " << i;
-  }
+  ExpectSharesWithin(shares, who);
 }
 
 std::string PilotName(const ::testing::TestParamInfo<PlayerCharacter>& info) {

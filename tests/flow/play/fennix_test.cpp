@@ -339,19 +339,11 @@ class FennixBalance : public FennixTest, public ::testing::WithParamInterface<Pl
 TEST_P(FennixBalance, RealShotsBringEachNormalAttackDownWithinItsShareOfTheLimit) {
   const PlayerCharacter who = GetParam();
   PlayerStatus::character = who;
-  const float lo = who == PlayerCharacter::Velda ? 0.4f : 0.3f, hi = who == PlayerCharacter::Velda ? 0.8f : 0.9f;
   // Normal's order: NSC01, SC01, NSC02, SC02, SC03, SC04, FSC, SC05.
   const std::vector<bool> survival = {false, false, false, false, false, true, false, true};
   const std::vector<float> shares = RealShotShares(rig, who, "Prefabs/Boss/Boss_Fennix", "Prefabs/Boss/Fennix_Lifes_N");
   ASSERT_EQ(shares.size(), survival.size());
-  for (std::size_t i = 0; i < shares.size(); ++i) {
-    if (survival[i]) {
-      EXPECT_EQ(shares[i], -1.0f) << "attack " << i << " is survived, not shot down";
-      continue;
-    }
-    EXPECT_GE(shares[i], lo) << "attack " << i << (shares[i] < 0 ? " timed out" : "");
-    EXPECT_LE(shares[i], hi) << "attack " << i;
-  }
+  ExpectSharesWithin(shares, who, survival);
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, FennixBalance, ::testing::ValuesIn(kCharacters),

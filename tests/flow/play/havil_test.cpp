@@ -465,20 +465,12 @@ class HavilBalance : public HavilContentTest, public ::testing::WithParamInterfa
 TEST_P(HavilBalance, RealShotsBringEachNormalAttackDownWithinItsShareOfTheLimit) {
   const PlayerCharacter who = GetParam();
   PlayerStatus::character = who;
-  const float lo = who == PlayerCharacter::Velda ? 0.4f : 0.3f, hi = who == PlayerCharacter::Velda ? 0.8f : 0.9f;
   // Normal's order: NSC01, SC01, NSC02, SC02, NSC03, SC03, NSC04, SC04, SC05, SC06, FSC01, FSC02, FSC03.
   const std::vector<bool> survival = {false, false, false, false, false, false, false,
                                       false, true,  false, false, false, true};
   const std::vector<float> shares = RealShotShares(rig, who, "Prefabs/Boss/Boss_Havil", "Prefabs/Boss/Havil_Lifes_N");
   ASSERT_EQ(shares.size(), survival.size());
-  for (std::size_t i = 0; i < shares.size(); ++i) {
-    if (survival[i]) {
-      EXPECT_EQ(shares[i], -1.0f) << "attack " << i << " is survived, not shot down";
-      continue;
-    }
-    EXPECT_GE(shares[i], lo) << "attack " << i << (shares[i] < 0 ? " timed out" : "");
-    EXPECT_LE(shares[i], hi) << "attack " << i;
-  }
+  ExpectSharesWithin(shares, who, survival);
 }
 
 std::string PilotName(const ::testing::TestParamInfo<PlayerCharacter>& info) {

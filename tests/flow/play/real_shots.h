@@ -1,6 +1,8 @@
 #pragma once
 // The balance rig: a character's real shots against a boss fight.
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -69,6 +71,23 @@ inline std::vector<float> RealShotShares(PlayRig& rig, PlayerCharacter who, cons
   PlayerStatus::power = 100;
   GameContext::stageState = state;
   return shares;
+}
+
+// Each attack fell between `lo` and `hi` of its time limit (the reference
+// pilot's band is narrower than the others'), or, where `survival` marks it,
+// ran to its limit.
+inline void ExpectSharesWithin(const std::vector<float>& shares, PlayerCharacter who,
+                               const std::vector<bool>& survival = {}) {
+  const bool reference = who == PlayerCharacter::Velda;
+  const float lo = reference ? 0.4f : 0.3f, hi = reference ? 0.8f : 0.9f;
+  for (std::size_t i = 0; i < shares.size(); ++i) {
+    if (i < survival.size() && survival[i]) {
+      EXPECT_EQ(shares[i], -1.0f) << "attack " << i << " is survived, not shot down";
+      continue;
+    }
+    EXPECT_GE(shares[i], lo) << "attack " << i << (shares[i] < 0 ? " timed out" : "");
+    EXPECT_LE(shares[i], hi) << "attack " << i;
+  }
 }
 
 }  // namespace qv
