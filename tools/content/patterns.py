@@ -29,13 +29,15 @@ def pause_and_aim(speed, stop_at=30, stop_time=20, aim_at=70, speed_up_time=30):
                   event([cond(1, 0, aim_at)], {"type": 1, "targetValue": str(speed), "changeTime": speed_up_time})])
 
 
-def rain(n, speed, interval, spread, height, style, color, name="rain", start=1, fall=90, sway=15):
+def rain(n, speed, interval, spread, height, style, color, name="rain", start=1, fall=90, sway=15, from_above=False):
     """n bullets every interval steps dropped from random points along a line `height` above the
-    emitter, `spread` to either side, falling at `fall` give or take `sway` degrees."""
+    emitter, `spread` to either side, falling at `fall` give or take `sway` degrees. With `from_above`
+    the line may lie above the field's top: each drop is kept while it falls in (a bullet outside the
+    field is otherwise gone at once)."""
+    drop = bullet(style, color, speed, {"destroyOnOutsideProtectTime": "60"} if from_above else None)
     return {"name": name, "posX": 0, "posY": height, "layerIndex": 0, "start": start, "duration": 100000,
             "emitPosX": f"self+-{spread}", "emitPosY": "self", "emitDirCount": str(n), "emitInterval": str(interval),
-            "emitRange": "0", "emitDegree": f"{fall}+-{sway}", "playShootSound": False,
-            "bullet": bullet(style, color, speed)}
+            "emitRange": "0", "emitDegree": f"{fall}+-{sway}", "playShootSound": False, "bullet": drop}
 
 
 def curve(turn, at=20, over=40):

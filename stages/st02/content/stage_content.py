@@ -234,7 +234,7 @@ def attack_barrage(cls, rank):
                             [knives, counter, pair])
     if cls == "Boss_Mivo_SC01":
         # Feathers drift down from the top of the wood while she looses arrows at the player.
-        fall = rain(2 + k, 1.1 + 0.15 * k, 10 - k, 190, 110, KUNAI, YELLOW, "falling_feathers")
+        fall = rain(2 + k, 1.1 + 0.15 * k, 10 - k, 190, 110, KUNAI, YELLOW, "falling_feathers", from_above=True)
         shots = aimed(3 + k, 3.0 + 0.3 * k, 90 - 10 * k, 20 + 4 * k, ARROW, GREEN, "bow_shots", 30)
         return boss_profile("Mivo card 2-1: a rain of feathers from the treetops and arrows at the player",
                             [fall, shots])

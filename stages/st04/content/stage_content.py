@@ -268,7 +268,7 @@ def sc01(k):
 
 def sc02_velda(k):
     # Crimson needles: a rain of red needles and fast needle fans at the player.
-    fall = rain(2 + k, 2.4 + 0.3 * k, 8 - k, 190, 120, KUNAI, RED, "needle_rain", fall=90, sway=6)
+    fall = rain(2 + k, 2.4 + 0.3 * k, 8 - k, 190, 120, KUNAI, RED, "needle_rain", fall=90, sway=6, from_above=True)
     fans = aimed(5 + 2 * k, 3.6 + 0.3 * k, 60 - 6 * k, 20 + 3 * k, KUNAI, RED, "needle_fan", 30)
     return boss_profile("Fennix card 4-2-0: Velda's crimson needles, rained from above and fanned at the player",
                         [fall, fans])
@@ -358,7 +358,7 @@ def sc03_pirell(k):
 def sc03_wenla(k):
     # Lightning in an old dream: a storm field hangs in the middle; the short-lived sparks that pass
     # through it live on, and lightning falls at the player.
-    drizzle = rain(2 + k, 1.6 + 0.2 * k, 10 - k, 190, 110, DROP, BLUE, "dream_rain", fall=90, sway=5)
+    drizzle = rain(2 + k, 1.6 + 0.2 * k, 10 - k, 190, 110, DROP, BLUE, "dream_rain", fall=90, sway=5, from_above=True)
     bolts = aimed(3 + k, 3.4 + 0.3 * k, 90 - 10 * k, 24, LIGHTNING, BLUE, "dream_bolts", 60)
     field = force_field(f"{FIELDS}/CustomBullet_Stage04_3Spell_2_FF", 0.0, 100000, 100000, "dream_eye")
     field["posY"] = -120
@@ -405,7 +405,7 @@ def sc04_pirell(k):
 
 def sc04_wenla(k):
     # Storm of a borrowed sky: a slanting downpour and thunder rings bursting from her.
-    pour = rain(3 + k, 2.2 + 0.2 * k, 7 - k // 2, 230, 130, DROP, BLUE, "downpour", fall=100, sway=4)
+    pour = rain(3 + k, 2.2 + 0.2 * k, 7 - k // 2, 230, 130, DROP, BLUE, "downpour", fall=100, sway=4, from_above=True)
     thunder = ring_spin(18 + 4 * k, 1.7 + 0.2 * k, 90 - 10 * k, 11, LIGHTNING, PURPLE, "thunder_ring")
     thunder["start"] = 40
     return boss_profile("Fennix card 4-4-3: Wenla's storm, a slanting downpour and bursting rings of thunder",

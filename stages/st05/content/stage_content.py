@@ -278,7 +278,7 @@ def zelpa_barrage(cls, k, rank):
                             "and a ring of great stars", [scatter, big])
     if cls == "Boss_Zelpa_SC05":
         # The vigil: night falls as a slow rain of dots from the top, while her lantern turns its beam.
-        night = rain(2 + k, 1.0 + 0.15 * k, 7 - k, 190, 120, DOT, BLUE, "night_rain", fall=90, sway=20)
+        night = rain(2 + k, 1.0 + 0.15 * k, 7 - k, 190, 120, DOT, BLUE, "night_rain", fall=90, sway=20, from_above=True)
         beams = {"name": "lantern_beam", "posX": 0, "posY": 0, "layerIndex": 0, "start": 60, "duration": 100000,
                  "emitPosX": "self", "emitPosY": "self", "emitDirCount": str(4 + k), "emitInterval": "4",
                  "emitRange": "270" if hard else "240", "emitDegree": "90", "playShootSound": False,
