@@ -202,7 +202,7 @@ def talvin_barrage(cls):
             r["start"] = 1 + 23 * i
             r["bullet"]["eventGroups"] = [stepping(44, 20, 32, 2.4)]
             steps.append(r)
-        dusk = rain(3, 1.1, 10, 190, 225, DOT, YELLOW, "dusk_light", start=40, fall=90, sway=12)
+        dusk = rain(3, 1.1, 10, 190, 100, DOT, YELLOW, "dusk_light", start=40, fall=90, sway=12, from_above=True)
         fan = aimed(5, 3.0, 100, 50, RICE, RED, "dusk_fan", 70)
         return boss_profile("Talvin card ex-m-1, Haze「Violet Dusk on the Shrine Steps」: rings that climb out "
                                "in terraces, dusk light falling through them and an aimed fan", steps + [dusk, fan])
