@@ -1,8 +1,8 @@
 #include "stg/sine_cosine.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace qv {
 
@@ -21,11 +21,7 @@ constexpr double kS1 = -0x1.555545995a603p-3, kS2 = 0x1.1107605230bc4p-7, kS3 = 
 // library gives x and 1, and from which it leaves the sums (|x| >= 120).
 constexpr std::uint32_t kTinyTop = 0x398u, kLargeTop = 0x42fu;
 
-std::uint32_t TopOf(float x) {
-  std::uint32_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return (b >> 20) & 0x7ffu;
-}
+std::uint32_t TopOf(float x) { return (std::bit_cast<std::uint32_t>(x) >> 20) & 0x7ffu; }
 
 SineCosine Library(float x) { return {std::sin(x), std::cos(x)}; }
 
@@ -58,10 +54,14 @@ const bool kFused = FusedHere();
       __builtin_fma(r6, __builtin_fma(r2, kC4, kC3), __builtin_fma(r4, kC2, __builtin_fma(r2, kC1, kC0))));
   // Quadrants 0 to 3: the sine is s, c, -s, -c; the cosine c, -s, -c, s.
   // The library negates the polynomial's input or constants instead, which
-  // gives the same bits negated.
+  // gives the same bits negated. Picked on the bits: the quadrant of a
+  // heading is anyone's guess, a branch on it a miss in two.
   const std::uint32_t q = static_cast<std::uint32_t>(n) & 3u;
-  const float sinMag = (q & 1u) ? c : s, cosMag = (q & 1u) ? s : c;
-  return {(q & 2u) ? -sinMag : sinMag, ((q + 1u) & 2u) ? -cosMag : cosMag};
+  const std::uint32_t sb = std::bit_cast<std::uint32_t>(s), cb = std::bit_cast<std::uint32_t>(c);
+  const std::uint32_t odd = 0u - (q & 1u);
+  const std::uint32_t sinBits = ((sb & ~odd) | (cb & odd)) ^ ((q & 2u) << 30);
+  const std::uint32_t cosBits = ((cb & ~odd) | (sb & odd)) ^ (((q + 1u) & 2u) << 30);
+  return {std::bit_cast<float>(sinBits), std::bit_cast<float>(cosBits)};
 }
 
 }  // namespace
