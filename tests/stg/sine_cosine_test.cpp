@@ -81,13 +81,14 @@ TEST_F(FusedSinCos, GivesTheLibrarysBitsOverEveryRange) {
 }
 
 // Both sides of the bounds where the library changes its sums (tiny angles,
-// the reduction from pi/4, the other reduction from 120), and of the angles
-// where the quarter turn changes, odd multiples of pi/4, where the
-// reduction cancels most.
+// the reduction from pi/4, the other reduction from 120), and of the
+// multiples of pi/4: the odd ones where the quarter turn changes, the even
+// ones where the reduction cancels most (a reduction rounded twice shows
+// there).
 TEST_F(FusedSinCos, GivesTheLibrarysBitsOnBothSidesOfEveryBound) {
   std::vector<float> bounds;
   for (const std::uint32_t b : {0x39800000u, 0x3f400000u, 0x42f00000u}) bounds.push_back(FromBits(b));
-  for (int k = 1; k < 152; k += 2) bounds.push_back(static_cast<float>(k * 0.78539816339744830962));
+  for (int k = 1; k < 153; ++k) bounds.push_back(static_cast<float>(k * 0.78539816339744830962));
   for (const float bound : bounds)
     for (std::uint32_t b = Bits(bound) - 40; b <= Bits(bound) + 40; ++b)
       for (const float s : {1.0f, -1.0f}) EXPECT_TRUE(Check(s * FromBits(b)));
