@@ -92,14 +92,14 @@ inline bool Move(Flight& f, HitBound& bound, float vx, float vy) {
   return true;
 }
 
-// The headings of accelerating flights' directions, for their next steps.
+// The headings of turning or accelerating flights, for their next steps.
 // Once for a block of flights after their steps: the sines of each are
 // independent, so the processor overlaps them.
 constexpr std::size_t kHeadingBlock = 16;
 void TakeHeadings(Flight* f, std::size_t n) {
   for (std::size_t j = 0; j < n; ++j)
     if (f[j].TakesHeading()) {
-      const eng::Vec2 h = StgMath::AngleToDirection(f[j].motion.dir);
+      const eng::Vec2 h = StgMath::AngleToDirection(f[j].motion.NextDirection(f[j].mode & Flight::kTurns));
       f[j].motion.hx = h.x, f[j].motion.hy = h.y;
     }
 }
