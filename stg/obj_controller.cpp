@@ -127,9 +127,18 @@ std::size_t TickList(ObjList<T>& list, bool refresh = false) {
   const bool flies = list.flies && refresh;
   // Only the objects that take their own step are read, so only theirs are asked for.
   auto walking = [&list, flies](std::size_t j) { return list.items[j] && !(flies && list.flights[j].Flying()); };
+  // The modes of a block's flights before their steps (a step only clears
+  // bits): a block where none turns or accelerates is not walked again.
+  std::uint8_t modes = 0;
+  constexpr std::uint8_t kHeaded = Flight::kTurns | Flight::kAccelerates;
   for (std::size_t i = 0; i < count; ++i) {
-    if (flies && i >= kHeadingBlock && i % kHeadingBlock == 0)
-      TakeHeadings(&list.flights[i - kHeadingBlock], kHeadingBlock);
+    if (flies) {
+      if (i >= kHeadingBlock && i % kHeadingBlock == 0) {
+        if (modes & kHeaded) TakeHeadings(&list.flights[i - kHeadingBlock], kHeadingBlock);
+        modes = 0;
+      }
+      modes |= list.flights[i].mode;
+    }
     if (i + kFar < count && walking(i + kFar)) PrefetchStepObject(list.items[i + kFar]);
     if (i + kNear < count && walking(i + kNear)) {
       const BaseObject* next = list.items[i + kNear];
@@ -153,7 +162,7 @@ std::size_t TickList(ObjList<T>& list, bool refresh = false) {
       if (flies) base->TakeOff();
     }
   }
-  if (flies && count > 0) {
+  if (flies && count > 0 && (modes & kHeaded)) {
     const std::size_t last = (count - 1) / kHeadingBlock * kHeadingBlock;
     TakeHeadings(&list.flights[last], count - last);
   }
