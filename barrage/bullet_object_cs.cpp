@@ -291,8 +291,9 @@ bool StepMotion(Flight& f, Line& s, const std::int32_t* offsets, float& vx, floa
     ends = rampFrame >= s.rampTime;
   }
   const bool accelerates = mode & Flight::kAccelerates;
-  const eng::Vec2 heading =
-      (mode & (Flight::kTurns | Flight::kAccelerates)) ? StgMath::AngleToDirection(dir) : eng::Vec2(s.hx, s.hy);
+  // Turning or accelerating, the heading of this step's direction was
+  // taken after the last one (see FlightMotion).
+  const eng::Vec2 heading{s.hx, s.hy};
   eng::Vec2 pull{0.0f, 0.0f}, scale{1.0f, 1.0f};
   if constexpr (kFree) pull = {s.ax, s.ay}, scale = {s.sx, s.sy};
   const std::uint32_t unclamped = std::bit_cast<std::uint32_t>(speed);
@@ -456,6 +457,10 @@ bool BulletObject_CS::PlanEvents(Flight& f) const {
     if (accelerates) {
       const eng::Vec2 pull = StgMath::AngleToDirection(accDir) * acceleration;
       m.ax = pull.x, m.ay = pull.y;
+    }
+    if (mode & (Flight::kTurns | Flight::kAccelerates)) {
+      const eng::Vec2 h = StgMath::AngleToDirection(m.NextDirection(mode & Flight::kTurns));
+      m.hx = h.x, m.hy = h.y;
     }
     m.sx = horizontalScale, m.sy = verticalScale;
     m.facing = facingAngle;

@@ -56,7 +56,11 @@ static_assert(sizeof(FlightEvents) == 64, "one cache line");
 // the same speed, limit, change and heading, and the direction (which a
 // change of it, Flight::kTurns, or an acceleration moves), the
 // acceleration's pull (its unit vector times its size), the axis factors,
-// and the facing the last step left.
+// and the facing the last step left. Turning or accelerating, hx, hy are
+// the heading of the direction the next step moves along (a turn's next
+// step taken first): the planning takes it, and the list walk takes it
+// again for a block of flights once they have stepped (TakeHeadings),
+// where the sines of one need not wait for the sums of another.
 // Plain values (it shares the line with FlightEvents): the planning fills
 // every one.
 struct FlightMotion {
@@ -68,6 +72,14 @@ struct FlightMotion {
   float ax, ay;
   float sx, sy;
   float facing;
+
+  // The direction the next step moves along: with a turn running, its next
+  // step's, the sums that step makes on it.
+  float NextDirection(bool turns) const {
+    if (!turns) return dir;
+    const float next = static_cast<float>(rampFrame + 1) / static_cast<float>(rampTime);
+    return dir + totalDelta * (next - curve);
+  }
 };
 static_assert(sizeof(FlightMotion) <= 64, "one cache line");
 
@@ -116,6 +128,9 @@ struct alignas(64) Flight {
   };
 
   bool Flying() const { return left >= 0; }
+  // Its next step starts from motion.hx, hy as the heading of
+  // motion.NextDirection.
+  bool TakesHeading() const { return evented && !(mode & kGrouped) && (mode & (kTurns | kAccelerates)) && Flying(); }
   // The object's on-screen test after a move by vx, vy, with its sums.
   bool Stays(float vx, float vy) const {
     const float nx = (x + 0.0f) + vx, ny = (y + 0.0f) + vy;

@@ -17,6 +17,7 @@
 #include "stg/my_bullet_object_base.h"
 #include "stg/my_plane_object.h"
 #include "stg/obj_list_prefetch.h"
+#include "stg/stg_math.h"
 
 namespace qv {
 
@@ -91,6 +92,18 @@ inline bool Move(Flight& f, HitBound& bound, float vx, float vy) {
   return true;
 }
 
+// The headings of turning or accelerating flights, for their next steps.
+// Once for a block of flights after their steps: the sines of each are
+// independent, so the processor overlaps them.
+constexpr std::size_t kHeadingBlock = 16;
+void TakeHeadings(Flight* f, std::size_t n) {
+  for (std::size_t j = 0; j < n; ++j)
+    if (f[j].TakesHeading()) {
+      const eng::Vec2 h = StgMath::AngleToDirection(f[j].motion.NextDirection(f[j].mode & Flight::kTurns));
+      f[j].motion.hx = h.x, f[j].motion.hy = h.y;
+    }
+}
+
 inline bool Fly(Flight& f, HitBound& bound) {
   if (f.left <= 0) return false;
   if (!f.evented) return Move(f, bound, f.vx, f.vy);
@@ -114,7 +127,18 @@ std::size_t TickList(ObjList<T>& list, bool refresh = false) {
   const bool flies = list.flies && refresh;
   // Only the objects that take their own step are read, so only theirs are asked for.
   auto walking = [&list, flies](std::size_t j) { return list.items[j] && !(flies && list.flights[j].Flying()); };
+  // The modes of a block's flights before their steps (a step only clears
+  // bits): a block where none turns or accelerates is not walked again.
+  std::uint8_t modes = 0;
+  constexpr std::uint8_t kHeaded = Flight::kTurns | Flight::kAccelerates;
   for (std::size_t i = 0; i < count; ++i) {
+    if (flies) {
+      if (i >= kHeadingBlock && i % kHeadingBlock == 0) {
+        if (modes & kHeaded) TakeHeadings(&list.flights[i - kHeadingBlock], kHeadingBlock);
+        modes = 0;
+      }
+      modes |= list.flights[i].mode;
+    }
     if (i + kFar < count && walking(i + kFar)) PrefetchStepObject(list.items[i + kFar]);
     if (i + kNear < count && walking(i + kNear)) {
       const BaseObject* next = list.items[i + kNear];
@@ -137,6 +161,10 @@ std::size_t TickList(ObjList<T>& list, bool refresh = false) {
       obj->UpdateCollider();
       if (flies) base->TakeOff();
     }
+  }
+  if (flies && count > 0 && (modes & kHeaded)) {
+    const std::size_t last = (count - 1) / kHeadingBlock * kHeadingBlock;
+    TakeHeadings(&list.flights[last], count - last);
   }
   return count;
 }

@@ -28,11 +28,6 @@ float ClampLowFirst(float v, float lo, float hi) {
 float StgMath::SinDeg(float a) { return std::sin(a * kDegToRad); }
 float StgMath::CosDeg(float a) { return std::cos(a * kDegToRad); }
 
-eng::Vec2 StgMath::AngleToDirection(float a) {
-  const float r = a * kDegToRad;
-  return {std::cos(r), -std::sin(r)};
-}
-
 eng::Vec3 StgMath::AngleToEuler(float a) { return {0.0f, 0.0f, -90.0f - a}; }
 float StgMath::EulerToAngle(eng::Vec3 euler) { return -90.0f - euler.z; }
 

@@ -13,6 +13,7 @@
 #include "stg/arc_tangent.h"
 #include "stg/barrage_enums.h"
 #include "stg/rt_number.h"
+#include "stg/sine_cosine.h"
 
 namespace eng {
 class CameraView;
@@ -36,8 +37,12 @@ class StgMath {
   // --- Angles (degrees, single precision) ---
   static float SinDeg(float a);
   static float CosDeg(float a);
-  // (cos a, -sin a): 0 right, 90 down, -90 up.
-  static eng::Vec2 AngleToDirection(float a);
+  // (cos a, -sin a): 0 right, 90 down, -90 up. Inline: an accelerating or
+  // turning bullet takes it every step.
+  static eng::Vec2 AngleToDirection(float a) {
+    const SineCosine sc = SinCos(a * kDegToRad);
+    return {sc.cos, -sc.sin};
+  }
   // Inline: an accelerating bullet takes it every step.
   static float DirectionToAngle(eng::Vec2 v) { return ArcTangent(v.y, v.x) * kRadToDegNeg; }
   // Sprite rotation for a sprite facing along a.
