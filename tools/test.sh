@@ -22,6 +22,14 @@ generator=()
 cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BENCH=ON -DQV_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 # The fuzz build, niced, takes only the cores the tests leave idle.
+# Test times from an earlier run: ctest starts the longest first, so a fresh
+# build folder does not end with its last long tests running alone. Tests it
+# does not know yet start after them; its own figures replace these.
+costs="$build/Testing/Temporary/CTestCostData.txt"
+if [ ! -f "$costs" ]; then
+  mkdir -p "$(dirname "$costs")"
+  cp tests/ctest_costs.txt "$costs"
+fi
 status=0
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || status=$?
 if ! wait "$fuzz" || ! bash tools/fuzz.sh --ci-run >>"$fuzzlog" 2>&1; then
